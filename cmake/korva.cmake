@@ -1,0 +1,18 @@
+# korva_add_tests(NAME name SOURCES a.cpp ... LIBS lib ...)
+# One GoogleTest program; its tests are listed for ctest when ctest runs.
+function(korva_add_tests)
+  cmake_parse_arguments(T "" "NAME" "SOURCES;LIBS" ${ARGN})
+  add_executable(${T_NAME} ${T_SOURCES})
+  target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
+  gtest_discover_tests(${T_NAME}
+    DISCOVERY_MODE PRE_TEST
+    DISCOVERY_TIMEOUT 60
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;KORVA_BUILD_DIR=${CMAKE_BINARY_DIR}")
+endfunction()
+
+# korva_add_bench(NAME name SOURCES a.cpp ... LIBS lib ...)
+function(korva_add_bench)
+  cmake_parse_arguments(B "" "NAME" "SOURCES;LIBS" ${ARGN})
+  add_executable(${B_NAME} ${B_SOURCES})
+  target_link_libraries(${B_NAME} PRIVATE ${B_LIBS} benchmark::benchmark benchmark::benchmark_main)
+endfunction()

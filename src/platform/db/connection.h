@@ -1,0 +1,68 @@
+#pragma once
+// The seam between the dataset layer and whatever database answers it.
+// The stand-in host database implements it; a real driver could too.
+#include <cstdint>
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+#include "platform/text/variant.h"
+
+namespace db {
+
+// What a column holds, as the database declares it.
+enum class ColumnClass { Unknown, Integer, Float, Text, DateTime, Date, Memo, Blob };
+
+struct ColumnInfo {
+    std::string name;   // as the database reports it (unquoted names in upper case)
+    ColumnClass cls = ColumnClass::Unknown;
+    int size = 0;       // declared text length, 0 when unknown
+};
+
+// Any failure of the database: the message is the engine's raw text.
+class DatabaseError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+class Statement {
+public:
+    virtual ~Statement() = default;
+
+    // Parameters in order of first appearance; a name is "" for a positional one.
+    virtual int parameterCount() const = 0;
+    virtual std::string parameterName(int index) const = 0;  // index from 0
+    virtual void bind(int index, const text::Variant& value) = 0;  // index from 0
+    // Binds every parameter of that name (case-insensitive); false when there is none.
+    virtual bool bind(const std::string& name, const text::Variant& value) = 0;
+    virtual void clearBindings() = 0;
+
+    // Runs up to the next row; false when there is none (or the statement returns no rows).
+    virtual bool step() = 0;
+    virtual int columnCount() const = 0;
+    virtual ColumnInfo column(int index) const = 0;
+    virtual text::Variant value(int index) const = 0;
+    // Back to before the first step, bindings kept.
+    virtual void reset() = 0;
+    // Rows written by the last step of an INSERT, UPDATE or DELETE.
+    virtual std::int64_t rowsAffected() const = 0;
+};
+
+class Connection {
+public:
+    virtual ~Connection() = default;
+
+    // Exactly one statement; a second one in the text is an error.
+    virtual std::unique_ptr<Statement> prepare(const std::string& sql) = 0;
+
+    // Outside a transaction every statement commits on its own.
+    virtual void beginTransaction() = 0;
+    virtual void commit() = 0;
+    virtual void rollback() = 0;
+    virtual bool inTransaction() const = 0;
+
+    // The database user of this session.
+    virtual std::string userName() const = 0;
+};
+
+}  // namespace db
