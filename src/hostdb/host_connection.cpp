@@ -1,5 +1,7 @@
 #include "hostdb/host_connection.h"
 
+#include "hostdb/packages.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cstring>
@@ -132,6 +134,7 @@ std::unique_ptr<HostConnection> HostConnection::open(const std::string& path, co
     auto c = std::unique_ptr<HostConnection>(new HostConnection(db, user));
     c->executeNative("PRAGMA foreign_keys=ON;");
     if (path != ":memory:") c->executeNative("PRAGMA journal_mode=WAL;");
+    registerPackages(*c);
     return c;
 }
 

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "hostdb/session.h"
 #include "platform/db/connection.h"
 
 namespace hostdb {
@@ -20,17 +21,17 @@ public:
     void commit() override;
     void rollback() override;
     bool inTransaction() const override;
-    std::string userName() const override { return user_; }
+    std::string userName() const override { return session_.user; }
 
-    void setUserName(std::string user) { user_ = std::move(user); }
+    Session& session() { return session_; }
     sqlite3* handle() const { return db_; }
     // Runs a script of statements in SQLite's own dialect (schema building only).
     void executeNative(const std::string& script);
 
 private:
-    HostConnection(sqlite3* db, std::string user) : db_(db), user_(std::move(user)) {}
+    HostConnection(sqlite3* db, std::string user) : db_(db) { session_.user = std::move(user); }
     sqlite3* db_;
-    std::string user_;
+    Session session_;
 };
 
 }  // namespace hostdb

@@ -1,0 +1,15 @@
+#pragma once
+// State one database session keeps: who is connected, the current company, the clock.
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace hostdb {
+
+struct Session {
+    std::string user;                   // the database user (upper case)
+    std::int64_t company = 1;           // KORVA.PKG_KORVA.SET_EMPRESA / GET_EMPRESA
+    std::optional<double> clockDays;    // a fixed server clock for tests; empty means the real clock
+};
+
+}  // namespace hostdb
