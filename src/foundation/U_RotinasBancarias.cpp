@@ -22,26 +22,25 @@ std::size_t characterCount(std::string_view s)
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 int digitValue(char c) { return c - '0'; }
 
-[[noreturn]] void refuse(std::string_view shown, const char* what, const std::string& why)
+[[noreturn]] void refuse(std::string_view s, const char* what, const std::string& why)
 {
-    throw text::ConversionError("'" + std::string(shown) + "' não é " + what + ": " + why);
+    throw text::ConversionError("'" + std::string(s) + "' não é " + what + ": " + why);
 }
 
 // The whole text must be digits, at most maxLength characters; what names the text in the
-// message ("um código de barras válido"), shown is the text as the caller gave it.
-void requireDigits(std::string_view s, std::size_t maxLength, const char* what,
-                   std::string_view shown)
+// message ("um código de barras válido").
+void requireDigits(std::string_view s, std::size_t maxLength, const char* what)
 {
     if (characterCount(s) > maxLength)
-        refuse(shown, what, "tem mais de " + std::to_string(maxLength) + " caracteres");
+        refuse(s, what, "tem mais de " + std::to_string(maxLength) + " caracteres");
     std::size_t position = 0;
     for (char c : s) {
         if (isContinuationByte(c))
             continue;
         ++position;
         if (!isDigit(c))
-            refuse(shown, what, "o caractere da posição " + std::to_string(position) +
-                                    " não é um dígito");
+            refuse(s, what,
+                   "o caractere da posição " + std::to_string(position) + " não é um dígito");
     }
 }
 
@@ -116,7 +115,7 @@ std::string ZerosEsquerda(std::string_view s, int width)
 
 bool ValidaDVCodigoBarra(std::string_view code)
 {
-    requireDigits(code, 44, "um código de barras válido", code);  // all ASCII from here on
+    requireDigits(code, 44, "um código de barras válido");  // all ASCII from here on
     if (code.size() < 5)
         return false;
     // The 43 digits around position 5, positions missing at the end counting as 0.
@@ -130,7 +129,7 @@ bool ValidaDVCodigoBarra(std::string_view code)
 
 bool ValidaDVLinhaDigitavel(std::string_view line)
 {
-    requireDigits(line, 47, "uma linha digitável válida", line);
+    requireDigits(line, 47, "uma linha digitável válida");
     if (line.size() < 32)
         return false;
     struct Field { std::size_t first, length, check; };  // 0-based
@@ -159,7 +158,7 @@ std::string CalculaDVConta(std::string_view account)
     // Trimmed first: padding counts blanks in the width, so "  123" would otherwise be
     // weighted as "00123" with two missing positions instead of as "0000123".
     const std::string trimmed = TiraEspacos(account);
-    requireDigits(trimmed, 7, "uma conta válida", account);
+    requireDigits(trimmed, 7, "uma conta válida");
     const std::string digits = ZerosEsquerda(trimmed, 7);
     constexpr std::array<int, 7> weights{2, 7, 6, 5, 4, 3, 2};
     int sum = 0;

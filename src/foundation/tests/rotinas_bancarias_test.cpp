@@ -323,7 +323,7 @@ TEST(RotinasBancarias, AccountRefusesNonDigitsAndMoreThanSevenCharacters) {
         CalculaDVConta(" 12a ");
         FAIL() << "no error";
     } catch (const text::ConversionError& e) {
-        EXPECT_THAT(e.what(), HasSubstr("' 12a ' não é uma conta válida"));
+        EXPECT_THAT(e.what(), HasSubstr("'12a' não é uma conta válida: o caractere da posição 3"));
     }
 }
 
