@@ -1,0 +1,287 @@
+#include "platform/report/layout.h"
+
+#include <QFontMetricsF>
+
+#include <algorithm>
+#include <cmath>
+#include <unordered_map>
+
+namespace report {
+namespace {
+
+// Text is measured at the resolution it is written to PDF, so that wrapping matches the output.
+constexpr double kMeasureDpi = 1200.0;
+constexpr double kMeasureScale = kMeasureDpi / kUnitsPerInch;
+// Lengths converted from millimetres and inches are not exact; a band that fits within this fits.
+constexpr double kTolerance = 1e-6;
+
+const QImage& measureDevice() {
+    static const QImage device = [] {
+        QImage img(1, 1, QImage::Format_Mono);
+        const int dotsPerMeter = static_cast<int>(std::lround(kMeasureDpi / 0.0254));
+        img.setDotsPerMeterX(dotsPerMeter);
+        img.setDotsPerMeterY(dotsPerMeter);
+        return img;
+    }();
+    return device;
+}
+
+class Paginator {
+public:
+    Paginator(const Report& report, const DataSource& data, const LayoutOptions& options)
+        : report_(report), data_(data), options_(options) {
+        doc_.page = report.page;
+        content_ = report.page.contentRect();
+        footerTop_ = content_.bottom() - (report.pageFooter.prints() ? report.pageFooter.height : 0);
+    }
+
+    Document run() {
+        const int rows = data_.rowCount();
+        if (rows == 0 && !report_.printIfEmpty) return std::move(doc_);
+        const std::size_t levels = report_.groups.size();
+
+        startPage(rows > 0 ? 0 : -1);
+        for (int row = 0; row < rows; ++row) {
+            std::size_t changed = 0;  // outermost group level whose value changes at this row
+            if (row > 0) {
+                changed = levels;
+                for (std::size_t g = 0; g < levels; ++g) {
+                    if (groupKey(g, row) != groupKey(g, row - 1)) {
+                        changed = g;
+                        break;
+                    }
+                }
+                for (std::size_t g = levels; g-- > changed;) place(report_.groups[g].footer, row - 1);
+            }
+            for (std::size_t g = changed; g < levels; ++g) {
+                if (row > 0 && report_.groups[g].newPage && !fresh_) newPage(row);
+                place(report_.groups[g].header, row);
+            }
+            place(report_.detail, row);
+        }
+        const int last = rows - 1;
+        if (rows > 0)
+            for (std::size_t g = levels; g-- > 0;) place(report_.groups[g].footer, last);
+        place(report_.summary, last);
+        finishPage();
+        return std::move(doc_);
+    }
+
+private:
+    text::Variant groupKey(std::size_t level, int row) {
+        return data_.value(row, column(report_.groups[level].field));
+    }
+
+    int column(const std::string& field) {
+        auto it = columns_.find(field);
+        if (it != columns_.end()) return it->second;
+        const int index = data_.columnIndex(field);
+        if (index < 0)
+            throw ReportError("Campo inexistente nos dados do relatório: " + field);
+        columns_.emplace(field, index);
+        return index;
+    }
+
+    void startPage(int row) {
+        doc_.pages.emplace_back();
+        y_ = content_.top();
+        placeFixed(report_.pageHeader, row);
+        if (doc_.pages.size() == 1) placeFixed(report_.title, row);
+        placeFixed(report_.columnHeader, row);
+        fresh_ = true;
+        lastRow_ = row;
+    }
+
+    void finishPage() {
+        const Band& footer = report_.pageFooter;
+        if (!footer.prints()) return;
+        std::vector<Item> items;
+        const Band* band = hooked(footer, lastRow_);
+        if (!band) return;
+        build(*band, lastRow_, items);
+        append(items, footerTop_);
+    }
+
+    void newPage(int row) {
+        finishPage();
+        startPage(row);
+    }
+
+    // The band as it prints this time: a copy changed by its hook, or the band itself; nullptr when hidden.
+    const Band* hooked(const Band& band, int row) {
+        const Band* b = &band;
+        if (band.beforePrint) {
+            hookCopy_ = band;
+            hookCopy_.beforePrint = nullptr;
+            band.beforePrint(hookCopy_, PrintContext{&data_, row, static_cast<int>(doc_.pages.size())});
+            b = &hookCopy_;
+        }
+        return b->prints() ? b : nullptr;
+    }
+
+    // Bands that belong to the page frame: placed where the page starts, never breaking it.
+    void placeFixed(const Band& band, int row) {
+        const Band* b = hooked(band, row);
+        if (!b) return;
+        std::vector<Item> items;
+        const double h = build(*b, row, items);
+        append(items, y_);
+        y_ += h;
+    }
+
+    void place(const Band& band, int row) {
+        const Band* b = hooked(band, row);
+        if (!b) return;
+        std::vector<Item> items;
+        const double h = build(*b, row, items);
+        // A band taller than a whole page is placed on a fresh page and cut at its end.
+        if (y_ + h > footerTop_ + kTolerance && !fresh_) {
+            newPage(row);
+            y_ = std::min(y_, footerTop_);
+        }
+        append(items, y_);
+        y_ += h;
+        fresh_ = false;
+        lastRow_ = row;
+    }
+
+    void append(std::vector<Item>& items, double top) {
+        auto& out = doc_.pages.back().items;
+        for (Item& item : items) {
+            item.rect.translate(content_.left(), top);
+            out.push_back(std::move(item));
+        }
+    }
+
+    QString systemText(SystemValue value) const {
+        switch (value) {
+        case SystemValue::PageNumber: return QString::number(doc_.pages.size());
+        case SystemValue::PrintDate: return options_.printedAt.toString(QStringLiteral("dd/MM/yyyy"));
+        case SystemValue::PrintTime: return options_.printedAt.toString(QStringLiteral("hh:mm:ss"));
+        case SystemValue::PrintDateTime:
+            return options_.printedAt.toString(QStringLiteral("dd/MM/yyyy hh:mm:ss"));
+        }
+        return {};
+    }
+
+    // Items of the band relative to its top-left corner; returns the band's printed height.
+    double build(const Band& band, int row, std::vector<Item>& items) {
+        double height = band.height;
+        if (band.background.isValid()) {
+            Item fill;
+            fill.kind = Item::Kind::Fill;
+            fill.rect = QRectF(0, 0, content_.width(), band.height);
+            fill.color = band.background;
+            items.push_back(std::move(fill));
+        }
+        const std::size_t fillIndex = items.size();
+        for (const Element& e : band.elements) {
+            if (!e.visible) continue;
+            switch (e.kind) {
+            case Element::Kind::Label:
+            case Element::Kind::Field:
+            case Element::Kind::System: {
+                Item t;
+                t.kind = Item::Kind::Text;
+                t.rect = e.rect.adjusted(e.padding, 0, -e.padding, 0);
+                if (e.kind == Element::Kind::Label)
+                    t.text = e.text;
+                else if (e.kind == Element::Kind::System)
+                    t.text = systemText(e.system);
+                else {
+                    const int col = column(e.field);
+                    if (row >= 0) t.text = report_.formatter(data_.value(row, col), e.format);
+                }
+                t.alignment = e.alignment;
+                t.font = e.font;
+                t.color = e.color;
+                t.wrap = e.stretch;
+                if (e.stretch) {
+                    t.rect.setHeight(std::max(e.rect.height(), wrappedTextHeight(t.text, e.font, t.rect.width())));
+                    height = std::max(height, t.rect.bottom());
+                }
+                if (e.background.isValid()) {
+                    Item fill;
+                    fill.kind = Item::Kind::Fill;
+                    fill.rect = QRectF(e.rect.left(), t.rect.top(), e.rect.width(), t.rect.height());
+                    fill.color = e.background;
+                    items.push_back(std::move(fill));
+                }
+                items.push_back(std::move(t));
+                break;
+            }
+            case Element::Kind::Shape: {
+                Item s;
+                s.rect = e.rect;
+                s.pen = e.pen;
+                s.brush = e.brush;
+                switch (e.shape) {
+                case ShapeType::Rectangle: s.kind = Item::Kind::Rectangle; break;
+                case ShapeType::Ellipse: s.kind = Item::Kind::Ellipse; break;
+                case ShapeType::HorizontalLine:
+                    s.kind = Item::Kind::Line;
+                    s.rect = QRectF(e.rect.left(), e.rect.center().y(), e.rect.width(), 0);
+                    break;
+                case ShapeType::VerticalLine:
+                    s.kind = Item::Kind::Line;
+                    s.rect = QRectF(e.rect.center().x(), e.rect.top(), 0, e.rect.height());
+                    break;
+                }
+                items.push_back(std::move(s));
+                break;
+            }
+            case Element::Kind::Image: {
+                if (e.image.isNull()) break;  // an empty picture leaves its area blank
+                Item img;
+                img.kind = Item::Kind::Image;
+                img.rect = e.rect;
+                img.image = e.image;
+                img.stretchImage = e.stretchImage;
+                items.push_back(std::move(img));
+                break;
+            }
+            }
+        }
+        if (height > band.height && fillIndex > 0) items[fillIndex - 1].rect.setHeight(height);
+        return height;
+    }
+
+    const Report& report_;
+    const DataSource& data_;
+    const LayoutOptions& options_;
+    Document doc_;
+    QRectF content_;
+    double footerTop_ = 0;
+    double y_ = 0;
+    bool fresh_ = true;  // nothing but the page frame on the current page yet
+    int lastRow_ = -1;
+    Band hookCopy_;
+    std::unordered_map<std::string, int> columns_;
+};
+
+}  // namespace
+
+double wrappedTextHeight(const QString& text, const QFont& font, double width) {
+    const QFontMetricsF metrics(font, &measureDevice());
+    if (text.isEmpty()) return metrics.height() / kMeasureScale;
+    const QRectF bounds = metrics.boundingRect(QRectF(0, 0, width * kMeasureScale, 1e9),
+                                               Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, text);
+    return bounds.height() / kMeasureScale;
+}
+
+std::vector<const Item*> Document::texts(int pageIndex) const {
+    std::vector<const Item*> out;
+    for (const Item& item : pages.at(static_cast<std::size_t>(pageIndex)).items)
+        if (item.kind == Item::Kind::Text) out.push_back(&item);
+    std::stable_sort(out.begin(), out.end(), [](const Item* a, const Item* b) {
+        if (a->rect.top() != b->rect.top()) return a->rect.top() < b->rect.top();
+        return a->rect.left() < b->rect.left();
+    });
+    return out;
+}
+
+Document layout(const Report& report, const DataSource& data, const LayoutOptions& options) {
+    return Paginator(report, data, options).run();
+}
+
+}  // namespace report

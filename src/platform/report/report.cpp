@@ -1,0 +1,114 @@
+#include "platform/report/report.h"
+
+#include <QDateTime>
+
+#include <cmath>
+#include <strings.h>
+
+namespace report {
+
+QSizeF PageSetup::pageSize() const {
+    const QSizeF p = paper.size(QPageSize::Millimeter);
+    const QSizeF portrait(mm(p.width()), mm(p.height()));
+    return orientation == QPageLayout::Portrait ? portrait : portrait.transposed();
+}
+
+QRectF PageSetup::contentRect() const {
+    return QRectF(QPointF(0, 0), pageSize()).marginsRemoved(margins);
+}
+
+double PageSetup::contentWidth(QPageLayout::Orientation o) const {
+    PageSetup other = *this;
+    other.orientation = o;
+    return other.contentRect().width();
+}
+
+void TableDataSource::addRow(std::vector<text::Variant> row) {
+    row.resize(columns_.size());
+    rows_.push_back(std::move(row));
+}
+
+int TableDataSource::columnIndex(const std::string& name) const {
+    for (std::size_t i = 0; i < columns_.size(); ++i)
+        if (strcasecmp(columns_[i].c_str(), name.c_str()) == 0) return static_cast<int>(i);
+    return -1;
+}
+
+text::Variant TableDataSource::value(int row, int column) const {
+    return rows_.at(static_cast<std::size_t>(row)).at(static_cast<std::size_t>(column));
+}
+
+QString plainText(const text::Variant& value, const QString&) {
+    switch (value.type()) {
+    case text::Variant::Type::Null:
+    case text::Variant::Type::Blob:
+        return {};
+    case text::Variant::Type::DateTime: {
+        // Day numbers count from 1899-12-30; the fraction is the time of day, rounded to seconds.
+        const double days = value.get<text::DateTime>().days;
+        const double whole = std::floor(days);
+        qint64 seconds = std::llround((days - whole) * 86400.0);
+        const QDate date = QDate(1899, 12, 30).addDays(static_cast<qint64>(whole) + seconds / 86400);
+        seconds %= 86400;
+        const QString d = date.toString(QStringLiteral("dd/MM/yyyy"));
+        if (seconds == 0) return d;
+        return d + QLatin1Char(' ') + QTime(0, 0).addSecs(static_cast<int>(seconds)).toString(QStringLiteral("hh:mm:ss"));
+    }
+    default:
+        return QString::fromStdString(value.toString());
+    }
+}
+
+Element Element::label(QRectF rect, QString text, Qt::Alignment align) {
+    Element e;
+    e.kind = Kind::Label;
+    e.rect = rect;
+    e.text = std::move(text);
+    e.alignment = align;
+    return e;
+}
+
+Element Element::dataField(QRectF rect, std::string field, QString format, Qt::Alignment align) {
+    Element e;
+    e.kind = Kind::Field;
+    e.rect = rect;
+    e.field = std::move(field);
+    e.format = std::move(format);
+    e.alignment = align;
+    return e;
+}
+
+Element Element::systemValue(QRectF rect, SystemValue value, Qt::Alignment align) {
+    Element e;
+    e.kind = Kind::System;
+    e.rect = rect;
+    e.system = value;
+    e.alignment = align;
+    return e;
+}
+
+Element Element::shapeOf(QRectF rect, ShapeType type, QPen pen) {
+    Element e;
+    e.kind = Kind::Shape;
+    e.rect = rect;
+    e.shape = type;
+    e.pen = std::move(pen);
+    return e;
+}
+
+Element Element::picture(QRectF rect, QImage image, bool stretch) {
+    Element e;
+    e.kind = Kind::Image;
+    e.rect = rect;
+    e.image = std::move(image);
+    e.stretchImage = stretch;
+    return e;
+}
+
+Element* Band::find(const QString& name) {
+    for (Element& e : elements)
+        if (e.name == name) return &e;
+    return nullptr;
+}
+
+}  // namespace report
