@@ -1,7 +1,7 @@
 #include "hostdb/packages.h"
 
-#include "hostdb/host_connection.h"
+#include "hostdb/packages/registry.h"
 
 namespace hostdb {
-void registerPackages(HostConnection&) {}
+void registerPackages(HostConnection& connection) { packages::registerAll(connection); }
 }  // namespace hostdb

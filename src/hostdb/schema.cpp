@@ -1,8 +1,8 @@
 #include "hostdb/schema.h"
 
-#include "hostdb/host_connection.h"
+#include "hostdb/schema/create.h"
 
 namespace hostdb {
-void createSchema(HostConnection&) {}
-void loadDemoData(HostConnection&) {}
+void createSchema(HostConnection& connection) { schema::create(connection); }
+void loadDemoData(HostConnection& connection) { schema::loadDemo(connection); }
 }  // namespace hostdb

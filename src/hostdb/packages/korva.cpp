@@ -1,0 +1,62 @@
+// Stand-ins of schema KORVA: the current company, the user's denials and companies, the session
+// settings, and the two session values the triggers stamp rows with.
+#include "hostdb/packages/registry.h"
+#include "hostdb/packages/support.h"
+
+#include <stdexcept>
+
+namespace hostdb::packages {
+
+namespace {
+
+text::Variant getEmpresa(Call& c) { return c.session().company; }
+
+text::Variant setEmpresa(Call& c) {
+    auto company = c.integer(0);
+    if (!company) throw std::runtime_error("ORA-20001: Empresa não informada.");
+    c.session().company = *company;
+    return {};
+}
+
+// A user without a row in KORVA.USUARIO is denied nothing (0); a stored null stays null.
+text::Variant denial(Call& c, const char* column) {
+    std::string sql = std::string("SELECT ") + column + " FROM KORVA__USUARIO WHERE USUARIO = ?";
+    Sql q(c.db(), sql.c_str());
+    q.bind(1, c.user());
+    if (!q.step()) return 0;
+    return q.value(0);
+}
+text::Variant noInsert(Call& c) { return denial(c, "NO_INSERT"); }
+text::Variant noUpdate(Call& c) { return denial(c, "NO_UPDATE"); }
+text::Variant noDelete(Call& c) { return denial(c, "NO_DELETE"); }
+
+// 1 when KORVA.USUARIO_EMPRESA permits the company to the session user, else 0.
+text::Variant permissaoEmpresa(Call& c) {
+    auto company = c.integer(0);
+    if (!company) return 0;
+    Sql q(c.db(), "SELECT 1 FROM KORVA__USUARIO_EMPRESA WHERE USUARIO = ? AND CODIGO_EMPRESA = ?");
+    q.bind(1, c.user()).bind(2, *company);
+    return q.step() ? 1 : 0;
+}
+
+// The host keeps Brazilian separators and Portuguese dates for every session; nothing to set.
+text::Variant setNlsParameters(Call&) { return {}; }
+
+text::Variant sessionUser(Call& c) { return c.user(); }
+text::Variant sessionNow(Call& c) { return text::DateTime{c.now()}; }
+
+}  // namespace
+
+void registerKorva(HostConnection& conn) {
+    define(conn, "KORVA__PKG_KORVA__GET_EMPRESA", 0, &getEmpresa);
+    define(conn, "KORVA__PKG_KORVA__SET_EMPRESA", 1, &setEmpresa);
+    define(conn, "KORVA__PKG_KORVA__GET_NO_INSERT", 0, &noInsert);
+    define(conn, "KORVA__PKG_KORVA__GET_NO_UPDATE", 0, &noUpdate);
+    define(conn, "KORVA__PKG_KORVA__GET_NO_DELETE", 0, &noDelete);
+    define(conn, "KORVA__PERMISSAO_EMPRESA", 1, &permissaoEmpresa);
+    define(conn, "KORVA__SET_NLS_PARAMETERS", 0, &setNlsParameters);
+    define(conn, "KORVA__SESSAO_USUARIO", 0, &sessionUser);
+    define(conn, "KORVA__SESSAO_DATA_HORA", 0, &sessionNow);
+}
+
+}  // namespace hostdb::packages

@@ -1,0 +1,17 @@
+#include "hostdb/packages/registry.h"
+
+#include "hostdb/host_connection.h"
+#include "hostdb/schema/catalog.h"
+
+namespace hostdb::packages {
+
+void registerAll(HostConnection& connection) {
+    registerKorva(connection);
+    registerErro(connection);
+    registerKorvaFis(connection);
+    registerKorvaFin(connection);
+    registerTituloPagar(connection);
+    connection.executeNative(schema::sessionTables(true));
+}
+
+}  // namespace hostdb::packages

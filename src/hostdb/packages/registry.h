@@ -1,0 +1,27 @@
+#pragma once
+// Registration of the stand-ins, one function per schema.
+#include <sqlite3.h>
+
+#include <cstdint>
+#include <string>
+
+namespace hostdb {
+class HostConnection;
+}
+
+namespace hostdb::packages {
+
+void registerKorva(HostConnection& connection);
+void registerErro(HostConnection& connection);
+// The user text for a raw error message (the raw text when nothing better is known).
+std::string userMessage(const std::string& raw);
+void registerKorvaFis(HostConnection& connection);
+void registerKorvaFin(HostConnection& connection);
+// The value of an index on a day (see KORVA_FIN.VALOR_INDICE).
+double valorIndice(sqlite3* db, std::int64_t index, double day);
+void registerTituloPagar(HostConnection& connection);
+
+// Every stand-in, and the session's private tables (see schema::sessionTables).
+void registerAll(HostConnection& connection);
+
+}  // namespace hostdb::packages

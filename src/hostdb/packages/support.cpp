@@ -1,0 +1,184 @@
+#include "hostdb/packages/support.h"
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <chrono>
+#include <ctime>
+#include <stdexcept>
+
+#include "hostdb/host_connection.h"
+
+namespace hostdb::packages {
+
+namespace {
+
+struct Registration {
+    Session* session;
+    Impl impl;
+};
+
+void invoke(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+    auto* reg = static_cast<Registration*>(sqlite3_user_data(ctx));
+    try {
+        Call call(ctx, argc, argv, *reg->session);
+        const text::Variant r = reg->impl(call);
+        using T = text::Variant::Type;
+        switch (r.type()) {
+        case T::Null: sqlite3_result_null(ctx); break;
+        case T::Bool:
+        case T::Int:
+        case T::Int64: sqlite3_result_int64(ctx, r.toInt64()); break;
+        case T::Double: sqlite3_result_double(ctx, r.toDouble()); break;
+        case T::DateTime: sqlite3_result_double(ctx, r.toDateTime().days); break;
+        case T::Text: {
+            const auto& s = r.get<std::string>();
+            if (s.empty())
+                sqlite3_result_null(ctx);
+            else
+                sqlite3_result_text(ctx, s.data(), int(s.size()), SQLITE_TRANSIENT);
+            break;
+        }
+        case T::Blob: {
+            const auto& b = r.get<text::Blob>();
+            sqlite3_result_blob(ctx, b.data(), int(b.size()), SQLITE_TRANSIENT);
+            break;
+        }
+        }
+    } catch (const std::exception& e) {
+        sqlite3_result_error(ctx, e.what(), -1);
+    }
+}
+
+void release(void* p) { delete static_cast<Registration*>(p); }
+
+}  // namespace
+
+bool Call::isNull(int i) const { return i >= argc_ || sqlite3_value_type(argv_[i]) == SQLITE_NULL; }
+
+std::optional<double> Call::number(int i) const {
+    if (isNull(i)) return std::nullopt;
+    sqlite3_value* v = argv_[i];
+    int type = sqlite3_value_type(v);
+    if (type == SQLITE_TEXT) {
+        const auto* s = reinterpret_cast<const char*>(sqlite3_value_text(v));
+        std::string t(s ? s : "");
+        t.erase(0, t.find_first_not_of(' '));
+        t.erase(t.find_last_not_of(' ') + 1);
+        if (t.empty()) return std::nullopt;
+        double d = 0;
+        const char* first = t.data() + (t[0] == '+' ? 1 : 0);
+        auto [end, ec] = std::from_chars(first, t.data() + t.size(), d);
+        if (ec != std::errc() || end != t.data() + t.size())
+            throw std::runtime_error("ORA-01722: número inválido ('" + t + "')");
+        return d;
+    }
+    return sqlite3_value_double(v);
+}
+
+std::optional<std::int64_t> Call::integer(int i) const {
+    auto d = number(i);
+    if (!d) return std::nullopt;
+    return static_cast<std::int64_t>(*d);
+}
+
+std::optional<std::string> Call::text(int i) const {
+    if (isNull(i)) return std::nullopt;
+    const auto* s = reinterpret_cast<const char*>(sqlite3_value_text(argv_[i]));
+    std::string t(s ? s : "", sqlite3_value_bytes(argv_[i]));
+    if (t.empty()) return std::nullopt;
+    return t;
+}
+
+std::string Call::user() const {
+    std::string u = session_.user;
+    u.erase(0, u.find_first_not_of(' '));
+    u.erase(u.find_last_not_of(' ') + 1);
+    std::transform(u.begin(), u.end(), u.begin(), [](unsigned char c) { return std::toupper(c); });
+    return u;
+}
+
+double Call::now() const { return session_.clockDays ? *session_.clockDays : localNowDays(); }
+
+void define(HostConnection& connection, const char* name, int nArg, Impl impl) {
+    auto* reg = new Registration{&connection.session(), impl};
+    int rc = sqlite3_create_function_v2(connection.handle(), name, nArg, SQLITE_UTF8, reg, &invoke,
+                                        nullptr, nullptr, &release);
+    if (rc != SQLITE_OK) throw std::runtime_error(std::string("cannot register ") + name);
+}
+
+Sql::Sql(sqlite3* db, const char* sql) : db_(db) {
+    if (sqlite3_prepare_v2(db, sql, -1, &st_, nullptr) != SQLITE_OK)
+        throw std::runtime_error(sqlite3_errmsg(db));
+}
+
+Sql::~Sql() { sqlite3_finalize(st_); }
+
+Sql& Sql::bind(int index, const text::Variant& v) {
+    int rc = SQLITE_OK;
+    using T = text::Variant::Type;
+    switch (v.type()) {
+    case T::Null: rc = sqlite3_bind_null(st_, index); break;
+    case T::Bool:
+    case T::Int:
+    case T::Int64: rc = sqlite3_bind_int64(st_, index, v.toInt64()); break;
+    case T::Double: rc = sqlite3_bind_double(st_, index, v.toDouble()); break;
+    case T::DateTime: rc = sqlite3_bind_double(st_, index, v.toDateTime().days); break;
+    case T::Text: {
+        const auto& s = v.get<std::string>();
+        rc = s.empty() ? sqlite3_bind_null(st_, index)
+                       : sqlite3_bind_text(st_, index, s.data(), int(s.size()), SQLITE_TRANSIENT);
+        break;
+    }
+    case T::Blob: {
+        const auto& b = v.get<text::Blob>();
+        rc = sqlite3_bind_blob(st_, index, b.data(), int(b.size()), SQLITE_TRANSIENT);
+        break;
+    }
+    }
+    if (rc != SQLITE_OK) throw std::runtime_error(sqlite3_errmsg(db_));
+    return *this;
+}
+
+bool Sql::step() {
+    int rc = sqlite3_step(st_);
+    if (rc == SQLITE_ROW) return true;
+    if (rc == SQLITE_DONE) return false;
+    throw std::runtime_error(sqlite3_errmsg(db_));
+}
+
+text::Variant Sql::value(int c) const {
+    switch (sqlite3_column_type(st_, c)) {
+    case SQLITE_NULL: return {};
+    case SQLITE_INTEGER: return static_cast<std::int64_t>(sqlite3_column_int64(st_, c));
+    case SQLITE_FLOAT: return sqlite3_column_double(st_, c);
+    case SQLITE_BLOB: {
+        auto p = static_cast<const unsigned char*>(sqlite3_column_blob(st_, c));
+        return text::Blob(p, p + sqlite3_column_bytes(st_, c));
+    }
+    default:
+        return std::string(reinterpret_cast<const char*>(sqlite3_column_text(st_, c)),
+                           sqlite3_column_bytes(st_, c));
+    }
+}
+
+std::optional<double> Sql::number(int c) const {
+    if (sqlite3_column_type(st_, c) == SQLITE_NULL) return std::nullopt;
+    return sqlite3_column_double(st_, c);
+}
+
+double dayNumber(int y, unsigned m, unsigned d) {
+    using namespace std::chrono;
+    const auto epoch = sys_days(year_month_day(year(1899), month(12), day(30)));
+    return double((sys_days(year_month_day(year(y), month(m), day(d))) - epoch).count());
+}
+
+double localNowDays() {
+    const std::time_t t = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+    std::tm local{};
+    localtime_r(&t, &local);
+    const double seconds = local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec;
+    return dayNumber(local.tm_year + 1900, unsigned(local.tm_mon + 1), unsigned(local.tm_mday)) + seconds / 86400.0;
+}
+
+}  // namespace hostdb::packages

@@ -1,0 +1,38 @@
+#include "hostdb/schema/catalog.h"
+
+namespace hostdb::schema {
+
+const std::vector<const SchemaDdl*>& all() {
+    static const std::vector<const SchemaDdl*> schemas{&korva(),    &korvaFis(), &korvaGer(),
+                                                       &korvaFin(), &korvaVen(), &korvaMat()};
+    return schemas;
+}
+
+std::string sessionTables(bool temporary) {
+    const std::string create = temporary ? "CREATE TEMP TABLE IF NOT EXISTS " : "CREATE TABLE IF NOT EXISTS ";
+    // Session parameters the host hands to the library (rows named "*BDE*...").
+    return create + R"(KORVA__KORVA_SESSION (
+    NAME     VARCHAR2(100) NOT NULL,
+    N_VALUE  NUMBER,
+    C_VALUE  VARCHAR2(4000)
+);
+)" + create + R"(KORVA_FIS__INCONSISTENCIA_CONTABILIZACAO (
+    CODIGO_EMPRESA  NUMBER(4),
+    DATA            DATE,
+    CHAVE           NUMBER(15),
+    ESPECIE         VARCHAR2(10),
+    DOCUMENTO       VARCHAR2(30),
+    DESCRICAO_ERRO  VARCHAR2(4000)
+);
+)" + create + R"(KORVA_FIS__INCONSISTENCIA_PENDENTE (
+    CODIGO_EMPRESA  NUMBER(4),
+    DATA            DATE,
+    CHAVE           NUMBER(15),
+    ESPECIE         VARCHAR2(10),
+    DOCUMENTO       VARCHAR2(30),
+    DESCRICAO_ERRO  VARCHAR2(4000)
+);
+)";
+}
+
+}  // namespace hostdb::schema

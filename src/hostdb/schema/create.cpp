@@ -1,0 +1,43 @@
+#include "hostdb/schema/create.h"
+
+#include <string>
+
+#include "hostdb/host_connection.h"
+#include "hostdb/schema/catalog.h"
+#include "hostdb/sequences.h"
+
+namespace hostdb::schema {
+
+void create(HostConnection& conn) {
+    conn.executeNative("BEGIN");
+    try {
+        for (const SchemaDdl* s : all()) conn.executeNative(s->tables);
+        conn.executeNative(sessionTables(false));
+        for (const SchemaDdl* s : all())
+            if (*s->views) conn.executeNative(s->views);
+        conn.executeNative("COMMIT");
+    } catch (...) {
+        conn.executeNative("ROLLBACK");
+        throw;
+    }
+    // Sequences stay outside the data transaction: they never roll back.
+    restartSequences(conn);
+}
+
+std::int64_t nextFreeKey(HostConnection& conn, const Sequence& seq) {
+    const std::string sql = std::string("SELECT coalesce(max(") + seq.key + "), 0) + 1 FROM " + seq.table;
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(conn.handle(), sql.c_str(), -1, &st, nullptr) != SQLITE_OK)
+        throw db::DatabaseError(sqlite3_errmsg(conn.handle()));
+    std::int64_t next = 1;
+    if (sqlite3_step(st) == SQLITE_ROW) next = sqlite3_column_int64(st, 0);
+    sqlite3_finalize(st);
+    return next;
+}
+
+void restartSequences(HostConnection& conn) {
+    for (const SchemaDdl* s : all())
+        for (const Sequence& seq : s->sequences) createSequence(conn, seq.oracleName, nextFreeKey(conn, seq));
+}
+
+}  // namespace hostdb::schema

@@ -1,0 +1,20 @@
+#pragma once
+#include <cstdint>
+
+namespace hostdb {
+class HostConnection;
+}
+
+namespace hostdb::schema {
+struct Sequence;
+
+// Every schema's tables, the session tables and the views in one transaction, then the sequences.
+void create(HostConnection& connection);
+// (Re)creates every sequence to start after the highest key its table holds.
+void restartSequences(HostConnection& connection);
+std::int64_t nextFreeKey(HostConnection& connection, const Sequence& sequence);
+
+// The demo database (see demo_data.cpp).
+void loadDemo(HostConnection& connection);
+
+}  // namespace hostdb::schema

@@ -1,0 +1,252 @@
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+#include "host_database.h"
+
+namespace {
+
+using testsupport::date;
+using testsupport::HostDatabase;
+using testsupport::HostOptions;
+
+void companies(HostDatabase& db) {
+    db.exec(R"(
+        INSERT INTO KORVA_FIS__EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL) VALUES (1, 'Matriz'), (2, 'Filial Sul'), (3, 'Trading');
+        INSERT INTO KORVA__USUARIO (USUARIO, CODIGO_USUARIO, NO_INSERT, NO_UPDATE, NO_DELETE)
+            VALUES ('ANA', 1, 1, 0, 0), ('BRUNO', 2, 0, 1, 1), ('CARLA', 3, NULL, NULL, NULL);
+        INSERT INTO KORVA__USUARIO_EMPRESA (USUARIO, CODIGO_EMPRESA) VALUES ('ANA', 1), ('ANA', 2), ('BRUNO', 3);
+    )");
+}
+
+TEST(PkgKorva, DenialsFollowTheSessionUser) {
+    HostDatabase db;
+    companies(db);
+    // -1 stands for null.
+    struct Case {
+        const char* user;
+        int insert, update, remove;
+    };
+    const Case cases[] = {
+        {"ANA", 1, 0, 0},
+        {"bruno ", 0, 1, 1},    // the session user is compared trimmed and in upper case
+        {"CARLA", -1, -1, -1},  // stored nulls stay null (the screens read them as allowed)
+        {"DANI", 0, 0, 0},      // no row: nothing denied
+    };
+    auto flag = [&](const char* f) {
+        auto v = db.value(std::string("SELECT KORVA__PKG_KORVA__GET_") + f + "()");
+        return v.isNull() ? -1 : v.toInt();
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.user);
+        db.setUser(c.user);
+        EXPECT_EQ(flag("NO_INSERT"), c.insert);
+        EXPECT_EQ(flag("NO_UPDATE"), c.update);
+        EXPECT_EQ(flag("NO_DELETE"), c.remove);
+    }
+}
+
+TEST(PkgKorva, CompanyPermissionAndPermittedCompaniesAgreePerUser) {
+    HostDatabase db;
+    companies(db);
+    struct Case {
+        const char* user;
+        std::set<std::int64_t> permitted;
+    };
+    const Case cases[] = {{"ANA", {1, 2}}, {"BRUNO", {3}}, {"DANI", {}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.user);
+        db.setUser(c.user);
+        std::set<std::int64_t> byFunction, byView;
+        for (std::int64_t company : {1, 2, 3, 4})
+            if (db.value("SELECT KORVA__PERMISSAO_EMPRESA(?)", {company}).toInt() == 1) byFunction.insert(company);
+        auto st = db.connection().prepare("SELECT CODIGO_EMPRESA FROM KORVA__EMPRESAS_PERMITIDAS");
+        while (st->step()) byView.insert(st->value(0).toInt64());
+        EXPECT_EQ(byFunction, c.permitted);
+        EXPECT_EQ(byView, c.permitted);
+    }
+    db.setUser("ANA");
+    EXPECT_EQ(db.value("SELECT KORVA__PERMISSAO_EMPRESA(?)", {"2"}).toInt(), 1);  // a code bound as text
+    EXPECT_EQ(db.value("SELECT KORVA__PERMISSAO_EMPRESA(NULL)").toInt(), 0);
+}
+
+TEST(PkgKorva, CurrentCompanyBelongsToEachConnection) {
+    HostDatabase first;
+    HostDatabase second;
+    first.value("SELECT KORVA__PKG_KORVA__SET_EMPRESA(?)", {"7"});
+    second.value("SELECT KORVA__PKG_KORVA__SET_EMPRESA(3)");
+    EXPECT_EQ(first.value("SELECT KORVA__PKG_KORVA__GET_EMPRESA()").toInt(), 7);
+    EXPECT_EQ(second.value("SELECT KORVA__PKG_KORVA__GET_EMPRESA()").toInt(), 3);
+    EXPECT_THROW(first.value("SELECT KORVA__PKG_KORVA__SET_EMPRESA(NULL)"), db::DatabaseError);
+    EXPECT_EQ(first.value("SELECT KORVA__PKG_KORVA__GET_EMPRESA()").toInt(), 7);
+    EXPECT_TRUE(first.value("SELECT KORVA__SET_NLS_PARAMETERS()").isNull());
+}
+
+std::string messageFor(HostDatabase& db, const std::string& raw) {
+    return db.value("SELECT KORVA__PKG_ERRO__MENSAGEM_ERRO(:1)", {raw}).toString();
+}
+
+std::string raised(HostDatabase& db, const std::string& sql) {
+    try {
+        db.exec(sql);
+    } catch (const db::DatabaseError& e) {
+        return e.what();
+    }
+    ADD_FAILURE() << "no error from " << sql;
+    return {};
+}
+
+TEST(PkgErro, EngineMessagesBecomePortugueseTexts) {
+    HostDatabase db;
+    db.exec("INSERT INTO KORVA_FIN__BANCO (CODIGO_BANCO, NOME) VALUES (1, 'Banco do Brasil')");
+    struct Case {
+        std::string raw;
+        std::string shown;
+    };
+    const Case cases[] = {
+        // What the engine really says, provoked here.
+        {raised(db, "INSERT INTO KORVA_FIN__BANCO (CODIGO_BANCO, NOME) VALUES (1, 'Outro')"),
+         "Registro já cadastrado: já existe um registro com o mesmo valor (KORVA_FIN.BANCO.CODIGO_BANCO)."},
+        {raised(db, "INSERT INTO KORVA_FIN__BANCO (CODIGO_BANCO) VALUES (2)"),
+         "O campo NOME (KORVA_FIN.BANCO) precisa ser informado."},
+        {raised(db, "INSERT INTO KORVA_FIN__AGENCIA (SEQUENCIAL_AGENCIA, CODIGO_BANCO) VALUES (1, 999)"),
+         "Operação não permitida: o registro faz referência a um cadastro inexistente ou é usado por outros "
+         "registros."},
+        {"database is locked",
+         "O registro está sendo usado por outra operação. Aguarde um instante e tente novamente."},
+        {"unable to open database file", "Falha na conexão com o banco de dados. Verifique a conexão e tente novamente."},
+        // Oracle's own codes, as a real host would send them.
+        {"ORA-00001: unique constraint (KORVA_FIN.PK_BANCO) violated",
+         "Registro já cadastrado: já existe um registro com o mesmo valor."},
+        {"ORA-02292: integrity constraint (KORVA_FIN.FK_AGENCIA_BANCO) violated - child record found",
+         "Exclusão não permitida: existem registros que dependem deste."},
+        {"ORA-01400: cannot insert NULL into (\"KORVA_FIN\".\"BANCO\".\"NOME\")",
+         "O campo NOME (KORVA_FIN.BANCO) precisa ser informado."},
+        {"ORA-03113: end-of-file on communication channel",
+         "Falha na conexão com o banco de dados. Verifique a conexão e tente novamente."},
+        {"ORA-20999: CTB_ONLINE Conta sem histórico\nORA-06512: at line 4", "CTB_ONLINE Conta sem histórico"},
+        // Anything else is shown as it came.
+        {"no such table: KORVA_FIN__XYZ", "no such table: KORVA_FIN__XYZ"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(messageFor(db, c.raw), c.shown) << c.raw;
+    EXPECT_TRUE(db.value("SELECT KORVA__PKG_ERRO__MENSAGEM_ERRO(NULL)").isNull());
+}
+
+TEST(PkgInconsistencia, RecordsWhatTheCheckFoundAndForgetsIt) {
+    HostDatabase db;
+    db.exec(R"(INSERT INTO KORVA_FIS__INCONSISTENCIA_PENDENTE (CODIGO_EMPRESA, ESPECIE, DESCRICAO_ERRO)
+               VALUES (1, 'CTB', 'Conta sem histórico'), (1, 'CTB', 'Conta inativa'))");
+    db.value("SELECT KORVA_FIS__PKG_INCONSISTENCIA_CONTABIL__GRAVA_INCONSISTENCIA()");
+    EXPECT_EQ(db.value("SELECT count(*) FROM KORVA_FIS__INCONSISTENCIA_CONTABILIZACAO").toInt(), 2);
+    EXPECT_EQ(db.value("SELECT count(*) FROM KORVA_FIS__INCONSISTENCIA_PENDENTE").toInt(), 0);
+    // Recording again without a new check adds nothing.
+    db.value("SELECT KORVA_FIS__PKG_INCONSISTENCIA_CONTABIL__GRAVA_INCONSISTENCIA()");
+    EXPECT_EQ(db.value("SELECT count(*) FROM KORVA_FIS__INCONSISTENCIA_CONTABILIZACAO").toInt(), 2);
+    db.exec("INSERT INTO KORVA_FIS__INCONSISTENCIA_PENDENTE (CODIGO_EMPRESA) VALUES (2)");
+    db.value("SELECT KORVA_FIS__PKG_INCONSISTENCIA_CONTABIL__ZERA_INCONSISTENCIA()");
+    EXPECT_EQ(db.value("SELECT count(*) FROM KORVA_FIS__INCONSISTENCIA_PENDENTE").toInt(), 0);
+}
+
+TEST(PkgContaContabil, OnlyAccountsWithChildrenHaveChildren) {
+    HostDatabase db;
+    db.exec(R"(
+        INSERT INTO KORVA_FIS__EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL) VALUES (1, 'Matriz');
+        INSERT INTO KORVA_FIS__CONTA_CONTABIL (CODIGO_CONTA_CONTABIL, CONTA, CODIGO_EMPRESA, CODIGO_CONTA_CONTABIL_PAI)
+            VALUES (1, 3, 1, NULL), (2, 31, 1, 1), (3, 311, 1, 2);
+    )");
+    for (auto [account, children] : {std::pair{1, 1}, {2, 1}, {3, 0}, {99, 0}})
+        EXPECT_EQ(db.value("SELECT KORVA_FIS__PKG_CONTA_CONTABIL__POSSUI_FILHOS(?)", {account}).toInt(), children)
+            << account;
+}
+
+// Contract 10 (100,000) and contract 11 (50,000); invoice 7 (60,000) and invoice 8 (10,000).
+// Links: 1 = contract 10 on invoice 7 for 30,000; 2 = contract 10 on invoice 7 for 20,000;
+// 3 = contract 11 on invoice 8 for 10,000.
+void contractsWithLinks(HostDatabase& db) {
+    db.exec(R"(
+        INSERT INTO KORVA_FIN__INDICE (CODIGO_INDICE, DESCRICAO) VALUES (2, 'Dólar');
+        INSERT INTO KORVA_FIS__EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL) VALUES (1, 'Matriz');
+        INSERT INTO KORVA_FIN__BANCO (CODIGO_BANCO, NOME) VALUES (1, 'Banco do Brasil');
+        INSERT INTO KORVA_FIN__CONTRATO_CAMBIO (ID_CONTRATO_CAMBIO, CODIGO_EMPRESA, OPERACAO, CODIGO_BANCO, MOEDA, VALOR_TOTAL)
+            VALUES (10, 1, 'C', 1, 2, 100000), (11, 1, 'P', 1, 2, 50000), (12, 1, 'E', 1, 2, NULL);
+        INSERT INTO KORVA_VEN__ORDEM_VENDA (ID_ORDEM_VENDA, CODIGO_EMPRESA) VALUES (5, 1);
+        INSERT INTO KORVA_VEN__INVOICE (ID_INVOICE, NUMERO_INVOICE, ID_ORDEM_VENDA, VALOR_TOTAL)
+            VALUES (7, 'INV-7', 5, 60000), (8, 'INV-8', 5, 10000);
+        INSERT INTO KORVA_FIN__MOVIMENTO_CONTRATO_CAMBIO (ID_MOVIMENTO_CONTRATO_CAMBIO, ID_CONTRATO_CAMBIO, ID_INVOICE, VALOR)
+            VALUES (1, 10, 7, 30000), (2, 10, 7, 20000), (3, 11, 8, 10000);
+    )");
+}
+
+TEST(PkgMovimentoContratoCambio, BalancesLeaveTheLinkBeingEditedOut) {
+    HostDatabase db;
+    contractsWithLinks(db);
+    const std::string pkg = "KORVA_FIN__PKG_MOVIMENTO_CONTRATO_CAMBIO__";
+    struct Case {
+        std::string call;
+        double balance;
+    };
+    const Case cases[] = {
+        {"RETORNA_SALDO_CONTRATO(NULL, 10)", 50000},  // a new link
+        {"RETORNA_SALDO_CONTRATO(0, 10)", 50000},
+        {"RETORNA_SALDO_CONTRATO(1, 10)", 80000},  // altering link 1
+        {"RETORNA_SALDO_CONTRATO(3, 10)", 50000},  // a link of another contract changes nothing
+        {"RETORNA_SALDO_CONTRATO(NULL, 11)", 40000},
+        {"RETORNA_SALDO_CONTRATO(NULL, 12)", 0},  // no value yet
+        {"RETORNA_SALDO_CONTRATO(NULL, 99)", 0},
+        {"RETORNA_SALDO_CONTRATO('2', '10')", 70000},  // keys bound as text
+        {"RETORNA_SALDO_INVOICE_FINANC(NULL, 7, 46000)", 10000},
+        {"RETORNA_SALDO_INVOICE_FINANC(2, 7, 46000)", 30000},
+        {"RETORNA_SALDO_INVOICE_FINANC(NULL, 8, 46000)", 0},
+        {"RETORNA_SALDO_INVOICE_FINANC(NULL, 99, 46000)", 0},
+        {"RETORNA_SALDO_APLICACAO(7, 1)", 40000},  // invoice first, then the link
+        {"RETORNA_SALDO_APLICACAO(7, NULL)", 10000},
+        {"RETORNA_SALDO_INVOICE(1, 7, 46000, 'C')", 40000},
+        {"RETORNA_SALDO_INVOICE(NULL, 8, 46000, 'P')", 0},
+    };
+    for (const auto& c : cases) EXPECT_DOUBLE_EQ(db.value("SELECT " + pkg + c.call).toDouble(), c.balance) << c.call;
+}
+
+TEST(PkgRecebimentoFatura, ReceiptInNationalCurrency) {
+    HostDatabase db;
+    contractsWithLinks(db);
+    db.exec(R"(INSERT INTO KORVA_FIN__RECEBIMENTO_FATURA (ID_RECEBIMENTO_FATURA, ID_MOVIMENTO_CONTRATO_CAMBIO, VALOR, TAXA_CAMBIO)
+               VALUES (1, 1, 1000.50, 5.1234), (2, 2, 200, NULL))");
+    EXPECT_DOUBLE_EQ(db.value("SELECT KORVA_FIN__PKG_RECEBIMENTO_FATURA__VALOR_RECEBIMENTO_MOEDA(1)").toDouble(), 5125.96);
+    EXPECT_DOUBLE_EQ(db.value("SELECT KORVA_FIN__PKG_RECEBIMENTO_FATURA__VALOR_RECEBIMENTO_MOEDA(2)").toDouble(), 200);
+    EXPECT_TRUE(db.value("SELECT KORVA_FIN__PKG_RECEBIMENTO_FATURA__VALOR_RECEBIMENTO_MOEDA(9)").isNull());
+}
+
+TEST(ValorIndice, ValueOfTheDayWhateverTheTime) {
+    HostDatabase db;
+    const double day = date(2026, 3, 2).days;
+    db.exec(R"(
+        INSERT INTO KORVA_FIN__INDICE (CODIGO_INDICE, DESCRICAO) VALUES (1, 'Real'), (2, 'Dólar'), (3, 'Euro');
+        INSERT INTO KORVA__CONFIG_KORVA (MOEDA_NACIONAL, MOEDA_ESTRANGEIRA1) VALUES (1, 2);
+    )");
+    db.insert("KORVA_FIN.MOVIMENTO_INDICE", {{"CODIGO_INDICE", 2}, {"DATA", text::DateTime{day}}, {"VALOR", 5.1234}});
+    db.insert("KORVA_FIN.MOVIMENTO_INDICE", {{"CODIGO_INDICE", 3}, {"DATA", text::DateTime{day - 1}}, {"VALOR", 6.2}});
+    struct Case {
+        text::Variant index, when, value;
+    };
+    const Case cases[] = {
+        {2, day, 5.1234},
+        {2, day + 0.75, 5.1234},  // a date with a time of day (SYSDATE)
+        {"2", day, 5.1234},       // the code bound as text
+        {2, day + 1, 0.0},        // no value on that day: 0, no earlier day taken
+        {3, day, 0.0},
+        {3, day - 1, 6.2},
+        {1, day, 1.0},   // the national currency is worth 1 on any day
+        {9, day, 0.0},   // unknown index
+        {2, {}, {}},     // no date: no value
+    };
+    for (const auto& c : cases) {
+        auto v = db.value("SELECT KORVA_FIN__VALOR_INDICE(:INDICE, :DATA)", {c.index, c.when});
+        if (c.value.isNull())
+            EXPECT_TRUE(v.isNull());
+        else
+            EXPECT_DOUBLE_EQ(v.toDouble(), c.value.toDouble()) << c.index.toString() << " " << c.when.toString();
+    }
+}
+
+}  // namespace
