@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
-#include <QPrintPreviewWidget>
 
 #include "listing_fixture.h"
 #include "platform/report/layout.h"
@@ -26,40 +25,59 @@ Document listingDocument(int rows) {
 
 }  // namespace
 
-TEST_F(Preview, PagesAndZoom) {
+TEST_F(Preview, PagesZoomAndScrolling) {
     PreviewWidget w;
-    w.resize(800, 900);
+    w.resize(800, 600);
     Document doc = listingDocument(150);
     const int pages = doc.pageCount();
     ASSERT_GE(pages, 3);
+    std::vector<int> changed;
+    QObject::connect(&w, &PreviewWidget::pageChanged, [&](int page) { changed.push_back(page); });
     w.setDocument(std::move(doc));
     w.show();
     QApplication::processEvents();
     EXPECT_EQ(w.pageCount(), pages);
     EXPECT_EQ(w.currentPage(), 1);
 
-    std::vector<int> changed;
-    QObject::connect(&w, &PreviewWidget::pageChanged, [&](int page) { changed.push_back(page); });
-    w.lastPage();
+    const struct {
+        void (PreviewWidget::*move)();
+        int expected;
+    } moves[] = {{&PreviewWidget::lastPage, pages},     {&PreviewWidget::nextPage, pages},
+                 {&PreviewWidget::previousPage, pages - 1}, {&PreviewWidget::firstPage, 1},
+                 {&PreviewWidget::previousPage, 1},     {&PreviewWidget::nextPage, 2}};
+    for (const auto& m : moves) {
+        (w.*m.move)();
+        EXPECT_EQ(w.currentPage(), m.expected);
+    }
+    w.setCurrentPage(pages + 5);  // beyond the last page: the last one
     EXPECT_EQ(w.currentPage(), pages);
-    w.previousPage();
-    EXPECT_EQ(w.currentPage(), pages - 1);
-    w.setCurrentPage(pages + 5);  // beyond the last page: the viewer keeps where it is
-    EXPECT_EQ(w.currentPage(), pages - 1);
-    w.firstPage();
+    w.setCurrentPage(-3);
     EXPECT_EQ(w.currentPage(), 1);
-    w.nextPage();
-    EXPECT_EQ(w.currentPage(), 2);
-    ASSERT_FALSE(changed.empty());
-    EXPECT_EQ(changed.back(), 2);
+    // Each change is reported once; staying on a page is not a change.
+    EXPECT_EQ(changed, (std::vector<int>{1, pages, pages - 1, 1, 2, pages, 1}));
 
-    w.setZoomFactor(0.5);
-    EXPECT_DOUBLE_EQ(w.zoomFactor(), 0.5);
-    EXPECT_EQ(w.viewer()->zoomMode(), QPrintPreviewWidget::CustomZoom);
-    w.fitToWidth();
-    EXPECT_EQ(w.viewer()->zoomMode(), QPrintPreviewWidget::FitToWidth);
+    // Fitting the width of a 800-pixel view: the A4 page is taller than the view and scrolls.
+    EXPECT_EQ(w.zoomMode(), PreviewWidget::ZoomMode::FitWidth);
+    EXPECT_GT(w.zoomFactor(), 0.8);
+    EXPECT_LT(w.zoomFactor(), 1.0);
+    EXPECT_TRUE(w.atTop());
+    EXPECT_FALSE(w.atBottom());
+    w.scrollSteps(3);
+    EXPECT_FALSE(w.atTop());
+    w.scrollToBottom();
+    EXPECT_TRUE(w.atBottom());
+    w.nextPage();  // a new page shows from its top
+    EXPECT_TRUE(w.atTop());
+
     w.fitInView();
-    EXPECT_EQ(w.viewer()->zoomMode(), QPrintPreviewWidget::FitInView);
+    EXPECT_EQ(w.zoomMode(), PreviewWidget::ZoomMode::FitPage);
+    EXPECT_TRUE(w.atTop() && w.atBottom());  // the whole page is seen
+    w.setZoomFactor(1.5);
+    EXPECT_EQ(w.zoomMode(), PreviewWidget::ZoomMode::Factor);
+    EXPECT_DOUBLE_EQ(w.zoomFactor(), 1.5);
+    w.resize(500, 500);  // a chosen zoom stays when the view changes
+    QApplication::processEvents();
+    EXPECT_DOUBLE_EQ(w.zoomFactor(), 1.5);
 }
 
 TEST_F(Preview, EmptyDocumentHasNoPages) {
