@@ -1,34 +1,104 @@
 #include "hostdb/host_connection.h"
 
-#include "hostdb/packages.h"
-
-#include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <cstring>
+#include <vector>
+
+#include "hostdb/day_numbers.h"
+#include "hostdb/oracle_functions.h"
+#include "hostdb/packages.h"
+#include "hostdb/sequences.h"
 
 namespace hostdb {
 
 namespace {
 
-std::string upper(std::string s) {
-    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::toupper(c); });
+constexpr std::size_t kCacheLimit = 4096;
+
+std::string upperAscii(std::string s) {
+    for (char& c : s)
+        if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
     return s;
 }
 
-db::ColumnClass classOf(const char* decl) {
-    if (!decl) return db::ColumnClass::Unknown;
-    std::string d = upper(decl);
-    if (d.rfind("DATE", 0) == 0 || d.rfind("TIMESTAMP", 0) == 0) return db::ColumnClass::DateTime;
-    if (d.find("CHAR") != std::string::npos) return db::ColumnClass::Text;
-    if (d == "CLOB" || d == "LONG") return db::ColumnClass::Memo;
-    if (d == "BLOB") return db::ColumnClass::Blob;
-    if (d.rfind("INTEGER", 0) == 0) return db::ColumnClass::Integer;
-    return db::ColumnClass::Float;
+// The class and size of a column from the Oracle type name it is declared with.
+db::ColumnInfo classify(const char* decl) {
+    db::ColumnInfo info;
+    if (!decl) return info;
+    std::string d = upperAscii(decl);
+    auto starts = [&](const char* p) { return d.rfind(p, 0) == 0; };
+    int a = 0, b = -1;
+    bool hasArgs = false;
+    if (auto open = d.find('('); open != std::string::npos) {
+        hasArgs = true;
+        a = std::atoi(d.c_str() + open + 1);
+        if (auto comma = d.find(',', open); comma != std::string::npos) b = std::atoi(d.c_str() + comma + 1);
+    }
+    using C = db::ColumnClass;
+    if (starts("DATE") || starts("TIMESTAMP")) info.cls = C::DateTime;
+    else if (starts("CLOB") || starts("NCLOB") || starts("LONG")) info.cls = C::Memo;
+    else if (starts("BLOB") || starts("RAW")) info.cls = C::Blob;
+    else if (d.find("CHAR") != std::string::npos || starts("TEXT")) {
+        info.cls = C::Text;
+        info.size = a;
+    } else if (starts("INTEGER") || starts("INT") || starts("SMALLINT")) info.cls = C::Integer;
+    else if (starts("NUMBER") || starts("NUMERIC") || starts("DECIMAL"))
+        info.cls = hasArgs && b <= 0 ? C::Integer : C::Float;
+    else if (starts("FLOAT") || starts("REAL") || starts("DOUBLE")) info.cls = C::Float;
+    return info;
 }
+
+void bindValue(sqlite3* db, sqlite3_stmt* st, int i, const text::Variant& v) {
+    int rc = SQLITE_OK;
+    using T = text::Variant::Type;
+    switch (v.type()) {
+    case T::Null: rc = sqlite3_bind_null(st, i); break;
+    case T::Bool:
+    case T::Int:
+    case T::Int64: rc = sqlite3_bind_int64(st, i, v.toInt64()); break;
+    case T::Double: rc = sqlite3_bind_double(st, i, v.toDouble()); break;
+    case T::DateTime: rc = sqlite3_bind_double(st, i, roundToSecond(v.toDateTime().days)); break;
+    case T::Text: {
+        // Oracle keeps no empty text: it is NULL.
+        const auto& s = v.get<std::string>();
+        rc = s.empty() ? sqlite3_bind_null(st, i)
+                       : sqlite3_bind_text(st, i, s.data(), int(s.size()), SQLITE_TRANSIENT);
+        break;
+    }
+    case T::Blob: {
+        const auto& b = v.get<text::Blob>();
+        rc = b.empty() ? sqlite3_bind_null(st, i)
+                       : sqlite3_bind_blob(st, i, b.data(), int(b.size()), SQLITE_TRANSIENT);
+        break;
+    }
+    }
+    if (rc != SQLITE_OK) throw db::DatabaseError(sqlite3_errmsg(db));
+}
+
+bool sameName(const char* param, const std::string& name) {
+    if (!param) return false;
+    if (*param == ':' || *param == '?') ++param;
+    const char* n = name.c_str();
+    if (*n == ':') ++n;
+    return strcasecmp(param, n) == 0;
+}
+
+void exec(sqlite3* db, const char* sql) {
+    char* err = nullptr;
+    if (sqlite3_exec(db, sql, nullptr, nullptr, &err) != SQLITE_OK) {
+        std::string msg = err ? err : sqlite3_errmsg(db);
+        sqlite3_free(err);
+        throw db::DatabaseError(msg);
+    }
+}
+
+}  // namespace
 
 class HostStatement : public db::Statement {
 public:
-    HostStatement(sqlite3* db, sqlite3_stmt* st) : db_(db), st_(st) {}
+    HostStatement(HostConnection* c, sqlite3_stmt* st, std::shared_ptr<const Rewritten> rw)
+        : c_(c), db_(c->db_), st_(st), rw_(std::move(rw)) {}
     ~HostStatement() override { sqlite3_finalize(st_); }
 
     int parameterCount() const override { return sqlite3_bind_parameter_count(st_); }
@@ -37,36 +107,12 @@ public:
         if (!n || n[0] == '?') return {};
         return n + 1;
     }
-    void bind(int index, const text::Variant& v) override {
-        int rc = SQLITE_OK;
-        int i = index + 1;
-        using T = text::Variant::Type;
-        switch (v.type()) {
-        case T::Null: rc = sqlite3_bind_null(st_, i); break;
-        case T::Bool:
-        case T::Int:
-        case T::Int64: rc = sqlite3_bind_int64(st_, i, v.toInt64()); break;
-        case T::Double: rc = sqlite3_bind_double(st_, i, v.toDouble()); break;
-        case T::DateTime: rc = sqlite3_bind_double(st_, i, v.toDateTime().days); break;
-        case T::Text: {
-            const auto& s = v.get<std::string>();
-            rc = s.empty() ? sqlite3_bind_null(st_, i)
-                           : sqlite3_bind_text(st_, i, s.data(), int(s.size()), SQLITE_TRANSIENT);
-            break;
-        }
-        case T::Blob: {
-            const auto& b = v.get<text::Blob>();
-            rc = sqlite3_bind_blob(st_, i, b.data(), int(b.size()), SQLITE_TRANSIENT);
-            break;
-        }
-        }
-        if (rc != SQLITE_OK) throw db::DatabaseError(sqlite3_errmsg(db_));
-    }
+    void bind(int index, const text::Variant& v) override { bindValue(db_, st_, index + 1, v); }
     bool bind(const std::string& name, const text::Variant& v) override {
         bool found = false;
-        for (int i = 0; i < parameterCount(); ++i)
-            if (upper(parameterName(i)) == upper(name)) {
-                bind(i, v);
+        for (int i = 1, n = sqlite3_bind_parameter_count(st_); i <= n; ++i)
+            if (sameName(sqlite3_bind_parameter_name(st_, i), name)) {
+                bindValue(db_, st_, i, v);
                 found = true;
             }
         return found;
@@ -77,7 +123,8 @@ public:
         int rc = sqlite3_step(st_);
         if (rc == SQLITE_ROW) return true;
         if (rc == SQLITE_DONE) {
-            changes_ = sqlite3_changes64(db_);
+            changes_ = sqlite3_stmt_readonly(st_) ? 0 : sqlite3_changes64(db_);
+            if (rw_->changesSchema) c_->invalidateCatalog();
             return false;
         }
         std::string msg = sqlite3_errmsg(db_);
@@ -86,40 +133,184 @@ public:
     }
     int columnCount() const override { return sqlite3_column_count(st_); }
     db::ColumnInfo column(int index) const override {
-        return {upper(sqlite3_column_name(st_, index)), classOf(sqlite3_column_decltype(st_, index)), 0};
+        describe();
+        return columns_.at(std::size_t(index));
     }
     text::Variant value(int index) const override {
+        describe();
+        bool date = columns_[std::size_t(index)].cls == db::ColumnClass::DateTime;
         switch (sqlite3_column_type(st_, index)) {
         case SQLITE_NULL: return {};
-        case SQLITE_INTEGER: {
-            auto v = text::Variant(static_cast<std::int64_t>(sqlite3_column_int64(st_, index)));
-            if (column(index).cls == db::ColumnClass::DateTime) return text::DateTime{v.toDouble()};
-            return v;
-        }
-        case SQLITE_FLOAT: {
-            double d = sqlite3_column_double(st_, index);
-            if (column(index).cls == db::ColumnClass::DateTime) return text::DateTime{d};
-            return d;
-        }
+        case SQLITE_INTEGER:
+            if (date) return text::DateTime{double(sqlite3_column_int64(st_, index))};
+            return static_cast<std::int64_t>(sqlite3_column_int64(st_, index));
+        case SQLITE_FLOAT:
+            if (date) return text::DateTime{sqlite3_column_double(st_, index)};
+            return sqlite3_column_double(st_, index);
         case SQLITE_BLOB: {
             auto p = static_cast<const unsigned char*>(sqlite3_column_blob(st_, index));
             return text::Blob(p, p + sqlite3_column_bytes(st_, index));
         }
-        default:
-            return std::string(reinterpret_cast<const char*>(sqlite3_column_text(st_, index)),
-                               sqlite3_column_bytes(st_, index));
+        default: {
+            auto p = reinterpret_cast<const char*>(sqlite3_column_text(st_, index));
+            int n = sqlite3_column_bytes(st_, index);
+            if (n == 0) return {};
+            return std::string(p, std::size_t(n));
+        }
         }
     }
     void reset() override { sqlite3_reset(st_); }
     std::int64_t rowsAffected() const override { return changes_; }
 
 private:
+    // Column names and classes, worked out once per statement.
+    void describe() const {
+        if (described_) return;
+        int n = sqlite3_column_count(st_);
+        columns_.reserve(std::size_t(n));
+        for (int i = 0; i < n; ++i) {
+            db::ColumnInfo info = classify(sqlite3_column_decltype(st_, i));
+            const char* name = sqlite3_column_name(st_, i);
+            info.name = name ? name : "";
+            if (!rw_->quotedNames.count(info.name)) info.name = upperAscii(info.name);
+            if (info.cls == db::ColumnClass::Unknown && rw_->dateNames.count(info.name))
+                info.cls = db::ColumnClass::DateTime;
+            columns_.push_back(std::move(info));
+        }
+        described_ = true;
+    }
+
+    HostConnection* c_;
     sqlite3* db_;
     sqlite3_stmt* st_;
+    std::shared_ptr<const Rewritten> rw_;
+    std::int64_t changes_ = 0;
+    mutable bool described_ = false;
+    mutable std::vector<db::ColumnInfo> columns_;
+};
+
+// A BEGIN ... END; block (or a lone COMMIT / ROLLBACK): its statements run in order on one step,
+// sharing the parameters by name. The block is atomic: a failing statement takes back the
+// statements before it, except what a COMMIT of the block already made permanent.
+class BlockStatement : public db::Statement {
+public:
+    BlockStatement(HostConnection* c, std::shared_ptr<const Rewritten> rw) : c_(c), db_(c->db_), rw_(std::move(rw)) {
+        try {
+            for (const auto& part : rw_->parts) {
+                sqlite3_stmt* st = nullptr;
+                if (part.kind == RewrittenPart::Kind::Sql) {
+                    if (sqlite3_prepare_v2(db_, part.sql.c_str(), int(part.sql.size()), &st, nullptr) != SQLITE_OK)
+                        throw db::DatabaseError(sqlite3_errmsg(db_));
+                    for (int i = 1, n = sqlite3_bind_parameter_count(st); i <= n; ++i) {
+                        const char* pn = sqlite3_bind_parameter_name(st, i);
+                        std::string name = pn && pn[0] != '?' ? std::string(pn + 1) : std::string();
+                        std::size_t k = 0;
+                        while (k < names_.size() && (name.empty() || names_[k] != name)) ++k;
+                        if (k == names_.size()) {
+                            names_.push_back(name);
+                            targets_.emplace_back();
+                        }
+                        targets_[k].push_back({st, i});
+                    }
+                }
+                stmts_.push_back(st);
+            }
+        } catch (...) {
+            for (auto* st : stmts_) sqlite3_finalize(st);
+            throw;
+        }
+    }
+    ~BlockStatement() override {
+        for (auto* st : stmts_) sqlite3_finalize(st);
+    }
+
+    int parameterCount() const override { return int(names_.size()); }
+    std::string parameterName(int index) const override { return names_.at(std::size_t(index)); }
+    void bind(int index, const text::Variant& v) override {
+        for (auto [st, i] : targets_.at(std::size_t(index))) bindValue(db_, st, i, v);
+    }
+    bool bind(const std::string& name, const text::Variant& v) override {
+        bool found = false;
+        for (std::size_t k = 0; k < names_.size(); ++k)
+            if (sameName(names_[k].c_str(), name)) {
+                bind(int(k), v);
+                found = true;
+            }
+        return found;
+    }
+    void clearBindings() override {
+        for (auto* st : stmts_)
+            if (st) sqlite3_clear_bindings(st);
+    }
+
+    bool step() override {
+        changes_ = 0;
+        bool savepoint = false;
+        auto open = [&] {
+            exec(db_, "SAVEPOINT HOSTDB_BLOCK");
+            savepoint = true;
+        };
+        try {
+            for (std::size_t k = 0; k < rw_->parts.size(); ++k) {
+                const auto& part = rw_->parts[k];
+                switch (part.kind) {
+                case RewrittenPart::Kind::Sql: {
+                    if (!savepoint && rw_->parts.size() > 1) open();
+                    sqlite3_stmt* st = stmts_[k];
+                    int rc;
+                    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+                    }
+                    if (rc != SQLITE_DONE) {
+                        std::string msg = sqlite3_errmsg(db_);
+                        sqlite3_reset(st);
+                        throw db::DatabaseError(msg);
+                    }
+                    if (!sqlite3_stmt_readonly(st)) changes_ += sqlite3_changes64(db_);
+                    sqlite3_reset(st);
+                    break;
+                }
+                case RewrittenPart::Kind::Commit:
+                    if (!sqlite3_get_autocommit(db_)) exec(db_, "COMMIT");
+                    savepoint = false;
+                    break;
+                case RewrittenPart::Kind::Rollback:
+                    if (!sqlite3_get_autocommit(db_)) c_->rollback();
+                    savepoint = false;
+                    break;
+                case RewrittenPart::Kind::CreateSequence:
+                    createSequence(*c_, part.sql, part.start);
+                    break;
+                }
+            }
+            if (savepoint) exec(db_, "RELEASE HOSTDB_BLOCK");
+        } catch (...) {
+            if (savepoint) {
+                sqlite3_exec(db_, "ROLLBACK TO HOSTDB_BLOCK; RELEASE HOSTDB_BLOCK", nullptr, nullptr, nullptr);
+            }
+            throw;
+        }
+        return false;
+    }
+    int columnCount() const override { return 0; }
+    db::ColumnInfo column(int) const override { throw db::DatabaseError("a PL/SQL block returns no columns"); }
+    text::Variant value(int) const override { throw db::DatabaseError("a PL/SQL block returns no columns"); }
+    void reset() override {
+        for (auto* st : stmts_)
+            if (st) sqlite3_reset(st);
+    }
+    std::int64_t rowsAffected() const override { return changes_; }
+
+private:
+    HostConnection* c_;
+    sqlite3* db_;
+    std::shared_ptr<const Rewritten> rw_;
+    std::vector<sqlite3_stmt*> stmts_;  // nullptr for the parts that are not SQL
+    std::vector<std::string> names_;
+    std::vector<std::vector<std::pair<sqlite3_stmt*, int>>> targets_;
     std::int64_t changes_ = 0;
 };
 
-}  // namespace
+HostConnection::HostConnection(sqlite3* db, std::string user) : db_(db) { session_.user = std::move(user); }
 
 std::unique_ptr<HostConnection> HostConnection::open(const std::string& path, const std::string& user) {
     sqlite3* db = nullptr;
@@ -131,41 +322,124 @@ std::unique_ptr<HostConnection> HostConnection::open(const std::string& path, co
     }
     sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
     sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
+    sqlite3_busy_timeout(db, 5000);
     auto c = std::unique_ptr<HostConnection>(new HostConnection(db, user));
-    c->executeNative("PRAGMA foreign_keys=ON;");
+    c->executeNative("PRAGMA foreign_keys=ON; PRAGMA case_sensitive_like=ON;");
     if (path != ":memory:") c->executeNative("PRAGMA journal_mode=WAL;");
+    registerOracleFunctions(db, &c->session_);
+    c->sequences_ = std::make_unique<SequenceState>(db);
+    // Oracle's one-row DUAL, private to the session so that "UPDATE DUAL" touches nothing shared.
+    c->executeNative(
+        "CREATE TEMP TABLE IF NOT EXISTS DUAL(DUMMY VARCHAR2(1));"
+        "INSERT INTO temp.DUAL SELECT 'X' WHERE NOT EXISTS (SELECT 1 FROM temp.DUAL);");
     registerPackages(*c);
+    c->invalidateCatalog();
     return c;
 }
 
-HostConnection::~HostConnection() { sqlite3_close_v2(db_); }
+HostConnection::~HostConnection() {
+    if (sequences_ && sequences_->needsRestore()) sequences_->restoreAfterRollback();
+    sequences_.reset();
+    sqlite3_close_v2(db_);
+}
+
+const Catalog& HostConnection::catalog() {
+    if (catalog_) return *catalog_;
+    Catalog c;
+    auto collect = [&](const char* sql, std::unordered_set<std::string>& into) {
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(db_, sql, -1, &st, nullptr) != SQLITE_OK) return;
+        while (sqlite3_step(st) == SQLITE_ROW)
+            if (auto p = sqlite3_column_text(st, 0)) into.insert(upperAscii(reinterpret_cast<const char*>(p)));
+        sqlite3_finalize(st);
+    };
+    collect("SELECT name FROM pragma_function_list", c.functions);
+    collect("SELECT name FROM sqlite_master WHERE type IN ('table','view') "
+            "UNION ALL SELECT name FROM sqlite_temp_master WHERE type IN ('table','view')",
+            c.relations);
+    collect("SELECT p.name FROM sqlite_master m JOIN pragma_table_info(m.name) p "
+            "WHERE m.type IN ('table','view') AND (p.type LIKE 'DATE%' OR p.type LIKE 'date%' "
+            "OR p.type LIKE 'TIMESTAMP%' OR p.type LIKE 'timestamp%')",
+            c.dateColumns);
+    catalog_ = std::move(c);
+    return *catalog_;
+}
+
+void HostConnection::invalidateCatalog() {
+    catalog_.reset();
+    cache_.clear();
+}
+
+std::shared_ptr<const Rewritten> HostConnection::rewritten(const std::string& sql) {
+    auto it = cache_.find(sql);
+    if (it != cache_.end()) return it->second;
+    auto rw = std::make_shared<const Rewritten>(rewriteOracle(sql, catalog()));
+    if (cache_.size() >= kCacheLimit) cache_.clear();
+    cache_.emplace(sql, rw);
+    return rw;
+}
+
+std::string HostConnection::rewrite(const std::string& sql) {
+    auto rw = rewritten(sql);
+    std::string out;
+    for (const auto& p : rw->parts) {
+        if (!out.empty()) out += ";\n";
+        switch (p.kind) {
+        case RewrittenPart::Kind::Sql: out += p.sql; break;
+        case RewrittenPart::Kind::Commit: out += "COMMIT"; break;
+        case RewrittenPart::Kind::Rollback: out += "ROLLBACK"; break;
+        case RewrittenPart::Kind::CreateSequence: out += "CREATE SEQUENCE " + p.sql; break;
+        }
+    }
+    return out;
+}
 
 std::unique_ptr<db::Statement> HostConnection::prepare(const std::string& sql) {
-    sqlite3_stmt* st = nullptr;
-    const char* tail = nullptr;
-    if (sqlite3_prepare_v2(db_, sql.c_str(), int(sql.size()), &st, &tail) != SQLITE_OK)
-        throw db::DatabaseError(sqlite3_errmsg(db_));
-    if (!st) throw db::DatabaseError("empty statement");
-    while (tail && std::isspace(static_cast<unsigned char>(*tail))) ++tail;
-    if (tail && *tail && *tail != ';') {
-        sqlite3_finalize(st);
-        throw db::DatabaseError("only one statement may be sent at a time");
+    if (sequences_->needsRestore()) sequences_->restoreAfterRollback();
+    for (int attempt = 0;; ++attempt) {
+        bool catalogKnown = catalog_.has_value();
+        try {
+            auto rw = rewritten(sql);
+            if (!rw->block && rw->parts.size() == 1 && rw->parts[0].kind == RewrittenPart::Kind::Sql) {
+                const std::string& text = rw->parts[0].sql;
+                sqlite3_stmt* st = nullptr;
+                const char* tail = nullptr;
+                if (sqlite3_prepare_v2(db_, text.c_str(), int(text.size()), &st, &tail) != SQLITE_OK)
+                    throw db::DatabaseError(sqlite3_errmsg(db_));
+                if (!st) throw db::DatabaseError("empty SQL statement");
+                while (tail && std::isspace(static_cast<unsigned char>(*tail))) ++tail;
+                if (tail && *tail && *tail != ';') {
+                    sqlite3_finalize(st);
+                    throw db::DatabaseError("only one statement may be sent at a time");
+                }
+                return std::make_unique<HostStatement>(this, st, std::move(rw));
+            }
+            return std::make_unique<BlockStatement>(this, std::move(rw));
+        } catch (const db::DatabaseError&) {
+            // A table or function may have come since the catalog was read: read it again, once.
+            if (attempt > 0 || !catalogKnown) throw;
+            Catalog before = std::move(*catalog_);
+            catalog_.reset();
+            const Catalog& now = catalog();
+            if (now.functions == before.functions && now.relations == before.relations &&
+                now.dateColumns == before.dateColumns)
+                throw;
+            cache_.clear();
+        }
     }
-    return std::make_unique<HostStatement>(db_, st);
 }
 
 void HostConnection::executeNative(const std::string& script) {
-    char* err = nullptr;
-    if (sqlite3_exec(db_, script.c_str(), nullptr, nullptr, &err) != SQLITE_OK) {
-        std::string msg = err ? err : "error";
-        sqlite3_free(err);
-        throw db::DatabaseError(msg);
-    }
+    exec(db_, script.c_str());
+    invalidateCatalog();
 }
 
-void HostConnection::beginTransaction() { executeNative("BEGIN"); }
-void HostConnection::commit() { executeNative("COMMIT"); }
-void HostConnection::rollback() { executeNative("ROLLBACK"); }
+void HostConnection::beginTransaction() { exec(db_, "BEGIN"); }
+void HostConnection::commit() { exec(db_, "COMMIT"); }
+void HostConnection::rollback() {
+    exec(db_, "ROLLBACK");
+    sequences_->restoreAfterRollback();
+}
 bool HostConnection::inTransaction() const { return sqlite3_get_autocommit(db_) == 0; }
 
 }  // namespace hostdb

@@ -1,14 +1,20 @@
 #pragma once
-// The stand-in host database: one SQLite file behind the db::Connection seam.
+// The stand-in host database: one SQLite file behind the db::Connection seam, speaking the
+// Oracle dialect that the library sends (see sql_rewriter.h).
 #include <sqlite3.h>
 
 #include <memory>
+#include <optional>
 #include <string>
+#include <unordered_map>
 
 #include "hostdb/session.h"
+#include "hostdb/sql_rewriter.h"
 #include "platform/db/connection.h"
 
 namespace hostdb {
+
+class SequenceState;
 
 class HostConnection : public db::Connection {
 public:
@@ -28,10 +34,24 @@ public:
     // Runs a script of statements in SQLite's own dialect (schema building only).
     void executeNative(const std::string& script);
 
+    // The SQLite text an Oracle statement becomes (the parts of a block joined by ";\n").
+    std::string rewrite(const std::string& sql);
+    // Forget what is known of tables and functions (after registering functions directly on handle()).
+    void invalidateCatalog();
+
 private:
-    HostConnection(sqlite3* db, std::string user) : db_(db) { session_.user = std::move(user); }
+    HostConnection(sqlite3* db, std::string user);
+    std::shared_ptr<const Rewritten> rewritten(const std::string& sql);
+    const Catalog& catalog();
+
     sqlite3* db_;
     Session session_;
+    std::unique_ptr<SequenceState> sequences_;
+    std::optional<Catalog> catalog_;
+    std::unordered_map<std::string, std::shared_ptr<const Rewritten>> cache_;
+
+    friend class HostStatement;
+    friend class BlockStatement;
 };
 
 }  // namespace hostdb

@@ -1,0 +1,632 @@
+#include "hostdb/sql_rewriter.h"
+
+#include <algorithm>
+#include <array>
+
+#include "hostdb/sql_tokenizer.h"
+#include "platform/db/connection.h"
+
+namespace hostdb {
+
+namespace {
+
+std::string upper(std::string_view s) {
+    std::string r(s);
+    for (char& c : r)
+        if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
+    return r;
+}
+
+[[noreturn]] void unsupported(const std::string& what) {
+    throw db::DatabaseError("Oracle construct not supported by the host database: " + what);
+}
+
+bool isOneOf(const std::string& w, std::initializer_list<std::string_view> list) {
+    return std::find(list.begin(), list.end(), w) != list.end();
+}
+
+// Words after which an expression continues, so a following word is no alias.
+bool isOperatorWord(const std::string& w) {
+    return isOneOf(w, {"AND", "OR", "NOT", "IS", "IN", "LIKE", "GLOB", "BETWEEN", "THEN", "ELSE", "WHEN", "CASE",
+                       "SELECT", "DISTINCT", "ALL", "ESCAPE", "COLLATE", "AS", "EXISTS", "UNIQUE"});
+}
+
+// Words that end a select item but can never be an alias.
+bool isReservedTail(const std::string& w) {
+    return isOneOf(w, {"END", "NULL", "AND", "OR", "NOT", "IS", "IN", "LIKE", "BETWEEN", "THEN", "ELSE", "WHEN",
+                       "CASE", "DISTINCT", "ALL", "ASC", "DESC", "ESCAPE", "FROM", "SYSDATE", "USER", "UID"});
+}
+
+bool isClauseWord(const std::string& w) {
+    return isOneOf(w, {"FROM", "INTO", "WHERE", "GROUP", "HAVING", "ORDER", "UNION", "INTERSECT", "EXCEPT", "MINUS",
+                       "LIMIT", "WINDOW", "CONNECT", "START"});
+}
+
+std::string unquote(std::string_view q) {
+    std::string r;
+    for (std::size_t i = 1; i + 1 < q.size(); ++i) {
+        r += q[i];
+        if (q[i] == '"' && i + 2 < q.size() && q[i + 1] == '"') ++i;
+    }
+    return r;
+}
+
+std::string quoteName(const std::string& name) {
+    std::string r = "\"";
+    for (char c : name) {
+        r += c;
+        if (c == '"') r += '"';
+    }
+    return r + "\"";
+}
+
+class Rewriter {
+public:
+    Rewriter(std::vector<Token> tokens, const Catalog& catalog) : t_(std::move(tokens)), cat_(catalog) {
+        up_.resize(t_.size());
+        for (std::size_t i = 0; i < t_.size(); ++i)
+            if (t_[i].kind == TokenKind::Word || t_[i].kind == TokenKind::Param) up_[i] = upper(t_[i].text);
+        match_.assign(t_.size(), -1);
+        std::vector<int> parens;
+        std::vector<std::vector<int>> cases(1);
+        for (int i = 0; i < int(t_.size()); ++i) {
+            if (isPunct(i, "(")) {
+                parens.push_back(i);
+                cases.emplace_back();
+            } else if (isPunct(i, ")")) {
+                if (parens.empty()) throw db::DatabaseError("unbalanced parentheses in SQL text");
+                match_[parens.back()] = i;
+                match_[i] = parens.back();
+                parens.pop_back();
+                if (!cases.back().empty()) throw db::DatabaseError("CASE without END in SQL text");
+                cases.pop_back();
+            } else if (isWord(i, "CASE")) {
+                cases.back().push_back(i);
+            } else if (isWord(i, "END") && !cases.back().empty()) {
+                match_[cases.back().back()] = i;
+                match_[i] = cases.back().back();
+                cases.back().pop_back();
+            }
+        }
+        if (!parens.empty()) throw db::DatabaseError("unbalanced parentheses in SQL text");
+    }
+
+    Rewritten run() {
+        Rewritten r;
+        int n = int(t_.size());
+        while (n > 0 && isPunct(n - 1, ";")) --n;
+        if (n == 0) throw db::DatabaseError("empty SQL statement");
+        const std::string& first = up_[0];
+        if (first == "BEGIN" && !(n > 1 && isOneOf(up_[1], {"TRANSACTION", "DEFERRED", "IMMEDIATE", "EXCLUSIVE"}))) {
+            r.block = true;
+            block(0, n, r);
+            return r;
+        }
+        if (first == "DECLARE") unsupported("PL/SQL DECLARE block");
+        for (int i = 0; i < n; ++i)
+            if (isPunct(i, ";")) throw db::DatabaseError("only one statement may be sent at a time");
+        if ((first == "COMMIT" || first == "ROLLBACK") && !(n > 1 && (up_[1] == "TO"))) {
+            r.block = true;
+            r.parts.push_back({first == "COMMIT" ? RewrittenPart::Kind::Commit : RewrittenPart::Kind::Rollback, {}, 0});
+            return r;
+        }
+        if (first == "CREATE" && n > 1 && up_[1] == "SEQUENCE") {
+            r.parts.push_back(createSequence(n));
+            r.changesSchema = true;
+            return r;
+        }
+        r.changesSchema = isOneOf(first, {"CREATE", "DROP", "ALTER"});
+        r.parts.push_back({RewrittenPart::Kind::Sql, statement(0, n, r), 0});
+        return r;
+    }
+
+private:
+    bool isPunct(int i, std::string_view p) const {
+        return i >= 0 && i < int(t_.size()) && t_[i].kind == TokenKind::Punct && t_[i].text == p;
+    }
+    bool isWord(int i, std::string_view w) const {
+        return i >= 0 && i < int(t_.size()) && t_[i].kind == TokenKind::Word && up_[i] == w;
+    }
+    // Index just behind a group that starts at i (a parenthesis or CASE), else i + 1.
+    int skip(int i) const {
+        if ((isPunct(i, "(") || isWord(i, "CASE")) && match_[i] >= 0) return match_[i] + 1;
+        return i + 1;
+    }
+    bool endsOperand(int i) const {
+        if (i < 0) return false;
+        switch (t_[i].kind) {
+        case TokenKind::Word: return !isOperatorWord(up_[i]);
+        case TokenKind::QuotedIdent:
+        case TokenKind::String:
+        case TokenKind::Number:
+        case TokenKind::Param: return true;
+        case TokenKind::Punct: return t_[i].text == ")";
+        }
+        return false;
+    }
+
+    // ---- names -------------------------------------------------------------------------------
+
+    struct Chain {
+        int end = 0;                     // index behind the last part
+        std::vector<int> parts;          // token indexes of the parts
+        bool plain = true;               // every part an unquoted word
+        bool call = false;               // followed by "("
+    };
+    Chain chainAt(int i) const {
+        Chain c;
+        c.parts.push_back(i);
+        int k = i + 1;
+        while (isPunct(k, ".") && k + 1 < int(t_.size()) &&
+               (t_[k + 1].kind == TokenKind::Word || t_[k + 1].kind == TokenKind::QuotedIdent)) {
+            c.parts.push_back(k + 1);
+            k += 2;
+        }
+        for (int p : c.parts)
+            if (t_[p].kind != TokenKind::Word) c.plain = false;
+        c.end = k;
+        c.call = isPunct(k, "(");
+        return c;
+    }
+    std::string joined(const Chain& c, std::size_t count, std::string_view sep) const {
+        std::string r;
+        for (std::size_t j = 0; j < count; ++j) {
+            if (j) r += sep;
+            r += up_[c.parts[j]];
+        }
+        return r;
+    }
+    // The stored function a dotted name calls, or "".
+    std::string functionOf(const Chain& c) const {
+        if (!c.plain || c.parts.size() < 2 || c.parts.size() > 3) return {};
+        std::string name = joined(c, c.parts.size(), "__");
+        if (!cat_.functions.count(name)) return {};
+        if (!c.call && cat_.relations.count(name)) return {};
+        return name;
+    }
+    std::string lastName(const Chain& c) const {
+        int p = c.parts.back();
+        return t_[p].kind == TokenKind::QuotedIdent ? unquote(t_[p].text) : up_[p];
+    }
+
+    // ---- statements --------------------------------------------------------------------------
+
+    std::string statement(int a, int b, Rewritten& r) {
+        // Select items are typed from inner selects outwards; a second pass sees the inner names.
+        std::string out;
+        for (int pass = 0; pass < 4; ++pass) {
+            std::size_t before = r.dateNames.size();
+            out.clear();
+            emit(a, b, out, r);
+            if (r.dateNames.size() == before) break;
+        }
+        return out;
+    }
+
+    void block(int a, int n, Rewritten& r) {
+        if (!isWord(n - 1, "END")) unsupported("PL/SQL block without END");
+        int s = a + 1;
+        for (int i = s; i <= n - 1; i = skip(i)) {
+            if (i == n - 1 || isPunct(i, ";")) {
+                if (i > s) blockStatement(s, i, r);
+                s = i + 1;
+            }
+        }
+    }
+
+    void blockStatement(int a, int b, Rewritten& r) {
+        for (int i = a; i < b; ++i)
+            if (isPunct(i, ":=")) unsupported("PL/SQL assignment (:=)");
+        const std::string& w = up_[a];
+        if (t_[a].kind != TokenKind::Word) unsupported("PL/SQL statement starting with " + std::string(t_[a].text));
+        if (isOneOf(w, {"INSERT", "UPDATE", "DELETE", "WITH"})) {
+            r.parts.push_back({RewrittenPart::Kind::Sql, statement(a, b, r), 0});
+            return;
+        }
+        if (w == "SELECT") unsupported("SELECT inside a PL/SQL block");
+        if (w == "COMMIT" || w == "ROLLBACK") {
+            if (b - a > 1 && !isWord(a + 1, "WORK")) unsupported(w + " " + up_[a + 1] + " inside a PL/SQL block");
+            r.parts.push_back({w == "COMMIT" ? RewrittenPart::Kind::Commit : RewrittenPart::Kind::Rollback, {}, 0});
+            return;
+        }
+        if (w == "NULL" && b - a == 1) return;
+        Chain c = chainAt(a);
+        int end = c.call ? match_[c.end] + 1 : c.end;
+        if (end != b) unsupported("PL/SQL statement " + w);
+        std::string fn = c.parts.size() == 1 && c.plain && cat_.functions.count(w) ? w : functionOf(c);
+        if (fn.empty()) throw db::DatabaseError("procedure " + joined(c, c.parts.size(), ".") + " is not defined");
+        std::string sql = "SELECT " + fn + "(";
+        if (c.call) emit(c.end + 1, match_[c.end], sql, r);
+        sql += ")";
+        r.parts.push_back({RewrittenPart::Kind::Sql, sql, 0});
+    }
+
+    RewrittenPart createSequence(int n) {
+        if (n < 3 || t_[2].kind != TokenKind::Word) unsupported("CREATE SEQUENCE without a name");
+        Chain c = chainAt(2);
+        if (!c.plain || c.parts.size() > 2) unsupported("CREATE SEQUENCE of this name");
+        RewrittenPart p{RewrittenPart::Kind::CreateSequence, joined(c, c.parts.size(), "."), 1};
+        for (int i = c.end; i < n; ++i) {
+            if (isWord(i, "START") && isWord(i + 1, "WITH") && i + 2 < n && t_[i + 2].kind == TokenKind::Number) {
+                p.start = std::stoll(std::string(t_[i + 2].text));
+                i += 2;
+            } else if (isWord(i, "INCREMENT") && isWord(i + 1, "BY") && i + 2 < n && t_[i + 2].text == "1") {
+                i += 2;
+            } else if (isWord(i, "NOCACHE") || isWord(i, "NOCYCLE") || isWord(i, "NOORDER") || isWord(i, "ORDER")) {
+            } else if (isWord(i, "CACHE") && i + 1 < n && t_[i + 1].kind == TokenKind::Number) {
+                ++i;
+            } else {
+                unsupported("CREATE SEQUENCE option " + std::string(t_[i].text));
+            }
+        }
+        return p;
+    }
+
+    // ---- expressions -------------------------------------------------------------------------
+
+    // First index of the operand that ends at e (inclusive), not before a.
+    int operandStart(int a, int e) const {
+        if (e < a) throw db::DatabaseError("|| without a left operand");
+        int s = e;
+        if ((isPunct(e, ")") || isWord(e, "END")) && match_[e] >= 0) s = match_[e];
+        if (isPunct(s, "(") && s - 1 >= a &&
+            (t_[s - 1].kind == TokenKind::Word || t_[s - 1].kind == TokenKind::QuotedIdent) &&
+            !isOperatorWord(up_[s - 1]))
+            --s;
+        while (s - 2 >= a && isPunct(s - 1, ".") &&
+               (t_[s - 2].kind == TokenKind::Word || t_[s - 2].kind == TokenKind::QuotedIdent))
+            s -= 2;
+        if (s - 1 >= a && (isPunct(s - 1, "-") || isPunct(s - 1, "+")) && !endsOperand(s - 2)) --s;
+        return s;
+    }
+    // Index behind the operand that starts at s, not beyond b.
+    int operandEnd(int s, int b) const {
+        while (s < b && (isPunct(s, "-") || isPunct(s, "+"))) ++s;
+        if (s >= b) throw db::DatabaseError("|| without a right operand");
+        if (isPunct(s, "(") || isWord(s, "CASE")) return skip(s);
+        if (t_[s].kind == TokenKind::Word || t_[s].kind == TokenKind::QuotedIdent) {
+            Chain c = chainAt(s);
+            return c.call ? match_[c.end] + 1 : c.end;
+        }
+        return s + 1;
+    }
+
+    struct ConcatChain {
+        int start, end;
+        std::vector<std::pair<int, int>> operands;
+    };
+    std::vector<ConcatChain> concatChains(int a, int b) const {
+        std::vector<ConcatChain> chains;
+        for (int i = a; i < b; i = skip(i)) {
+            if (!isPunct(i, "||")) continue;
+            int ls = operandStart(a, i - 1);
+            int re = operandEnd(i + 1, b);
+            if (!chains.empty() && chains.back().end == i) {
+                chains.back().operands.push_back({i + 1, re});
+                chains.back().end = re;
+            } else {
+                chains.push_back({ls, re, {{ls, i}, {i + 1, re}}});
+            }
+            i = re - 1;  // continue behind the right operand
+            if (i < a) i = a;
+        }
+        return chains;
+    }
+
+    void emitTokenText(int i, std::string& out) const {
+        switch (t_[i].kind) {
+        case TokenKind::Word:
+        case TokenKind::Param: out += up_[i]; break;
+        case TokenKind::String: out += t_[i].text == "''" ? std::string_view("NULL") : t_[i].text; break;
+        default: out += t_[i].text;
+        }
+    }
+    static void space(std::string& out) {
+        if (!out.empty() && out.back() != ' ' && out.back() != '(' && out.back() != '.') out += ' ';
+    }
+
+    void emit(int a, int b, std::string& out, Rewritten& r) {
+        auto chains = concatChains(a, b);
+        std::size_t next = 0;
+        int i = a;
+        while (i < b) {
+            if (next < chains.size() && chains[next].start == i) {
+                const auto& ch = chains[next++];
+                space(out);
+                out += "ORA_CONCAT(";
+                for (std::size_t k = 0; k < ch.operands.size(); ++k) {
+                    if (k) out += ", ";
+                    emit(ch.operands[k].first, ch.operands[k].second, out, r);
+                }
+                out += ")";
+                i = ch.end;
+                continue;
+            }
+            i = emitOne(i, b, out, r);
+        }
+    }
+
+    // Emits the element at i; returns the index behind it.
+    int emitOne(int i, int b, std::string& out, Rewritten& r) {
+        const Token& tk = t_[i];
+        if (tk.kind == TokenKind::Punct) {
+            if (tk.text == "(") {
+                int m = match_[i];
+                checkOuterJoin(i);
+                space(out);
+                out += "(";
+                emit(i + 1, m, out, r);
+                out += ")";
+                return m + 1;
+            }
+            if (tk.text == "@") unsupported("database link (@)");
+            if (tk.text == ":=") unsupported("PL/SQL assignment (:=)");
+            if (tk.text == "," || tk.text == ")" || tk.text == ".") {
+                out += tk.text;
+                return i + 1;
+            }
+            space(out);
+            out += tk.text;
+            return i + 1;
+        }
+        if (tk.kind != TokenKind::Word) {
+            space(out);
+            emitTokenText(i, out);
+            return i + 1;
+        }
+        const std::string& w = up_[i];
+        if (w == "CASE" && match_[i] >= 0) {
+            space(out);
+            out += "CASE";
+            emit(i + 1, match_[i], out, r);
+            out += " END";
+            return match_[i] + 1;
+        }
+        if (w == "SELECT") return selectList(i, b, out, r);
+        if (w == "ROWNUM") unsupported("ROWNUM; write LIMIT");
+        if (w == "CONNECT" && isWord(i + 1, "BY")) unsupported("CONNECT BY");
+        if (w == "START" && isWord(i + 1, "WITH")) unsupported("START WITH");
+        if (w == "MERGE" && i == 0) unsupported("MERGE");
+        if (w == "FOR" && isWord(i + 1, "UPDATE")) unsupported("SELECT ... FOR UPDATE");
+        if (w == "RETURNING" && i > 0) unsupported("RETURNING ... INTO");
+        if (w == "MINUS") {
+            space(out);
+            out += "EXCEPT";
+            return i + 1;
+        }
+        if (w == "DELETE" && !isWord(i + 1, "FROM")) {
+            space(out);
+            out += "DELETE FROM";
+            return i + 1;
+        }
+        Chain c = chainAt(i);
+        std::string head = expressionHead(c);
+        space(out);
+        out += head;
+        if (c.call) {
+            int m = match_[c.end];
+            checkOuterJoin(c.end);
+            out += "(";
+            emit(c.end + 1, m, out, r);
+            out += ")";
+            return m + 1;
+        }
+        if (isPseudo(c) || !functionOf(c).empty()) out += "()";
+        return c.end;
+    }
+
+    void checkOuterJoin(int open) const {
+        if (match_[open] == open + 2 && isPunct(open + 1, "+")) unsupported("outer join operator (+); write LEFT JOIN");
+    }
+
+    bool isPseudo(const Chain& c) const {
+        return c.parts.size() == 1 && c.plain && !c.call && isOneOf(up_[c.parts[0]], {"SYSDATE", "USER", "UID"});
+    }
+    // Whether the chain is rewritten into something other than the same name.
+    bool isMapped(const Chain& c) const {
+        if (isPseudo(c)) return true;
+        if (c.parts.size() < 2 || !c.plain) return false;
+        const std::string& last = up_[c.parts.back()];
+        return last == "NEXTVAL" || !functionOf(c).empty();
+    }
+    // The text for a name chain (without call arguments).
+    std::string expressionHead(const Chain& c) const {
+        std::size_t n = c.parts.size();
+        if (n == 1) return t_[c.parts[0]].kind == TokenKind::Word ? up_[c.parts[0]] : std::string(t_[c.parts[0]].text);
+        if (c.plain) {
+            const std::string& last = up_[c.parts.back()];
+            if (last == "CURRVAL") unsupported("CURRVAL");
+            if (last == "NEXTVAL") {
+                if (n > 3) unsupported("sequence name " + joined(c, n, "."));
+                return "ORA_NEXTVAL('" + joined(c, n - 1, ".") + "')";
+            }
+            std::string fn = functionOf(c);
+            if (!fn.empty()) return fn;
+            if (isHostSchema(up_[c.parts[0]])) {
+                if (n > 3) unsupported("name " + joined(c, n, "."));
+                std::string rel = up_[c.parts[0]] == "KORVA" && up_[c.parts[1]] == "DUAL"
+                                      ? std::string("DUAL")
+                                      : up_[c.parts[0]] + "__" + up_[c.parts[1]];
+                // A table name may be followed by its column list (INSERT INTO T(...), ON T(...)).
+                int before = c.parts[0] - 1;
+                bool tableContext = before >= 0 && t_[before].kind == TokenKind::Word &&
+                                    isOneOf(up_[before], {"INTO", "TABLE", "ON", "REFERENCES", "VIEW", "INDEX"});
+                if (c.call && n == 2 && !tableContext && !cat_.relations.count(rel))
+                    throw db::DatabaseError("function " + joined(c, n, ".") + " is not defined");
+                return n == 3 ? rel + "." + up_[c.parts[2]] : rel;
+            }
+        }
+        std::string r;
+        for (std::size_t j = 0; j < n; ++j) {
+            if (j) r += ".";
+            int p = c.parts[j];
+            r += t_[p].kind == TokenKind::Word ? up_[p] : std::string(t_[p].text);
+        }
+        return r;
+    }
+
+    // ---- select lists ------------------------------------------------------------------------
+
+    int selectList(int i, int b, std::string& out, Rewritten& r) {
+        space(out);
+        out += "SELECT";
+        int j = i + 1;
+        if (j < b && (isWord(j, "DISTINCT") || isWord(j, "ALL") || isWord(j, "UNIQUE"))) {
+            out += isWord(j, "ALL") ? " ALL" : " DISTINCT";
+            ++j;
+        }
+        int e = j;
+        while (e < b && !isPunct(e, ";") && !(t_[e].kind == TokenKind::Word && isClauseWord(up_[e]))) e = skip(e);
+        int s = j;
+        for (int k = j; k <= e; k = (k == e ? e + 1 : skip(k))) {
+            if (k == e || isPunct(k, ",")) {
+                if (k == s) throw db::DatabaseError("empty item in a select list");
+                if (s > j) out += ",";
+                selectItem(s, k, out, r);
+                s = k + 1;
+            }
+        }
+        return e;
+    }
+
+    void selectItem(int s, int e, std::string& out, Rewritten& r) {
+        int exprEnd = e;
+        std::string name;
+        bool hasAlias = false;
+        int last = e - 1;
+        if (e - s >= 2 && (t_[last].kind == TokenKind::QuotedIdent ||
+                           (t_[last].kind == TokenKind::Word && !isReservedTail(up_[last])))) {
+            if (isWord(last - 1, "AS")) {
+                hasAlias = true;
+                exprEnd = last - 1;
+            } else if (endsOperand(last - 1) && !isPunct(last - 1, ".")) {
+                hasAlias = true;
+                exprEnd = last;
+            }
+        }
+        if (hasAlias) name = t_[last].kind == TokenKind::QuotedIdent ? unquote(t_[last].text) : up_[last];
+        bool plainColumn = false;
+        if (!hasAlias) {
+            if (isPunct(s, "*") && e == s + 1) plainColumn = true;
+            if ((t_[s].kind == TokenKind::Word || t_[s].kind == TokenKind::QuotedIdent)) {
+                Chain c = chainAt(s);
+                if (!c.call && !isMapped(c)) {
+                    if (c.end == e) {
+                        plainColumn = true;
+                        name = lastName(c);
+                    } else if (c.end + 2 == e && isPunct(c.end, ".") && isPunct(c.end + 1, "*")) {
+                        plainColumn = true;
+                    }
+                }
+            }
+            if (!plainColumn) {
+                // Oracle names an unaliased expression by its text, in upper case and without blanks.
+                for (int k = s; k < e; ++k) {
+                    if (t_[k].kind == TokenKind::Word || t_[k].kind == TokenKind::Param) name += up_[k];
+                    else if (t_[k].kind == TokenKind::String) name += upper(t_[k].text);
+                    else name += t_[k].text;
+                }
+            }
+        }
+        emit(s, exprEnd, out, r);
+        if (hasAlias) {
+            out += " AS ";
+            out += t_[last].kind == TokenKind::QuotedIdent ? std::string(t_[last].text) : up_[last];
+        } else if (!plainColumn) {
+            out += " AS " + quoteName(name);
+        }
+        if (!name.empty() && isDate(s, exprEnd, r)) r.dateNames.insert(name);
+        if ((hasAlias || plainColumn) && t_[last].kind == TokenKind::QuotedIdent) r.quotedNames.insert(name);
+    }
+
+    // ---- date typing -------------------------------------------------------------------------
+
+    std::vector<std::pair<int, int>> arguments(int open) const {
+        std::vector<std::pair<int, int>> args;
+        int close = match_[open];
+        int s = open + 1;
+        for (int k = s; k <= close; k = (k == close ? close + 1 : skip(k)))
+            if (k == close || isPunct(k, ",")) {
+                if (k > s) args.push_back({s, k});
+                s = k + 1;
+            }
+        return args;
+    }
+
+    bool isDate(int s, int e, const Rewritten& r) const {
+        if (s >= e) return false;
+        bool result = false;
+        bool firstOperand = true;
+        char op = '+';
+        int k = s;
+        while (k < e) {
+            if (!firstOperand) {
+                if (isPunct(k, "+")) op = '+';
+                else if (isPunct(k, "-")) op = '-';
+                else return false;
+                ++k;
+            } else if (isPunct(k, "-") || isPunct(k, "+")) {
+                return false;
+            }
+            if (k >= e) return false;
+            int end = operandEnd(k, e);
+            bool d = operandIsDate(k, end, r);
+            if (firstOperand) result = d;
+            else if (op == '+') result = result != d;
+            else result = result && !d;
+            firstOperand = false;
+            k = end;
+        }
+        return result;
+    }
+
+    bool operandIsDate(int s, int e, const Rewritten& r) const {
+        if (isPunct(s, "(")) return match_[s] + 1 == e && isDate(s + 1, e - 1, r);
+        if (isWord(s, "CASE")) {
+            for (int k = s + 1; k < e - 1; k = skip(k))
+                if (isWord(k, "THEN")) {
+                    int v = k + 1;
+                    while (v < e - 1 && !isWord(v, "WHEN") && !isWord(v, "ELSE")) v = skip(v);
+                    return isDate(k + 1, v, r);
+                }
+            return false;
+        }
+        if (t_[s].kind != TokenKind::Word && t_[s].kind != TokenKind::QuotedIdent) return false;
+        Chain c = chainAt(s);
+        if (!c.call) {
+            if (isPseudo(c)) return up_[s] == "SYSDATE";
+            if (isMapped(c)) return false;
+            std::string n = lastName(c);
+            return cat_.dateColumns.count(n) || r.dateNames.count(n);
+        }
+        std::string f = c.parts.size() == 1 ? up_[s] : std::string();
+        auto args = arguments(c.end);
+        auto argDate = [&](std::size_t i) { return i < args.size() && isDate(args[i].first, args[i].second, r); };
+        if (isOneOf(f, {"TO_DATE", "ADD_MONTHS", "LAST_DAY", "NEXT_DAY", "SYSDATE"})) return true;
+        if (isOneOf(f, {"TRUNC", "ROUND", "NVL", "COALESCE", "IFNULL", "GREATEST", "LEAST", "MAX", "MIN"}))
+            return argDate(0);
+        if (f == "NVL2") return argDate(1);
+        if (f == "DECODE") return argDate(2);
+        return false;
+    }
+
+    std::vector<Token> t_;
+    std::vector<std::string> up_;
+    std::vector<int> match_;
+    const Catalog& cat_;
+};
+
+}  // namespace
+
+bool isHostSchema(std::string_view n) {
+    static constexpr std::array<std::string_view, 10> schemas = {"KORVA",     "KORVA_FIN", "KORVA_VEN", "KORVA_FIS",
+                                                                  "KORVA_MAT", "KORVA_RH",  "KORVA_GER", "KORVA_PEC",
+                                                                  "KORVA_PCP", "KORVA_ACAD"};
+    return std::find(schemas.begin(), schemas.end(), n) != schemas.end();
+}
+
+Rewritten rewriteOracle(std::string_view sql, const Catalog& catalog) {
+    return Rewriter(tokenize(sql), catalog).run();
+}
+
+}  // namespace hostdb

@@ -1,0 +1,19 @@
+#pragma once
+// Splits Oracle-dialect SQL into tokens. Blanks and comments are dropped (the markers the
+// library keeps in comments mean nothing to the engine); literals come back whole.
+#include <string_view>
+#include <vector>
+
+namespace hostdb {
+
+enum class TokenKind { Word, QuotedIdent, String, Number, Param, Punct };
+
+struct Token {
+    TokenKind kind;
+    std::string_view text;  // a view into the statement text
+};
+
+// Throws db::DatabaseError on an unterminated literal, quoted name or comment.
+std::vector<Token> tokenize(std::string_view sql);
+
+}  // namespace hostdb
