@@ -10,7 +10,7 @@ namespace hostdb {
 namespace {
 
 constexpr const char* kTable =
-    "CREATE TABLE IF NOT EXISTS HOSTDB_SEQUENCES(NAME TEXT PRIMARY KEY, NEXT_VALUE INTEGER NOT NULL) WITHOUT ROWID";
+    "CREATE TABLE IF NOT EXISTS HOSTDB_SEQUENCES(NAME VARCHAR2(128) PRIMARY KEY, NEXT_VALUE NUMBER(18) NOT NULL) WITHOUT ROWID";
 
 std::string canonical(const std::string& name) {
     std::size_t a = name.find_first_not_of(" \t\r\n");
