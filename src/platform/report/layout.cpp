@@ -1,6 +1,7 @@
 #include "platform/report/layout.h"
 
 #include <QFontMetricsF>
+#include <QTextLayout>
 
 #include <algorithm>
 #include <cmath>
@@ -25,6 +26,8 @@ const QImage& measureDevice() {
     }();
     return device;
 }
+
+int fittingLength(const QString& text, const QFont& font, double width, double height, bool atLeastOneLine);
 
 class Paginator {
 public:
@@ -133,16 +136,65 @@ private:
         const Band* b = hooked(band, row);
         if (!b) return;
         std::vector<Item> items;
-        const double h = build(*b, row, items);
-        // A band taller than a whole page is placed on a fresh page and cut at its end.
-        if (y_ + h > footerTop_ + kTolerance && !fresh_) {
+        double h = build(*b, row, items);
+        if (y_ + h > footerTop_ + kTolerance && !fresh_) newPage(row);
+        // Still taller than the page: what fits stays, stretched texts go on over the next pages.
+        while (y_ + h > footerTop_ + kTolerance) {
+            std::vector<Item> rest;
+            h = split(items, footerTop_ - y_, rest);
+            append(items, y_);
             newPage(row);
-            y_ = std::min(y_, footerTop_);
+            items = std::move(rest);
         }
         append(items, y_);
         y_ += h;
         fresh_ = false;
         lastRow_ = row;
+    }
+
+    // Keeps in items what fits in the room and moves the rest, from its top, into rest; returns
+    // the height of the rest. A word-wrapped text breaks between lines, and at least its first
+    // line stays, so that every pass makes progress.
+    static double split(std::vector<Item>& items, double room, std::vector<Item>& rest) {
+        double restHeight = 0;
+        std::vector<Item> kept;
+        for (Item& item : items) {
+            const double top = item.rect.top();
+            if (item.rect.bottom() <= room + kTolerance) {
+                kept.push_back(std::move(item));
+                continue;
+            }
+            if (top >= room) {
+                item.rect.translate(0, -room);
+                restHeight = std::max(restHeight, item.rect.bottom());
+                rest.push_back(std::move(item));
+                continue;
+            }
+            Item tail = item;
+            item.rect.setBottom(room);
+            if (item.kind == Item::Kind::Text && item.wrap) {
+                const int length = fittingLength(item.text, item.font, item.rect.width(), room - top, top <= kTolerance);
+                tail.text = item.text.mid(length);
+                item.text.truncate(length);
+                while (!tail.text.isEmpty() && tail.text.front().isSpace()) tail.text.remove(0, 1);
+                if (tail.text.isEmpty()) {
+                    kept.push_back(std::move(item));
+                    continue;
+                }
+                tail.rect = QRectF(tail.rect.left(), 0, tail.rect.width(),
+                                   wrappedTextHeight(tail.text, tail.font, tail.rect.width()));
+            } else if (item.kind == Item::Kind::Fill) {
+                tail.rect = QRectF(tail.rect.left(), 0, tail.rect.width(), tail.rect.bottom() - room);
+            } else {
+                kept.push_back(std::move(item));  // cut at the page's end
+                continue;
+            }
+            restHeight = std::max(restHeight, tail.rect.bottom());
+            kept.push_back(std::move(item));
+            rest.push_back(std::move(tail));
+        }
+        items = std::move(kept);
+        return restHeight;
     }
 
     void append(std::vector<Item>& items, double top) {
@@ -258,6 +310,27 @@ private:
     Band hookCopy_;
     std::unordered_map<std::string, int> columns_;
 };
+
+// Length of the head of a word-wrapped text whose lines fit in the height.
+int fittingLength(const QString& text, const QFont& font, double width, double height, bool atLeastOneLine) {
+    QString shown = text;
+    shown.replace(QLatin1Char('\n'), QChar::LineSeparator);
+    QTextLayout lines(shown, font, &measureDevice());
+    QTextOption option;
+    option.setWrapMode(QTextOption::WordWrap);
+    lines.setTextOption(option);
+    lines.beginLayout();
+    double y = 0;
+    int end = 0;
+    for (QTextLine line = lines.createLine(); line.isValid(); line = lines.createLine()) {
+        line.setLineWidth(width * kMeasureScale);
+        y += line.height();
+        if (y / kMeasureScale > height + kTolerance && !(end == 0 && atLeastOneLine)) break;
+        end = line.textStart() + line.textLength();
+    }
+    lines.endLayout();
+    return end;
+}
 
 }  // namespace
 

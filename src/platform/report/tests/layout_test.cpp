@@ -170,6 +170,44 @@ TEST_F(Layout, StretchingTextGrowsItsBand) {
     EXPECT_DOUBLE_EQ(texts[4]->rect.height(), 20);  // a short text keeps the band's height
 }
 
+TEST_F(Layout, TextLongerThanAPageGoesOnOverTheNextPages) {
+    Report r = smallReport();
+    r.detail.elements[0].stretch = true;
+    r.detail.elements.push_back(Element::label(QRectF(200, 0, 60, 20), "fixo"));
+    QString memo;
+    for (int i = 1; i <= 60; ++i) memo += QString("linha%1 ").arg(i, 2, 10, QChar('0'));
+    TableDataSource data({"NOME"});
+    data.addRow({"antes"});
+    data.addRow({memo.trimmed().toStdString()});
+    data.addRow({"depois"});
+    const Document doc = layout(r, data);
+    ASSERT_GE(doc.pageCount(), 3);
+    // The memo starts on a new page and is split between lines; every word is printed once,
+    // nothing below the footer's top.
+    QStringList words;
+    int pieces = 0;
+    for (int p = 0; p < doc.pageCount(); ++p) {
+        for (const Item* t : doc.texts(p)) {
+            if (!t->text.startsWith("linha")) continue;
+            EXPECT_LE(t->rect.bottom(), 354 + 1e-6);
+            EXPECT_LE(wrappedTextHeight(t->text, t->font, t->rect.width()), t->rect.height() + 1e-6);
+            words += t->text.split(' ', Qt::SkipEmptyParts);
+            ++pieces;
+        }
+    }
+    EXPECT_EQ(words.join(' '), memo.trimmed());
+    EXPECT_GE(pieces, 3);
+    EXPECT_EQ(plain(doc, 0)[3], "antes");
+    EXPECT_TRUE(QString::fromStdString(plain(doc, 1)[2]).startsWith("linha01"));
+    EXPECT_EQ(plain(doc, 1)[3], "fixo");  // the band's other items print with its first part
+    int fixed = 0;
+    for (int p = 0; p < doc.pageCount(); ++p)
+        for (const Item* t : doc.texts(p)) fixed += t->text == "fixo";
+    EXPECT_EQ(fixed, 3);  // once per row, not again beside the continued text
+    const std::vector<std::string> last = plain(doc, doc.pageCount() - 1);
+    EXPECT_NE(std::find(last.begin(), last.end(), "depois"), last.end());
+}
+
 TEST_F(Layout, ValuesGoThroughTheFormatterWithTheFieldFormat) {
     Report r = smallReport();
     r.detail.elements[0].format = "##,###,##0.00";
