@@ -2,8 +2,7 @@
 // (10,000 rows at most 12 times 1,000) and the peak memory stay under 300 MB.
 #include <benchmark/benchmark.h>
 
-#include <QDir>
-#include <QGuiApplication>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <sys/resource.h>
@@ -11,18 +10,9 @@
 #include "listing_fixture.h"
 #include "platform/report/layout.h"
 #include "platform/report/render.h"
+#include "qt_app.h"
 
 namespace {
-
-void ensureApp() {
-    if (QCoreApplication::instance()) return;
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "report_bench";
-    static char* argv[] = {name, nullptr};
-    static QGuiApplication* app = new QGuiApplication(argc, argv);
-    (void)app;
-}
 
 double peakMegabytes() {
     rusage usage{};
@@ -31,7 +21,7 @@ double peakMegabytes() {
 }
 
 void ListingToPdf(benchmark::State& state) {
-    ensureApp();
+    report::fixture::ensureApp();
     const int rows = static_cast<int>(state.range(0));
     const report::Report listing = report::fixture::listing(report::fixture::contractColumns(), "Listagem de Contratos");
     const report::TableDataSource data = report::fixture::contractRows(rows);

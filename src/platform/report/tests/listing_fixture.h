@@ -58,10 +58,11 @@ inline Report listing(const std::vector<ListingColumn>& columns, const QString& 
     for (const auto& f : footer) {
         Element e = f.e;
         e.name = f.name;
-        e.rect.translate(placed.footerShift, 0);
         r.pageFooter.elements.push_back(e);
     }
     applyListing(placed, r);
+    for (const char* name : {"QRLabel5", "QRSysData1", "QRLabel6", "QRSysData2"})
+        r.pageFooter.find(name)->rect.translate(placed.footerShift, 0);
     return r;
 }
 
