@@ -406,6 +406,9 @@ private:
         if (c.call) {
             int m = match_[c.end];
             checkOuterJoin(c.end);
+            if (c.parts.size() == 1 && isOneOf(w, {"FROM", "IN", "EXISTS", "ON", "JOIN", "WHERE", "AND", "OR", "NOT",
+                                                   "AS", "THEN", "ELSE", "WHEN", "UNION", "ALL", "BY", "USING"}))
+                out += " ";
             out += "(";
             emit(c.end + 1, m, out, r);
             out += ")";

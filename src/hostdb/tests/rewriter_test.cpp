@@ -1,0 +1,109 @@
+// How Oracle-dialect texts are turned into SQLite ones, and what is refused.
+#include <gtest/gtest.h>
+
+#include "test_helpers.h"
+
+namespace {
+
+using namespace hostdb::testing;
+
+class Rewriting : public ::testing::Test {
+protected:
+    void SetUp() override {
+        c = openMemory();
+        c->executeNative("CREATE TABLE KORVA__TESTE(ID NUMBER(10) PRIMARY KEY, NOME VARCHAR2(30), DATA DATE)");
+        defineFunction(*c, "KORVA__PKG_TESTE__VALOR", 0, [](auto&) { return text::Variant(7); });
+        defineFunction(*c, "KORVA__PKG_TESTE__DOBRO", 1, [](auto& a) { return text::Variant(a[0].toDouble() * 2); });
+        defineFunction(*c, "KORVA__PKG_TESTE__GRAVA", 1, [](auto&) { return text::Variant(); });
+        defineFunction(*c, "KORVA_FIN__VALOR_TESTE", 1, [](auto& a) { return a[0]; });
+    }
+    std::unique_ptr<hostdb::HostConnection> c;
+};
+
+struct Case {
+    const char* oracle;
+    const char* sqlite;
+};
+
+TEST_F(Rewriting, MapsNamesCallsAndOracleForms) {
+    const Case cases[] = {
+        // package functions with and without parentheses; the bare form gets Oracle's column name
+        {"select korva.pkg_teste.valor from dual", R"(SELECT KORVA__PKG_TESTE__VALOR() AS "KORVA.PKG_TESTE.VALOR" FROM DUAL)"},
+        {"select korva.pkg_teste.dobro(:1) x from korva.dual", "SELECT KORVA__PKG_TESTE__DOBRO(:1) AS X FROM DUAL"},
+        {"select * from korva.teste where id = korva_fin.valor_teste(id)",
+         "SELECT * FROM KORVA__TESTE WHERE ID = KORVA_FIN__VALOR_TESTE(ID)"},
+        {"select korva.teste.nome from korva.teste", "SELECT KORVA__TESTE.NOME FROM KORVA__TESTE"},
+        // pseudo-columns and sequences
+        {"select sysdate - 1 ontem, user, uid codigo_user from dual",
+         R"(SELECT SYSDATE() - 1 AS ONTEM, USER() AS "USER", UID() AS CODIGO_USER FROM DUAL)"},
+        {"SELECT KORVA_FIN.SQ_X.NEXTVAL SEQUENCIAL FROM DUAL", "SELECT ORA_NEXTVAL('KORVA_FIN.SQ_X') AS SEQUENCIAL FROM DUAL"},
+        {"select sq_x.nextval from dual", R"(SELECT ORA_NEXTVAL('SQ_X') AS "SQ_X.NEXTVAL" FROM DUAL)"},
+        // DELETE without FROM, MINUS, empty text, concatenation
+        {"DELETE KORVA.TESTE WHERE ID = :Id", "DELETE FROM KORVA__TESTE WHERE ID = :ID"},
+        {"delete from korva.teste", "DELETE FROM KORVA__TESTE"},
+        {"select id from korva.teste minus select 1 from dual",
+         R"(SELECT ID FROM KORVA__TESTE EXCEPT SELECT 1 AS "1" FROM DUAL)"},
+        {"update korva.teste set nome = '' where id = 1", "UPDATE KORVA__TESTE SET NOME = NULL WHERE ID = 1"},
+        {"select t.nome || '-' || t.id rotulo from korva.teste t",
+         "SELECT ORA_CONCAT(T.NOME, '-', T.ID) AS ROTULO FROM KORVA__TESTE T"},
+        {"select nvl(t.nome, 'x') || upper(t.nome) from korva.teste t",
+         R"x(SELECT ORA_CONCAT(NVL(T.NOME, 'x'), UPPER(T.NOME)) AS "NVL(T.NOME,'X')||UPPER(T.NOME)" FROM KORVA__TESTE T)x"},
+        {"select (case when id = 1 then 'a' end) || '!' s from korva.teste",
+         "SELECT ORA_CONCAT((CASE WHEN ID = 1 THEN 'a' END), '!') AS S FROM KORVA__TESTE"},
+        // literals and comments are left alone; quoted names keep their case
+        {"select 'it''s :x' /* Clausula WHERE */ \"Descrição\" from dual -- fim",
+         R"(SELECT 'it''s :x' AS "Descrição" FROM DUAL)"},
+        {"SELECT * FROM (select id from korva.teste) X /* Clausula WHERE */ /* Clausula ORDER BY */ ORDER BY \"ID\"",
+         R"(SELECT * FROM (SELECT ID FROM KORVA__TESTE) X ORDER BY "ID")"},
+        {"INSERT INTO korva.teste(id)VALUES(NULL)", "INSERT INTO KORVA__TESTE(ID) VALUES(NULL)"},
+        // a block: each statement in order, a procedure call becomes a call of its function
+        {"BEGIN KORVA.PKG_TESTE.GRAVA(:v); DELETE KORVA.TESTE; COMMIT; END;",
+         "SELECT KORVA__PKG_TESTE__GRAVA(:V);\nDELETE FROM KORVA__TESTE;\nCOMMIT"},
+    };
+    for (const auto& k : cases) EXPECT_EQ(c->rewrite(k.oracle), k.sqlite) << k.oracle;
+}
+
+TEST_F(Rewriting, RefusesWhatItCannotTranslateNamingTheConstruct) {
+    const Case cases[] = {
+        {"select * from korva.teste a, korva.teste b where a.id(+) = b.id", "(+)"},
+        {"select * from korva.teste where rownum = 1", "ROWNUM"},
+        {"select id from korva.teste connect by prior id = id", "CONNECT BY"},
+        {"select id from korva.teste for update", "FOR UPDATE"},
+        {"select korva_fin.sq_x.currval from dual", "CURRVAL"},
+        {"select * from teste@remoto", "database link"},
+        {"DECLARE x NUMBER; BEGIN NULL; END;", "DECLARE"},
+        {"BEGIN x := 1; END;", ":="},
+        {"BEGIN IF 1 = 1 THEN NULL; END IF; END;", "PL/SQL statement IF"},
+        {"BEGIN korva.nao_existe; END;", "procedure KORVA.NAO_EXISTE is not defined"},
+        {"select korva.nao_existe(1) from dual", "function KORVA.NAO_EXISTE is not defined"},
+        {"MERGE INTO korva.teste t USING dual ON (1 = 1) WHEN MATCHED THEN UPDATE SET nome = 'x'", "MERGE"},
+        {"select 1 from dual; select 2 from dual", "only one statement"},
+        {"select 'aberto from dual", "unterminated text literal"},
+    };
+    for (const auto& k : cases) {
+        try {
+            c->prepare(k.oracle);
+            ADD_FAILURE() << "accepted: " << k.oracle;
+        } catch (const db::DatabaseError& e) {
+            EXPECT_NE(std::string(e.what()).find(k.sqlite), std::string::npos) << k.oracle << " -> " << e.what();
+        }
+    }
+}
+
+TEST_F(Rewriting, SecondStatementIsNeverRun) {
+    c->executeNative("INSERT INTO KORVA__TESTE(ID) VALUES (1)");
+    for (const char* sql : {"delete korva.teste; delete korva.teste", "delete korva.teste where id = 1;\ninsert into korva.teste(id) values (2)"})
+        EXPECT_THROW(c->prepare(sql), db::DatabaseError) << sql;
+    EXPECT_EQ(scalar(*c, "select count(*) from korva.teste").toInt64(), 1);
+    EXPECT_EQ(scalar(*c, "select id from korva.teste;").toInt64(), 1);  // one trailing semicolon is fine
+}
+
+TEST_F(Rewriting, SeesFunctionsRegisteredAfterItsCatalogWasRead) {
+    EXPECT_THROW(c->prepare("select korva.pkg_novo.f from dual"), db::DatabaseError);
+    sqlite3_create_function_v2(
+        c->handle(), "KORVA__PKG_NOVO__F", 0, SQLITE_UTF8, nullptr,
+        [](sqlite3_context* ctx, int, sqlite3_value**) { sqlite3_result_int(ctx, 42); }, nullptr, nullptr, nullptr);
+    EXPECT_EQ(scalar(*c, "select korva.pkg_novo.f from dual").toInt64(), 42);
+}
+
+}  // namespace

@@ -1,0 +1,308 @@
+// Statements as the library sends them, parameters, result columns, sequences, blocks and
+// transactions. Tables and package functions are small ones made by each test.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "hostdb/sequences.h"
+#include "test_helpers.h"
+
+namespace {
+
+using namespace hostdb::testing;
+using db::ColumnClass;
+
+TEST(Statements, DenialQueryReadsThePackageFlagsBare) {
+    auto c = openMemory();
+    defineFunction(*c, "KORVA__PKG_KORVA__GET_NO_INSERT", 0, [](auto&) { return text::Variant(1); });
+    defineFunction(*c, "KORVA__PKG_KORVA__GET_NO_UPDATE", 0, [](auto&) { return text::Variant(); });
+    defineFunction(*c, "KORVA__PKG_KORVA__GET_NO_DELETE", 0, [](auto&) { return text::Variant(0); });
+    auto st = c->prepare(
+        "SELECT NVL(korva.pkg_korva.get_NO_INSERT,0) NO_INSERT, NVL(korva.pkg_korva.get_NO_UPDATE,0) NO_UPDATE, "
+        "NVL(korva.pkg_korva.get_NO_DELETE,0) NO_DELETE from DUAL");
+    ASSERT_TRUE(st->step());
+    ASSERT_EQ(st->columnCount(), 3);
+    const char* names[] = {"NO_INSERT", "NO_UPDATE", "NO_DELETE"};
+    const int values[] = {1, 0, 0};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(st->column(i).name, names[i]);
+        EXPECT_EQ(st->value(i).toInt(), values[i]) << names[i];
+    }
+    EXPECT_FALSE(st->step());
+}
+
+TEST(Statements, ErrorTextQueryBindsByPosition) {
+    auto c = openMemory();
+    defineFunction(*c, "KORVA__PKG_ERRO__MENSAGEM_ERRO", 1,
+                   [](auto& a) { return text::Variant("traduzido: " + a[0].toString()); });
+    auto st = c->prepare("select korva.pkg_erro.mensagem_erro(:1) mensagem from dual");
+    ASSERT_EQ(st->parameterCount(), 1);
+    EXPECT_EQ(st->parameterName(0), "1");
+    st->bind(0, std::string("UNIQUE constraint failed"));
+    ASSERT_TRUE(st->step());
+    EXPECT_EQ(st->column(0).name, "MENSAGEM");
+    EXPECT_EQ(st->value(0).toString(), "traduzido: UNIQUE constraint failed");
+}
+
+TEST(Statements, SessionRowsDeletedWithoutFromAndCaseSensitiveLike) {
+    auto c = openMemory();
+    c->executeNative(
+        "DROP TABLE IF EXISTS temp.KORVA__KORVA_SESSION;"
+        "CREATE TEMP TABLE KORVA__KORVA_SESSION(NAME VARCHAR2(60), N_VALUE NUMBER, C_VALUE VARCHAR2(200));"
+        "INSERT INTO KORVA__KORVA_SESSION VALUES ('*BDE*LANGUAGE', 2, '3'), ('*BDE*USER NAME', 1, 'ANA'),"
+        " ('*bde*LANGUAGE', 3, '1'), ('OUTRA', 4, 'x');");
+    auto sel = c->prepare("select * from korva.korva_session where name like '*BDE*%' order by n_value");
+    std::vector<std::string> read;
+    while (sel->step()) read.push_back(sel->value(0).toString());
+    EXPECT_EQ(read, (std::vector<std::string>{"*BDE*USER NAME", "*BDE*LANGUAGE"}));
+    EXPECT_EQ(sel->column(2).name, "C_VALUE");
+    EXPECT_EQ(sel->column(2).size, 200);
+
+    auto del = c->prepare("delete korva.korva_session where name like '*BDE*%'");
+    EXPECT_FALSE(del->step());
+    EXPECT_EQ(del->rowsAffected(), 2);
+    EXPECT_EQ(scalar(*c, "select count(*) from korva.korva_session").toInt64(), 2);
+}
+
+TEST(Statements, ParametersByNameAndPositionOutsideLiteralsAndComments) {
+    auto c = openMemory();
+    auto st = c->prepare("select :Valor + :valor soma, ':nao' texto /* :tambem_nao */, :2 segundo from dual");
+    ASSERT_EQ(st->parameterCount(), 2);
+    EXPECT_EQ(st->parameterName(0), "VALOR");
+    EXPECT_EQ(st->parameterName(1), "2");
+    EXPECT_TRUE(st->bind("valor", 20));
+    EXPECT_TRUE(st->bind(":2", std::string("b")));
+    EXPECT_FALSE(st->bind("nao", 1));
+    ASSERT_TRUE(st->step());
+    EXPECT_EQ(st->value(0).toInt64(), 40);
+    EXPECT_EQ(st->value(1).toString(), ":nao");
+    EXPECT_EQ(st->value(2).toString(), "b");
+}
+
+TEST(Statements, EmptyTextIsStoredAsNullAndDatesToTheSecond) {
+    auto c = openMemory();
+    c->executeNative("CREATE TABLE KORVA__T(ID INTEGER, NOME VARCHAR2(20), DATA DATE)");
+    auto ins = c->prepare("insert into korva.t (id, nome, data) values (:id, :nome, :data)");
+    ins->bind("id", 1);
+    ins->bind("nome", std::string());
+    ins->bind("data", text::DateTime{45366.1234567891});
+    ins->step();
+    c->prepare("insert into korva.t (id, nome) values (2, '')")->step();
+    EXPECT_EQ(scalar(*c, "select count(*) from korva.t where nome is null").toInt64(), 2);
+    EXPECT_EQ(scalar(*c, "select data from korva.t where id = 1"),
+              text::Variant(text::DateTime{hostdb::roundToSecond(45366.1234567891)}));
+}
+
+TEST(Statements, ColumnsReportTheirOracleTypesAndUpperCaseNames) {
+    auto c = openMemory();
+    c->executeNative(
+        "CREATE TABLE KORVA__TIPOS(I INTEGER, n NUMBER, N10 NUMBER(10), N10_0 NUMBER(10,0), N15_2 NUMBER(15,2),"
+        " V VARCHAR2(40), C CHAR(3), D DATE, M CLOB, B BLOB);"
+        "INSERT INTO KORVA__TIPOS VALUES (1, 1.5, 2, 3, 4.25, 'v', 'c', 45366.5, 'memo', x'01');");
+    struct Expect {
+        const char* name;
+        ColumnClass cls;
+        int size;
+    };
+    const Expect expected[] = {{"I", ColumnClass::Integer, 0},  {"N", ColumnClass::Float, 0},
+                               {"N10", ColumnClass::Integer, 0}, {"N10_0", ColumnClass::Integer, 0},
+                               {"N15_2", ColumnClass::Float, 0}, {"V", ColumnClass::Text, 40},
+                               {"C", ColumnClass::Text, 3},      {"D", ColumnClass::DateTime, 0},
+                               {"M", ColumnClass::Memo, 0},      {"B", ColumnClass::Blob, 0}};
+    for (const char* sql : {"select * from korva.tipos", "SELECT * FROM (select * from korva.tipos) X"}) {
+        auto st = c->prepare(sql);
+        ASSERT_TRUE(st->step());
+        ASSERT_EQ(st->columnCount(), 10);
+        for (int i = 0; i < 10; ++i) {
+            EXPECT_EQ(st->column(i).name, expected[i].name) << sql;
+            EXPECT_EQ(st->column(i).cls, expected[i].cls) << sql << " " << expected[i].name;
+            EXPECT_EQ(st->column(i).size, expected[i].size) << sql << " " << expected[i].name;
+        }
+        EXPECT_EQ(st->value(7).type(), text::Variant::Type::DateTime);
+    }
+    auto named = c->prepare("select v, v as apelido, count(*), 'x' \"Minúsculo\", t.\"n\" from korva.tipos t group by v, n");
+    const char* names[] = {"V", "APELIDO", "COUNT(*)", "Minúsculo", "n"};
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(named->column(i).name, names[i]);
+}
+
+TEST(Statements, DateExpressionsComeBackAsDates) {
+    auto c = openMemory();
+    c->executeNative("CREATE TABLE KORVA__T(D DATE, N NUMBER); INSERT INTO KORVA__T VALUES (45366.5, 2);");
+    struct Expect {
+        const char* sql;
+        bool date;
+    };
+    const Expect cases[] = {
+        {"select sysdate from dual", true},
+        {"select trunc(d) x from korva.t", true},
+        {"select d + 1 x from korva.t", true},
+        {"select d + n x from korva.t", true},
+        {"select n + d x from korva.t", true},
+        {"select d - 1 x from korva.t", true},
+        {"select d - d x from korva.t", false},
+        {"select trunc(sysdate) - trunc(d) dias from korva.t", false},
+        {"select nvl(d, sysdate) x from korva.t", true},
+        {"select max(d) x from korva.t", true},
+        {"select greatest(d, sysdate) x from korva.t", true},
+        {"select add_months(d, 1) x from korva.t", true},
+        {"select last_day(d) x from korva.t", true},
+        {"select to_date('01/01/2024', 'DD/MM/YYYY') x from dual", true},
+        {"select decode(n, 2, d, sysdate) x from korva.t", true},
+        {"select case when n = 2 then d end x from korva.t", true},
+        {"select n * 2 x from korva.t", false},
+        {"select to_char(d, 'DD/MM/YYYY') x from korva.t", false},
+        {"SELECT * FROM (select sysdate hoje from dual) X", true},
+        {"select x.hoje + 1 amanha from (select sysdate hoje from dual) x", true},
+        {"select d from korva.t union all select sysdate from dual", true},
+    };
+    for (const auto& k : cases) {
+        auto st = c->prepare(k.sql);
+        ASSERT_TRUE(st->step()) << k.sql;
+        EXPECT_EQ(st->column(0).cls == ColumnClass::DateTime, k.date) << k.sql;
+        EXPECT_EQ(st->value(0).type() == text::Variant::Type::DateTime, k.date) << k.sql;
+    }
+}
+
+TEST(Statements, BlocksRunEachStatementInOrderSharingParameters) {
+    auto c = openMemory();
+    c->executeNative(
+        "DROP TABLE IF EXISTS temp.KORVA_FIS__INCONSISTENCIA_CONTABILIZACAO;"
+        "CREATE TEMP TABLE KORVA_FIS__INCONSISTENCIA_CONTABILIZACAO(ID INTEGER);"
+        "INSERT INTO KORVA_FIS__INCONSISTENCIA_CONTABILIZACAO VALUES (1), (2);");
+    std::vector<std::string> calls;
+    defineFunction(*c, "KORVA_FIS__PKG_INCONSISTENCIA_CONTABIL__ZERA_INCONSISTENCIA", 0, [&](auto&) {
+        calls.push_back("zera with " + show(scalar(*c, "select count(*) from korva_fis.inconsistencia_contabilizacao")));
+        return text::Variant();
+    });
+    defineFunction(*c, "KORVA__PKG_KORVA__SET_EMPRESA", 1, [&](auto& a) {
+        calls.push_back("empresa " + a[0].toString());
+        return text::Variant();
+    });
+    auto zera = c->prepare(
+        "BEGIN  KORVA_FIS.PKG_INCONSISTENCIA_CONTABIL.zera_inconsistencia;  DELETE "
+        "KORVA_FIS.INCONSISTENCIA_CONTABILIZACAO;END;");
+    EXPECT_EQ(zera->columnCount(), 0);
+    EXPECT_FALSE(zera->step());
+    EXPECT_EQ(zera->rowsAffected(), 2);
+    EXPECT_EQ(scalar(*c, "select count(*) from korva_fis.inconsistencia_contabilizacao").toInt64(), 0);
+
+    auto empresa = c->prepare("BEGIN KORVA.PKG_KORVA.SET_EMPRESA(:empresa); END;");
+    ASSERT_EQ(empresa->parameterCount(), 1);
+    EXPECT_TRUE(empresa->bind("EMPRESA", 3));
+    empresa->step();
+    EXPECT_EQ(calls, (std::vector<std::string>{"zera with 2", "empresa 3"}));
+}
+
+TEST(Statements, FailingBlockLeavesNothingOfItsOwnButHonoursItsCommit) {
+    auto c = openMemory();
+    c->executeNative("CREATE TABLE KORVA__A(ID INTEGER PRIMARY KEY); CREATE TABLE KORVA__B(ID INTEGER PRIMARY KEY);");
+    auto failing = c->prepare("BEGIN INSERT INTO korva.a VALUES (1); INSERT INTO korva.b VALUES (1); "
+                              "INSERT INTO korva.b VALUES (1); END;");
+    EXPECT_THROW(failing->step(), db::DatabaseError);
+    EXPECT_EQ(scalar(*c, "select count(*) from korva.a").toInt64(), 0);
+    EXPECT_EQ(scalar(*c, "select count(*) from korva.b").toInt64(), 0);
+    EXPECT_FALSE(c->inTransaction());
+
+    // The library's own block ends with COMMIT: it commits whatever the session has pending.
+    c->beginTransaction();
+    c->prepare("insert into korva.a values (10)")->step();
+    c->prepare("BEGIN INSERT INTO korva.b VALUES (:id); COMMIT; END;")->bind("id", 20);
+    auto block = c->prepare("BEGIN INSERT INTO korva.b VALUES (:id); COMMIT; END;");
+    block->bind("id", 20);
+    block->step();
+    EXPECT_FALSE(c->inTransaction());
+    c->beginTransaction();
+    c->prepare("delete korva.a")->step();
+    c->rollback();
+    EXPECT_EQ(scalar(*c, "select count(*) from korva.a").toInt64(), 1);
+    EXPECT_EQ(scalar(*c, "select count(*) from korva.b").toInt64(), 1);
+    // A lone COMMIT or ROLLBACK with nothing pending does nothing, as in Oracle.
+    EXPECT_NO_THROW(c->prepare("COMMIT")->step());
+    EXPECT_NO_THROW(c->prepare("rollback")->step());
+}
+
+TEST(Transactions, RolledBackMultiTableTransactionLeavesNoRow) {
+    auto c = openMemory();
+    c->executeNative(
+        "CREATE TABLE KORVA_FIN__CONTRATO(ID NUMBER(10) PRIMARY KEY);"
+        "CREATE TABLE KORVA_FIN__MOVIMENTO(ID NUMBER(10) PRIMARY KEY, CONTRATO NUMBER(10) NOT NULL "
+        "REFERENCES KORVA_FIN__CONTRATO(ID));");
+    c->beginTransaction();
+    EXPECT_TRUE(c->inTransaction());
+    c->prepare("insert into korva_fin.contrato (id) values (1)")->step();
+    c->prepare("insert into korva_fin.movimento (id, contrato) values (1, 1)")->step();
+    EXPECT_THROW(c->prepare("insert into korva_fin.movimento (id, contrato) values (2, 99)")->step(),
+                 db::DatabaseError);  // foreign keys are enforced
+    c->rollback();
+    EXPECT_FALSE(c->inTransaction());
+    for (const char* t : {"korva_fin.contrato", "korva_fin.movimento"})
+        EXPECT_EQ(scalar(*c, std::string("select count(*) from ") + t).toInt64(), 0) << t;
+}
+
+class Sequences : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = std::filesystem::temp_directory_path() /
+              ("hostdb-seq-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+        file = (dir / "host.db").string();
+    }
+    void TearDown() override { std::filesystem::remove_all(dir); }
+    static std::int64_t next(hostdb::HostConnection& c, const std::string& name) {
+        return scalar(c, "SELECT " + name + ".NEXTVAL SEQUENCIAL FROM DUAL").toInt64();
+    }
+    std::filesystem::path dir;
+    std::string file;
+};
+
+TEST_F(Sequences, NamesAsWrittenQualifiedOrNot) {
+    auto c = hostdb::HostConnection::open(file, "ANA");
+    hostdb::createSequence(*c, "KORVA_FIN.SQ_CONFIG_BOLETO", 10);
+    hostdb::createSequence(*c, "KORVA_FIN.SQ_CONFIG_BOLETO", 500);  // an existing one keeps its value
+    EXPECT_EQ(next(*c, "KORVA_FIN.SQ_CONFIG_BOLETO"), 10);
+    EXPECT_EQ(next(*c, "korva_fin.sq_config_boleto"), 11);
+    EXPECT_EQ(next(*c, "SQ_CONFIG_BOLETO"), 12);
+    auto st = c->prepare("SELECT KORVA_FIN.SQ_CONFIG_BOLETO.NEXTVAL SEQUENCIAL FROM DUAL");
+    EXPECT_EQ(st->column(0).name, "SEQUENCIAL");
+    c->prepare("CREATE SEQUENCE KORVA_FIN.SQ_NOVA START WITH 5 INCREMENT BY 1 NOCACHE")->step();
+    EXPECT_EQ(next(*c, "KORVA_FIN.SQ_NOVA"), 5);
+}
+
+TEST_F(Sequences, MissingSequenceFailsRecognisably) {
+    auto c = hostdb::HostConnection::open(file, "ANA");
+    for (int i = 0; i < 2; ++i) {  // before and after the counters' table exists
+        try {
+            next(*c, "KORVA_FIN.SQ_NAO_EXISTE");
+            ADD_FAILURE() << "no error";
+        } catch (const db::DatabaseError& e) {
+            EXPECT_TRUE(hostdb::isMissingSequence(e)) << e.what();
+        }
+        hostdb::createSequence(*c, "KORVA_FIN.SQ_OUTRA");
+    }
+}
+
+TEST_F(Sequences, ValueTakenInRolledBackTransactionIsNeverHandedOutAgain) {
+    std::int64_t inside = 0;
+    {
+        auto c = hostdb::HostConnection::open(file, "ANA");
+        hostdb::createSequence(*c, "KORVA_FIN.SQ_TITULO_PAGAR");
+        c->executeNative("CREATE TABLE KORVA_FIN__TITULO_PAGAR(SEQUENCIAL NUMBER(10) PRIMARY KEY)");
+        EXPECT_EQ(next(*c, "KORVA_FIN.SQ_TITULO_PAGAR"), 1);
+        c->beginTransaction();
+        auto ins = c->prepare("insert into korva_fin.titulo_pagar values (korva_fin.sq_titulo_pagar.nextval)");
+        ins->step();
+        inside = scalar(*c, "select max(sequencial) from korva_fin.titulo_pagar").toInt64();
+        EXPECT_EQ(inside, 2);
+        c->rollback();
+        EXPECT_EQ(next(*c, "KORVA_FIN.SQ_TITULO_PAGAR"), inside + 1);
+        c->beginTransaction();
+        EXPECT_EQ(next(*c, "KORVA_FIN.SQ_TITULO_PAGAR"), inside + 2);
+        c->rollback();
+    }
+    auto reopened = hostdb::HostConnection::open(file, "ANA");
+    EXPECT_EQ(next(*reopened, "KORVA_FIN.SQ_TITULO_PAGAR"), inside + 3);
+}
+
+}  // namespace
