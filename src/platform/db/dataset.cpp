@@ -1,0 +1,728 @@
+#include "platform/db/dataset.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "platform/text/format.h"
+
+namespace db {
+
+namespace {
+bool equalNoCase(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::toupper(static_cast<unsigned char>(x)) == std::toupper(static_cast<unsigned char>(y));
+           });
+}
+std::string upperAscii(std::string s) {
+    for (auto& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return s;
+}
+std::string_view trimmed(std::string_view s) {
+    while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
+    while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
+    return s;
+}
+[[noreturn]] void readOnlyError() { throw DatasetError("Não é possível modificar um conjunto de dados somente leitura"); }
+[[noreturn]] void emptyError() {
+    throw DatasetError("Não é possível executar esta operação em um conjunto de dados vazio");
+}
+}  // namespace
+
+Dataset::Dataset() = default;
+
+Dataset::~Dataset() { notify(DatasetChange::Destroyed); }
+
+// --- opening -----------------------------------------------------------------------------------
+
+void Dataset::open() {
+    if (active()) return;
+    if (events.beforeOpen) events.beforeOpen(*this);
+    fields_.clear();
+    dynamic_.clear();
+    colClass_.clear();
+    inferClass_.clear();
+    columnsDone_ = false;
+    rows_.clear();
+    for (size_t i = 0; i < declared_.size(); ++i) {
+        declared_[i]->index_ = -1;
+        declared_[i]->cls_ = defs_[i].cls;
+        declared_[i]->size_ = defs_[i].size;
+    }
+    try {
+        openData();
+        if (!columnsDone_) finishColumns();
+        inferClasses();
+        for (const auto& f : declared_)
+            if (f->index_ < 0) throw DatasetError("Campo '" + f->name() + "' não encontrado");
+    } catch (...) {
+        rows_.clear();
+        dynamic_.clear();
+        fields_.clear();
+        for (auto& f : declared_) {
+            f->index_ = -1;
+            fields_.push_back(f.get());
+        }
+        throw;
+    }
+    blobModified_.assign(fields_.size(), 0);
+    state_ = DatasetState::Browse;
+    cur_ = rows_.empty() ? -1 : 0;
+    bof_ = true;
+    eof_ = rows_.empty();
+    modified_ = false;
+    notify(DatasetChange::Opened);
+    if (events.afterOpen) events.afterOpen(*this);
+    scrolled();
+}
+
+void Dataset::close() {
+    if (!active()) return;
+    if (events.beforeClose) events.beforeClose(*this);
+    closeData();
+    notify(DatasetChange::Closed);
+    state_ = DatasetState::Inactive;
+    rows_.clear();
+    rows_.shrink_to_fit();
+    deleted_.clear();
+    editBackup_.clear();
+    cur_ = -1;
+    bof_ = eof_ = true;
+    modified_ = false;
+    fields_.clear();
+    dynamic_.clear();
+    for (auto& f : declared_) {
+        f->index_ = -1;
+        fields_.push_back(f.get());
+    }
+    if (events.afterClose) events.afterClose(*this);
+}
+
+void Dataset::checkActive() const {
+    if (!active()) throw DatasetError("Operação não permitida em um conjunto de dados fechado");
+}
+
+// --- fields ------------------------------------------------------------------------------------
+
+Field& Dataset::declareField(FieldDef def) {
+    if (active()) throw DatasetError("Os campos só podem ser declarados com o conjunto de dados fechado");
+    for (auto& d : defs_)
+        if (equalNoCase(d.name, def.name)) throw DatasetError("Campo '" + def.name + "' declarado duas vezes");
+    def.name = upperAscii(def.name);
+    defs_.push_back(def);
+    declared_.push_back(std::unique_ptr<Field>(new Field(this, -1, def)));
+    declared_.back()->declared_ = true;
+    fields_.push_back(declared_.back().get());
+    return *declared_.back();
+}
+
+Field& Dataset::field(int index) const {
+    if (index < 0 || index >= fieldCount()) throw DatasetError("Índice de campo fora da faixa");
+    return *fields_[static_cast<size_t>(index)];
+}
+
+Field* Dataset::findField(std::string_view name) const {
+    name = trimmed(name);
+    for (auto* f : fields_)
+        if (equalNoCase(f->name(), name)) return f;
+    return nullptr;
+}
+
+Field& Dataset::fieldByName(std::string_view name) const {
+    if (auto f = findField(name)) return *f;
+    throw DatasetError("Campo '" + std::string(name) + "' não encontrado");
+}
+
+void Dataset::addColumn(const std::string& name, FieldClass cls, int size) {
+    Field* f = nullptr;
+    for (auto& d : declared_) {
+        if (d->kind_ == FieldKind::Data && equalNoCase(d->name(), name) && d->index_ < 0) {
+            f = d.get();
+            break;
+        }
+    }
+    int index = static_cast<int>(fields_.size());
+    bool infer = false;
+    if (f) {
+        f->index_ = index;
+        if (f->cls_ == FieldClass::Unknown) {
+            f->cls_ = cls;
+            infer = cls == FieldClass::Unknown;
+        }
+        if (f->size_ == 0) f->size_ = size;
+    } else {
+        FieldDef def(name, cls, size);
+        dynamic_.push_back(std::unique_ptr<Field>(new Field(this, index, def)));
+        f = dynamic_.back().get();
+        infer = cls == FieldClass::Unknown;
+    }
+    fields_.push_back(f);
+    colClass_.push_back(f->cls_);
+    inferClass_.push_back(infer ? 1 : 0);
+}
+
+void Dataset::finishColumns() {
+    columnsDone_ = true;
+    for (auto& d : declared_) {
+        if (d->kind_ != FieldKind::Calculated) continue;
+        d->index_ = static_cast<int>(fields_.size());
+        fields_.push_back(d.get());
+        colClass_.push_back(d->cls_);
+        inferClass_.push_back(0);
+    }
+}
+
+void Dataset::normalize(std::vector<text::Variant>& values) const {
+    using T = text::Variant::Type;
+    const size_t n = values.size();
+    for (size_t i = 0; i < n; ++i) {
+        auto& v = values[i];
+        T t = v.type();
+        if (t == T::Null) continue;
+        switch (colClass_[i]) {
+        case FieldClass::Float:
+            if (t == T::Int64 || t == T::Int || t == T::Bool) v = v.toDouble();
+            else if (t == T::DateTime) v = v.get<text::DateTime>().days;
+            break;
+        case FieldClass::Integer:
+            if (t == T::Double || t == T::Int || t == T::Bool) v = v.toInt64();
+            break;
+        case FieldClass::String:
+        case FieldClass::Memo:
+            if (t == T::Text) {
+                if (v.get<std::string>().empty()) v = text::Variant();
+            } else if (t != T::Blob) {
+                v = text::toText(v);
+            }
+            break;
+        case FieldClass::DateTime:
+            if (t == T::Double || t == T::Int64 || t == T::Int) v = text::DateTime{v.toDouble()};
+            break;
+        case FieldClass::Date:
+            if (t == T::Double || t == T::Int64 || t == T::Int) v = text::dateOf(text::DateTime{v.toDouble()});
+            else if (t == T::DateTime) v = text::dateOf(v.get<text::DateTime>());
+            break;
+        default: break;
+        }
+    }
+}
+
+void Dataset::addRow(std::vector<text::Variant> values) {
+    if (!columnsDone_) finishColumns();
+    values.resize(fields_.size());
+    normalize(values);
+    Row r;
+    r.values = std::move(values);
+    r.id = nextId();
+    rows_.push_back(std::move(r));
+}
+
+// Columns the database gave no class: the first value decides (text, number, date or blob).
+void Dataset::inferClasses() {
+    for (size_t c = 0; c < inferClass_.size(); ++c) {
+        if (!inferClass_[c]) continue;
+        FieldClass cls = FieldClass::String;
+        for (const auto& r : rows_) {
+            const auto& v = r.values[c];
+            if (v.isNull()) continue;
+            switch (v.type()) {
+            case text::Variant::Type::Int:
+            case text::Variant::Type::Int64:
+            case text::Variant::Type::Double:
+            case text::Variant::Type::Bool: cls = FieldClass::Float; break;
+            case text::Variant::Type::DateTime: cls = FieldClass::DateTime; break;
+            case text::Variant::Type::Blob: cls = FieldClass::Blob; break;
+            default: cls = FieldClass::String; break;
+            }
+            break;
+        }
+        fields_[c]->cls_ = cls;
+        colClass_[c] = cls;
+    }
+    if (std::find(inferClass_.begin(), inferClass_.end(), 1) != inferClass_.end())
+        for (auto& r : rows_) normalize(r.values);
+}
+
+// --- moving ------------------------------------------------------------------------------------
+
+int Dataset::recordCount() const {
+    int n = static_cast<int>(rows_.size());
+    return state_ == DatasetState::Insert ? n - 1 : n;
+}
+
+bool Dataset::isEmpty() const { return rows_.empty(); }
+
+void Dataset::notify(DatasetChange::Kind k, int row, const Field* f) {
+    if (listeners_.empty()) return;
+    if (disabled_ > 0 && k != DatasetChange::UpdateRecord && k != DatasetChange::Destroyed &&
+        k != DatasetChange::Closed)
+        return;
+    DatasetChange c{k, row, f};
+    auto copy = listeners_;  // a listener may add or remove listeners
+    for (auto& [id, l] : copy) l(c);
+}
+
+void Dataset::resetBlobFlags() { std::fill(blobModified_.begin(), blobModified_.end(), 0); }
+
+void Dataset::scrolled() {
+    if (events.afterScroll) events.afterScroll(*this);
+}
+
+void Dataset::moveTo(int r, bool force) {
+    if (r == cur_ && !force) return;
+    cur_ = r;
+    resetBlobFlags();
+    notify(DatasetChange::CurrentChanged, cur_);
+    scrolled();
+}
+
+void Dataset::checkBrowseMode() {
+    checkActive();
+    if (!inEditMode()) return;
+    updateRecord();
+    if (modified_) post();
+    else cancel();
+}
+
+void Dataset::first() {
+    checkBrowseMode();
+    bof_ = true;
+    eof_ = rows_.empty();
+    moveTo(rows_.empty() ? -1 : 0, true);
+}
+
+void Dataset::last() {
+    checkBrowseMode();
+    eof_ = true;
+    bof_ = rows_.empty();
+    moveTo(static_cast<int>(rows_.size()) - 1, true);
+}
+
+void Dataset::next() { moveBy(1); }
+void Dataset::prior() { moveBy(-1); }
+
+int Dataset::moveBy(int distance) {
+    checkBrowseMode();
+    if (distance == 0 || rows_.empty()) {
+        if (rows_.empty()) bof_ = eof_ = true;
+        return 0;
+    }
+    int target = cur_ + distance;
+    int last = static_cast<int>(rows_.size()) - 1;
+    eof_ = bof_ = false;
+    if (target > last) {
+        target = last;
+        eof_ = true;
+    } else if (target < 0) {
+        target = 0;
+        bof_ = true;
+    }
+    int moved = target - cur_;
+    moveTo(target, false);
+    return moved;
+}
+
+int Dataset::indexOfId(Bookmark id) const {
+    for (size_t i = 0; i < rows_.size(); ++i)
+        if (rows_[i].id == id) return static_cast<int>(i);
+    return -1;
+}
+
+void Dataset::setCurrentRow(int r) {
+    checkActive();
+    if (r == cur_) return;
+    Bookmark id = row(r).id;
+    checkBrowseMode();
+    int i = indexOfId(id);
+    if (i < 0) return;
+    bof_ = eof_ = false;
+    moveTo(i, false);
+}
+
+Bookmark Dataset::bookmark() const { return cur_ < 0 ? 0 : row(cur_).id; }
+
+bool Dataset::bookmarkValid(Bookmark b) const { return b != 0 && indexOfId(b) >= 0; }
+
+void Dataset::gotoBookmark(Bookmark b) {
+    checkBrowseMode();
+    int i = indexOfId(b);
+    if (b == 0 || i < 0) throw DatasetError("Registro não encontrado");
+    bof_ = eof_ = false;
+    moveTo(i, true);
+}
+
+std::vector<Field*> Dataset::keyFields(std::string_view names) const {
+    std::vector<Field*> out;
+    size_t start = 0;
+    while (start <= names.size()) {
+        size_t end = names.find(';', start);
+        if (end == std::string_view::npos) end = names.size();
+        auto n = trimmed(names.substr(start, end - start));
+        if (!n.empty()) out.push_back(&fieldByName(n));
+        start = end + 1;
+    }
+    return out;
+}
+
+bool Dataset::rowMatches(const Row& r, const std::vector<Field*>& keys, const std::vector<text::Variant>& values,
+                         LocateOptions o) const {
+    for (size_t k = 0; k < keys.size(); ++k) {
+        const auto& cell = r.values[static_cast<size_t>(keys[k]->index())];
+        const auto& v = values[k];
+        if (v.isNull() || cell.isNull()) {
+            if (v.isNull() && cell.isNull()) continue;
+            if (!(v.type() == text::Variant::Type::Text && v.get<std::string>().empty() && cell.isNull())) return false;
+            continue;
+        }
+        try {
+            switch (keys[k]->fieldClass()) {
+            case FieldClass::Float:
+            case FieldClass::Integer:
+                if (text::toFloat(cell) != text::toFloat(v)) return false;
+                break;
+            case FieldClass::DateTime:
+            case FieldClass::Date:
+                if (text::toDateTime(cell) != text::toDateTime(v)) return false;
+                break;
+            case FieldClass::Blob:
+                if (cell.toBlob() != v.toBlob()) return false;
+                break;
+            default: {
+                std::string a = text::toText(cell), b = text::toText(v);
+                if (o.caseInsensitive) {
+                    a = upperAscii(a);
+                    b = upperAscii(b);
+                }
+                if (o.partialKey ? a.compare(0, b.size(), b) != 0 : a != b) return false;
+            }
+            }
+        } catch (const text::ConversionError&) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool Dataset::locate(std::string_view names, const std::vector<text::Variant>& values, LocateOptions o) {
+    checkBrowseMode();
+    auto keys = keyFields(names);
+    if (keys.size() != values.size() || keys.empty())
+        throw DatasetError("O número de valores não corresponde aos campos de busca");
+    for (size_t i = 0; i < rows_.size(); ++i) {
+        if (rowMatches(rows_[i], keys, values, o)) {
+            bof_ = eof_ = false;
+            moveTo(static_cast<int>(i), true);
+            return true;
+        }
+    }
+    return false;
+}
+
+text::Variant Dataset::lookup(std::string_view names, const std::vector<text::Variant>& values,
+                              std::string_view resultField) const {
+    checkActive();
+    auto keys = keyFields(names);
+    if (keys.size() != values.size() || keys.empty())
+        throw DatasetError("O número de valores não corresponde aos campos de busca");
+    Field& result = fieldByName(resultField);
+    for (size_t i = 0; i < rows_.size(); ++i) {
+        if (state_ == DatasetState::Insert && static_cast<int>(i) == cur_) continue;
+        if (rowMatches(rows_[i], keys, values, {})) return rows_[i].values[static_cast<size_t>(result.index())];
+    }
+    return {};
+}
+
+// --- editing -----------------------------------------------------------------------------------
+
+void Dataset::setState(DatasetState s) {
+    if (state_ == s) return;
+    state_ = s;
+    notify(DatasetChange::StateChanged);
+}
+
+void Dataset::updateRecord() {
+    checkActive();
+    if (inEditMode()) notify(DatasetChange::UpdateRecord, cur_);
+}
+
+void Dataset::setFieldValue(Field& f, text::Variant v) {
+    auto& cell = row(cur_).values[static_cast<size_t>(f.index())];
+    text::Variant old = std::move(cell);
+    cell = std::move(v);
+    if (f.onValidate) {
+        try {
+            f.onValidate(f);
+        } catch (...) {
+            row(cur_).values[static_cast<size_t>(f.index())] = std::move(old);
+            throw;
+        }
+    }
+    if (!f.isCalculated()) modified_ = true;
+    if (f.fieldClass() == FieldClass::Blob || f.fieldClass() == FieldClass::Memo)
+        blobModified_[static_cast<size_t>(f.index())] = 1;
+    notify(DatasetChange::FieldChanged, cur_, &f);
+    if (f.onChange) f.onChange(f);
+}
+
+void Dataset::beginInsert(bool append) {
+    checkActive();
+    if (!canModify()) readOnlyError();
+    checkBrowseMode();
+    if (events.beforeInsert) events.beforeInsert(*this);
+    beforeInsertId_ = bookmark();
+    int pos = append || cur_ < 0 ? static_cast<int>(rows_.size()) : cur_;
+    Row r;
+    r.values.assign(fields_.size(), text::Variant());
+    r.id = nextId();
+    rows_.insert(rows_.begin() + pos, std::move(r));
+    cur_ = pos;
+    bof_ = eof_ = false;
+    editBackup_.clear();
+    resetBlobFlags();
+    modified_ = false;
+    state_ = DatasetState::Insert;
+    notify(DatasetChange::RowInserted, pos);
+    notify(DatasetChange::CurrentChanged, pos);
+    notify(DatasetChange::StateChanged);
+    try {
+        if (events.onNewRecord) events.onNewRecord(*this);
+    } catch (...) {
+        // A failing default takes the new row away again.
+        rows_.erase(rows_.begin() + cur_);
+        int back = indexOfId(beforeInsertId_);
+        cur_ = back >= 0 ? back : std::min(pos, static_cast<int>(rows_.size()) - 1);
+        state_ = DatasetState::Browse;
+        modified_ = false;
+        notify(DatasetChange::RowRemoved, pos);
+        notify(DatasetChange::StateChanged);
+        notify(DatasetChange::CurrentChanged, cur_);
+        throw;
+    }
+    modified_ = false;
+    if (events.afterInsert) events.afterInsert(*this);
+    scrolled();
+}
+
+void Dataset::insert() { beginInsert(false); }
+void Dataset::append() { beginInsert(true); }
+
+void Dataset::edit() {
+    checkActive();
+    if (inEditMode()) return;
+    if (rows_.empty()) {
+        insert();
+        return;
+    }
+    if (!canModify()) readOnlyError();
+    if (events.beforeEdit) events.beforeEdit(*this);
+    editBackup_ = row(cur_).values;
+    modified_ = false;
+    setState(DatasetState::Edit);
+    if (events.afterEdit) events.afterEdit(*this);
+}
+
+void Dataset::post() {
+    checkActive();
+    if (!inEditMode()) return;
+    updateRecord();
+    if (!inEditMode()) return;
+    if (events.beforePost) events.beforePost(*this);
+    for (auto* f : fields_)
+        if (f->required() && !f->isCalculated() && f->isNull())
+            throw DatasetError("O campo '" + f->displayLabel() + "' deve ter um valor");
+    Row& r = row(cur_);
+    bool inserting = state_ == DatasetState::Insert;
+    if (writesAtOnce()) {
+        if (inserting) writeRow(UpdateKind::Insert, r.values, nullptr);
+        else writeRow(UpdateKind::Modify, r.values, &editBackup_);
+    } else if (cached_) {
+        if (inserting) {
+            r.status = UpdateStatus::Inserted;
+            r.cacheSeq = ++cacheSeq_;
+        } else if (r.status == UpdateStatus::Unmodified) {
+            r.status = UpdateStatus::Modified;
+            r.original = std::make_unique<std::vector<text::Variant>>(std::move(editBackup_));
+            r.cacheSeq = ++cacheSeq_;
+        }
+    }
+    editBackup_.clear();
+    modified_ = false;
+    resetBlobFlags();
+    notify(DatasetChange::RowChanged, cur_);
+    setState(DatasetState::Browse);
+    if (events.afterPost) events.afterPost(*this);
+}
+
+void Dataset::cancel() {
+    checkActive();
+    if (!inEditMode()) return;
+    if (events.beforeCancel) events.beforeCancel(*this);
+    bool inserting = state_ == DatasetState::Insert;
+    if (inserting) {
+        int removed = cur_;
+        rows_.erase(rows_.begin() + cur_);
+        int back = indexOfId(beforeInsertId_);
+        cur_ = back >= 0 ? back : std::min(removed, static_cast<int>(rows_.size()) - 1);
+        notify(DatasetChange::RowRemoved, removed);
+    } else {
+        row(cur_).values = std::move(editBackup_);
+        notify(DatasetChange::RowChanged, cur_);
+    }
+    editBackup_.clear();
+    modified_ = false;
+    resetBlobFlags();
+    if (rows_.empty()) bof_ = eof_ = true;
+    setState(DatasetState::Browse);
+    if (inserting) notify(DatasetChange::CurrentChanged, cur_);
+    if (events.afterCancel) events.afterCancel(*this);
+    if (inserting) scrolled();
+}
+
+void Dataset::deleteRecord() {
+    checkActive();
+    if (state_ == DatasetState::Insert) {
+        cancel();
+        return;
+    }
+    if (rows_.empty()) emptyError();
+    if (!canModify()) readOnlyError();
+    updateRecord();
+    if (events.beforeDelete) events.beforeDelete(*this);
+    bool editing = state_ == DatasetState::Edit;
+    Row& r = row(cur_);
+    if (editing) r.values = editBackup_;  // the edit is dropped with the row
+    if (writesAtOnce()) {
+        writeRow(UpdateKind::Delete, r.values, &r.values);
+    } else if (cached_ && r.status != UpdateStatus::Inserted) {
+        DeletedRow d{std::move(r), cur_};
+        if (!d.row.original) d.row.original = std::make_unique<std::vector<text::Variant>>(d.row.values);
+        d.row.status = UpdateStatus::Deleted;
+        d.row.cacheSeq = ++cacheSeq_;
+        deleted_.push_back(std::move(d));
+    }
+    int removed = cur_;
+    rows_.erase(rows_.begin() + cur_);
+    if (cur_ >= static_cast<int>(rows_.size())) cur_ = static_cast<int>(rows_.size()) - 1;
+    editBackup_.clear();
+    modified_ = false;
+    resetBlobFlags();
+    bof_ = eof_ = rows_.empty();
+    notify(DatasetChange::RowRemoved, removed);
+    setState(DatasetState::Browse);
+    notify(DatasetChange::CurrentChanged, cur_);
+    if (events.afterDelete) events.afterDelete(*this);
+    scrolled();
+}
+
+// --- update cache ------------------------------------------------------------------------------
+
+void Dataset::setCachedUpdates(bool on) {
+    if (on == cached_) return;
+    if (updatesPending()) throw DatasetError("Há atualizações pendentes no cache");
+    cached_ = on;
+}
+
+bool Dataset::updatesPending() const {
+    if (!deleted_.empty()) return true;
+    return std::any_of(rows_.begin(), rows_.end(), [](const Row& r) { return r.status != UpdateStatus::Unmodified; });
+}
+
+UpdateStatus Dataset::updateStatus() const { return cur_ < 0 ? UpdateStatus::Unmodified : updateStatusAt(cur_); }
+
+UpdateStatus Dataset::updateStatusAt(int r) const { return row(r).status; }
+
+void Dataset::applyUpdates() {
+    checkActive();
+    if (!cached_) throw DatasetError("O conjunto de dados não usa atualizações em cache");
+    checkBrowseMode();
+    struct Entry {
+        std::uint64_t seq;
+        const Row* row;
+    };
+    std::vector<Entry> work;
+    for (const auto& r : rows_)
+        if (r.status != UpdateStatus::Unmodified) work.push_back({r.cacheSeq, &r});
+    for (const auto& d : deleted_) work.push_back({d.row.cacheSeq, &d.row});
+    std::sort(work.begin(), work.end(), [](const Entry& a, const Entry& b) { return a.seq < b.seq; });
+    for (const auto& e : work) {
+        const Row& r = *e.row;
+        switch (r.status) {
+        case UpdateStatus::Inserted: writeRow(UpdateKind::Insert, r.values, nullptr); break;
+        case UpdateStatus::Modified: writeRow(UpdateKind::Modify, r.values, r.original.get()); break;
+        case UpdateStatus::Deleted: writeRow(UpdateKind::Delete, *r.original, r.original.get()); break;
+        case UpdateStatus::Unmodified: break;
+        }
+    }
+}
+
+void Dataset::commitUpdates() {
+    checkActive();
+    for (auto& r : rows_) {
+        r.status = UpdateStatus::Unmodified;
+        r.original.reset();
+        r.cacheSeq = 0;
+    }
+    deleted_.clear();
+}
+
+void Dataset::cancelUpdates() {
+    checkActive();
+    if (inEditMode()) cancel();
+    Bookmark keep = bookmark();
+    for (size_t i = rows_.size(); i-- > 0;) {
+        Row& r = rows_[i];
+        if (r.status == UpdateStatus::Inserted) {
+            rows_.erase(rows_.begin() + static_cast<std::ptrdiff_t>(i));
+        } else if (r.status == UpdateStatus::Modified) {
+            r.values = std::move(*r.original);
+            r.original.reset();
+            r.status = UpdateStatus::Unmodified;
+            r.cacheSeq = 0;
+        }
+    }
+    for (auto it = deleted_.rbegin(); it != deleted_.rend(); ++it) {
+        Row r = std::move(it->row);
+        r.values = std::move(*r.original);
+        r.original.reset();
+        r.status = UpdateStatus::Unmodified;
+        r.cacheSeq = 0;
+        int pos = std::min(it->position, static_cast<int>(rows_.size()));
+        rows_.insert(rows_.begin() + pos, std::move(r));
+    }
+    deleted_.clear();
+    int i = indexOfId(keep);
+    cur_ = i >= 0 ? i : (rows_.empty() ? -1 : 0);
+    bof_ = eof_ = rows_.empty();
+    notify(DatasetChange::Reset);
+    notify(DatasetChange::CurrentChanged, cur_);
+}
+
+// --- views -------------------------------------------------------------------------------------
+
+int Dataset::addListener(ChangeListener l) {
+    listeners_.emplace_back(++listenerSeq_, std::move(l));
+    return listenerSeq_;
+}
+
+void Dataset::removeListener(int id) {
+    listeners_.erase(std::remove_if(listeners_.begin(), listeners_.end(), [&](auto& p) { return p.first == id; }),
+                     listeners_.end());
+}
+
+void Dataset::disableControls() { ++disabled_; }
+
+void Dataset::enableControls() {
+    if (disabled_ == 0) return;
+    if (--disabled_ == 0) {
+        notify(DatasetChange::Reset);
+        notify(DatasetChange::CurrentChanged, cur_);
+    }
+}
+
+// --- MemTable ----------------------------------------------------------------------------------
+
+void MemTable::openData() {
+    for (const auto& d : fieldDefs())
+        if (d.kind == FieldKind::Data) addColumn(d.name, d.cls == FieldClass::Unknown ? FieldClass::String : d.cls, d.size);
+}
+
+}  // namespace db

@@ -1,0 +1,74 @@
+#pragma once
+// Number and date text in the library's fixed pt-BR settings (decimal comma, thousands dot,
+// dd/mm/yyyy, hh:nn:ss), whatever the machine's locale.
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "platform/text/variant.h"
+
+namespace text {
+
+inline constexpr char kDecimalSeparator = ',';
+inline constexpr char kThousandSeparator = '.';
+inline constexpr char kDateSeparator = '/';
+inline constexpr char kTimeSeparator = ':';
+
+// Picture formatting of a number: up to three sections "positive;negative;zero", digit
+// placeholders '0' and '#', '.' for the decimal comma, ',' anywhere for thousands grouping,
+// text in quotes and any other character copied as it stands ("##,###,##0.00", "Total:,0",
+// ",0.00;-,0.00"). Halves round away from zero on the number's shortest decimal form.
+std::string formatFloat(std::string_view format, double value);
+
+// The general form: up to 15 significant digits, decimal comma, no grouping ("1234,5").
+std::string floatToStr(double value);
+
+// Reads a number typed in pt-BR form: optional sign, thousands dots in groups of three, decimal
+// comma; a lone dot with no comma is also taken as the decimal point ("0.25"). Surrounding blanks
+// are ignored. Throws ConversionError ("'abc' não é um valor numérico válido").
+double strToFloat(std::string_view s);
+bool tryStrToFloat(std::string_view s, double& out);
+// Whole numbers only ("'1,5' não é um valor inteiro válido").
+std::int64_t strToInt(std::string_view s);
+
+// Calendar arithmetic on day numbers (1899-12-30 is day 0).
+DateTime encodeDate(int year, int month, int day);  // throws ConversionError on an invalid date
+DateTime encodeTime(int hour, int minute, int second, int msec = 0);
+bool tryEncodeDate(int year, int month, int day, DateTime& out);
+void decodeDate(DateTime d, int& year, int& month, int& day);
+void decodeTime(DateTime d, int& hour, int& minute, int& second, int& msec);
+DateTime dateOf(DateTime d);  // the day, without the time
+int daysInMonth(int year, int month);
+
+std::string dateToStr(DateTime d);      // "dd/mm/yyyy"
+std::string timeToStr(DateTime d);      // "hh:nn:ss"
+std::string dateTimeToStr(DateTime d);  // "dd/mm/yyyy", plus " hh:nn:ss" when there is a time
+
+// Picture formatting of a date: d dd m mm yy yyyy h hh n nn s ss z zzz, '/' and ':' as the
+// separators, "c" for dateTimeToStr, text in quotes copied as it stands.
+std::string formatDateTime(std::string_view format, DateTime d);
+
+// Lenient reading of dd/mm/yyyy: '/', '-' or '.' between the parts, one or two digits for day and
+// month, two or four for the year (two digits: within 50 years of today), the current year when
+// it is missing. Throws ConversionError ("'32/01/2024' não é uma data válida").
+DateTime strToDate(std::string_view s);
+DateTime strToTime(std::string_view s);      // hh:nn[:ss]
+DateTime strToDateTime(std::string_view s);  // a date, optionally followed by a time
+bool tryStrToDate(std::string_view s, DateTime& out);
+bool tryStrToDateTime(std::string_view s, DateTime& out);
+
+// Today on the workstation's clock (local time), and now with the time of day.
+DateTime today();
+DateTime now();
+// Replaces the workstation's clock (tests); an empty function restores it.
+void setClock(std::function<DateTime()> clock);
+
+// The pt-BR text form of a value: numbers in the general form with a decimal comma, dates by
+// dateTimeToStr, booleans "True"/"False", null "".
+std::string toText(const Variant& v);
+// A value as a number or a date; text is read in the pt-BR forms above.
+double toFloat(const Variant& v);
+DateTime toDateTime(const Variant& v);
+
+}  // namespace text
