@@ -250,3 +250,127 @@ TEST(ValorIndice, ValueOfTheDayWhateverTheTime) {
 }
 
 }  // namespace
+
+namespace {
+
+// Monday 16 March 2026.
+const double kMonday = testsupport::date(2026, 3, 16).days;
+
+struct TitleCase {
+    const char* name;
+    double dueOffset;  // original due date, days from Monday
+    double multa = 0, mora = 0, desconto = 0, descontoDiario = 0, abatimento = 0, taxaBoleto = 0;
+    const char* tipoDesconto = "V";
+    double descontoOffset = -1000;  // discount date, days from Monday (far past: none)
+    bool writtenOff = false;
+    double todayOffset = 0;
+    double expected = 0;
+};
+
+TEST(PkgTituloPagar, UpdatedValueOnADay) {
+    const TitleCase cases[] = {
+        {.name = "not yet due", .dueOffset = 10, .expected = 1000},
+        {.name = "late: fine and daily interest", .dueOffset = -5, .multa = 20, .mora = 2, .expected = 1030},
+        {.name = "due Saturday, seen on Monday: moves to Monday", .dueOffset = -2, .multa = 20, .mora = 2, .expected = 1000},
+        {.name = "due Saturday, seen on Tuesday", .dueOffset = -2, .multa = 20, .mora = 2, .todayOffset = 1,
+         .expected = 1026},
+        {.name = "discount until its date", .dueOffset = 10, .desconto = 50, .descontoOffset = 0, .expected = 950},
+        {.name = "discount date passed", .dueOffset = 10, .desconto = 50, .descontoOffset = -1, .expected = 1000},
+        {.name = "percent discount", .dueOffset = 10, .desconto = 10, .tipoDesconto = "P", .descontoOffset = 3,
+         .expected = 900},
+        {.name = "daily discount before the due date", .dueOffset = 10, .descontoDiario = 1.5, .expected = 985},
+        {.name = "both discounts", .dueOffset = 10, .desconto = 50, .descontoDiario = 1.5, .descontoOffset = 0,
+         .expected = 935},
+        {.name = "abatement keeps one discount", .dueOffset = 10, .desconto = 50, .descontoDiario = 1.5,
+         .abatimento = 100, .descontoOffset = 0, .expected = 850},
+        {.name = "boleto fee", .dueOffset = 10, .taxaBoleto = 3.5, .expected = 1003.5},
+        {.name = "written off", .dueOffset = -5, .multa = 20, .writtenOff = true, .expected = 0},
+    };
+    HostDatabase db;
+    int key = 0;
+    for (const auto& c : cases) {
+        db.insert("KORVA_FIN.TITULO_PAGAR",
+                  {{"SEQUENCIAL_TITULO_PAGAR", ++key},
+                   {"VALOR", 1000.0},
+                   {"DATA_VENCIMENTO_ORIGINAL", text::DateTime{kMonday + c.dueOffset}},
+                   {"MULTA", c.multa},
+                   {"MORA_DIARIA", c.mora},
+                   {"DESCONTO", c.desconto},
+                   {"DESCONTO_DIARIO", c.descontoDiario},
+                   {"ABATIMENTO", c.abatimento},
+                   {"TAXA_BOLETO", c.taxaBoleto},
+                   {"TIPO_DESCONTO", c.tipoDesconto},
+                   {"DATA_DESCONTO", text::DateTime{kMonday + c.descontoOffset}},
+                   {"DATA_BAIXA", c.writtenOff ? text::Variant(text::DateTime{kMonday}) : text::Variant()}});
+        const double day = kMonday + c.todayOffset + 0.6;  // with a time of day, as SYSDATE gives it
+        EXPECT_DOUBLE_EQ(db.value("SELECT KORVA_FIN__PKG_TITULO_PAGAR__VALOR_ATUALIZADO(?, ?)", {key, day}).toDouble(),
+                         c.expected)
+            << c.name;
+    }
+    EXPECT_DOUBLE_EQ(db.value("SELECT KORVA_FIN__PKG_TITULO_PAGAR__VALOR_ATUALIZADO(999, ?)", {kMonday}).toDouble(), 0);
+}
+
+TEST(PkgTituloPagar, OpenPaidAndLiquidatedAmounts) {
+    HostDatabase db;
+    db.exec(R"(
+        INSERT INTO KORVA_FIN__INDICE (CODIGO_INDICE, DESCRICAO) VALUES (1, 'Real'), (2, 'Dólar'), (3, 'Euro');
+        INSERT INTO KORVA__CONFIG_KORVA (MOEDA_NACIONAL) VALUES (1);
+        INSERT INTO KORVA_MAT__FORNECEDOR (CODIGO_FORNECEDOR, RAZAO_SOCIAL) VALUES (1, 'Banco do Brasil S.A.');
+        INSERT INTO KORVA_FIN__ESPECIE_TITULO (SEQUENCIAL_ESPECIE_TITULO, CODIGO_ESPECIE) VALUES (2, 'TIT');
+    )");
+    db.insert("KORVA_FIN.MOVIMENTO_INDICE", {{"CODIGO_INDICE", 2}, {"DATA", text::DateTime{kMonday}}, {"VALOR", 5.0}});
+    db.insert("KORVA_FIN.TITULO_PAGAR", {{"SEQUENCIAL_TITULO_PAGAR", 1}, {"VALOR", 1000.0}, {"ABATIMENTO", 100.0},
+                                         {"VALOR_PAGO", 400.0}, {"CODIGO_INDICE", 1}, {"CODIGO_FORNECEDOR", 1},
+                                         {"SEQUENCIAL_ESPECIE_TITULO", 2}});
+    db.insert("KORVA_FIN.TITULO_PAGAR", {{"SEQUENCIAL_TITULO_PAGAR", 2}, {"VALOR", 300.0}, {"VALOR_PAGO", 100.0},
+                                         {"CODIGO_INDICE", 2}, {"RAZAO_SOCIAL_FAVORECIDO", "Despachante Santos"},
+                                         {"CODIGO_FORNECEDOR", 1}, {"DATA_BAIXA", text::DateTime{kMonday + 3}}});
+    db.setClock(text::DateTime{kMonday + 0.5});
+    const std::string pkg = "KORVA_FIN__PKG_TITULO_PAGAR__";
+    struct Case {
+        std::string call;
+        double value;
+    };
+    const Case cases[] = {
+        {"VALOR_ABERTO(1)", 500},
+        {"VALOR_ABERTO(1, " + std::to_string(kMonday) + ")", 500},
+        {"VALOR_ABERTO(2, " + std::to_string(kMonday + 2) + ")", 200},  // written off only later
+        {"VALOR_ABERTO(2, " + std::to_string(kMonday + 3) + ")", 0},
+        {"VALOR_PAGO(1)", 400},
+        {"VALOR_PAGO(9)", 0},
+        {"VALOR_LIQUIDADO(1, " + std::to_string(kMonday) + ", 1)", 400},
+        {"VALOR_LIQUIDADO(2, " + std::to_string(kMonday) + ", 2)", 100},
+        {"VALOR_LIQUIDADO(2, " + std::to_string(kMonday) + ", 1)", 500},  // dollars at 5.00 in reais
+        {"VALOR_LIQUIDADO(2, " + std::to_string(kMonday) + ", 3)", 0},    // no euro value that day
+    };
+    for (const auto& c : cases) EXPECT_DOUBLE_EQ(db.value("SELECT " + pkg + c.call).toDouble(), c.value) << c.call;
+    EXPECT_EQ(db.value("SELECT KORVA_FIN__DESCRICAO_TITULO(1)").toString(), "Banco do Brasil S.A.");
+    EXPECT_EQ(db.value("SELECT KORVA_FIN__DESCRICAO_TITULO(2)").toString(), "Despachante Santos");
+    EXPECT_EQ(db.value("SELECT KORVA_FIN__ESPECIE(2)").toString(), "TIT");
+    EXPECT_TRUE(db.value("SELECT KORVA_FIN__ESPECIE(9)").isNull());
+}
+
+TEST(PkgTituloPagar, ShortDueDateReleasedForOneUser) {
+    HostDatabase db;
+    db.insert("KORVA_FIN.LIBERACAO_VENCIMENTO_PAGAR",
+              {{"CODIGO_EMPRESA", 1}, {"CODIGO_FORNECEDOR", 10}, {"NUMERO_TITULO", "NF-77"}, {"USUARIO_LIBERADO", "ANA"},
+               {"DATA_VENCIMENTO", text::DateTime{kMonday}}});
+    struct Case {
+        const char* user;
+        const char* number;
+        double due;
+        int released;
+    };
+    const Case cases[] = {
+        {"ANA", "NF-77", kMonday + 0.4, 1}, {" ana", "NF-77", kMonday + 5, 1}, {"ANA", "NF-77", kMonday - 1, 0},
+        {"BRUNO", "NF-77", kMonday, 0},     {"ANA", "NF-78", kMonday, 0},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(db.value("SELECT KORVA_FIN__PKG_TITULO_PAGAR__LIBERACAOVENCIMENTOPAGAR(1, 10, ?, ?, ?)",
+                           {c.number, c.user, c.due})
+                      .toInt(),
+                  c.released)
+            << c.user << " " << c.number << " " << c.due;
+}
+
+}  // namespace

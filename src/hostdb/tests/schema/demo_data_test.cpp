@@ -1,0 +1,139 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "host_database.h"
+#include "hostdb/schema.h"
+
+namespace {
+
+using testsupport::HostDatabase;
+using testsupport::HostOptions;
+
+class DemoData : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        db_ = new HostDatabase;
+        db_->setClock(testsupport::date(2026, 3, 16, 10, 15));
+        today_ = testsupport::date(2026, 3, 16).days;
+        hostdb::loadDemoData(db_->connection());
+    }
+    static void TearDownTestSuite() {
+        delete db_;
+        db_ = nullptr;
+    }
+    static std::int64_t count(const std::string& sql) { return db_->value(sql).toInt64(); }
+    static HostDatabase* db_;
+    static double today_;
+};
+HostDatabase* DemoData::db_ = nullptr;
+double DemoData::today_ = 0;
+
+TEST_F(DemoData, LoadsWithEveryReferenceInPlace) {
+    auto st = db_->connection().prepare("PRAGMA foreign_key_check");
+    EXPECT_FALSE(st->step()) << st->value(0).toString() << " row " << st->value(1).toString();
+    EXPECT_GE(count("SELECT count(*) FROM KORVA_FIS__EMPRESA"), 3);
+    EXPECT_EQ(count("SELECT count(*) FROM KORVA__CONFIG_KORVA"), 1);
+    EXPECT_EQ(count("SELECT count(*) FROM KORVA_FIN__PARAMETROS"), count("SELECT count(*) FROM KORVA_FIS__EMPRESA"));
+}
+
+TEST_F(DemoData, HoldsTheBanksTheScreensExpect) {
+    for (int bank : {1, 33, 41, 237, 341, 399, 409, 422, 637, 745, 756})
+        EXPECT_EQ(count("SELECT count(*) FROM KORVA_FIN__BANCO WHERE CODIGO_BANCO = " + std::to_string(bank)), 1) << bank;
+}
+
+TEST_F(DemoData, DemoUserMayDoEverythingInEveryCompany) {
+    db_->setUser("KORVA");
+    for (const char* f : {"NO_INSERT", "NO_UPDATE", "NO_DELETE"})
+        EXPECT_EQ(db_->value(std::string("SELECT KORVA__PKG_KORVA__GET_") + f + "()").toInt(), 0) << f;
+    EXPECT_EQ(count("SELECT count(*) FROM KORVA__EMPRESAS_PERMITIDAS"), count("SELECT count(*) FROM KORVA_FIS__EMPRESA"));
+}
+
+TEST_F(DemoData, ContractsOfEveryOperationFallInTheDefaultPeriodWithLinksLiquidationsAndExpenses) {
+    const std::string period = "DATA_CONTRATO BETWEEN " + std::to_string(today_ - 30) + " AND " + std::to_string(today_);
+    for (const char* op : {"P", "C", "E"}) {
+        SCOPED_TRACE(op);
+        const std::string of = std::string("C.OPERACAO = '") + op + "'";
+        EXPECT_GE(count("SELECT count(*) FROM KORVA_FIN__CONTRATO_CAMBIO C WHERE " + of), 8);
+        EXPECT_GE(count("SELECT count(*) FROM KORVA_FIN__CONTRATO_CAMBIO C WHERE " + of + " AND " + period), 2);
+        EXPECT_GE(count("SELECT count(DISTINCT C.ID_CONTRATO_CAMBIO) FROM KORVA_FIN__CONTRATO_CAMBIO C JOIN "
+                        "KORVA_FIN__MOVIMENTO_CONTRATO_CAMBIO M USING (ID_CONTRATO_CAMBIO) WHERE " + of),
+                  3);
+        EXPECT_GE(count("SELECT count(*) FROM KORVA_FIN__CONTRATO_CAMBIO C JOIN KORVA_FIN__MOVIMENTO_CONTRATO_CAMBIO M "
+                        "USING (ID_CONTRATO_CAMBIO) JOIN KORVA_FIN__RECEBIMENTO_FATURA R USING "
+                        "(ID_MOVIMENTO_CONTRATO_CAMBIO) WHERE M.DATA_LIQUIDACAO IS NOT NULL AND " + of),
+                  1);
+        EXPECT_GE(count("SELECT count(*) FROM KORVA_FIN__CONTRATO_CAMBIO C JOIN KORVA_FIN__CONTRATO_CAMBIO_MOVIMENTO D "
+                        "USING (ID_CONTRATO_CAMBIO) WHERE D.TIPO = 'D' AND " + of),
+                  1);
+    }
+    EXPECT_GE(count("SELECT count(*) FROM KORVA_FIN__CONTRATO_CAMBIO WHERE OPERACAO = 'F'"), 1);
+    // Every contract is listable: bank, currency and date set, and a product where one is in force.
+    EXPECT_EQ(count("SELECT count(*) FROM KORVA_FIN__CONTRATO_CAMBIO WHERE CODIGO_BANCO IS NULL OR MOEDA IS NULL "
+                    "OR DATA_CONTRATO IS NULL OR ID_PRODUTO_FINANCEIRO IS NULL"),
+              0);
+}
+
+TEST_F(DemoData, ContractsUseAccountsAndLedgerAccountsTheDetailScreenFinds) {
+    // The account belongs to the contract's company and bank; the ledger account to the company or
+    // to the company the contract's company is a branch of.
+    EXPECT_EQ(count("SELECT count(*) FROM KORVA_FIN__CONTRATO_CAMBIO C JOIN KORVA_FIN__CONTA_CORRENTE A USING "
+                    "(SEQUENCIAL_CONTA_CORRENTE) JOIN KORVA_FIN__AGENCIA G USING (SEQUENCIAL_AGENCIA) "
+                    "WHERE A.CODIGO_EMPRESA <> C.CODIGO_EMPRESA OR G.CODIGO_BANCO <> C.CODIGO_BANCO OR A.ATIVA <> 'S'"),
+              0);
+    EXPECT_EQ(count("SELECT count(*) FROM KORVA_FIN__CONTRATO_CAMBIO C JOIN KORVA_FIS__CONTA_CONTABIL L USING "
+                    "(CODIGO_CONTA_CONTABIL) WHERE L.CODIGO_EMPRESA <> C.CODIGO_EMPRESA AND NOT EXISTS (SELECT 1 FROM "
+                    "KORVA_FIS__FILIAL F WHERE F.CODIGO_EMPRESA = L.CODIGO_EMPRESA AND F.CODIGO_EMPRESA_FILIAL = "
+                    "C.CODIGO_EMPRESA)"),
+              0);
+    EXPECT_EQ(count("SELECT count(*) FROM KORVA_FIN__CONTRATO_CAMBIO C JOIN KORVA_FIS__CONTA_CONTABIL L USING "
+                    "(CODIGO_CONTA_CONTABIL) WHERE KORVA_FIS__PKG_CONTA_CONTABIL__POSSUI_FILHOS(L.CODIGO_CONTA_CONTABIL) <> 0"),
+              0);
+}
+
+TEST_F(DemoData, LinksNeverExceedTheirContractOrInvoice) {
+    EXPECT_EQ(count("SELECT count(*) FROM KORVA_FIN__CONTRATO_CAMBIO C WHERE "
+                    "KORVA_FIN__PKG_MOVIMENTO_CONTRATO_CAMBIO__RETORNA_SALDO_CONTRATO(NULL, C.ID_CONTRATO_CAMBIO) < 0"),
+              0);
+    EXPECT_EQ(count("SELECT count(*) FROM KORVA_VEN__INVOICE I WHERE "
+                    "KORVA_FIN__PKG_MOVIMENTO_CONTRATO_CAMBIO__RETORNA_SALDO_APLICACAO(I.ID_INVOICE, NULL) < 0"),
+              0);
+    EXPECT_GE(count("SELECT count(*) FROM KORVA_VEN__INVOICE I WHERE NOT EXISTS (SELECT 1 FROM "
+                    "KORVA_FIN__MOVIMENTO_CONTRATO_CAMBIO M WHERE M.ID_INVOICE = I.ID_INVOICE)"),
+              6);
+}
+
+TEST_F(DemoData, CurrenciesHaveAValueOnEveryDayOfTheLastNinetyDaysAndOnEveryContractDate) {
+    for (int currency : {2, 3}) {
+        SCOPED_TRACE(currency);
+        for (int back = 0; back <= 90; ++back)
+            EXPECT_GT(db_->value("SELECT KORVA_FIN__VALOR_INDICE(?, ?)", {currency, today_ - back}).toDouble(), 0) << back;
+    }
+    EXPECT_EQ(count("SELECT count(*) FROM KORVA_FIN__CONTRATO_CAMBIO WHERE KORVA_FIN__VALOR_INDICE(MOEDA, DATA_CONTRATO) <= 0"),
+              0);
+}
+
+TEST(DemoDataLoad, SameDayGivesTheSameDatabase) {
+    auto dump = [](HostDatabase& db) {
+        std::string all;
+        for (const char* table : {"KORVA_FIN__CONTRATO_CAMBIO", "KORVA_FIN__MOVIMENTO_CONTRATO_CAMBIO",
+                                  "KORVA_FIN__MOVIMENTO_INDICE", "KORVA_VEN__INVOICE", "KORVA_FIN__TITULO_PAGAR"}) {
+            auto st = db.connection().prepare(std::string("SELECT * FROM ") + table + " ORDER BY 1, 2");
+            while (st->step())
+                for (int i = 0; i < st->columnCount(); ++i) all += st->value(i).toString() + "|";
+        }
+        return all;
+    };
+    HostDatabase first, second;
+    first.setClock(testsupport::date(2026, 5, 4, 9, 30));
+    second.setClock(testsupport::date(2026, 5, 4, 17, 0));
+    hostdb::loadDemoData(first.connection());
+    hostdb::loadDemoData(second.connection());
+    EXPECT_EQ(dump(first), dump(second));
+    // The demo's dates follow the session's today.
+    EXPECT_EQ(first.value("SELECT max(DATA_CONTRATO) FROM KORVA_FIN__CONTRATO_CAMBIO").toDouble(),
+              testsupport::date(2026, 5, 4).days);
+}
+
+}  // namespace
