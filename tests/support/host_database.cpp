@@ -5,6 +5,7 @@
 #include <cctype>
 #include <stdexcept>
 
+#include "hostdb/day_numbers.h"
 #include "hostdb/packages/support.h"
 #include "hostdb/schema.h"
 
@@ -60,7 +61,7 @@ std::unique_ptr<hostdb::HostConnection> HostDatabase::openSession(const std::str
 }
 
 text::DateTime date(int year, unsigned month, unsigned day, int hour, int minute, int second) {
-    return {hostdb::packages::dayNumber(year, month, day) + (hour * 3600.0 + minute * 60.0 + second) / 86400.0};
+    return {hostdb::toDayNumber({year, int(month), int(day), hour, minute, second})};
 }
 
 }  // namespace testsupport

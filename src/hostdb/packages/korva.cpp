@@ -1,5 +1,5 @@
 // Stand-ins of schema KORVA: the current company, the user's denials and companies, the session
-// settings, and the two session values the triggers stamp rows with.
+// settings.
 #include "hostdb/packages/registry.h"
 #include "hostdb/packages/support.h"
 
@@ -42,9 +42,6 @@ text::Variant permissaoEmpresa(Call& c) {
 // The host keeps Brazilian separators and Portuguese dates for every session; nothing to set.
 text::Variant setNlsParameters(Call&) { return {}; }
 
-text::Variant sessionUser(Call& c) { return c.user(); }
-text::Variant sessionNow(Call& c) { return text::DateTime{c.now()}; }
-
 }  // namespace
 
 void registerKorva(HostConnection& conn) {
@@ -55,8 +52,6 @@ void registerKorva(HostConnection& conn) {
     define(conn, "KORVA__PKG_KORVA__GET_NO_DELETE", 0, &noDelete);
     define(conn, "KORVA__PERMISSAO_EMPRESA", 1, &permissaoEmpresa);
     define(conn, "KORVA__SET_NLS_PARAMETERS", 0, &setNlsParameters);
-    define(conn, "KORVA__SESSAO_USUARIO", 0, &sessionUser);
-    define(conn, "KORVA__SESSAO_DATA_HORA", 0, &sessionNow);
 }
 
 }  // namespace hostdb::packages

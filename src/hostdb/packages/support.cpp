@@ -3,10 +3,9 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
-#include <chrono>
-#include <ctime>
 #include <stdexcept>
 
+#include "hostdb/day_numbers.h"
 #include "hostdb/host_connection.h"
 
 namespace hostdb::packages {
@@ -98,7 +97,7 @@ std::string Call::user() const {
     return u;
 }
 
-double Call::now() const { return session_.clockDays ? *session_.clockDays : localNowDays(); }
+double Call::now() const { return session_.clockDays ? roundToSecond(*session_.clockDays) : localNow(); }
 
 void define(HostConnection& connection, const char* name, int nArg, Impl impl) {
     auto* reg = new Registration{&connection.session(), impl};
@@ -165,20 +164,6 @@ text::Variant Sql::value(int c) const {
 std::optional<double> Sql::number(int c) const {
     if (sqlite3_column_type(st_, c) == SQLITE_NULL) return std::nullopt;
     return sqlite3_column_double(st_, c);
-}
-
-double dayNumber(int y, unsigned m, unsigned d) {
-    using namespace std::chrono;
-    const auto epoch = sys_days(year_month_day(year(1899), month(12), day(30)));
-    return double((sys_days(year_month_day(year(y), month(m), day(d))) - epoch).count());
-}
-
-double localNowDays() {
-    const std::time_t t = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
-    std::tm local{};
-    localtime_r(&t, &local);
-    const double seconds = local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec;
-    return dayNumber(local.tm_year + 1900, unsigned(local.tm_mon + 1), unsigned(local.tm_mday)) + seconds / 86400.0;
 }
 
 }  // namespace hostdb::packages

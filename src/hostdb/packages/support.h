@@ -34,7 +34,7 @@ public:
     sqlite3* db() const { return sqlite3_context_db_handle(ctx_); }
     // The session user as the host stores it in the user tables: trimmed, upper case.
     std::string user() const;
-    // The server's date and time as a day number (the session clock when a test set one).
+    // The server's date and time as a day number, as SYSDATE gives it (the session clock when set).
     double now() const;
 
 private:
@@ -67,10 +67,5 @@ private:
     sqlite3* db_;
     sqlite3_stmt* st_ = nullptr;
 };
-
-// The current local date and time as a day number counted from 1899-12-30.
-double localNowDays();
-// The day number of a calendar date.
-double dayNumber(int year, unsigned month, unsigned day);
 
 }  // namespace hostdb::packages

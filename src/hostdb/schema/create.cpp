@@ -35,9 +35,23 @@ std::int64_t nextFreeKey(HostConnection& conn, const Sequence& seq) {
     return next;
 }
 
+// createSequence leaves an existing sequence as it is; after rows with keys of their own were
+// loaded (the demo data), its counter is moved past them in the front end's sequence table.
 void restartSequences(HostConnection& conn) {
     for (const SchemaDdl* s : all())
-        for (const Sequence& seq : s->sequences) createSequence(conn, seq.oracleName, nextFreeKey(conn, seq));
+        for (const Sequence& seq : s->sequences) {
+            const std::int64_t next = nextFreeKey(conn, seq);
+            createSequence(conn, seq.oracleName, next);
+            sqlite3_stmt* st = nullptr;
+            if (sqlite3_prepare_v2(conn.handle(), "UPDATE HOSTDB_SEQUENCES SET NEXT_VALUE = max(NEXT_VALUE, ?) WHERE NAME = ?",
+                                   -1, &st, nullptr) != SQLITE_OK)
+                throw db::DatabaseError(sqlite3_errmsg(conn.handle()));
+            sqlite3_bind_int64(st, 1, next);
+            sqlite3_bind_text(st, 2, seq.oracleName, -1, SQLITE_STATIC);
+            const int rc = sqlite3_step(st);
+            sqlite3_finalize(st);
+            if (rc != SQLITE_DONE) throw db::DatabaseError(sqlite3_errmsg(conn.handle()));
+        }
 }
 
 }  // namespace hostdb::schema

@@ -10,7 +10,7 @@ struct Sequence;
 
 // Every schema's tables, the session tables and the views in one transaction, then the sequences.
 void create(HostConnection& connection);
-// (Re)creates every sequence to start after the highest key its table holds.
+// Creates every sequence, or moves it on, so that it starts after the highest key its table holds.
 void restartSequences(HostConnection& connection);
 std::int64_t nextFreeKey(HostConnection& connection, const Sequence& sequence);
 

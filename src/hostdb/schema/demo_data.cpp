@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "hostdb/day_numbers.h"
 #include "hostdb/host_connection.h"
 #include "hostdb/packages/support.h"
 #include "hostdb/schema/create.h"
@@ -461,7 +462,7 @@ void contracts(HostConnection& conn, double today) {
 }  // namespace
 
 void loadDemo(HostConnection& conn) {
-    const double today = std::floor(conn.session().clockDays ? *conn.session().clockDays : packages::localNowDays());
+    const double today = std::floor(conn.session().clockDays ? *conn.session().clockDays : localNow());
     conn.executeNative("BEGIN");
     try {
         reference(conn, today);

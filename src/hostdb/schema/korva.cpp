@@ -1,5 +1,5 @@
-// Schema KORVA: configuration, users with their rights and companies, the shared key list,
-// the one-row DUAL tables and the data dictionary.
+// Schema KORVA: configuration, users with their rights and companies, the shared key list and
+// the data dictionary (DUAL is the connection's own, made by the front end).
 #include "hostdb/schema/catalog.h"
 
 namespace hostdb::schema {
@@ -7,11 +7,6 @@ namespace hostdb::schema {
 namespace {
 
 const char* const kTables = R"(
-CREATE TABLE IF NOT EXISTS DUAL (DUMMY VARCHAR2(1));
-INSERT INTO DUAL (DUMMY) SELECT 'X' WHERE NOT EXISTS (SELECT 1 FROM DUAL);
-CREATE TABLE IF NOT EXISTS KORVA__DUAL (DUMMY VARCHAR2(1));
-INSERT INTO KORVA__DUAL (DUMMY) SELECT 'X' WHERE NOT EXISTS (SELECT 1 FROM KORVA__DUAL);
-
 -- One row of configuration; an empty table means "no configuration".
 CREATE TABLE KORVA__CONFIG_KORVA (
     PLANO_CONTAS_UNIFICADO     NUMBER(1),
@@ -59,7 +54,7 @@ CREATE TABLE KORVA__CLAUSULA_IN (
 CREATE INDEX KORVA__CLAUSULA_IN_CHAVE ON KORVA__CLAUSULA_IN (CHAVE);
 )";
 
-// The dictionary: every stored table and view named SCHEMA__NAME (DUAL and the like belong to SYS).
+// The dictionary: every stored table and view of the host's schemas (stored as SCHEMA__NAME).
 const char* const kViews = R"(
 CREATE VIEW KORVA__EMPRESAS_PERMITIDAS AS
     SELECT E.CODIGO_EMPRESA, E.RAZAO_SOCIAL
@@ -67,18 +62,15 @@ CREATE VIEW KORVA__EMPRESAS_PERMITIDAS AS
      WHERE KORVA__PERMISSAO_EMPRESA(E.CODIGO_EMPRESA) = 1;
 
 CREATE VIEW ALL_TAB_COLUMNS AS
-    SELECT CASE WHEN instr(M.NAME, '__') > 0 THEN substr(M.NAME, 1, instr(M.NAME, '__') - 1)
-                ELSE 'SYS' END AS OWNER,
-           CASE WHEN instr(M.NAME, '__') > 0 THEN substr(M.NAME, instr(M.NAME, '__') + 2)
-                ELSE M.NAME END AS TABLE_NAME,
+    SELECT substr(M.NAME, 1, instr(M.NAME, '__') - 1) AS OWNER,
+           substr(M.NAME, instr(M.NAME, '__') + 2) AS TABLE_NAME,
            upper(C.NAME) AS COLUMN_NAME,
            CASE WHEN instr(C.TYPE, '(') > 0 THEN upper(trim(substr(C.TYPE, 1, instr(C.TYPE, '(') - 1)))
                 ELSE upper(C.TYPE) END AS DATA_TYPE,
            C.CID + 1 AS COLUMN_ID
       FROM sqlite_schema M, pragma_table_info(M.NAME) C
      WHERE M.TYPE IN ('table', 'view')
-       AND substr(M.NAME, 1, 7) <> 'sqlite_'
-       AND M.NAME <> 'ALL_TAB_COLUMNS';
+       AND instr(M.NAME, '__') > 1;
 )";
 
 }  // namespace

@@ -77,7 +77,6 @@ TEST(Schema, DictionaryAnswersForStoredTables) {
         {"KORVA_FIS", "EMPRESA", "LOGOTIPO", "BLOB"},
         {"KORVA", "KORVA_SESSION", "C_VALUE", "VARCHAR2"},
         {"KORVA", "EMPRESAS_PERMITIDAS", "CODIGO_EMPRESA", "NUMBER"},
-        {"SYS", "DUAL", "DUMMY", "VARCHAR2"},
         {"KORVA_FIN", "CONTRATO_CAMBIO", "NAO_EXISTE", nullptr},
         {"KORVA_FIS", "CONTRATO_CAMBIO", "NUMERO_CONTRATO", nullptr},
     };
@@ -115,7 +114,7 @@ void contractWithInvoice(HostDatabase& db) {
 }
 
 TEST(Schema, InvoiceLinkIsStampedWithTheSessionUserAndClock) {
-    HostDatabase db(HostOptions{.user = "ana"});
+    HostDatabase db(HostOptions{.user = "ANA"});
     contractWithInvoice(db);
     db.setClock(testsupport::date(2026, 3, 2, 14, 30));
     db.insert("KORVA_FIN.MOVIMENTO_CONTRATO_CAMBIO",
