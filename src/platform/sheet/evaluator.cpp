@@ -61,7 +61,7 @@ bool toText(const Value& v, std::string& out, Value& fault) {
 Value finite(double d) { return std::isfinite(d) ? Value(d) : Value(ErrorCode::Num); }
 
 int foldedCompare(std::string_view a, std::string_view b) {
-    std::string x = upperAscii(a), y = upperAscii(b);
+    std::string x = upperCase(a), y = upperCase(b);
     return x < y ? -1 : (x > y ? 1 : 0);
 }
 
@@ -183,6 +183,7 @@ private:
                 std::string x, y;
                 Value fault;
                 if (!toText(a, x, fault) || !toText(b, y, fault)) return fault;
+                if (utf16Length(x) + utf16Length(y) > kMaxCellText) return ErrorCode::Value;
                 return x + y;
             }
             case TokenKind::Equal:

@@ -330,6 +330,26 @@ void sharedStrings(Bytes& out, const std::vector<std::string>& strings, std::uin
     record(out, 0x00FF, ext);
 }
 
+// A text record that may outgrow one record: CONTINUE records carry the rest, each
+// starting with the flags again.
+void continuedString(Bytes& out, std::uint16_t id, const Wide& w) {
+    const std::size_t unit = w.wide ? 2 : 1;
+    Bytes b;
+    b.u16(static_cast<std::uint32_t>(w.units.size()));
+    b.u8(w.wide ? 1 : 0);
+    std::size_t done = 0;
+    for (;;) {
+        const std::size_t n = std::min((kMaxRecordData - b.size()) / unit, w.units.size() - done);
+        w.chars(b, done, n);
+        done += n;
+        record(out, id, b);
+        if (done == w.units.size()) return;
+        id = 0x003C;
+        b = Bytes();
+        b.u8(w.wide ? 1 : 0);
+    }
+}
+
 void bof(Bytes& out, std::uint16_t type) {
     Bytes b;
     b.u16(0x0600);
@@ -370,18 +390,16 @@ void worksheet(Bytes& out, const Worksheet& ws, bool first, const Layout& layout
     const auto& cells = ws.cells();
     bof(out, 0x0010);
 
-    std::uint32_t rowFirst = 0, rowLast = 0, colFirst = 0, colLast = 0;
     std::map<std::uint32_t, std::pair<std::uint32_t, std::uint32_t>> rows;  // row -> first, last column
+    std::uint32_t colFirst = kMaxColumns, colLast = 0;
     for (const auto& [key, c] : cells) {
-        std::uint32_t r = key / kMaxColumns, col = key % kMaxColumns;
-        auto [it, fresh] = rows.try_emplace(r, col, col);
-        if (!fresh) it->second.second = std::max(it->second.second, col);
-        if (rows.size() == 1 && fresh) { rowFirst = r; colFirst = col; colLast = col; }
-        rowLast = r;
+        const std::uint32_t r = key / kMaxColumns, col = key % kMaxColumns;
+        rows.try_emplace(r, col, col).first->second.second = col;  // keys come in row, then column order
         colFirst = std::min(colFirst, col);
         colLast = std::max(colLast, col);
     }
-    const std::uint32_t rowEnd = rows.empty() ? 0 : rowLast + 1;
+    const std::uint32_t rowFirst = rows.empty() ? 0 : rows.begin()->first;
+    const std::uint32_t rowEnd = rows.empty() ? 0 : rows.rbegin()->first + 1;
     const std::size_t blocks = rows.empty() ? 0 : (rowEnd - rowFirst - 1) / 32 + 1;
 
     // INDEX, with the positions of DEFCOLWIDTH and of each block's DBCELL patched in below.
@@ -400,7 +418,7 @@ void worksheet(Bytes& out, const Worksheet& ws, bool first, const Layout& layout
     Bytes dim;
     dim.u32(rowFirst);
     dim.u32(rowEnd);
-    dim.u16(rows.empty() ? 0 : colFirst);
+    dim.u16(rows.empty() ? 0 : colFirst);  // no cells: all zero
     dim.u16(rows.empty() ? 0 : colLast + 1);
     dim.u16(0);
     record(out, 0x0200, dim);
@@ -452,14 +470,8 @@ void worksheet(Bytes& out, const Worksheet& ws, bool first, const Layout& layout
                         b.u16(static_cast<std::uint32_t>(rgce.size()));
                         b.append(rgce);
                         record(out, 0x0006, b);
-                        if (c.result.isText() && !c.result.text().empty()) {
-                            Bytes s;
-                            std::string text = c.result.text();
-                            if (QString::fromStdString(text).size() > 32767)
-                                text = QString::fromStdString(text).left(32767).toStdString();
-                            unicodeString(s, text);
-                            record(out, 0x0207, s);  // STRING
-                        }
+                        if (c.result.isText() && !c.result.text().empty())
+                            continuedString(out, 0x0207, Wide(c.result.text()));  // STRING
                         break;
                     }
                     default:
@@ -505,7 +517,7 @@ std::vector<std::uint8_t> workbookFile(const Workbook& book) {
     std::vector<std::string> undefinedNames;
     std::unordered_map<std::string, std::uint16_t> nameIndexOf;
     for (std::size_t i = 0; i < book.names().size(); ++i)
-        nameIndexOf.emplace(upperAscii(book.names()[i].name), static_cast<std::uint16_t>(i + 1));
+        nameIndexOf.emplace(upperCase(book.names()[i].name), static_cast<std::uint16_t>(i + 1));
     for (int s = 0; s < book.sheetCount(); ++s) {
         for (const auto& [key, c] : book.sheet(s).cells()) {
             if (c.color != Color::Automatic) used.insert(static_cast<std::uint16_t>(c.color));

@@ -57,7 +57,8 @@ std::size_t charCount(std::string_view s, std::size_t end) {
     return n;
 }
 
-// UTF-16 code units of UTF-8 text: the unit the file format counts text in.
+}  // namespace
+
 std::size_t utf16Length(std::string_view s) {
     std::size_t n = 0;
     for (char ch : s) {
@@ -67,11 +68,10 @@ std::size_t utf16Length(std::string_view s) {
     return n;
 }
 
-}  // namespace
-
 const FunctionInfo* findFunction(std::string_view name) {
+    const std::string upper = upperCase(name);
     for (const auto& f : kFunctions)
-        if (equalsIgnoreCase(f.name, name)) return &f;
+        if (f.name == upper) return &f;
     return nullptr;
 }
 
@@ -81,22 +81,24 @@ const FunctionInfo& functionInfo(Function id) {
     return kFunctions[0];  // unreachable: every Function is in the table
 }
 
-std::string upperAscii(std::string_view s) {
+std::string upperCase(std::string_view s) {
     std::string out(s);
-    for (char& c : out)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        char& c = out[i];
+        if (c >= 'a' && c <= 'z') {
+            c = static_cast<char>(c - 'a' + 'A');
+        } else if (static_cast<unsigned char>(c) == 0xC3 && i + 1 < out.size()) {
+            // UTF-8 of U+00E0..U+00FE (à..þ, not ÷): the capital is 0x20 lower
+            auto next = static_cast<unsigned char>(out[i + 1]);
+            if (next >= 0xA0 && next <= 0xBE && next != 0xB7) out[i + 1] = static_cast<char>(next - 0x20);
+            ++i;
+        }
+    }
     return out;
 }
 
 bool equalsIgnoreCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        char x = a[i], y = b[i];
-        if (x >= 'a' && x <= 'z') x = static_cast<char>(x - 'a' + 'A');
-        if (y >= 'a' && y <= 'z') y = static_cast<char>(y - 'a' + 'A');
-        if (x != y) return false;
-    }
-    return true;
+    return a.size() == b.size() && upperCase(a) == upperCase(b);
 }
 
 std::string columnName(int col) {
@@ -120,7 +122,7 @@ bool parseCellRef(std::string_view t, CellRef& out) {
     if (i < t.size() && t[i] == '$') { r.absCol = true; ++i; }
     int col = 0, letters = 0;
     while (i < t.size() && isAsciiLetter(t[i]) && letters < 4) {
-        col = col * 26 + (upperAscii(t.substr(i, 1))[0] - 'A' + 1);
+        col = col * 26 + (t[i] >= 'a' ? t[i] - 'a' : t[i] - 'A') + 1;
         ++i;
         ++letters;
     }
@@ -416,7 +418,7 @@ private:
             return;
         }
         if (!isValidName(word)) failAt(begin, "nome ou referência inválida \"" + std::string(word) + "\"");
-        emit(TokenKind::Name, mark()).text = addText(upperAscii(word));
+        emit(TokenKind::Name, mark()).text = addText(upperCase(word));
     }
 
     void parseCall(std::string_view word, std::size_t begin) {

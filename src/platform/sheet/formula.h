@@ -14,6 +14,7 @@ namespace sheet {
 inline constexpr std::size_t kMaxFormulaLength = 8192;  // characters
 inline constexpr int kMaxNesting = 64;                   // parentheses, calls and signs inside each other
 inline constexpr std::size_t kMaxTextLength = 255;      // characters of a text constant
+inline constexpr std::size_t kMaxCellText = 32767;      // characters of a cell's text
 inline constexpr int kMaxColumns = 256;
 inline constexpr int kMaxRows = 65536;
 
@@ -96,8 +97,11 @@ private:
     std::string source_;
 };
 
-// ASCII upper case; other bytes unchanged.
-std::string upperAscii(std::string_view s);
+// UTF-16 code units of UTF-8 text: the unit the file format counts text in.
+std::size_t utf16Length(std::string_view s);
+
+// Upper case of the ASCII and Latin-1 letters (names and function names ignore case).
+std::string upperCase(std::string_view s);
 bool equalsIgnoreCase(std::string_view a, std::string_view b);
 
 // A workbook name must look like this and must not read as a cell reference or a truth value.

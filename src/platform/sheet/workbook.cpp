@@ -13,8 +13,6 @@ namespace {
 
 enum CalcState : std::uint8_t { Idle = 0, Pending = 1, Visiting = 2, Done = 3 };
 
-constexpr std::size_t kMaxCellText = 32767;
-
 void checkBounds(int col, int row) {
     if (col < 0 || col >= kMaxColumns || row < 0 || row >= kMaxRows)
         throw SheetError("Célula fora dos limites da planilha (coluna " + std::to_string(col) + ", linha " +
@@ -73,7 +71,7 @@ Cell& Worksheet::at(int col, int row) {
 }
 
 void Worksheet::setText(int col, int row, std::string text) {
-    if (QString::fromStdString(text).size() > static_cast<qsizetype>(kMaxCellText))
+    if (utf16Length(text) > kMaxCellText)
         throw SheetError("Texto com mais de " + std::to_string(kMaxCellText) + " caracteres");
     Cell& c = at(col, row);
     c.kind = Cell::Kind::Text;
@@ -123,7 +121,10 @@ Worksheet& Workbook::sheet(int index) {
     return *sheets_[static_cast<std::size_t>(index)];
 }
 
-const Worksheet& Workbook::sheet(int index) const { return const_cast<Workbook*>(this)->sheet(index); }
+const Worksheet& Workbook::sheet(int index) const {
+    if (index < 0 || index >= sheetCount()) throw SheetError("Planilha inexistente: " + std::to_string(index));
+    return *sheets_[static_cast<std::size_t>(index)];
+}
 
 Worksheet& Workbook::addSheet(std::string name) {
     if (name.empty() || name.size() > 31 || name.find_first_of("[]:*?/\\") != std::string::npos)
@@ -168,7 +169,7 @@ void Workbook::addName(std::string_view name, std::string_view definition) {
     CellRef ref;
     if (!parseCellRef(d.substr(bang + 1), ref)) throw bad("Referência inválida");
 
-    std::string key = upperAscii(name);
+    std::string key = upperCase(name);
     if (auto it = nameIndex_.find(key); it != nameIndex_.end()) {
         DefinedName& n = names_[it->second];
         n.sheet = sheetIndex;
@@ -181,7 +182,7 @@ void Workbook::addName(std::string_view name, std::string_view definition) {
 }
 
 const DefinedName* Workbook::findName(std::string_view name) const {
-    auto it = nameIndex_.find(upperAscii(name));
+    auto it = nameIndex_.find(upperCase(name));
     return it == nameIndex_.end() ? nullptr : &names_[it->second];
 }
 

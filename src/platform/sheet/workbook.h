@@ -45,7 +45,7 @@ struct Cell {
     std::unique_ptr<const Formula> formula;
     Value result;  // of the last calculation
     Color color = Color::Automatic;
-    mutable std::uint8_t calcState = 0;
+    std::uint8_t calcState = 0;  // used while calculating
 
     // Number, text, or the formula's last result.
     Value value() const;
@@ -128,8 +128,6 @@ public:
 
 private:
     const DefinedName& requireName(std::string_view name) const;
-    Value nameTarget(const std::string& upperName) const;
-    void calculateCell(int sheet, const Cell& cell);
 
     std::string fileName_;
     std::vector<std::unique_ptr<Worksheet>> sheets_;

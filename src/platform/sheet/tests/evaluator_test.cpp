@@ -9,7 +9,7 @@
 namespace sheet {
 namespace {
 
-// A1=10, A2=20, A3="abc", A4 empty; names TAXA (0.05) and VAZIO (an empty cell).
+// A1=10, A2=20, A3="abc", A4 empty; names TAXA (0.05), VAZIO (an empty cell) and JUROS_AÇÃO (2).
 class Evaluate : public ::testing::Test {
 protected:
     Evaluate() {
@@ -20,6 +20,8 @@ protected:
         book.addName("TAXA", "Planilha1!$B$1");
         book.addName("Vazio", "Planilha1!$B$2");
         book.setNameValue("taxa", 0.05);
+        book.addName("JUROS_AÇÃO", "Planilha1!$B$3");
+        book.setNameValue("juros_ação", 2);
     }
     Value eval(const std::string& formula) {
         book.sheet(0).setFormula(4, 0, formula);
@@ -217,11 +219,16 @@ TEST_F(Evaluate, TextJoinAndNumberText) {
         {"\"ação\"&\"ões\"", "açãoões"},
     };
     for (const auto& c : cases) expectValue(eval(c.formula), c.expected, c.formula);
+    // A text past what a cell holds is an error, as in a spreadsheet.
+    book.sheet(0).setText(5, 0, std::string(20000, 'x'));
+    expectValue(eval("F1&\"y\""), std::string(20000, 'x') + "y", "F1&y");
+    expectValue(eval("F1&F1"), ErrorCode::Value, "F1&F1");
 }
 
 TEST_F(Evaluate, FunctionNamesAndNamesIgnoreCaseAndSemicolonsSeparate) {
     const Case cases[] = {
         {"round(2.5;0)", 3.0}, {"Sum(1,2;3)", 6.0}, {"taxa*100", 5.0}, {"TAXA*A1", 0.5},
+        {"Juros_Ação*3", 6.0},
         {"if(a1=10;\"dez\";\"outro\")", "dez"}, {"true", true}, {"$A$1+A$2+$A2", 50.0},
     };
     for (const auto& c : cases) expectValue(eval(c.formula), c.expected, c.formula);

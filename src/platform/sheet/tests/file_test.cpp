@@ -206,6 +206,8 @@ TEST_F(WrittenFile, ManySheetsStringsAndRowsStayConsistent) {
     }
     second.setFontColor(3, 400, Color::Red);  // a formatted empty cell
     book.addName("ULTIMA", "Segunda!$B$305");
+    book.sheet(0).setFormula(2, 0, "A1&A1&\"!\"");  // a cached text longer than one record
+    book.calculate();
     book.write();
 
     QJsonObject doc = readBack(path);
@@ -214,6 +216,7 @@ TEST_F(WrittenFile, ManySheetsStringsAndRowsStayConsistent) {
     QJsonObject first = doc["sheets"][0].toObject();
     EXPECT_EQ(cellAt(first, 0, 0)["value"].toString().toStdString(), longText);
     EXPECT_EQ(cellAt(first, 0, 1)["value"].toString(), QString(5000, 'y') + QString::fromUtf8("ção"));
+    EXPECT_EQ(cellAt(first, 0, 2)["value"].toString().toStdString(), longText + longText + "!");
     QJsonObject sheet2 = doc["sheets"][1].toObject();
     EXPECT_EQ(sheet2["name"].toString(), "Segunda");
     EXPECT_EQ(cellAt(sheet2, 304, 0)["value"].toString(), "linha 49");

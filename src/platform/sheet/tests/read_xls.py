@@ -2,8 +2,9 @@
 
 Besides xlrd's own view (sheets, cells with their font colour, names, cached formula
 results) it walks the BIFF records itself: every record must fit the format's size limit,
-each sheet offset must point at a BOF, the INDEX must point at the DBCELL records, and
-each FORMULA record's tokens are turned back into text by xlrd's formula decompiler.
+each sheet offset must point at a BOF, the INDEX must point at the DBCELL records, each
+DBCELL must point at its rows' first cells, EXTSST at its strings, and each FORMULA
+record's tokens are turned back into text by xlrd's formula decompiler.
 """
 import json
 import struct
@@ -13,6 +14,7 @@ import xlrd
 from xlrd import compdoc
 from xlrd.formula import FMLA_TYPE_CELL, decompile_formula
 
+CELL_RECORDS = {0x00FD, 0x0203, 0x0006, 0x0201}
 CELL_TYPES = {
     xlrd.XL_CELL_EMPTY: "empty", xlrd.XL_CELL_TEXT: "text", xlrd.XL_CELL_NUMBER: "number",
     xlrd.XL_CELL_BOOLEAN: "bool", xlrd.XL_CELL_ERROR: "error", xlrd.XL_CELL_BLANK: "blank",
@@ -29,6 +31,30 @@ def records(stream, start):
             return
 
 
+def record_at(stream, pos):
+    rid, size = struct.unpack_from("<HH", stream, pos)
+    return rid, stream[pos + 4:pos + 4 + size]
+
+
+def check_dbcell(stream, pos, body, problems):
+    first_row = pos - struct.unpack_from("<I", body, 0)[0]
+    offsets = struct.unpack_from("<%dH" % ((len(body) - 4) // 2), body, 4)
+    rows, at = [], first_row
+    for _ in offsets:
+        rid, row = record_at(stream, at)
+        if rid != 0x0208:
+            problems.append("DBCELL at %d: no ROW record at %d" % (pos, at))
+            return
+        rows.append(struct.unpack_from("<H", row, 0)[0])
+        at += 4 + len(row)
+    cell = first_row + 20
+    for i, offset in enumerate(offsets):
+        cell += offset
+        rid, data = record_at(stream, cell)
+        if rid not in CELL_RECORDS or struct.unpack_from("<H", data, 0)[0] != rows[i]:
+            problems.append("DBCELL at %d: row %d does not start at %d" % (pos, rows[i], cell))
+
+
 def main(path):
     problems = []
     book = xlrd.open_workbook(path, formatting_info=True, logfile=sys.stderr)
@@ -38,15 +64,19 @@ def main(path):
 
     out = {"sheets": [], "names": [], "formulas": [], "problems": problems}
     sheet_offsets = []
+    extsst = None
     for pos, rid, body in records(stream, 0):
         if len(body) > 8224:
             problems.append("globals record 0x%04x too long" % rid)
+        if rid == 0x00FF:
+            extsst = body
         if rid == 0x0085:
             offset = struct.unpack_from("<I", body, 0)[0]
             sheet_offsets.append(offset)
             if struct.unpack_from("<HH", stream, offset)[0] != 0x0809:
                 problems.append("sheet offset %d is not a BOF" % offset)
 
+    strings = {}  # shared string index -> text, from the cells that use them
     for sx in range(book.nsheets):
         sh = book.sheet_by_index(sx)
         cells = []
@@ -73,6 +103,10 @@ def main(path):
                 index = struct.unpack_from("<%dI" % count, body, 16)
             elif rid == 0x00D7:
                 dbcells.add(pos)
+                check_dbcell(stream, pos, body, problems)
+            elif rid == 0x00FD:
+                row, col, _, isst = struct.unpack_from("<HHHI", body, 0)
+                strings[isst] = sh.cell_value(row, col)
             elif rid == 0x0006:
                 row, col = struct.unpack_from("<HH", body, 0)
                 size = struct.unpack_from("<H", body, 20)[0]
@@ -80,6 +114,17 @@ def main(path):
                 out["formulas"].append({"sheet": sx, "row": row, "col": col, "text": text})
         if index is None or set(index) != dbcells:
             problems.append("INDEX of sheet %d does not match its DBCELL records" % sx)
+
+    if extsst is not None:
+        dsst = struct.unpack_from("<H", extsst, 0)[0]
+        for k in range((len(extsst) - 2) // 8):
+            ib, cb = struct.unpack_from("<IH", extsst, 2 + 8 * k)
+            expected = len(strings[k * dsst].encode("utf-16-le")) // 2
+            if struct.unpack_from("<H", stream, ib)[0] != expected:
+                problems.append("EXTSST bucket %d does not point at its string" % k)
+            rid = struct.unpack_from("<H", stream, ib - cb)[0]
+            if rid not in (0x00FC, 0x003C):
+                problems.append("EXTSST bucket %d: offset in record is wrong" % k)
 
     for n in book.name_obj_list:
         entry = {"name": n.name, "scope": n.scope}
