@@ -1,0 +1,156 @@
+#include "platform/ui/testing/scripted.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QPixmap>
+#include <gtest/gtest.h>
+
+namespace ui::testkit {
+
+void ensureApp() {
+    if (QApplication::instance()) return;
+    static int argc = 1;
+    static char name[] = "korva-tests";
+    static char* argv[] = {name, nullptr};
+    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
+    static QApplication* app = new QApplication(argc, argv);
+    (void)app;
+    // Underneath every test: a box or a modal screen that no test expected fails the test
+    // instead of waiting for a user who is not there.
+    static ScriptedMessages* strictBoxes = new ScriptedMessages;
+    static ScriptedModal* strictModal = new ScriptedModal;
+    (void)strictBoxes;
+    (void)strictModal;
+    addSilentAbortTest([](std::exception_ptr e) {
+        try {
+            std::rethrow_exception(e);
+        } catch (const TestAbort&) {
+            return true;
+        } catch (...) {
+            return false;
+        }
+    });
+}
+
+void processEvents() {
+    for (int i = 0; i < 3; ++i) QApplication::processEvents();
+}
+
+// ------------------------------------------------------------------ messages
+
+ScriptedMessages::ScriptedMessages() : previous_(setMessageService(this)) {}
+
+ScriptedMessages::~ScriptedMessages() {
+    setMessageService(previous_);
+    for (const Answer& a : answers_)
+        ADD_FAILURE() << "a box was expected but not shown (answer " << a.result << ", text containing \""
+                      << a.contains.toStdString() << "\")";
+    for (size_t i = 0; i < inputs_.size(); ++i) ADD_FAILURE() << "an input box was expected but not shown";
+}
+
+ScriptedMessages& ScriptedMessages::answer(int result, const QString& contains) {
+    answers_.push_back({result, contains});
+    return *this;
+}
+
+ScriptedMessages& ScriptedMessages::input(std::optional<QString> value) {
+    inputs_.push_back(std::move(value));
+    return *this;
+}
+
+QStringList ScriptedMessages::texts() const {
+    QStringList out;
+    for (const Message& m : shown_) out << m.text;
+    return out;
+}
+
+int ScriptedMessages::show(const Message& m) {
+    shown_.push_back(m);
+    if (answers_.empty()) {
+        ADD_FAILURE() << "unexpected box: \"" << m.text.toStdString() << "\"";
+        switch (m.buttons) {
+            case Buttons::Ok: return mrOk;
+            case Buttons::YesNo: return mrNo;
+            default: return mrCancel;
+        }
+    }
+    Answer a = answers_.front();
+    answers_.pop_front();
+    if (!a.contains.isEmpty()) {
+        EXPECT_TRUE(m.text.contains(a.contains))
+            << "box \"" << m.text.toStdString() << "\" was expected to contain \"" << a.contains.toStdString() << "\"";
+    }
+    return a.result;
+}
+
+bool ScriptedMessages::input(const InputRequest& r, QString& value) {
+    if (inputs_.empty()) {
+        ADD_FAILURE() << "unexpected input box: \"" << r.prompt.toStdString() << "\"";
+        return false;
+    }
+    std::optional<QString> v = inputs_.front();
+    inputs_.pop_front();
+    if (!v) return false;
+    value = *v;
+    return true;
+}
+
+// ------------------------------------------------------------------ modal screens
+
+ScriptedModal::ScriptedModal() : previous_(setModalRunner(this)) {}
+
+ScriptedModal::~ScriptedModal() {
+    setModalRunner(previous_);
+    if (!steps_.empty()) ADD_FAILURE() << steps_.size() << " modal screen(s) expected but not shown";
+}
+
+ScriptedModal& ScriptedModal::then(Script script, std::string className) {
+    steps_.push_back({std::move(script), std::move(className)});
+    return *this;
+}
+
+int ScriptedModal::run(Form& form) {
+    ++shown_;
+    if (steps_.empty()) {
+        ADD_FAILURE() << "unexpected modal screen " << form.className() << " \"" << form.objectName().toStdString()
+                      << "\"";
+        return mrCancel;
+    }
+    Step step = std::move(steps_.front());
+    steps_.pop_front();
+    if (!step.className.empty()) {
+        EXPECT_EQ(form.className(), step.className);
+    }
+    QPointer<Form> f(&form);
+    step.script(form);
+    processEvents();
+    if (!f) return mrCancel;
+    if (!f->modalFinished()) {
+        ADD_FAILURE() << "modal screen " << f->className() << " still open after its script";
+        return mrCancel;
+    }
+    return f->modalResult();
+}
+
+// ------------------------------------------------------------------ errors
+
+ErrorRecorder::ErrorRecorder()
+    : previous_(setErrorHandler([this](const std::exception& e) { errors_.emplace_back(e.what()); })) {}
+
+ErrorRecorder::~ErrorRecorder() { setErrorHandler(previous_); }
+
+// ------------------------------------------------------------------ screenshots
+
+QString screenshot(QWidget* w, const QString& name) {
+    QString dir = qEnvironmentVariable("KORVA_BUILD_DIR");
+    if (dir.isEmpty()) dir = QDir::currentPath();
+    dir += QStringLiteral("/screenshots");
+    if (!QDir().mkpath(dir)) return QString();
+    const QString path = dir + QLatin1Char('/') + name + QStringLiteral(".png");
+    return w->grab().save(path) ? path : QString();
+}
+
+}  // namespace ui::testkit
+
+// fontconfig keeps its caches until the process ends; that is not a leak of ours.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }

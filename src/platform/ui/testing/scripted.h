@@ -1,0 +1,100 @@
+#pragma once
+// Test support for screens: an application object for the offscreen platform, scripted
+// message boxes, scripted modal screens, a recorder for the global error handler, and
+// screenshots into the build folder.
+#include <QString>
+#include <deque>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/ui/form.h"
+#include "platform/ui/guard.h"
+#include "platform/ui/messages.h"
+
+namespace ui::testkit {
+
+// Creates the QApplication on first use (kept for the whole test program), and under every
+// test a message service and a modal runner that fail the test on any box or modal screen.
+void ensureApp();
+// Runs the pending events (queued closes, posted focus changes).
+void processEvents();
+
+// Records every box shown and answers from a queue; a box nobody expected fails the test
+// (and is answered with Cancel, No or OK). Installed while it lives.
+class ScriptedMessages : public MessageService {
+public:
+    ScriptedMessages();
+    ~ScriptedMessages() override;
+
+    // The next box gets this answer; with `contains`, its text must hold that text.
+    ScriptedMessages& answer(int result, const QString& contains = {});
+    // The next input box returns this value (nullopt: the user cancels).
+    ScriptedMessages& input(std::optional<QString> value);
+
+    const std::vector<Message>& shown() const { return shown_; }
+    // Texts of the boxes shown, in order.
+    QStringList texts() const;
+    void clear() { shown_.clear(); }
+
+    int show(const Message& m) override;
+    bool input(const InputRequest& r, QString& value) override;
+
+private:
+    struct Answer {
+        int result;
+        QString contains;
+    };
+    std::deque<Answer> answers_;
+    std::deque<std::optional<QString>> inputs_;
+    std::vector<Message> shown_;
+    MessageService* previous_;
+};
+
+// Runs modal screens by script: each ShowModal takes the next script, which drives the
+// screen (clicks, keys) and must end the showing. A modal screen without a script, or one
+// still open when its script returns, fails the test.
+class ScriptedModal : public ModalRunner {
+public:
+    using Script = std::function<void(Form&)>;
+    ScriptedModal();
+    ~ScriptedModal() override;
+
+    // The next modal showing runs this script; with a class name, the screen must be of that class.
+    ScriptedModal& then(Script script, std::string className = {});
+    int shownCount() const { return shown_; }
+
+    int run(Form& form) override;
+
+private:
+    struct Step {
+        Script script;
+        std::string className;
+    };
+    std::deque<Step> steps_;
+    ModalRunner* previous_;
+    int shown_ = 0;
+};
+
+// Replaces the global error handler while it lives and records what reached it.
+class ErrorRecorder {
+public:
+    ErrorRecorder();
+    ~ErrorRecorder();
+    const std::vector<std::string>& errors() const { return errors_; }
+
+private:
+    std::vector<std::string> errors_;
+    ErrorHandler previous_;
+};
+
+// The exception type tests throw as a silent abort (registered with the kernel).
+struct TestAbort : std::exception {
+    const char* what() const noexcept override { return "silent"; }
+};
+
+// Saves the widget's picture as <KORVA_BUILD_DIR>/screenshots/<name>.png; returns the path ("" on failure).
+QString screenshot(QWidget* w, const QString& name);
+
+}  // namespace ui::testkit

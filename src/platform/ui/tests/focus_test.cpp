@@ -1,0 +1,235 @@
+#include <QApplication>
+#include <QStandardItemModel>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include "platform/ui/enter_rule.h"
+#include "platform/ui/form.h"
+#include "platform/ui/grid.h"
+#include "platform/ui/testing/scripted.h"
+#include "platform/ui/widgets.h"
+
+namespace {
+
+using namespace ui;
+
+// A screen with a code field whose exit check refuses "bad", a second field, a push button
+// and a speed button beside the code field.
+struct CheckScreen {
+    Form form{nullptr, "TF_Check"};
+    Edit* code = new Edit(&form, "edtCodigo");
+    Edit* next = new Edit(&form, "edtNome");
+    Button* button = new Button(&form, "btnConfirma", "&Confirma");
+    SpeedButton* search = new SpeedButton(&form, "psqCodigo", "...");
+    int exits = 0, nextEnters = 0, buttonClicks = 0, searches = 0;
+
+    CheckScreen() {
+        form.resize(300, 200);
+        code->setGeometry(10, 10, 100, 24);
+        search->setGeometry(112, 10, 24, 24);
+        next->setGeometry(10, 40, 100, 24);
+        button->setGeometry(10, 80, 100, 28);
+        QWidget::setTabOrder(code, next);
+        QWidget::setTabOrder(next, button);
+        code->OnExit = [this](QObject*) {
+            ++exits;
+            if (code->text() == "bad") {
+                MessageDlg(QString::fromUtf8("Atenção! Código inválido!"), MsgType::Error, Buttons::Ok);
+                throw testkit::TestAbort();
+            }
+        };
+        next->OnEnter = [this](QObject*) { ++nextEnters; };
+        button->OnClick = [this](QObject*) { ++buttonClicks; };
+        search->OnClick = [this](QObject*) { ++searches; };
+        form.KeyPreview = true;
+        form.OnKeyPress = [this](QObject*, QChar& key) { applyEnterRule(form, key, EnterRule::GridColumnMemoKeeps); };
+        form.Show();
+        QApplication::setActiveWindow(&form);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&form));
+        SetFocus(code);
+        EXPECT_EQ(QApplication::focusWidget(), code);
+    }
+};
+
+class Focus : public ::testing::Test {
+protected:
+    void SetUp() override { testkit::ensureApp(); }
+};
+
+TEST_F(Focus, ARefusedExitKeepsTheFocusAndTheOtherControlRunsNothing) {
+    struct Way {
+        const char* name;
+        std::function<void(CheckScreen&)> leave;
+    };
+    const Way ways[] = {
+        {"Tab", [](CheckScreen& s) { QTest::keyClick(s.code, Qt::Key_Tab); }},
+        {"Shift+Tab", [](CheckScreen& s) { QTest::keyClick(s.code, Qt::Key_Backtab, Qt::ShiftModifier); }},
+        {"Enter", [](CheckScreen& s) { QTest::keyClick(s.code, Qt::Key_Return); }},
+        {"click on the other field", [](CheckScreen& s) { QTest::mouseClick(s.next, Qt::LeftButton); }},
+        {"click on a button", [](CheckScreen& s) { QTest::mouseClick(s.button, Qt::LeftButton); }},
+        {"the button's shortcut", [](CheckScreen& s) { QTest::keyClick(&s.form, Qt::Key_C, Qt::AltModifier); }},
+        {"code", [](CheckScreen& s) { EXPECT_THROW(SetFocus(s.next), testkit::TestAbort); }},
+    };
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.name);
+        CheckScreen s;
+        QTest::keyClicks(s.code, "bad");
+        testkit::ScriptedMessages boxes;
+        if (std::string(way.name) != "code") boxes.answer(mrOk, QString::fromUtf8("Código inválido"));
+        else boxes.answer(mrOk);
+        way.leave(s);
+        testkit::processEvents();
+        EXPECT_EQ(boxes.shown().size(), 1u);
+        EXPECT_EQ(s.exits, 1);
+        EXPECT_EQ(QApplication::focusWidget(), s.code);
+        EXPECT_EQ(s.form.activeControl(), s.code);
+        EXPECT_EQ(s.nextEnters, 0);
+        EXPECT_EQ(s.buttonClicks, 0);
+    }
+}
+
+TEST_F(Focus, AnAcceptedExitLetsTheFocusMoveOnce) {
+    CheckScreen s;
+    QTest::keyClicks(s.code, "ok");
+    QTest::keyClick(s.code, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), s.next);
+    EXPECT_EQ(s.exits, 1);
+    EXPECT_EQ(s.nextEnters, 1);
+
+    // Enter moves on too (the Enter rule), and a click on a button presses it.
+    SetFocus(s.code);
+    QTest::keyClick(s.code, Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), s.next);
+    EXPECT_EQ(s.exits, 2);
+    SetFocus(s.code);
+    QTest::mouseClick(s.button, Qt::LeftButton);
+    EXPECT_EQ(s.buttonClicks, 1);
+    EXPECT_EQ(s.exits, 3);
+}
+
+TEST_F(Focus, ASpeedButtonDoesNotTakeTheFocusSoTheExitDoesNotRun) {
+    CheckScreen s;
+    QTest::keyClicks(s.code, "bad");
+    QTest::mouseClick(s.search, Qt::LeftButton);
+    EXPECT_EQ(s.searches, 1);
+    EXPECT_EQ(s.exits, 0);
+    EXPECT_EQ(QApplication::focusWidget(), s.code);
+}
+
+TEST_F(Focus, ARefusingExitMaySendTheFocusElsewhere) {
+    CheckScreen s;
+    s.code->OnExit = [&](QObject*) {
+        ++s.exits;
+        SetFocus(s.button);  // the missing prerequisite's field
+        throw testkit::TestAbort();
+    };
+    QTest::keyClick(s.code, Qt::Key_Tab);
+    EXPECT_EQ(s.exits, 1);
+    EXPECT_EQ(QApplication::focusWidget(), s.button);
+    EXPECT_EQ(s.nextEnters, 0);
+}
+
+TEST_F(Focus, RemovingTheFocusRunsTheExit) {
+    CheckScreen s;
+    QTest::keyClicks(s.code, "bad");
+    testkit::ScriptedMessages boxes;
+    boxes.answer(mrOk);
+    EXPECT_THROW(s.form.setActiveControl(nullptr), testkit::TestAbort);
+    s.code->setText("ok");
+    s.form.setActiveControl(nullptr);
+    EXPECT_EQ(s.form.activeControl(), nullptr);
+    EXPECT_EQ(s.exits, 2);
+}
+
+TEST_F(Focus, F3PressesTheSearchButtonBesideTheField) {
+    CheckScreen s;
+    bindSearchKey(*s.code, *s.search);
+    QTest::keyClick(s.code, Qt::Key_F3);
+    EXPECT_EQ(s.searches, 1);
+    s.search->SetEnabled(false);
+    QTest::keyClick(s.code, Qt::Key_F3);
+    EXPECT_EQ(s.searches, 1);
+    bool visible = true;
+    bindSearchKey(*s.code, *s.search, [&] { return visible; });  // a page that tests visibility instead
+    QTest::keyClick(s.code, Qt::Key_F3);
+    EXPECT_EQ(s.searches, 2);
+}
+
+TEST_F(Focus, KeyHandlersSeeTheKeyScreenFirstAndCanConsumeOrReplaceIt) {
+    CheckScreen s;
+    std::vector<std::string> order;
+    s.form.OnKeyDown = [&](QObject*, int& key, Qt::KeyboardModifiers) {
+        if (key == 'A') order.push_back("form down");
+    };
+    s.code->OnKeyDown = [&](QObject*, int& key, Qt::KeyboardModifiers) {
+        if (key == 'A') order.push_back("edit down");
+    };
+    s.code->OnKeyPress = [&](QObject*, QChar& key) {
+        order.push_back("edit press");
+        if (key == QLatin1Char('x')) key = QChar();
+        else key = key.toUpper();
+    };
+    QTest::keyClicks(s.code, "axb");
+    EXPECT_EQ(s.code->text().toStdString(), "AB");
+    ASSERT_GE(order.size(), 3u);
+    EXPECT_EQ(order[0], "form down");
+    EXPECT_EQ(order[1], "edit down");
+    EXPECT_EQ(order[2], "edit press");
+}
+
+TEST_F(Focus, TheEnterRuleByFocusedControl) {
+    enum class Outcome { NextControl, NextColumn, NewLine };
+    struct Case {
+        EnterRule rule;
+        const char* focused;
+        Outcome expected;
+    };
+    const Case cases[] = {
+        {EnterRule::NextControl, "grid", Outcome::NextControl},
+        {EnterRule::NextControl, "memo", Outcome::NextControl},
+        {EnterRule::GridColumn, "grid", Outcome::NextColumn},
+        {EnterRule::GridColumn, "memo", Outcome::NextControl},
+        {EnterRule::GridColumnMemoKeeps, "grid", Outcome::NextColumn},
+        {EnterRule::GridColumnMemoKeeps, "memo", Outcome::NewLine},
+        {EnterRule::GridColumnMemoKeeps, "edit", Outcome::NextControl},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.focused) + " rule " + std::to_string(int(c.rule)));
+        Form f(nullptr);
+        auto* edit = new Edit(&f, "Edit1");
+        auto* memo = new Memo(&f, "Memo1");
+        auto* grid = new DBGrid(&f, "DBGrid1");
+        auto* last = new Edit(&f, "Edit2");
+        QStandardItemModel model(2, 3);
+        grid->setModel(&model);
+        grid->setColumnHidden(1, true);  // two visible columns
+        QWidget::setTabOrder(edit, memo);
+        QWidget::setTabOrder(memo, grid);
+        QWidget::setTabOrder(grid, last);
+        f.KeyPreview = true;
+        f.OnKeyPress = [&](QObject*, QChar& key) { applyEnterRule(f, key, c.rule); };
+        f.Show();
+        QApplication::setActiveWindow(&f);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+        QWidget* start = std::string(c.focused) == "grid" ? static_cast<QWidget*>(grid)
+                         : std::string(c.focused) == "memo" ? static_cast<QWidget*>(memo)
+                                                            : static_cast<QWidget*>(edit);
+        SetFocus(start);
+        grid->setCurrentIndex(model.index(1, 2));  // last visible column
+        QTest::keyClick(start, Qt::Key_Return);
+        switch (c.expected) {
+            case Outcome::NextControl: EXPECT_NE(QApplication::focusWidget(), start); break;
+            case Outcome::NextColumn:
+                EXPECT_EQ(QApplication::focusWidget(), grid);
+                EXPECT_EQ(grid->selectedIndex(), 0);
+                EXPECT_EQ(grid->currentIndex().row(), 1);
+                break;
+            case Outcome::NewLine:
+                EXPECT_EQ(QApplication::focusWidget(), memo);
+                EXPECT_EQ(memo->toPlainText().toStdString(), "\n");
+                break;
+        }
+    }
+}
+
+}  // namespace

@@ -1,0 +1,447 @@
+#include "platform/ui/widgets.h"
+
+#include <QButtonGroup>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+#include "platform/ui/form.h"
+#include "platform/ui/guard.h"
+
+namespace ui {
+
+void declare(QObject* obj, const QString& name) {
+    if (!name.isEmpty()) obj->setObjectName(name);
+}
+
+// ---------------------------------------------------------------- containers and labels
+
+Panel::Panel(QWidget* parent, const QString& name, std::string cls) : QFrame(parent), Control(this, std::move(cls)) {
+    declare(this, name);
+    setBevelOuter(Bevel::None);
+}
+
+void Panel::setBevelOuter(Bevel b) {
+    switch (b) {
+        case Bevel::None: setFrameStyle(QFrame::NoFrame); break;
+        case Bevel::Raised: setFrameStyle(QFrame::Panel | QFrame::Raised); break;
+        case Bevel::Lowered: setFrameStyle(QFrame::Panel | QFrame::Sunken); break;
+    }
+}
+
+Bevel::Bevel(QWidget* parent, const QString& name, std::string cls) : QFrame(parent), Control(this, std::move(cls)) {
+    declare(this, name);
+    setFrameStyle(QFrame::HLine | QFrame::Sunken);
+    setFixedHeight(2);
+}
+
+Label::Label(QWidget* parent, const QString& name, const QString& caption, std::string cls)
+    : QLabel(caption, parent), Control(this, std::move(cls)) {
+    declare(this, name);
+}
+
+GroupBox::GroupBox(QWidget* parent, const QString& name, const QString& caption, std::string cls)
+    : QGroupBox(caption, parent), Control(this, std::move(cls)) {
+    declare(this, name);
+}
+
+// ---------------------------------------------------------------- buttons and toolbar
+
+SpeedButton::SpeedButton(QWidget* parent, const QString& name, const QString& caption, std::string cls)
+    : QToolButton(parent), Control(this, std::move(cls)) {
+    declare(this, name);
+    setText(caption);
+    setAutoRaise(true);
+    setFocusPolicy(Qt::NoFocus);
+    setToolButtonStyle(Qt::ToolButtonTextOnly);
+    connect(this, &QToolButton::clicked, this, [this] { Click(); });
+}
+
+void SpeedButton::setGlyph(const QIcon& icon, bool above) {
+    setIcon(icon);
+    setIconSize(QSize(20, 20));
+    setToolButtonStyle(above ? Qt::ToolButtonTextUnderIcon : Qt::ToolButtonTextBesideIcon);
+}
+
+Button::Button(QWidget* parent, const QString& name, const QString& caption, std::string cls)
+    : QPushButton(caption, parent), Control(this, std::move(cls)) {
+    declare(this, name);
+    setAutoDefault(false);
+    connect(this, &QPushButton::clicked, this, [this] { Click(); });
+}
+
+void Button::Click() {
+    if (ModalResult != 0)
+        if (auto* f = dynamic_cast<Form*>(window())) f->setModalResult(ModalResult);
+    Control::Click();
+}
+
+ToolBar::ToolBar(QWidget* parent, const QString& name, std::string cls) : QFrame(parent), Control(this, std::move(cls)) {
+    declare(this, name);
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+    row_ = new QHBoxLayout;
+    row_->setContentsMargins(2, 0, 2, 0);
+    row_->setSpacing(0);
+    row_->addStretch(1);
+    outer->addLayout(row_);
+    SetColor(clWhite);
+}
+
+void ToolBar::setButtonSize(int width, int height) {
+    buttonSize_ = QSize(width, height);
+    for (auto* b : findChildren<SpeedButton*>(QString(), Qt::FindDirectChildrenOnly)) b->setMinimumSize(buttonSize_);
+}
+
+void ToolBar::addButton(SpeedButton* b) {
+    b->setParent(this);
+    b->setMinimumSize(buttonSize_);
+    row_->insertWidget(row_->count() - 1, b);
+}
+
+void ToolBar::addSeparator(const QString& name) {
+    auto* sep = new QFrame(this);
+    if (!name.isEmpty()) sep->setObjectName(name);
+    sep->setFrameStyle(QFrame::VLine | QFrame::Sunken);
+    sep->setFixedWidth(8);
+    row_->insertWidget(row_->count() - 1, sep);
+}
+
+void ToolBar::setBottomStrip(QWidget* w) {
+    w->setParent(this);
+    static_cast<QVBoxLayout*>(layout())->addWidget(w);
+}
+
+// ---------------------------------------------------------------- edits
+
+QString qtInputMask(const QString& mask, bool* keepLiterals) {
+    if (mask.isEmpty()) {
+        if (keepLiterals) *keepLiterals = true;
+        return QString();
+    }
+    // "<picture>;<keep literals>;<blank>" with the last two optional.
+    QString picture = mask;
+    QChar blank = QLatin1Char('_');
+    bool keep = true;
+    const int last = mask.lastIndexOf(QLatin1Char(';'));
+    if (last > 0 && last == mask.size() - 2) {
+        const int first = mask.lastIndexOf(QLatin1Char(';'), last - 1);
+        if (first > 0 && first == last - 2) {
+            keep = mask.at(first + 1) != QLatin1Char('0');
+            blank = mask.at(last + 1);
+            picture = mask.left(first);
+        } else {
+            keep = mask.at(last + 1) != QLatin1Char('0');
+            picture = mask.left(last);
+        }
+    }
+    if (keepLiterals) *keepLiterals = keep;
+    QString out;
+    static const QString qtSpecial = QStringLiteral("AaNnXx90Dd#HhBb><!{}[]\\");
+    for (int i = 0; i < picture.size(); ++i) {
+        const QChar c = picture.at(i);
+        switch (c.unicode()) {
+            case 'L': out += QLatin1Char('A'); break;
+            case 'l': out += QLatin1Char('a'); break;
+            case 'A': out += QLatin1Char('N'); break;
+            case 'a': out += QLatin1Char('n'); break;
+            case 'C': out += QLatin1Char('X'); break;
+            case 'c': out += QLatin1Char('x'); break;
+            case '0': out += QLatin1Char('9'); break;
+            case '9': out += QLatin1Char('0'); break;
+            case '#': out += QLatin1Char('#'); break;
+            case '!': break;  // blanks trimmed on the left: Qt keeps what was typed
+            case '>': out += QLatin1Char('>'); break;
+            case '<':
+                if (i + 1 < picture.size() && picture.at(i + 1) == QLatin1Char('>')) {
+                    out += QLatin1Char('!');
+                    ++i;
+                } else {
+                    out += QLatin1Char('<');
+                }
+                break;
+            case '\\':
+                if (i + 1 < picture.size()) {
+                    out += QLatin1Char('\\');
+                    out += picture.at(++i);
+                }
+                break;
+            default:
+                if (qtSpecial.contains(c)) out += QLatin1Char('\\');
+                out += c;
+        }
+    }
+    out += QLatin1Char(';');
+    out += blank == QLatin1Char(' ') ? QLatin1Char(' ') : blank;
+    return out;
+}
+
+Edit::Edit(QWidget* parent, const QString& name, std::string cls) : QLineEdit(parent), Control(this, std::move(cls)) {
+    declare(this, name);
+    connect(this, &QLineEdit::textEdited, this, [this] { fireChange(); });
+}
+
+void Edit::setEditMask(const QString& mask) {
+    editMask_ = mask;
+    setInputMask(qtInputMask(mask, &keepLiterals_));
+}
+
+QString Edit::storedText() const {
+    if (inputMask().isEmpty() || keepLiterals_) return text();
+    // Only the characters typed into the mask's positions.
+    const QString picture = inputMask().section(QLatin1Char(';'), 0, 0);
+    const QString shown = text();
+    QString out;
+    int pos = 0;
+    static const QString maskSlots = QStringLiteral("AaNnXx90Dd#HhBb");
+    for (int i = 0; i < picture.size() && pos < shown.size(); ++i) {
+        const QChar c = picture.at(i);
+        if (c == QLatin1Char('>') || c == QLatin1Char('<') || c == QLatin1Char('!')) continue;
+        if (c == QLatin1Char('\\')) {
+            ++i;
+            ++pos;
+            continue;
+        }
+        if (maskSlots.contains(c)) out += shown.at(pos);
+        ++pos;
+    }
+    return out.trimmed();
+}
+
+void Edit::setTextSilently(const QString& t) {
+    Changing c(*this);
+    setText(t);
+}
+
+Memo::Memo(QWidget* parent, const QString& name, std::string cls) : QPlainTextEdit(parent), Control(this, std::move(cls)) {
+    declare(this, name);
+    setTabChangesFocus(true);
+    connect(this, &QPlainTextEdit::textChanged, this, [this] { fireChange(); });
+}
+
+void Memo::setTextSilently(const QString& t) {
+    Changing c(*this);
+    setPlainText(t);
+}
+
+void Memo::keyPressEvent(QKeyEvent* e) {
+    if (MaxLength > 0 && !e->text().isEmpty() && e->text().at(0).isPrint() &&
+        toPlainText().size() - textCursor().selectedText().size() >= MaxLength)
+        return;
+    QPlainTextEdit::keyPressEvent(e);
+}
+
+// ---------------------------------------------------------------- choices
+
+CheckBox::CheckBox(QWidget* parent, const QString& name, const QString& caption, std::string cls)
+    : QCheckBox(caption, parent), Control(this, std::move(cls)) {
+    declare(this, name);
+    connect(this, &QCheckBox::clicked, this, [this] {
+        fireChange();
+        Click();
+    });
+}
+
+void CheckBox::setCheckedSilently(bool on) {
+    Changing c(*this);
+    setChecked(on);
+}
+
+bool CheckBox::hitButton(const QPoint& pos) const { return !readOnly_ && QCheckBox::hitButton(pos); }
+
+void CheckBox::keyPressEvent(QKeyEvent* e) {
+    if (readOnly_ && e->key() == Qt::Key_Space) return;
+    QCheckBox::keyPressEvent(e);
+}
+
+RadioGroup::RadioGroup(QWidget* parent, const QString& name, const QString& caption, std::string cls)
+    : QGroupBox(caption, parent), Control(this, std::move(cls)), group_(new QButtonGroup(this)) {
+    declare(this, name);
+    new QGridLayout(this);
+    connect(group_, &QButtonGroup::idClicked, this, [this](int) {
+        fireChange();
+        Click();
+    });
+}
+
+void RadioGroup::setItems(const QStringList& items) {
+    items_ = items;
+    rebuild();
+}
+
+void RadioGroup::setColumns(int columns) {
+    columns_ = std::max(1, columns);
+    rebuild();
+}
+
+void RadioGroup::rebuild() {
+    const int old = itemIndex();
+    for (QAbstractButton* b : group_->buttons()) {
+        group_->removeButton(b);
+        delete b;
+    }
+    auto* grid = static_cast<QGridLayout*>(layout());
+    const int rows = (items_.size() + columns_ - 1) / columns_;
+    for (int i = 0; i < items_.size(); ++i) {
+        auto* b = new QRadioButton(items_.at(i), this);
+        group_->addButton(b, i);
+        grid->addWidget(b, rows ? i % rows : 0, rows ? i / rows : 0);
+    }
+    setItemIndexSilently(old < items_.size() ? old : -1);
+    SetReadOnly(readOnly_);
+}
+
+int RadioGroup::itemIndex() const { return group_->checkedId(); }
+
+void RadioGroup::setItemIndexSilently(int index) {
+    Changing c(*this);
+    if (index < 0 || index >= items_.size()) {
+        group_->setExclusive(false);
+        for (QAbstractButton* b : group_->buttons()) b->setChecked(false);
+        group_->setExclusive(true);
+    } else {
+        group_->button(index)->setChecked(true);
+    }
+}
+
+void RadioGroup::SetReadOnly(bool on) {
+    readOnly_ = on;
+    for (QAbstractButton* b : group_->buttons()) b->setAttribute(Qt::WA_TransparentForMouseEvents, on);
+}
+
+QWidget* RadioGroup::button(int index) const { return group_->button(index); }
+
+ComboBox::ComboBox(QWidget* parent, const QString& name, std::string cls, Style style)
+    : QComboBox(parent), Control(this, std::move(cls)) {
+    declare(this, name);
+    setEditable(style == Style::DropDown);
+    setInsertPolicy(QComboBox::NoInsert);
+    connect(this, &QComboBox::activated, this, [this](int) {
+        fireChange();
+        Click();
+    });
+    if (QLineEdit* e = lineEdit()) connect(e, &QLineEdit::textEdited, this, [this] { fireChange(); });
+}
+
+void ComboBox::SetReadOnly(bool on) {
+    readOnly_ = on;
+    if (QLineEdit* e = lineEdit()) e->setReadOnly(on);
+}
+
+void ComboBox::setTextSilently(const QString& t) {
+    Changing c(*this);
+    const int i = findText(t);
+    if (i >= 0) setCurrentIndex(i);
+    else if (isEditable()) setEditText(t);
+    else setCurrentIndex(-1);
+}
+
+void ComboBox::setItemIndexSilently(int index) {
+    Changing c(*this);
+    setCurrentIndex(index);
+}
+
+void ComboBox::showPopup() {
+    if (!readOnly_) QComboBox::showPopup();
+}
+
+void ComboBox::keyPressEvent(QKeyEvent* e) {
+    if (readOnly_ && e->key() != Qt::Key_Tab && e->key() != Qt::Key_Backtab) {
+        e->ignore();
+        return;
+    }
+    QComboBox::keyPressEvent(e);
+}
+
+void ComboBox::wheelEvent(QWheelEvent* e) {
+    if (!readOnly_) QComboBox::wheelEvent(e);
+}
+
+// ---------------------------------------------------------------- pages
+
+PageControl::PageControl(QWidget* parent, const QString& name, std::string cls)
+    : QTabWidget(parent), Control(this, std::move(cls)) {
+    declare(this, name);
+    connect(tabBar(), &QTabBar::tabBarClicked, this, [this](int) { QTimer::singleShot(0, this, [this] { fire(OnChange); }); });
+}
+
+TabSheet* PageControl::activePage() const { return dynamic_cast<TabSheet*>(currentWidget()); }
+
+void PageControl::setActivePage(TabSheet* page) {
+    if (page && indexOf(page) >= 0) setCurrentWidget(page);
+}
+
+TabSheet::TabSheet(PageControl* pageControl, const QString& name, const QString& caption, std::string cls)
+    : QWidget(pageControl), Control(this, std::move(cls)), pages_(pageControl) {
+    declare(this, name);
+    if (pageControl) pageControl->addTab(this, caption);
+}
+
+QString TabSheet::Caption() const {
+    return pages_ && pages_->indexOf(const_cast<TabSheet*>(this)) >= 0
+               ? pages_->tabText(pages_->indexOf(const_cast<TabSheet*>(this)))
+               : QString();
+}
+
+void TabSheet::SetCaption(const QString& text) {
+    if (pages_ && pages_->indexOf(this) >= 0) pages_->setTabText(pages_->indexOf(this), text);
+}
+
+void TabSheet::setTabVisible(bool on) {
+    if (pages_ && pages_->indexOf(this) >= 0) pages_->setTabVisible(pages_->indexOf(this), on);
+}
+
+// ---------------------------------------------------------------- menus and timers
+
+PopupMenu::PopupMenu(QWidget* parent, const QString& name, std::string cls) : QMenu(parent), Control(this, std::move(cls)) {
+    declare(this, name);
+}
+
+void PopupMenu::setShortcutTarget(QWidget* target, Qt::ShortcutContext context) {
+    if (target_)
+        for (QAction* a : actions()) target_->removeAction(a);
+    target_ = target;
+    context_ = context;
+    for (QAction* a : actions()) {
+        a->setShortcutContext(context);
+        if (target_) target_->addAction(a);
+    }
+}
+
+MenuItem* PopupMenu::addItem(const QString& name, const QString& caption, const QKeySequence& shortcut) {
+    return new MenuItem(this, name, caption, shortcut);
+}
+
+void PopupMenu::addSeparatorItem() { addSeparator(); }
+
+MenuItem::MenuItem(PopupMenu* menu, const QString& name, const QString& caption, const QKeySequence& shortcut,
+                   std::string cls)
+    : QAction(caption, menu), Control(this, std::move(cls)), menu_(menu) {
+    declare(this, name);
+    setShortcut(shortcut);
+    if (menu) {
+        menu->addAction(this);
+        setShortcutContext(menu->context_);
+        if (menu->target_) menu->target_->addAction(this);
+    }
+    connect(this, &QAction::triggered, this, [this] { Click(); });
+}
+
+Timer::Timer(QObject* parent, const QString& name, std::string cls) : QTimer(parent), Control(this, std::move(cls)) {
+    declare(this, name);
+    connect(this, &QTimer::timeout, this, [this] { fire(OnTimer); });
+}
+
+void bindSearchKey(Control& field, Control& button, std::function<bool()> allowed) {
+    QPointer<QObject> b(button.object());
+    field.OnKeyDown = [b, allowed](QObject*, int& key, Qt::KeyboardModifiers) {
+        if (key != VK_F3 || !b) return;
+        Control* c = control(b);
+        if (allowed ? allowed() : c->Enabled()) c->Click();
+    };
+}
+
+}  // namespace ui
