@@ -1,9 +1,8 @@
 #include "platform/ui/guard.h"
 
 #include <QString>
-#include <mutex>
-#include <vector>
 
+#include "platform/db/errors.h"
 #include "platform/ui/messages.h"
 
 namespace ui {
@@ -16,11 +15,6 @@ void defaultHandler(const std::exception& e) {
 ErrorHandler& currentHandler() {
     static ErrorHandler h = defaultHandler;
     return h;
-}
-
-std::vector<std::function<bool(std::exception_ptr)>>& abortTests() {
-    static std::vector<std::function<bool(std::exception_ptr)>> t;
-    return t;
 }
 
 // Stands for an exception that is not a std::exception.
@@ -37,12 +31,14 @@ ErrorHandler setErrorHandler(ErrorHandler handler) {
     return old;
 }
 
-void addSilentAbortTest(std::function<bool(std::exception_ptr)> test) { abortTests().push_back(std::move(test)); }
-
 bool isSilentAbort(std::exception_ptr e) {
-    for (auto& t : abortTests())
-        if (t(e)) return true;
-    return false;
+    try {
+        std::rethrow_exception(e);
+    } catch (const db::Abort&) {
+        return true;
+    } catch (...) {
+        return false;
+    }
 }
 
 void handleCurrentException() noexcept {

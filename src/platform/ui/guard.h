@@ -14,7 +14,7 @@ using ErrorHandler = std::function<void(const std::exception&)>;
 // exception's text in an error box through the message service.
 ErrorHandler setErrorHandler(ErrorHandler handler);
 
-// Sorts the exception that is being handled: true for a silent abort.
+// True for the silent abort of the dataset layer (db::Abort).
 bool isSilentAbort(std::exception_ptr e);
 
 // Call from inside a catch block: swallows a silent abort, hands anything else to the
@@ -32,8 +32,5 @@ bool guard(F&& f) noexcept {
         return false;
     }
 }
-
-// Adds a test for the silent-abort type of a lower layer (the dataset layer registers its own).
-void addSilentAbortTest(std::function<bool(std::exception_ptr)> test);
 
 }  // namespace ui

@@ -21,15 +21,6 @@ void ensureApp() {
     static ScriptedModal* strictModal = new ScriptedModal;
     (void)strictBoxes;
     (void)strictModal;
-    addSilentAbortTest([](std::exception_ptr e) {
-        try {
-            std::rethrow_exception(e);
-        } catch (const TestAbort&) {
-            return true;
-        } catch (...) {
-            return false;
-        }
-    });
 }
 
 void processEvents() {
@@ -141,8 +132,9 @@ ErrorRecorder::~ErrorRecorder() { setErrorHandler(previous_); }
 
 // ------------------------------------------------------------------ screenshots
 
-QString screenshot(QWidget* w, const QString& name) {
-    QString dir = qEnvironmentVariable("KORVA_BUILD_DIR");
+QString screenshotInto(QWidget* w, const QString& buildDir, const QString& name) {
+    QString dir = buildDir;
+    if (dir.isEmpty()) dir = qEnvironmentVariable("KORVA_BUILD_DIR");
     if (dir.isEmpty()) dir = QDir::currentPath();
     dir += QStringLiteral("/screenshots");
     if (!QDir().mkpath(dir)) return QString();

@@ -89,12 +89,14 @@ private:
     ErrorHandler previous_;
 };
 
-// The exception type tests throw as a silent abort (registered with the kernel).
-struct TestAbort : std::exception {
-    const char* what() const noexcept override { return "silent"; }
-};
-
-// Saves the widget's picture as <KORVA_BUILD_DIR>/screenshots/<name>.png; returns the path ("" on failure).
-QString screenshot(QWidget* w, const QString& name);
+// Saves the widget's picture as <build folder>/screenshots/<name>.png; returns the path ("" on failure).
+QString screenshotInto(QWidget* w, const QString& buildDir, const QString& name);
+inline QString screenshot(QWidget* w, const QString& name) {
+#ifdef KORVA_BUILD_DIR
+    return screenshotInto(w, QStringLiteral(KORVA_BUILD_DIR), name);
+#else
+    return screenshotInto(w, QString(), name);
+#endif
+}
 
 }  // namespace ui::testkit

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/ui/enter_rule.h"
+#include "platform/db/errors.h"
 #include "platform/ui/form.h"
 #include "platform/ui/grid.h"
 #include "platform/ui/testing/scripted.h"
@@ -35,7 +36,7 @@ struct CheckScreen {
             ++exits;
             if (code->text() == "bad") {
                 MessageDlg(QString::fromUtf8("Atenção! Código inválido!"), MsgType::Error, Buttons::Ok);
-                throw testkit::TestAbort();
+                throw db::Abort();
             }
         };
         next->OnEnter = [this](QObject*) { ++nextEnters; };
@@ -68,7 +69,7 @@ TEST_F(Focus, ARefusedExitKeepsTheFocusAndTheOtherControlRunsNothing) {
         {"click on the other field", [](CheckScreen& s) { QTest::mouseClick(s.next, Qt::LeftButton); }},
         {"click on a button", [](CheckScreen& s) { QTest::mouseClick(s.button, Qt::LeftButton); }},
         {"the button's shortcut", [](CheckScreen& s) { QTest::keyClick(&s.form, Qt::Key_C, Qt::AltModifier); }},
-        {"code", [](CheckScreen& s) { EXPECT_THROW(SetFocus(s.next), testkit::TestAbort); }},
+        {"code", [](CheckScreen& s) { EXPECT_THROW(SetFocus(s.next), db::Abort); }},
     };
     for (const Way& way : ways) {
         SCOPED_TRACE(way.name);
@@ -121,7 +122,7 @@ TEST_F(Focus, ARefusingExitMaySendTheFocusElsewhere) {
     s.code->OnExit = [&](QObject*) {
         ++s.exits;
         SetFocus(s.button);  // the missing prerequisite's field
-        throw testkit::TestAbort();
+        throw db::Abort();
     };
     QTest::keyClick(s.code, Qt::Key_Tab);
     EXPECT_EQ(s.exits, 1);
@@ -134,7 +135,7 @@ TEST_F(Focus, RemovingTheFocusRunsTheExit) {
     QTest::keyClicks(s.code, "bad");
     testkit::ScriptedMessages boxes;
     boxes.answer(mrOk);
-    EXPECT_THROW(s.form.setActiveControl(nullptr), testkit::TestAbort);
+    EXPECT_THROW(s.form.setActiveControl(nullptr), db::Abort);
     s.code->setText("ok");
     s.form.setActiveControl(nullptr);
     EXPECT_EQ(s.form.activeControl(), nullptr);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <stdexcept>
 
+#include "platform/db/errors.h"
 #include "platform/ui/form.h"
 #include "platform/ui/testing/scripted.h"
 #include "platform/ui/widgets.h"
@@ -188,7 +189,7 @@ TEST_F(Screens, ASilentAbortShowsNothing) {
     int runs = 0;
     b->OnClick = item->OnClick = t->OnTimer = [&](QObject*) {
         ++runs;
-        throw testkit::TestAbort();
+        throw db::Abort();
     };
     testkit::ScriptedMessages boxes;  // any box would fail the test
     testkit::ErrorRecorder errors;
