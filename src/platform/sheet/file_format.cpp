@@ -41,12 +41,14 @@ private:
 };
 
 // Text as UTF-16 code units; stored one byte per character when every unit fits in a byte.
+// At most maxUnits of them: malformed UTF-8 can decode to more units than the limits counted.
 struct Wide {
     std::u16string units;
     bool wide = false;
-    explicit Wide(std::string_view utf8) {
+    explicit Wide(std::string_view utf8, std::size_t maxUnits = 0xFFFF) {
         QString q = QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
-        units.assign(reinterpret_cast<const char16_t*>(q.utf16()), static_cast<std::size_t>(q.size()));
+        units.assign(reinterpret_cast<const char16_t*>(q.utf16()),
+                     std::min(static_cast<std::size_t>(q.size()), maxUnits));
         wide = std::any_of(units.begin(), units.end(), [](char16_t c) { return c > 0xFF; });
     }
     void flagsAndChars(Bytes& b) const {
@@ -73,9 +75,8 @@ void unicodeString(Bytes& b, std::string_view text) {
 
 // ShortXLUnicodeString: 1-byte length.
 void shortUnicodeString(Bytes& b, std::string_view text) {
-    Wide w(text);
-    b.u8(static_cast<std::uint32_t>(std::min<std::size_t>(w.units.size(), 255)));
-    w.units.resize(std::min<std::size_t>(w.units.size(), 255));
+    Wide w(text, 255);
+    b.u8(static_cast<std::uint32_t>(w.units.size()));
     w.flagsAndChars(b);
 }
 
@@ -110,7 +111,7 @@ std::size_t tokenSize(const Formula& f, const Token& t) {
     switch (t.kind) {
         case TokenKind::Number: return isSmallInteger(t.number) ? 3 : 9;
         case TokenKind::Text: {
-            Wide w(f.texts()[t.text]);
+            Wide w(f.texts()[t.text], kMaxTextLength);
             return 3 + w.units.size() * (w.wide ? 2 : 1);
         }
         case TokenKind::Bool:
@@ -185,7 +186,7 @@ std::vector<std::uint8_t> encodeFormula(const Formula& f,
                 else { out.u8(0x1F); out.f64(t.number); }
                 break;
             case TokenKind::Text: {
-                Wide w(f.texts()[t.text]);
+                Wide w(f.texts()[t.text], kMaxTextLength);
                 out.u8(0x17);
                 out.u8(static_cast<std::uint32_t>(w.units.size()));
                 w.flagsAndChars(out);
@@ -298,7 +299,7 @@ void sharedStrings(Bytes& out, const std::vector<std::string>& strings, std::uin
         records.emplace_back();
     };
     for (std::size_t i = 0; i < strings.size(); ++i) {
-        Wide w(strings[i]);
+        Wide w(strings[i], kMaxCellText);
         const std::size_t unit = w.wide ? 2 : 1;
         if (records.back().size() + 3 + unit > kMaxRecordData) next();
         if (i % dsst == 0)
@@ -471,7 +472,7 @@ void worksheet(Bytes& out, const Worksheet& ws, bool first, const Layout& layout
                         b.append(rgce);
                         record(out, 0x0006, b);
                         if (c.result.isText() && !c.result.text().empty())
-                            continuedString(out, 0x0207, Wide(c.result.text()));  // STRING
+                            continuedString(out, 0x0207, Wide(c.result.text(), kMaxCellText));  // STRING
                         break;
                     }
                     default:
@@ -631,7 +632,7 @@ std::vector<std::uint8_t> workbookFile(const Workbook& book) {
         }
         record(out, 0x0017, ext);  // EXTERNSHEET: one entry per sheet
         auto nameRecord = [&](const std::string& name, const DefinedName* target) {
-            Wide w(name);
+            Wide w(name, 255);
             Bytes b;
             b.u16(0);
             b.u8(0);

@@ -207,72 +207,45 @@ private:
         ~Nest() { --p.depth_; }
     };
 
-    void parseComparison() {
-        std::uint32_t start = mark();
-        parseConcat();
-        for (;;) {
-            skipBlanks();
-            if (pos_ >= s_.size()) return;
-            TokenKind kind;
-            std::string_view rest = s_.substr(pos_);
-            std::size_t len = 1;
-            if (rest.starts_with("<=")) { kind = TokenKind::LessEqual; len = 2; }
-            else if (rest.starts_with(">=")) { kind = TokenKind::GreaterEqual; len = 2; }
-            else if (rest.starts_with("<>")) { kind = TokenKind::NotEqual; len = 2; }
-            else if (rest[0] == '<') kind = TokenKind::Less;
-            else if (rest[0] == '>') kind = TokenKind::Greater;
-            else if (rest[0] == '=') kind = TokenKind::Equal;
-            else return;
-            pos_ += len;
-            parseConcat();
-            emit(kind, start);
-        }
-    }
+    // Binary operators by level, loosest first; each level is left-associative, ^ included
+    // (2^3^2 is 64, as spreadsheets have it).
+    enum Level { Comparison, Join, Additive, Multiplicative, Exponent, Operand };
+    struct OperatorText {
+        std::string_view text;
+        TokenKind kind;
+        Level level;
+    };
+    static constexpr OperatorText kOperators[] = {
+        {"<=", TokenKind::LessEqual, Comparison}, {">=", TokenKind::GreaterEqual, Comparison},
+        {"<>", TokenKind::NotEqual, Comparison},  {"<", TokenKind::Less, Comparison},
+        {">", TokenKind::Greater, Comparison},    {"=", TokenKind::Equal, Comparison},
+        {"&", TokenKind::Concat, Join},           {"+", TokenKind::Add, Additive},
+        {"-", TokenKind::Sub, Additive},          {"*", TokenKind::Mul, Multiplicative},
+        {"/", TokenKind::Div, Multiplicative},    {"^", TokenKind::Power, Exponent},
+    };
 
-    void parseConcat() {
-        std::uint32_t start = mark();
-        parseAdditive();
-        while (peek('&')) {
-            ++pos_;
-            parseAdditive();
-            emit(TokenKind::Concat, start);
-        }
-    }
+    void parseComparison() { parseLevel(Comparison); }
 
-    void parseAdditive() {
-        std::uint32_t start = mark();
-        parseMultiplicative();
-        for (;;) {
-            skipBlanks();
-            if (pos_ >= s_.size() || (s_[pos_] != '+' && s_[pos_] != '-')) return;
-            TokenKind kind = s_[pos_] == '+' ? TokenKind::Add : TokenKind::Sub;
-            ++pos_;
-            parseMultiplicative();
-            emit(kind, start);
-        }
-    }
-
-    void parseMultiplicative() {
-        std::uint32_t start = mark();
-        parsePower();
-        for (;;) {
-            skipBlanks();
-            if (pos_ >= s_.size() || (s_[pos_] != '*' && s_[pos_] != '/')) return;
-            TokenKind kind = s_[pos_] == '*' ? TokenKind::Mul : TokenKind::Div;
-            ++pos_;
-            parsePower();
-            emit(kind, start);
-        }
-    }
-
-    // Left-associative, as spreadsheets have it: 2^3^2 is 64.
-    void parsePower() {
-        std::uint32_t start = mark();
-        parsePercent();
-        while (peek('^')) {
-            ++pos_;
+    void parseLevel(Level level) {
+        if (level == Operand) {
             parsePercent();
-            emit(TokenKind::Power, start);
+            return;
+        }
+        const auto next = static_cast<Level>(level + 1);
+        std::uint32_t start = mark();
+        parseLevel(next);
+        for (;;) {
+            skipBlanks();
+            const OperatorText* op = nullptr;
+            for (const auto& o : kOperators)
+                if (o.level == level && s_.substr(pos_).starts_with(o.text)) {
+                    op = &o;
+                    break;
+                }
+            if (!op) return;
+            pos_ += op->text.size();
+            parseLevel(next);
+            emit(op->kind, start);
         }
     }
 

@@ -1,6 +1,7 @@
 #include "platform/sheet/workbook.h"
 
-#include <QByteArray>
+#include <cmath>
+
 #include <QSaveFile>
 #include <QString>
 
@@ -81,6 +82,7 @@ void Worksheet::setText(int col, int row, std::string text) {
 }
 
 void Worksheet::setNumber(int col, int row, double value) {
+    if (!std::isfinite(value)) throw SheetError("Valor numérico inválido para a planilha");
     Cell& c = at(col, row);
     c.kind = Cell::Kind::Number;
     c.number = value;

@@ -227,6 +227,20 @@ TEST_F(WrittenFile, ManySheetsStringsAndRowsStayConsistent) {
     EXPECT_EQ(doc["names"][0]["row"].toInt(), 304);
 }
 
+TEST_F(WrittenFile, MalformedUtf8StillGivesAValidFile) {
+    const std::string bad = std::string(300, '\x80') + "\xff";  // decodes to more characters than it counts
+    book.sheet(0).setText(0, 0, "r\xf3tulo " + bad);
+    book.sheet(0).setFormula(1, 0, "\"" + bad + "\"&\"x\"");
+    book.calculate();
+    book.write();
+    QJsonObject doc = readBack(path);
+    EXPECT_TRUE(doc["problems"].toArray().isEmpty());
+    QJsonObject sheet = doc["sheets"][0].toObject();
+    EXPECT_EQ(cellAt(sheet, 0, 0)["type"].toString(), "text");
+    EXPECT_EQ(cellAt(sheet, 0, 1)["type"].toString(), "text");
+    EXPECT_TRUE(formulaAt(doc, 0, 1).endsWith("&\"x\""));
+}
+
 TEST_F(WrittenFile, AnEmptyWorkbookIsStillAValidFile) {
     book.write();
     QJsonObject doc = readBack(path);

@@ -1,6 +1,8 @@
 // The workbook model: names that refer to cells, recalculation order, circular references.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "platform/sheet/workbook.h"
 
 namespace sheet {
@@ -75,6 +77,8 @@ TEST(Workbook, RefusesBadNamesDefinitionsAndCells) {
     EXPECT_THROW(book.sheet(0).setText(256, 0, "x"), SheetError);
     EXPECT_THROW(book.sheet(0).setNumber(0, 65536, 1), SheetError);
     EXPECT_THROW(book.sheet(0).setFontColor(-1, 0, Color::Blue), SheetError);
+    EXPECT_THROW(book.sheet(0).setNumber(0, 0, std::nan("")), SheetError);
+    EXPECT_THROW(book.setNameValue("OK", HUGE_VAL), SheetError);
     EXPECT_THROW(book.sheet(2), SheetError);
     EXPECT_THROW(book.addSheet("outra folha"), SheetError);
     EXPECT_THROW(book.addSheet("a/b"), SheetError);
