@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 
 #include "hostdb/sql_tokenizer.h"
 #include "platform/db/connection.h"
@@ -60,6 +61,9 @@ std::string quoteName(const std::string& name) {
     return r + "\"";
 }
 
+// Deeper nesting than this is refused before the recursive descent below could exhaust the stack.
+constexpr std::size_t kMaxDepth = 200;
+
 class Rewriter {
 public:
     Rewriter(std::vector<Token> tokens, const Catalog& catalog) : t_(std::move(tokens)), cat_(catalog) {
@@ -71,6 +75,7 @@ public:
         std::vector<std::vector<int>> cases(1);
         for (int i = 0; i < int(t_.size()); ++i) {
             if (isPunct(i, "(")) {
+                if (parens.size() >= kMaxDepth) throw db::DatabaseError("SQL text nested too deeply");
                 parens.push_back(i);
                 cases.emplace_back();
             } else if (isPunct(i, ")")) {
@@ -81,6 +86,7 @@ public:
                 if (!cases.back().empty()) throw db::DatabaseError("CASE without END in SQL text");
                 cases.pop_back();
             } else if (isWord(i, "CASE")) {
+                if (cases.back().size() >= kMaxDepth) throw db::DatabaseError("SQL text nested too deeply");
                 cases.back().push_back(i);
             } else if (isWord(i, "END") && !cases.back().empty()) {
                 match_[cases.back().back()] = i;
@@ -248,7 +254,10 @@ private:
         RewrittenPart p{RewrittenPart::Kind::CreateSequence, joined(c, c.parts.size(), "."), 1};
         for (int i = c.end; i < n; ++i) {
             if (isWord(i, "START") && isWord(i + 1, "WITH") && i + 2 < n && t_[i + 2].kind == TokenKind::Number) {
-                p.start = std::stoll(std::string(t_[i + 2].text));
+                auto txt = t_[i + 2].text;
+                auto res = std::from_chars(txt.data(), txt.data() + txt.size(), p.start);
+                if (res.ec != std::errc() || res.ptr != txt.data() + txt.size())
+                    unsupported("CREATE SEQUENCE START WITH " + std::string(txt));
                 i += 2;
             } else if (isWord(i, "INCREMENT") && isWord(i + 1, "BY") && i + 2 < n && t_[i + 2].text == "1") {
                 i += 2;
@@ -406,6 +415,9 @@ private:
         if (c.call) {
             int m = match_[c.end];
             checkOuterJoin(c.end);
+            if (c.parts.size() == 1 && isOneOf(w, {"TRIM", "EXTRACT"}))
+                for (int k = c.end + 1; k < m; k = skip(k))
+                    if (isWord(k, "FROM")) unsupported(w + "(... FROM ...)");
             if (c.parts.size() == 1 && isOneOf(w, {"FROM", "IN", "EXISTS", "ON", "JOIN", "WHERE", "AND", "OR", "NOT",
                                                    "AS", "THEN", "ELSE", "WHEN", "UNION", "ALL", "BY", "USING"}))
                 out += " ";
@@ -574,6 +586,7 @@ private:
             if (k >= e) return false;
             int end = operandEnd(k, e);
             bool d = operandIsDate(k, end, r);
+            if (isWord(end, "OVER") && isPunct(end + 1, "(")) end = match_[end + 1] + 1;  // an analytic call
             if (firstOperand) result = d;
             else if (op == '+') result = result != d;
             else result = result && !d;
@@ -584,7 +597,16 @@ private:
     }
 
     bool operandIsDate(int s, int e, const Rewritten& r) const {
-        if (isPunct(s, "(")) return match_[s] + 1 == e && isDate(s + 1, e - 1, r);
+        if (isPunct(s, "(")) {
+            if (match_[s] + 1 != e) return false;
+            if (!isWord(s + 1, "SELECT")) return isDate(s + 1, e - 1, r);
+            // A scalar subquery: typed by its first item.
+            int a = s + 2, b = a;
+            while (b < e - 1 && !isPunct(b, ",") && !(t_[b].kind == TokenKind::Word && isClauseWord(up_[b]))) b = skip(b);
+            if (b - a >= 2 && t_[b - 1].kind == TokenKind::Word && !isReservedTail(up_[b - 1]) && endsOperand(b - 2))
+                b -= isWord(b - 2, "AS") ? 2 : 1;
+            return isDate(a, b, r);
+        }
         if (isWord(s, "CASE")) {
             for (int k = s + 1; k < e - 1; k = skip(k))
                 if (isWord(k, "THEN")) {

@@ -79,6 +79,7 @@ TEST_F(Rewriting, RefusesWhatItCannotTranslateNamingTheConstruct) {
         {"MERGE INTO korva.teste t USING dual ON (1 = 1) WHEN MATCHED THEN UPDATE SET nome = 'x'", "MERGE"},
         {"select 1 from dual; select 2 from dual", "only one statement"},
         {"select 'aberto from dual", "unterminated text literal"},
+        {"select trim(leading '0' from nome) from korva.teste", "TRIM(... FROM ...)"},
     };
     for (const auto& k : cases) {
         try {
@@ -88,6 +89,14 @@ TEST_F(Rewriting, RefusesWhatItCannotTranslateNamingTheConstruct) {
             EXPECT_NE(std::string(e.what()).find(k.sqlite), std::string::npos) << k.oracle << " -> " << e.what();
         }
     }
+}
+
+TEST_F(Rewriting, MalformedTextFailsCleanly) {
+    const std::string deep = "select " + std::string(5000, '(') + "1" + std::string(5000, ')') + " from dual";
+    for (const std::string& sql : {deep, std::string("select (1 from dual"), std::string("select 1) from dual"),
+                                   std::string("select case when 1 = 1 then 2 from dual"), std::string(""),
+                                   std::string(" /* nada */ "), std::string("select 'a' || from dual")})
+        EXPECT_THROW(c->prepare(sql), db::DatabaseError) << sql.substr(0, 40);
 }
 
 TEST_F(Rewriting, SecondStatementIsNeverRun) {

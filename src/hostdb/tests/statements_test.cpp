@@ -154,6 +154,9 @@ TEST(Statements, DateExpressionsComeBackAsDates) {
         {"SELECT * FROM (select sysdate hoje from dual) X", true},
         {"select x.hoje + 1 amanha from (select sysdate hoje from dual) x", true},
         {"select d from korva.t union all select sysdate from dual", true},
+        {"select (select max(d) from korva.t) maior from dual", true},
+        {"select (select count(*) from korva.t) quantos from dual", false},
+        {"select max(d) over (partition by n) x from korva.t", true},
     };
     for (const auto& k : cases) {
         auto st = c->prepare(k.sql);
