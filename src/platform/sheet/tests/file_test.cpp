@@ -275,6 +275,19 @@ TEST_F(WrittenFile, AFailedWriteLeavesNoFileBehindAndKeepsTheOldOne) {
     EXPECT_EQ(before.left(8), QByteArray("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8));
 }
 
+TEST(FormulaTokens, SizeIsKnownBeforeEncoding) {
+    const char* formulas[] = {
+        "1", "70000", "1.5", "\"\"", "\"ação\"", "\"€\"", "TRUE", "#N/A", "A1", "$B$2:C3", "NOME", "-(1%)",
+        "IFERROR(1/0,2)", "IFERROR(IFERROR(A1,\"x\"),IFERROR(B1,C1))+IFERROR(SUM(A1:A3),0)",
+        "IF(A1>0,ROUND(A1,2),TRUNC(A1))", "DAYS360(1,2)*POWER(2,3)&\"z\"",
+    };
+    for (const char* text : formulas) {
+        Formula f = Formula::parse(text);
+        EXPECT_EQ(encodedFormulaSize(f), encodeFormula(f, [](const std::string&) { return std::uint16_t{1}; }).size())
+            << text;
+    }
+}
+
 TEST(CompoundFile, SmallStreamsArePaddedPastTheMiniStreamCutoff) {
     for (std::size_t size : {std::size_t{10}, std::size_t{4096}, std::size_t{4097}, std::size_t{70000}}) {
         std::vector<std::uint8_t> stream(size, 0xAB);
