@@ -101,21 +101,6 @@ bool equalsIgnoreCase(std::string_view a, std::string_view b) {
     return a.size() == b.size() && upperCase(a) == upperCase(b);
 }
 
-std::string columnName(int col) {
-    std::string s;
-    for (int c = col + 1; c > 0; c = (c - 1) / 26) s.insert(s.begin(), static_cast<char>('A' + (c - 1) % 26));
-    return s;
-}
-
-std::string cellRefText(const CellRef& ref) {
-    std::string s;
-    if (ref.absCol) s += '$';
-    s += columnName(ref.col);
-    if (ref.absRow) s += '$';
-    s += std::to_string(ref.row + 1);
-    return s;
-}
-
 bool parseCellRef(std::string_view t, CellRef& out) {
     std::size_t i = 0;
     CellRef r;
@@ -158,7 +143,6 @@ public:
     Formula run() {
         if (charCount(s_, s_.size()) > kMaxFormulaLength)
             throw FormulaError("A fórmula tem mais de " + std::to_string(kMaxFormulaLength) + " caracteres", 1);
-        out_.source_ = std::string(s_);
         skipBlanks();
         if (pos_ < s_.size() && s_[pos_] == '=') ++pos_;
         skipBlanks();

@@ -57,11 +57,6 @@ struct CellRef {
     friend bool operator==(const CellRef&, const CellRef&) = default;
 };
 
-// "A1", "$B$2"
-std::string cellRefText(const CellRef& ref);
-// Column letters of a 0-based column: 0 -> "A", 27 -> "AB".
-std::string columnName(int col);
-
 enum class TokenKind : std::uint8_t {
     Number, Text, Bool, Error, Ref, Area, Name,
     Paren, Negate, UnaryPlus, Percent,
@@ -88,13 +83,11 @@ public:
     const std::vector<Token>& tokens() const { return tokens_; }
     // Text constants as written; names in upper case (names are case-insensitive).
     const std::vector<std::string>& texts() const { return texts_; }
-    const std::string& source() const { return source_; }
 
 private:
     friend class Parser;
     std::vector<Token> tokens_;
     std::vector<std::string> texts_;
-    std::string source_;
 };
 
 // UTF-16 code units of UTF-8 text: the unit the file format counts text in.
