@@ -3,20 +3,12 @@
 #include <algorithm>
 #include <cctype>
 
+#include "platform/text/case.h"
 #include "platform/text/format.h"
 
 namespace db {
 
 namespace {
-bool equalNoCase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::toupper(static_cast<unsigned char>(x)) == std::toupper(static_cast<unsigned char>(y));
-           });
-}
-std::string upperAscii(std::string s) {
-    for (auto& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return s;
-}
 std::string_view trimmed(std::string_view s) {
     while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
     while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
@@ -106,8 +98,7 @@ void Dataset::checkActive() const {
 Field& Dataset::declareField(FieldDef def) {
     if (active()) throw DatasetError("Os campos só podem ser declarados com o conjunto de dados fechado");
     for (auto& d : defs_)
-        if (equalNoCase(d.name, def.name)) throw DatasetError("Campo '" + def.name + "' declarado duas vezes");
-    def.name = upperAscii(def.name);
+        if (text::sameText(d.name, def.name)) throw DatasetError("Campo '" + def.name + "' declarado duas vezes");
     defs_.push_back(def);
     declared_.push_back(std::unique_ptr<Field>(new Field(this, -1, def)));
     declared_.back()->declared_ = true;
@@ -123,7 +114,7 @@ Field& Dataset::field(int index) const {
 Field* Dataset::findField(std::string_view name) const {
     name = trimmed(name);
     for (auto* f : fields_)
-        if (equalNoCase(f->name(), name)) return f;
+        if (text::sameText(f->name(), name)) return f;
     return nullptr;
 }
 
@@ -135,7 +126,7 @@ Field& Dataset::fieldByName(std::string_view name) const {
 void Dataset::addColumn(const std::string& name, FieldClass cls, int size) {
     Field* f = nullptr;
     for (auto& d : declared_) {
-        if (d->kind_ == FieldKind::Data && equalNoCase(d->name(), name) && d->index_ < 0) {
+        if (d->kind_ == FieldKind::Data && text::sameText(d->name(), name) && d->index_ < 0) {
             f = d.get();
             break;
         }
@@ -389,8 +380,8 @@ bool Dataset::rowMatches(const Row& r, const std::vector<Field*>& keys, const st
             default: {
                 std::string a = text::toText(cell), b = text::toText(v);
                 if (o.caseInsensitive) {
-                    a = upperAscii(a);
-                    b = upperAscii(b);
+                    a = text::upperText(a);
+                    b = text::upperText(b);
                 }
                 if (o.partialKey ? a.compare(0, b.size(), b) != 0 : a != b) return false;
             }

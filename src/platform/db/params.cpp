@@ -4,16 +4,12 @@
 #include <cctype>
 
 #include "platform/db/errors.h"
+#include "platform/text/case.h"
 #include "platform/text/format.h"
 
 namespace db {
 
 namespace {
-bool equalNoCase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::toupper(static_cast<unsigned char>(x)) == std::toupper(static_cast<unsigned char>(y));
-           });
-}
 bool nameChar(char c) {
     unsigned char u = static_cast<unsigned char>(c);
     return std::isalnum(u) || c == '_' || c == '$' || c == '#' || u >= 0x80;
@@ -118,7 +114,7 @@ text::Variant Param::boundValue() const {
 
 Param* Params::find(std::string_view name) {
     for (auto& p : items_)
-        if (equalNoCase(p->name(), name)) return p.get();
+        if (text::sameText(p->name(), name)) return p.get();
     return nullptr;
 }
 const Param* Params::find(std::string_view name) const { return const_cast<Params*>(this)->find(name); }
@@ -188,7 +184,7 @@ ParsedSql parseSql(std::string_view sql) {
                 while (j < n && nameChar(sql[j])) ++j;
                 std::string name(sql.substr(i + 1, j - i - 1));
                 bool seen = std::any_of(r.names.begin(), r.names.end(),
-                                        [&](const std::string& x) { return equalNoCase(x, name); });
+                                        [&](const std::string& x) { return text::sameText(x, name); });
                 if (!seen) r.names.push_back(name);
                 r.text.append(sql.substr(i, j - i));
                 i = j;

@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "platform/db/database.h"
+#include "platform/text/case.h"
 
 namespace db {
 
@@ -22,11 +23,6 @@ FieldClass classOf(ColumnClass c) {
     return FieldClass::Unknown;
 }
 
-bool startsWithNoCase(std::string_view s, std::string_view prefix) {
-    return s.size() >= prefix.size() && std::equal(prefix.begin(), prefix.end(), s.begin(), [](char a, char b) {
-               return std::toupper(static_cast<unsigned char>(a)) == std::toupper(static_cast<unsigned char>(b));
-           });
-}
 
 // The first word of a statement, past blanks and comments, in upper case.
 std::string firstWord(std::string_view sql) {
@@ -129,7 +125,7 @@ void Query::writeRow(UpdateKind kind, const std::vector<text::Variant>& values,
     auto st = connection().prepare(p.text);
     static const text::Variant null;
     for (const auto& name : p.names) {
-        bool isOld = startsWithNoCase(name, "OLD_");
+        bool isOld = text::startsWithText(name, "OLD_");
         Field* f = isOld ? findField(std::string_view(name).substr(4)) : nullptr;
         if (!f) {
             f = findField(name);

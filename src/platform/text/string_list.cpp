@@ -1,5 +1,7 @@
 #include "platform/text/string_list.h"
 
+#include "platform/text/case.h"
+
 #include <algorithm>
 #include <cctype>
 #include <stdexcept>
@@ -7,11 +9,6 @@
 namespace text {
 
 namespace {
-bool equalNoCase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::toupper(static_cast<unsigned char>(x)) == std::toupper(static_cast<unsigned char>(y));
-           });
-}
 
 std::vector<std::string> splitLines(std::string_view t) {
     std::vector<std::string> out;
@@ -120,7 +117,7 @@ int StringList::indexOfName(std::string_view name) const {
     for (int i = 0; i < count(); ++i) {
         const auto& l = lines_[static_cast<size_t>(i)];
         auto p = l.find('=');
-        if (p != std::string::npos && equalNoCase(std::string_view(l).substr(0, p), name)) return i;
+        if (p != std::string::npos && sameText(std::string_view(l).substr(0, p), name)) return i;
     }
     return -1;
 }

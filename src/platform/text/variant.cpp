@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <ostream>
 
 namespace text {
 
@@ -127,6 +128,13 @@ Blob Variant::toBlob() const {
         return Blob(s.begin(), s.end());
     }
     }
+}
+
+std::ostream& operator<<(std::ostream& os, const Variant& v) {
+    static const char* names[] = {"Null", "Bool", "Int", "Int64", "Double", "Text", "DateTime", "Blob"};
+    os << names[static_cast<int>(v.type())];
+    if (!v.isNull()) os << " " << v.toString();
+    return os;
 }
 
 }  // namespace text

@@ -1,6 +1,7 @@
 #pragma once
 // Dynamically typed value carried between the database, datasets and screens.
 #include <cstdint>
+#include <iosfwd>
 #include <string>
 #include <variant>
 #include <vector>
@@ -52,6 +53,9 @@ public:
 private:
     std::variant<std::monostate, bool, int, std::int64_t, double, std::string, DateTime, Blob> v_;
 };
+
+// For test messages: the type and the C-locale text ("Double 2.5", "Null").
+std::ostream& operator<<(std::ostream& os, const Variant& v);
 
 // Thrown when a value cannot take the form asked for ("'abc' não é um valor numérico válido").
 class ConversionError : public std::exception {

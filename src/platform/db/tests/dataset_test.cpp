@@ -35,6 +35,7 @@ TEST_F(DatasetTest, OpenReadsEveryRowWithTypedFields) {
     EXPECT_EQ(q.recordCount(), 3);
     EXPECT_EQ(q.fieldCount(), 5);
     EXPECT_EQ(q.fieldByName("numero").fieldClass(), FieldClass::String);
+    EXPECT_EQ(q.fieldByName("numero").size(), 40);
     EXPECT_EQ(q.fieldByName("Id").fieldClass(), FieldClass::Float);  // every NUMBER is a float
     EXPECT_EQ(q.fieldByName("DATA_CONTRATO").fieldClass(), FieldClass::DateTime);
     EXPECT_EQ(q.fieldByName("OBS").fieldClass(), FieldClass::Memo);
@@ -239,6 +240,10 @@ TEST_F(DatasetTest, LocateBookmarksAndLookup) {
     EXPECT_TRUE(q.locate("numero", std::string("b-"), {true, true}));
     EXPECT_EQ(q.recNo(), 2);
     EXPECT_FALSE(q.locate("NUMERO", std::string("b-2")));
+    q.edit();
+    q.fieldByName("NUMERO").setAsString("Ação");
+    q.post();
+    EXPECT_TRUE(q.locate("NUMERO", std::string("AÇÃO"), {true, false}));
     EXPECT_EQ(q.recNo(), 2);
     EXPECT_TRUE(q.locate("ID;NUMERO", {text::Variant(std::string("1")), text::Variant("A-1")}));
     EXPECT_TRUE(q.locate("DATA_CONTRATO", text::Variant(std::string("06/03/2024"))));
@@ -253,7 +258,7 @@ TEST_F(DatasetTest, LocateBookmarksAndLookup) {
     q.deleteRecord();
     EXPECT_FALSE(q.bookmarkValid(b));
     EXPECT_THROW(q.gotoBookmark(b), DatasetError);
-    EXPECT_EQ(q.lookup("ID", {2}, "NUMERO"), text::Variant("B-2"));
+    EXPECT_EQ(q.lookup("ID", {2}, "NUMERO"), text::Variant("Ação"));
     EXPECT_TRUE(q.lookup("ID", {7}, "NUMERO").isNull());
 }
 
@@ -389,6 +394,7 @@ TEST_F(DatasetTest, MemTableHoldsRowsInMemory) {
     t.declareField("valor1", FieldClass::String, 40);
     t.open();
     EXPECT_TRUE(t.isEmpty());
+    EXPECT_EQ(t.field(0).name(), "conector");
     t.append();
     t.fieldByName("CONECTOR").setAsString("E");
     t.fieldByName("VALOR1").setAsString("x");

@@ -91,3 +91,19 @@ TEST(EditMask, FormatsAndStripsStoredValues) {
 }
 
 }  // namespace
+
+#include "platform/text/case.h"
+
+namespace {
+
+TEST(Case, FoldsAccentedLetters) {
+    EXPECT_EQ(upperText("ação é ótima, ñ ÷"), "AÇÃO É ÓTIMA, Ñ ÷");
+    EXPECT_EQ(lowerText("AÇÃO Ü ×"), "ação ü ×");
+    EXPECT_TRUE(sameText("Número", "NÚMERO"));
+    EXPECT_TRUE(sameText("id_contrato", "ID_CONTRATO"));
+    EXPECT_FALSE(sameText("ID_", "ID@"));  // '_' and '@' are not a case pair
+    EXPECT_FALSE(sameText("ab", "abc"));
+    EXPECT_TRUE(startsWithText("OLD_ID", "old_"));
+}
+
+}  // namespace
