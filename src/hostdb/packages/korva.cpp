@@ -3,7 +3,9 @@
 #include "hostdb/packages/registry.h"
 #include "hostdb/packages/support.h"
 
+#include <set>
 #include <stdexcept>
+#include <string>
 
 namespace hostdb::packages {
 
@@ -30,13 +32,34 @@ text::Variant noInsert(Call& c) { return denial(c, "NO_INSERT"); }
 text::Variant noUpdate(Call& c) { return denial(c, "NO_UPDATE"); }
 text::Variant noDelete(Call& c) { return denial(c, "NO_DELETE"); }
 
+// The user's permitted companies, read once while the data stays the same: lists call the
+// permission once per row, inside the read transaction of their statement.
+struct PermittedCompanies {
+    std::string user;
+    std::uint64_t version = 0;
+    std::set<std::int64_t> companies;
+};
+
 // 1 when KORVA.USUARIO_EMPRESA permits the company to the session user, else 0.
 text::Variant permissaoEmpresa(Call& c) {
     auto company = c.integer(0);
     if (!company) return 0;
-    Sql q(c.db(), "SELECT 1 FROM KORVA__USUARIO_EMPRESA WHERE USUARIO = ? AND CODIGO_EMPRESA = ?");
-    q.bind(1, c.user()).bind(2, *company);
-    return q.step() ? 1 : 0;
+    const auto version = c.dataVersion();
+    if (!version) {
+        Sql q(c.db(), "SELECT 1 FROM KORVA__USUARIO_EMPRESA WHERE USUARIO = ? AND CODIGO_EMPRESA = ?");
+        q.bind(1, c.user()).bind(2, *company);
+        return q.step() ? 1 : 0;
+    }
+    auto* cache = std::any_cast<PermittedCompanies>(&c.state());
+    if (!cache || cache->user != c.user() || cache->version != *version) {
+        PermittedCompanies fresh{c.user(), *version, {}};
+        Sql q(c.db(), "SELECT CODIGO_EMPRESA FROM KORVA__USUARIO_EMPRESA WHERE USUARIO = ?");
+        q.bind(1, fresh.user);
+        while (q.step()) fresh.companies.insert(q.value(0).toInt64());
+        c.state() = std::move(fresh);
+        cache = std::any_cast<PermittedCompanies>(&c.state());
+    }
+    return cache->companies.count(*company) ? 1 : 0;
 }
 
 // The host keeps Brazilian separators and Portuguese dates for every session; nothing to set.

@@ -15,12 +15,13 @@ namespace {
 struct Registration {
     Session* session;
     Impl impl;
+    std::any state;
 };
 
 void invoke(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
     auto* reg = static_cast<Registration*>(sqlite3_user_data(ctx));
     try {
-        Call call(ctx, argc, argv, *reg->session);
+        Call call(ctx, argc, argv, *reg->session, reg->state);
         const text::Variant r = reg->impl(call);
         using T = text::Variant::Type;
         switch (r.type()) {
@@ -99,8 +100,15 @@ std::string Call::user() const {
 
 double Call::now() const { return session_.clockDays ? roundToSecond(*session_.clockDays) : localNow(); }
 
+std::optional<std::uint64_t> Call::dataVersion() const {
+    if (sqlite3_txn_state(db(), "main") == SQLITE_TXN_NONE) return std::nullopt;
+    unsigned int version = 0;
+    sqlite3_file_control(db(), "main", SQLITE_FCNTL_DATA_VERSION, &version);
+    return (std::uint64_t(version) << 40) ^ std::uint64_t(sqlite3_total_changes64(db()));
+}
+
 void define(HostConnection& connection, const char* name, int nArg, Impl impl) {
-    auto* reg = new Registration{&connection.session(), impl};
+    auto* reg = new Registration{&connection.session(), impl, {}};
     int rc = sqlite3_create_function_v2(connection.handle(), name, nArg, SQLITE_UTF8, reg, &invoke,
                                         nullptr, nullptr, &release);
     if (rc != SQLITE_OK) throw std::runtime_error(std::string("cannot register ") + name);

@@ -3,6 +3,7 @@
 // connection, small reads on the connection's own handle and the session's clock.
 #include <sqlite3.h>
 
+#include <any>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -19,8 +20,8 @@ namespace hostdb::packages {
 // One call of a stand-in function.
 class Call {
 public:
-    Call(sqlite3_context* ctx, int argc, sqlite3_value** argv, Session& session)
-        : ctx_(ctx), argc_(argc), argv_(argv), session_(session) {}
+    Call(sqlite3_context* ctx, int argc, sqlite3_value** argv, Session& session, std::any& state)
+        : ctx_(ctx), argc_(argc), argv_(argv), session_(session), state_(state) {}
 
     int count() const { return argc_; }
     bool isNull(int i) const;
@@ -36,12 +37,18 @@ public:
     std::string user() const;
     // The server's date and time as a day number, as SYSDATE gives it (the session clock when set).
     double now() const;
+    // What this function keeps on this connection between calls (empty at first).
+    std::any& state() const { return state_; }
+    // Changes whenever this database's data may have changed, through this connection or another;
+    // empty while the statement holds no read transaction on the database (the count may be stale).
+    std::optional<std::uint64_t> dataVersion() const;
 
 private:
     sqlite3_context* ctx_;
     int argc_;
     sqlite3_value** argv_;
     Session& session_;
+    std::any& state_;
 };
 
 using Impl = text::Variant (*)(Call&);

@@ -67,6 +67,13 @@ TEST_F(OracleStatements, ErrorTextOfARealFailure) {
               "Registro já cadastrado: já existe um registro com o mesmo valor (KORVA_FIN.BANCO.CODIGO_BANCO).");
 }
 
+TEST_F(OracleStatements, DictionaryLookupOfAColumn) {
+    const char* sql = "SELECT /*PRG# 3496*/ 1 FROM ALL_TAB_COLUMNS WHERE OWNER = 'KORVA_FIN' "
+                      "AND TABLE_NAME = 'CONTRATO_CAMBIO' AND COLUMN_NAME = :COLUMN_NAME";
+    EXPECT_EQ(db_.value(sql, {"VALOR_DESAGIO"}).toInt(), 1);
+    EXPECT_TRUE(db_.value(sql, {"valor_desagio"}).isNull());  // names compare as stored, in upper case
+}
+
 TEST_F(OracleStatements, InconsistencyBlocks) {
     db_.exec("INSERT INTO KORVA_FIS__INCONSISTENCIA_PENDENTE (CODIGO_EMPRESA, DATA, ESPECIE, DESCRICAO_ERRO) "
              "VALUES (1, 46097, 'CTB', 'Conta sem histórico')");

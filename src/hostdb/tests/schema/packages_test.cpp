@@ -69,6 +69,16 @@ TEST(PkgKorva, CompanyPermissionAndPermittedCompaniesAgreePerUser) {
     db.setUser("ANA");
     EXPECT_EQ(db.value("SELECT KORVA__PERMISSAO_EMPRESA(?)", {"2"}).toInt(), 1);  // a code bound as text
     EXPECT_EQ(db.value("SELECT KORVA__PERMISSAO_EMPRESA(NULL)").toInt(), 0);
+
+    // A right granted or taken away counts from the next statement on.
+    const char* viaView = "SELECT count(*) FROM KORVA__EMPRESAS_PERMITIDAS WHERE CODIGO_EMPRESA = ?";
+    EXPECT_EQ(db.value(viaView, {3}).toInt(), 0);
+    db.exec("INSERT INTO KORVA__USUARIO_EMPRESA (USUARIO, CODIGO_EMPRESA) VALUES ('ANA', 3)");
+    EXPECT_EQ(db.value("SELECT KORVA__PERMISSAO_EMPRESA(3)").toInt(), 1);
+    EXPECT_EQ(db.value(viaView, {3}).toInt(), 1);
+    db.exec("DELETE FROM KORVA__USUARIO_EMPRESA WHERE USUARIO = 'ANA' AND CODIGO_EMPRESA = 1");
+    EXPECT_EQ(db.value("SELECT KORVA__PERMISSAO_EMPRESA(1)").toInt(), 0);
+    EXPECT_EQ(db.value(viaView, {1}).toInt(), 0);
 }
 
 TEST(PkgKorva, CurrentCompanyBelongsToEachConnection) {

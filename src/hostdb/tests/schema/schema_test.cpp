@@ -170,7 +170,7 @@ private:
     std::filesystem::path path_;
 };
 
-TEST(Schema, TwoSessionsKeepTheirSessionRowsApart) {
+TEST(Schema, TwoSessionsKeepTheirSessionRowsApartAndShareTheRest) {
     TempFile file;
     HostDatabase first(HostOptions{.user = "ANA", .path = file.path()});
     auto second = first.openSession("BRUNO");
@@ -188,6 +188,18 @@ TEST(Schema, TwoSessionsKeepTheirSessionRowsApart) {
         second->executeNative(std::string("DELETE FROM ") + table);
         EXPECT_EQ(count(first.connection(), table), 1);
     }
+
+    // Shared tables are shared: a company granted in one session is permitted in the other at once.
+    first.exec("INSERT INTO KORVA_FIS__EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL) VALUES (1, 'Matriz')");
+    auto permitted = [&] {
+        auto st = second->prepare("SELECT KORVA__PERMISSAO_EMPRESA(CODIGO_EMPRESA) FROM KORVA_FIS__EMPRESA");
+        st->step();
+        return st->value(0).toInt();
+    };
+    EXPECT_EQ(permitted(), 0);
+    EXPECT_EQ(permitted(), 0);
+    first.exec("INSERT INTO KORVA__USUARIO_EMPRESA (USUARIO, CODIGO_EMPRESA) VALUES ('BRUNO', 1)");
+    EXPECT_EQ(permitted(), 1);
 }
 
 }  // namespace
