@@ -1,5 +1,6 @@
 // Stand-ins of schema KORVA_FIN: index values and the balances of exchange contracts and invoices.
 #include <cmath>
+#include <string>
 
 #include "hostdb/packages/registry.h"
 #include "hostdb/packages/support.h"
@@ -28,22 +29,20 @@ text::Variant valorIndiceFn(Call& c) {
     return valorIndice(c.db(), *index, *day);
 }
 
-double contractBalance(Call& c, std::optional<std::int64_t> link, std::int64_t contract) {
-    Sql q(c.db(),
-          "SELECT coalesce(C.VALOR_TOTAL, 0) - coalesce((SELECT sum(M.VALOR) FROM KORVA_FIN__MOVIMENTO_CONTRATO_CAMBIO M "
-          "WHERE M.ID_CONTRATO_CAMBIO = C.ID_CONTRATO_CAMBIO AND M.ID_MOVIMENTO_CONTRATO_CAMBIO IS NOT ?), 0) "
-          "FROM KORVA_FIN__CONTRATO_CAMBIO C WHERE C.ID_CONTRATO_CAMBIO = ?");
-    q.bind(1, link ? text::Variant(*link) : text::Variant()).bind(2, contract);
+// The value of a contract or an invoice less its links, the link being edited left out.
+double balance(Call& c, const char* table, const char* key, std::optional<std::int64_t> link, std::int64_t id) {
+    const std::string sql = std::string("SELECT coalesce(P.VALOR_TOTAL, 0) - coalesce((SELECT sum(M.VALOR) FROM "
+                                        "KORVA_FIN__MOVIMENTO_CONTRATO_CAMBIO M WHERE M.") + key + " = P." + key +
+                            " AND M.ID_MOVIMENTO_CONTRATO_CAMBIO IS NOT ?), 0) FROM " + table + " P WHERE P." + key + " = ?";
+    Sql q(c.db(), sql.c_str());
+    q.bind(1, link ? text::Variant(*link) : text::Variant()).bind(2, id);
     return q.step() ? q.number(0).value_or(0) : 0.0;
 }
-
+double contractBalance(Call& c, std::optional<std::int64_t> link, std::int64_t contract) {
+    return balance(c, "KORVA_FIN__CONTRATO_CAMBIO", "ID_CONTRATO_CAMBIO", link, contract);
+}
 double invoiceBalance(Call& c, std::optional<std::int64_t> link, std::int64_t invoice) {
-    Sql q(c.db(),
-          "SELECT coalesce(I.VALOR_TOTAL, 0) - coalesce((SELECT sum(M.VALOR) FROM KORVA_FIN__MOVIMENTO_CONTRATO_CAMBIO M "
-          "WHERE M.ID_INVOICE = I.ID_INVOICE AND M.ID_MOVIMENTO_CONTRATO_CAMBIO IS NOT ?), 0) "
-          "FROM KORVA_VEN__INVOICE I WHERE I.ID_INVOICE = ?");
-    q.bind(1, link ? text::Variant(*link) : text::Variant()).bind(2, invoice);
-    return q.step() ? q.number(0).value_or(0) : 0.0;
+    return balance(c, "KORVA_VEN__INVOICE", "ID_INVOICE", link, invoice);
 }
 
 // (link, contract): the contract value less every other link of the contract; 0 for no contract.

@@ -154,6 +154,8 @@ bool Sql::step() {
     throw std::runtime_error(sqlite3_errmsg(db_));
 }
 
+void Sql::reset() { sqlite3_reset(st_); }
+
 text::Variant Sql::value(int c) const {
     switch (sqlite3_column_type(st_, c)) {
     case SQLITE_NULL: return {};

@@ -67,6 +67,7 @@ public:
 
     Sql& bind(int index, const text::Variant& value);  // index from 1; empty text binds null
     bool step();                                       // true while there is a row
+    void reset();                                      // to run again, bindings kept
     text::Variant value(int column) const;
     std::optional<double> number(int column) const;
 

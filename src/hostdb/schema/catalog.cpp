@@ -10,21 +10,7 @@ const std::vector<const SchemaDdl*>& all() {
 
 std::string sessionTables(bool temporary) {
     const std::string create = temporary ? "CREATE TEMP TABLE IF NOT EXISTS " : "CREATE TABLE IF NOT EXISTS ";
-    // Session parameters the host hands to the library (rows named "*BDE*...").
-    return create + R"(KORVA__KORVA_SESSION (
-    NAME     VARCHAR2(100) NOT NULL,
-    N_VALUE  NUMBER,
-    C_VALUE  VARCHAR2(4000)
-);
-)" + create + R"(KORVA_FIS__INCONSISTENCIA_CONTABILIZACAO (
-    CODIGO_EMPRESA  NUMBER(4),
-    DATA            DATE,
-    CHAVE           NUMBER(15),
-    ESPECIE         VARCHAR2(10),
-    DOCUMENTO       VARCHAR2(30),
-    DESCRICAO_ERRO  VARCHAR2(4000)
-);
-)" + create + R"(KORVA_FIS__INCONSISTENCIA_PENDENTE (
+    const std::string inconsistency = R"( (
     CODIGO_EMPRESA  NUMBER(4),
     DATA            DATE,
     CHAVE           NUMBER(15),
@@ -33,6 +19,15 @@ std::string sessionTables(bool temporary) {
     DESCRICAO_ERRO  VARCHAR2(4000)
 );
 )";
+    // Session parameters the host hands to the library (rows named "*BDE*..."); the accounting
+    // inconsistencies recorded for the session, and those its last check found.
+    return create + R"(KORVA__KORVA_SESSION (
+    NAME     VARCHAR2(100) NOT NULL,
+    N_VALUE  NUMBER,
+    C_VALUE  VARCHAR2(4000)
+);
+)" + create + "KORVA_FIS__INCONSISTENCIA_CONTABILIZACAO" + inconsistency + create + "KORVA_FIS__INCONSISTENCIA_PENDENTE" +
+           inconsistency;
 }
 
 }  // namespace hostdb::schema

@@ -23,50 +23,28 @@ using text::Variant;
 // One prepared INSERT, run once per row.
 class Rows {
 public:
-    Rows(HostConnection& conn, const std::string& table, std::initializer_list<const char*> columns) : db_(conn.handle()) {
+    Rows(HostConnection& conn, const std::string& table, std::initializer_list<const char*> columns)
+        : sql_(conn.handle(), statement(table, columns).c_str()), count_(int(columns.size())) {}
+
+    void add(std::initializer_list<Variant> values) {
+        if (int(values.size()) != count_) throw db::DatabaseError("demo data: wrong number of values");
+        sql_.reset();
+        int i = 1;
+        for (const Variant& v : values) sql_.bind(i++, v);
+        sql_.step();
+    }
+
+private:
+    static std::string statement(const std::string& table, std::initializer_list<const char*> columns) {
         std::string names, marks;
         for (const char* c : columns) {
             names += (names.empty() ? "" : ", ") + std::string(c);
             marks += marks.empty() ? "?" : ", ?";
         }
-        const std::string sql = "INSERT INTO " + table + " (" + names + ") VALUES (" + marks + ")";
-        if (sqlite3_prepare_v2(db_, sql.c_str(), -1, &st_, nullptr) != SQLITE_OK) fail();
-        count_ = int(columns.size());
+        return "INSERT INTO " + table + " (" + names + ") VALUES (" + marks + ")";
     }
-    ~Rows() { sqlite3_finalize(st_); }
-    Rows(const Rows&) = delete;
-    Rows& operator=(const Rows&) = delete;
-
-    void add(std::initializer_list<Variant> values) {
-        if (int(values.size()) != count_) throw db::DatabaseError("demo data: wrong number of values");
-        sqlite3_reset(st_);
-        int i = 1;
-        for (const Variant& v : values) {
-            using T = Variant::Type;
-            switch (v.type()) {
-            case T::Null: sqlite3_bind_null(st_, i); break;
-            case T::Bool:
-            case T::Int:
-            case T::Int64: sqlite3_bind_int64(st_, i, v.toInt64()); break;
-            case T::Double: sqlite3_bind_double(st_, i, v.toDouble()); break;
-            case T::DateTime: sqlite3_bind_double(st_, i, v.toDateTime().days); break;
-            case T::Text: {
-                const auto& s = v.get<std::string>();
-                sqlite3_bind_text(st_, i, s.data(), int(s.size()), SQLITE_TRANSIENT);
-                break;
-            }
-            case T::Blob: sqlite3_bind_null(st_, i); break;
-            }
-            ++i;
-        }
-        if (sqlite3_step(st_) != SQLITE_DONE) fail();
-    }
-
-private:
-    [[noreturn]] void fail() { throw db::DatabaseError(std::string("demo data: ") + sqlite3_errmsg(db_)); }
-    sqlite3* db_;
-    sqlite3_stmt* st_ = nullptr;
-    int count_ = 0;
+    packages::Sql sql_;
+    int count_;
 };
 
 Variant day(double d) { return text::DateTime{d}; }
