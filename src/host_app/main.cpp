@@ -6,61 +6,24 @@
 #include <string>
 #include <vector>
 
-#include "hostdb/day_numbers.h"
 #include "hostdb/host_connection.h"
 #include "hostdb/schema.h"
+#include "command_line.h"
+#include "open_command.h"
+#include "script_player.h"
 
 namespace {
 
 constexpr int kBadArguments = 2;
 
-struct UsageError {};
-
-// --name value options and the remaining plain arguments.
-struct Args {
-    std::vector<std::string> plain;
-    std::vector<std::pair<std::string, std::string>> options;
-    std::vector<std::string> flags;
-
-    Args(int argc, char** argv, const std::vector<std::string>& valued, const std::vector<std::string>& switches) {
-        for (int i = 0; i < argc; ++i) {
-            std::string a = argv[i];
-            if (a.rfind("--", 0) != 0) {
-                plain.push_back(a);
-            } else if (std::find(valued.begin(), valued.end(), a) != valued.end()) {
-                if (i + 1 >= argc) throw UsageError{};
-                options.emplace_back(a, argv[++i]);
-            } else if (std::find(switches.begin(), switches.end(), a) != switches.end()) {
-                flags.push_back(a);
-            } else {
-                throw UsageError{};
-            }
-        }
-    }
-    std::string option(const std::string& name) const {
-        for (const auto& [k, v] : options)
-            if (k == name) return v;
-        return {};
-    }
-    bool flag(const std::string& name) const { return std::find(flags.begin(), flags.end(), name) != flags.end(); }
-};
-
-std::string upper(std::string s) {
-    for (char& c : s)
-        if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
-    return s;
-}
+using host::Args;
+using host::UsageError;
+using host::upper;
 
 // One cell of the printed table: tabs and line breaks escaped so that the table keeps its shape.
 std::string cell(const text::Variant& v) {
-    using T = text::Variant::Type;
-    std::string s;
-    switch (v.type()) {
-    case T::Null: return {};
-    case T::DateTime: return hostdb::formatDayNumber(v.toDateTime().days);
-    case T::Blob: return "<" + std::to_string(v.get<text::Blob>().size()) + " bytes>";
-    default: s = v.toString();
-    }
+    if (v.type() == text::Variant::Type::Blob) return "<" + std::to_string(v.get<text::Blob>().size()) + " bytes>";
+    const std::string s = host::valueText(v);
     std::string out;
     for (char c : s) {
         if (c == '\t') out += "\\t";
@@ -116,6 +79,10 @@ struct Command {
 const Command kCommands[] = {
     {"init", "init --db FILE [--demo]", cmdInit},
     {"sql", "sql --db FILE [--user NAME] \"STATEMENT\"", cmdSql},
+    {"open",
+     "open --db FILE [--user NAME] [--language 1|2|3] [--company N] [--modeless] [--script FILE] "
+     "[--screenshot FILE] [--library PATH]",
+     host::cmdOpen},
     {"help", "help", cmdHelp},
 };
 

@@ -1,4 +1,4 @@
-// korva-host's database commands, run as the program itself.
+// korva-host's commands, run as the program itself; `open` loads a test library with one screen.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -10,6 +10,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -38,7 +39,7 @@ protected:
     }
     void TearDown() override { fs::remove_all(dir); }
 
-    Outcome run(std::initializer_list<std::string> args) {
+    Outcome runArgs(const std::vector<std::string>& args) {
         std::string cmd = quoted(program.string());
         for (const auto& a : args) cmd += " " + quoted(a);
         fs::path err = dir / "stderr.txt";
@@ -55,6 +56,18 @@ protected:
         r.err = ss.str();
         return r;
     }
+
+    // Writes a script, and plays it through `open` on a fresh demo database.
+    Outcome play(const std::string& script, std::initializer_list<std::string> extra = {}) {
+        if (!fs::exists(db)) EXPECT_EQ(run({"init", "--db", db, "--demo"}).code, 0);
+        const std::string file = (dir / "script.txt").string();
+        std::ofstream(file) << script;
+        std::vector<std::string> args = {"open", "--db", db, "--library", KORVA_TEST_PLUGIN, "--script", file};
+        args.insert(args.end(), extra.begin(), extra.end());
+        return runArgs(args);
+    }
+
+    Outcome run(std::initializer_list<std::string> args) { return runArgs(std::vector<std::string>(args)); }
 
     fs::path program, dir;
     std::string db;
@@ -113,6 +126,117 @@ TEST_F(KorvaHost, HelpListsEachCommandIndentedByTwoSpaces) {
     EXPECT_EQ(r.code, 0);
     for (const char* line : {"\n  init --db FILE [--demo]\n", "\n  sql --db FILE [--user NAME] \"STATEMENT\"\n", "\n  help\n"})
         EXPECT_NE(r.out.find(line), std::string::npos) << line;
+}
+
+// A failing run stops at the first fault with exit status 1 and one line naming the script
+// line and why; the screen it leaves open is closed so that the library's call returns.
+struct FaultCase {
+    const char* script;
+    const char* line;  // what follows "script.txt:" on standard error
+};
+
+class KorvaHostFaults : public KorvaHost {
+protected:
+    template <std::size_t N>
+    void check(const FaultCase (&cases)[N]) {
+        for (const auto& k : cases) {
+            Outcome r = play(k.script);
+            EXPECT_EQ(r.code, 1) << k.script << r.err;
+            const std::string name = (dir / "script.txt").string();
+            EXPECT_NE(r.err.find(name + ":" + k.line), std::string::npos) << "expected: " << k.line << "\ngot: " << r.err;
+            // One line about the script, whatever else the platform printed.
+            std::size_t n = 0;
+            for (std::size_t at = 0; (at = r.err.find(name, at)) != std::string::npos; ++at) ++n;
+            EXPECT_EQ(n, 1u) << r.err;
+        }
+    }
+};
+
+TEST_F(KorvaHostFaults, NamesNotFoundFailedExpectationsAndControlsThatRefuse) {
+    const FaultCase cases[] = {
+        {"wait F_Teste\nclick B_Nada\nclick B_Sair\n", "2: click B_Nada: no component named B_Nada on any window"},
+        {"click F_Outra.B_Sair\n", "1: click F_Outra.B_Sair: no component named F_Outra.B_Sair on any window"},
+        {"# comment\n\nexpect B_Inativo enabled true\n",
+         "3: expect B_Inativo enabled true: B_Inativo enabled is \"false\", expected \"true\""},
+        {"expect E_Valor text abc\n", "1: expect E_Valor text abc: E_Valor text is \"\", expected \"abc\""},
+        {"click B_Inativo\n", "1: click B_Inativo: B_Inativo is disabled"},
+        {"set L_Sessao x\n", "1: set L_Sessao x: L_Sessao is not a control a text can be typed into"},
+        {"choose CB_Moeda Libra\n",
+         "1: choose CB_Moeda Libra: CB_Moeda has no item \"Libra\" (it has \"Dólar\", \"Euro\", \"Iene\")"},
+        {"row G_Linhas 4\n", "1: row G_Linhas 4: G_Linhas has 3 rows"},
+        {"focus L_Sessao\n", "1: focus L_Sessao: L_Sessao does not take the focus"},
+    };
+    check(cases);
+}
+
+TEST_F(KorvaHostFaults, MessageBoxesWithoutTheirAnswer) {
+    const FaultCase cases[] = {
+        {"click B_Pergunta\n", "1: click B_Pergunta: a message box with no answer queued: \"Deseja continuar?\""},
+        {"answer Yes Outra pergunta\nclick B_Pergunta\n",
+         "1: answer Yes Outra pergunta: the message box says \"Deseja continuar?\""},
+        {"answer Cancel\nclick B_Pergunta\n",
+         "1: answer Cancel: the message box \"Deseja continuar?\" has no such button (it has Sim, Não)"},
+        {"expect-message Informe\n", "1: expect-message Informe: no message box was shown"},
+        {"click B_Falha\n", "1: click B_Falha: a message box with no answer queued:"},
+    };
+    check(cases);
+}
+
+TEST_F(KorvaHostFaults, StatementsAndScriptsThatCannotBeRead) {
+    const FaultCase cases[] = {
+        {"expect-sql \"select count(*) from dual\" 2\n",
+         "1: expect-sql \"select count(*) from dual\" 2: the statement returned \"1\", expected \"2\""},
+        {"expect-sql \"select x from korva.nada\" 1\n", "1: expect-sql \"select x from korva.nada\" 1: the statement failed:"},
+        {"pisca B_Sair\n", "1: unknown action \"pisca\""},
+        {"answer Talvez\n", "1: answer: OK, Yes, No or Cancel expected"},
+        {"expect B_Sair cor azul\n", "1: expect: unknown property \"cor\""},
+        {"key Ctrl+Nada\n", "1: key: unknown key \"Ctrl+Nada\""},
+        {"set E_Valor \"aberto\n", "1: unclosed quote"},
+        {"click\n", "1: click: argument missing"},
+    };
+    check(cases);
+}
+
+TEST_F(KorvaHost, OpenModelessPlaysOnAfterTheScreenClosesAndEndsCleanly) {
+    Outcome r = play(
+        "wait F_Teste\n"
+        "click B_Sair\n"
+        "expect-sql \"select count(*) from korva.korva_session\" 0\n",
+        {"--modeless"});
+    EXPECT_EQ(r.code, 0) << r.err;
+}
+
+TEST_F(KorvaHost, OpenClosesTheScreensAScriptLeavesOpen) {
+    // The modal screen is still open when the script ends: it is closed and the run is clean.
+    EXPECT_EQ(play("wait F_Teste\nset E_Valor 1\n").code, 0);
+    EXPECT_EQ(play("wait F_Teste\n", {"--modeless"}).code, 0);
+}
+
+TEST_F(KorvaHost, OpenScreenshotPhotographsTheScreenAndCloses) {
+    ASSERT_EQ(run({"init", "--db", db}).code, 0);
+    const std::string shot = (dir / "tela" / "teste.png").string();
+    Outcome r = run({"open", "--db", db, "--library", KORVA_TEST_PLUGIN, "--screenshot", shot});
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_GT(fs::file_size(shot), 1000u);
+}
+
+TEST_F(KorvaHost, OpenRefusesBadOptionsAndAMissingLibrary) {
+    ASSERT_EQ(run({"init", "--db", db}).code, 0);
+    const std::initializer_list<std::string> usage[] = {
+        {"open"}, {"open", "--db", db, "--language", "4"}, {"open", "--db", db, "--language", "x"},
+        {"open", "--db", db, "--company", "0"}, {"open", "--db", db, "--company", "-1"}, {"open", "--db", db, "extra"},
+    };
+    for (const auto& args : usage) {
+        Outcome r = run(args);
+        EXPECT_EQ(r.code, 2) << r.err;
+        EXPECT_NE(r.err.find("usage: korva-host open --db FILE"), std::string::npos) << r.err;
+    }
+    Outcome missing = run({"open", "--db", db, "--library", (dir / "libnada.so").string()});
+    EXPECT_EQ(missing.code, 1);
+    EXPECT_NE(missing.err.find("cannot load"), std::string::npos) << missing.err;
+    Outcome noScript = run({"open", "--db", db, "--library", KORVA_TEST_PLUGIN, "--script", (dir / "nada.txt").string()});
+    EXPECT_EQ(noScript.code, 1);
+    EXPECT_NE(noScript.err.find("cannot read the script"), std::string::npos) << noScript.err;
 }
 
 }  // namespace

@@ -1,0 +1,164 @@
+// korva-host open: does what the ERP host does with the library. It opens the database as the
+// host does, writes the session rows the library consumes, loads the library, calls its three
+// exports in the host's order and unloads it; a script, when given, plays the user meanwhile.
+#include "open_command.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QLibrary>
+#include <QWidget>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "command_line.h"
+#include "hostdb/host_connection.h"
+#include "script_player.h"
+
+// Fontconfig keeps its caches until the process ends; that is not a leak of ours.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+
+namespace host {
+namespace {
+
+// The exports, as the host calls them: every argument a machine word, no result.
+using DBSyncFn = void (*)(std::uintptr_t reserved, std::uintptr_t database, std::uintptr_t reserved2);
+using ExContratoFn = void (*)(std::uintptr_t reserved, std::uintptr_t modal);
+using LibExitFn = void (*)();
+
+constexpr const char* kLibraryFile = "libcambio.so";
+
+// --library, else $KORVA_LIBRARY, else libcambio.so beside korva-host, else the build folder's
+// ../host/libcambio.so (the build puts korva-host in src/host_app and the library in src/host).
+std::string findLibrary(const std::string& option) {
+    if (!option.empty()) return option;
+    if (const char* env = std::getenv("KORVA_LIBRARY"); env && *env) return env;
+    const std::filesystem::path dir = QCoreApplication::applicationDirPath().toStdString();
+    for (const auto& p : {dir / kLibraryFile, dir / ".." / "host" / kLibraryFile})
+        if (std::filesystem::exists(p)) return std::filesystem::weakly_canonical(p).string();
+    throw std::runtime_error(std::string("cannot find ") + kLibraryFile + " beside korva-host (give --library PATH or KORVA_LIBRARY)");
+}
+
+// 1, 2 or 3 for --language; a positive number for --company.
+std::string checkedNumber(const std::string& value, int low, int high) {
+    if (value.empty() || value.size() > 9 || value.find_first_not_of("0123456789") != std::string::npos) throw UsageError{};
+    const int n = std::stoi(value);
+    if (n < low || n > high) throw UsageError{};
+    return std::to_string(n);
+}
+
+// The host's session rows: *BDE* names in the order of n_value; the library reads and deletes them.
+void writeSessionRows(db::Connection& c, const std::string& user, const std::string& language, const std::string& company) {
+    const std::pair<const char*, std::string> rows[] = {
+        {"*BDE*USER NAME", user},
+        {"*BDE*LANGUAGE", language},
+        {"*BDE*DEFAULT COMPANY", company},
+    };
+    auto st = c.prepare("insert into korva.korva_session (name, n_value, c_value) values (:name, :n_value, :c_value)");
+    int order = 0;
+    for (const auto& [name, value] : rows) {
+        st->reset();
+        st->bind("name", text::Variant(std::string(name)));
+        st->bind("n_value", text::Variant(std::int64_t(++order)));
+        st->bind("c_value", text::Variant(value));
+        st->step();
+    }
+}
+
+std::vector<ScriptLine> readScript(const std::string& file) {
+    QFile f(QString::fromStdString(file));
+    if (!f.open(QIODevice::ReadOnly)) throw std::runtime_error("cannot read the script " + file);
+    try {
+        return parseScript(QString::fromUtf8(f.readAll()));
+    } catch (const ScriptSyntaxError& e) {
+        throw std::runtime_error(file + ":" + std::to_string(e.line) + ": " + e.what());
+    }
+}
+
+bool anyWindowShown() {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible()) return true;
+    return false;
+}
+
+}  // namespace
+
+int cmdOpen(int argc, char** argv) {
+    Args a(argc, argv, {"--db", "--user", "--language", "--company", "--script", "--screenshot", "--library"},
+           {"--modeless"});
+    const std::string file = a.option("--db");
+    if (file.empty() || !a.plain.empty()) throw UsageError{};
+    const std::string language = a.option("--language").empty() ? "1" : checkedNumber(a.option("--language"), 1, 3);
+    const std::string company =
+        a.option("--company").empty() ? "1" : checkedNumber(a.option("--company"), 1, 999999999);
+    const bool modal = !a.flag("--modeless");
+    if (!std::filesystem::exists(file)) throw std::runtime_error("the database file " + file + " does not exist");
+
+    static int qargc = 1;
+    static char name[] = "korva-host";
+    static char* qargv[] = {name, nullptr};
+    QApplication app(qargc, qargv);
+
+    std::vector<ScriptLine> lines;
+    const std::string script = a.option("--script");
+    if (!script.empty()) lines = readScript(script);
+    if (const std::string shot = a.option("--screenshot"); !shot.empty()) {
+        ScriptLine l;
+        l.number = lines.empty() ? 1 : lines.back().number + 1;
+        l.source = QString::fromStdString("screenshot " + shot);
+        l.action = "screenshot";
+        l.args << QString::fromStdString(shot);
+        lines.push_back(l);
+    }
+
+    const std::string user = upper(a.option("--user").empty() ? std::string("KORVA") : a.option("--user"));
+    auto connection = hostdb::HostConnection::open(file, user);
+    writeSessionRows(*connection, user, language, company);
+
+    const std::string path = findLibrary(a.option("--library"));
+    QLibrary library(QString::fromStdString(path));
+    if (!library.load()) throw std::runtime_error("cannot load " + path + ": " + library.errorString().toStdString());
+    auto dbSync = reinterpret_cast<DBSyncFn>(library.resolve("DBSync"));
+    auto exContrato = reinterpret_cast<ExContratoFn>(library.resolve("Ex_F_ContratoCambio"));
+    auto libExit = reinterpret_cast<LibExitFn>(library.resolve("LibExit"));
+    if (!dbSync || !exContrato || !libExit) {
+        library.unload();
+        throw std::runtime_error(path + " does not export DBSync, Ex_F_ContratoCambio and LibExit");
+    }
+
+    std::optional<ScriptPlayer> player;
+    bool inLoop = false;
+    if (!lines.empty()) {
+        player.emplace(std::move(lines), QString::fromStdString(script.empty() ? "korva-host" : script), connection.get());
+        app.setQuitOnLastWindowClosed(false);
+    }
+    int status = 0;
+    try {
+        dbSync(0, reinterpret_cast<std::uintptr_t>(static_cast<db::Connection*>(connection.get())), 0);
+        if (player)
+            player->start([&] {
+                if (inLoop) app.quit();
+            });
+        exContrato(0, modal ? 1 : 0);
+        // What is left of the script, or the modeless screens until the user closes the last one.
+        inLoop = true;
+        if (player ? !player->finished() : !modal && anyWindowShown()) app.exec();
+        inLoop = false;
+        if (player && player->failed()) status = 1;
+    } catch (const std::exception& e) {
+        // The library lets no exception out; one that does is reported, not swallowed.
+        std::cerr << "the library raised: " << e.what() << "\n";
+        status = 1;
+    }
+    player.reset();
+    libExit();
+    if (!library.unload()) std::cerr << "cannot unload " << path << ": " << library.errorString().toStdString() << "\n";
+    return status;
+}
+
+}  // namespace host

@@ -1,0 +1,753 @@
+#include "script_player.h"
+
+#include <QAbstractButton>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QAbstractItemView>
+#include <QAbstractSpinBox>
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QKeySequence>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPixmap>
+#include <QPlainTextEdit>
+#include <QStackedWidget>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTest>
+#include <QTextEdit>
+#include <QThread>
+#include <QTimer>
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
+
+#include "hostdb/day_numbers.h"
+
+namespace host {
+
+ScriptSyntaxError::ScriptSyntaxError(int l, const std::string& why) : std::runtime_error(why), line(l) {}
+
+namespace {
+
+// Modal results the library's message boxes carry on their buttons (property "korvaResult").
+constexpr int kOk = 1, kCancel = 2, kYes = 6, kNo = 7;
+// Milliseconds between two actions: room for posted events (focus changes, queued closes).
+constexpr int kStepDelay = 1;
+// Ticks the closing of the remaining screens may take before it gives up.
+constexpr int kCloseTicks = 300;
+
+const QStringList kProperties = {"enabled", "visible", "text", "checked", "readonly", "caption", "rowcount", "focus"};
+
+enum class Tail { None, Required, Optional };
+struct ActionSpec {
+    const char* name;
+    int words;  // arguments before the free text
+    Tail tail;
+};
+const ActionSpec kActions[] = {
+    {"click", 1, Tail::None},        {"dblclick", 1, Tail::None},       {"focus", 1, Tail::None},
+    {"wait", 1, Tail::None},         {"set", 1, Tail::Required},        {"choose", 1, Tail::Required},
+    {"row", 2, Tail::None},          {"key", 0, Tail::Required},        {"answer", 1, Tail::Optional},
+    {"expect", 2, Tail::Required},   {"expect-message", 0, Tail::Required},
+    {"expect-clipboard", 0, Tail::Required}, {"expect-sql", 1, Tail::Required}, {"screenshot", 0, Tail::Required},
+};
+
+// A check that failed; `why` becomes the report line.
+struct Failure {
+    QString why;
+};
+
+QString quote(const QString& s) {
+    QString t = s;
+    t.replace("\n", "\\n");
+    return "\"" + t + "\"";
+}
+
+// Reads a double-quoted string at s[pos] ('"'); \" \\ \n \t are its escapes.
+QString readQuoted(const QString& s, int& pos, int line) {
+    QString out;
+    for (++pos; pos < s.size(); ++pos) {
+        QChar c = s[pos];
+        if (c == '"') {
+            ++pos;
+            return out;
+        }
+        if (c == '\\' && pos + 1 < s.size()) {
+            QChar n = s[++pos];
+            out += n == 'n' ? QChar('\n') : n == 't' ? QChar('\t') : n;
+        } else {
+            out += c;
+        }
+    }
+    throw ScriptSyntaxError(line, "unclosed quote");
+}
+
+void skipSpaces(const QString& s, int& pos) {
+    while (pos < s.size() && s[pos].isSpace()) ++pos;
+}
+
+QString readWord(const QString& s, int& pos, int line) {
+    skipSpaces(s, pos);
+    if (pos < s.size() && s[pos] == '"') return readQuoted(s, pos, line);
+    int start = pos;
+    while (pos < s.size() && !s[pos].isSpace()) ++pos;
+    return s.mid(start, pos - start);
+}
+
+struct KeyPress {
+    Qt::Key key;
+    Qt::KeyboardModifiers mods;
+};
+
+// One key of `key`: a name as Qt spells it ("Tab", "F3", "Ctrl+S"); Enter is the main Enter key.
+std::optional<KeyPress> parseKey(const QString& word) {
+    QString w = word;
+    if (w.compare("Esc", Qt::CaseInsensitive) == 0) w = "Escape";
+    if (w.compare("Ins", Qt::CaseInsensitive) == 0) w = "Insert";
+    QKeySequence seq = QKeySequence::fromString(w, QKeySequence::PortableText);
+    if (seq.count() != 1 || seq[0].key() == Qt::Key_unknown) return std::nullopt;
+    Qt::Key k = seq[0].key();
+    if (k == Qt::Key_Enter) k = Qt::Key_Return;
+    return KeyPress{k, seq[0].keyboardModifiers()};
+}
+
+int answerResult(const QString& word) {
+    const QString w = word.toLower();
+    if (w == "ok") return kOk;
+    if (w == "cancel") return kCancel;
+    if (w == "yes") return kYes;
+    if (w == "no") return kNo;
+    return 0;
+}
+
+QString boolText(bool b) { return b ? "true" : "false"; }
+
+// The window an object is on; a context menu counts as part of the screen it belongs to.
+QWidget* windowOf(QObject* o) {
+    for (; o; o = o->parent()) {
+        auto* w = qobject_cast<QWidget*>(o);
+        if (!w) continue;
+        if (w->isWindow() && qobject_cast<QMenu*>(w)) continue;
+        return w->window();
+    }
+    return nullptr;
+}
+
+// A widget as a report names it: its name, or its screen's and class.
+QString describe(QWidget* w) {
+    if (!w) return "nothing";
+    if (!w->objectName().isEmpty()) return w->objectName();
+    return QString("a %1 without a name on %2").arg(w->metaObject()->className(), w->window()->objectName());
+}
+
+bool hasFocus(QWidget* w) {
+    QWidget* f = QApplication::focusWidget();
+    return f && (f == w || w->isAncestorOf(f) || f == w->focusProxy());
+}
+
+QMessageBox* visibleBox() {
+    if (auto* m = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) return m;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* m = qobject_cast<QMessageBox*>(w); m && m->isVisible()) return m;
+    return nullptr;
+}
+
+QAbstractButton* boxButton(QMessageBox* box, int result) {
+    for (QAbstractButton* b : box->buttons())
+        if (b->property("korvaResult").toInt() == result) return b;
+    // Boxes that do not come from the library: Qt's standard buttons.
+    const QMessageBox::StandardButton std = result == kOk ? QMessageBox::Ok
+                                            : result == kCancel ? QMessageBox::Cancel
+                                            : result == kYes ? QMessageBox::Yes
+                                                             : QMessageBox::No;
+    return box->button(std);
+}
+
+QString buttonList(QMessageBox* box) {
+    QStringList names;
+    for (QAbstractButton* b : box->buttons()) names << b->text().remove('&');
+    return names.join(", ");
+}
+
+// The window that a screenshot or a key goes to: the modal one, else the active one.
+QWidget* currentWindow() {
+    if (QWidget* m = QApplication::activeModalWidget()) return m;
+    if (QWidget* a = QApplication::activeWindow()) return a;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible() && !qobject_cast<QMenu*>(w)) return w;
+    return nullptr;
+}
+
+QLineEdit* lineEditOf(QWidget* w) {
+    if (auto* le = qobject_cast<QLineEdit*>(w)) return le;
+    if (auto* cb = qobject_cast<QComboBox*>(w)) return cb->isEditable() ? cb->lineEdit() : nullptr;
+    if (auto* sb = qobject_cast<QAbstractSpinBox*>(w)) return sb->findChild<QLineEdit*>();
+    return nullptr;
+}
+
+// Types a text key by key (line breaks as Enter), accented letters included.
+void typeText(QWidget* w, const QString& text) {
+    for (QChar c : text) {
+        if (c == '\n') QTest::keyClick(w, Qt::Key_Return);
+        else if (c == '\t') QTest::keyClick(w, Qt::Key_Tab);
+        else QTest::sendKeyEvent(QTest::Click, w, Qt::Key(c.toUpper().unicode()), QString(c), Qt::NoModifier);
+    }
+}
+
+}  // namespace
+
+std::vector<ScriptLine> parseScript(const QString& text) {
+    std::vector<ScriptLine> lines;
+    const QStringList raw = text.split('\n');
+    for (int i = 0; i < raw.size(); ++i) {
+        const int number = i + 1;
+        QString s = raw[i];
+        if (s.endsWith('\r')) s.chop(1);
+        const QString trimmed = s.trimmed();
+        if (trimmed.isEmpty() || trimmed.startsWith('#')) continue;
+        ScriptLine l;
+        l.number = number;
+        l.source = trimmed;
+        int pos = 0;
+        l.action = readWord(s, pos, number).toLower();
+        const ActionSpec* spec = nullptr;
+        for (const auto& a : kActions)
+            if (l.action == a.name) spec = &a;
+        if (!spec) throw ScriptSyntaxError(number, "unknown action \"" + l.action.toStdString() + "\"");
+        for (int k = 0; k < spec->words; ++k) {
+            skipSpaces(s, pos);
+            if (pos >= s.size()) throw ScriptSyntaxError(number, l.action.toStdString() + ": argument missing");
+            l.args << readWord(s, pos, number);
+        }
+        skipSpaces(s, pos);
+        if (spec->tail == Tail::None) {
+            if (pos < s.size()) throw ScriptSyntaxError(number, l.action.toStdString() + ": too many arguments");
+        } else if (pos >= s.size()) {
+            if (spec->tail == Tail::Required)
+                throw ScriptSyntaxError(number, l.action.toStdString() + ": argument missing");
+        } else if (s[pos] == '"') {
+            l.args << readQuoted(s, pos, number);
+            skipSpaces(s, pos);
+            if (pos < s.size()) throw ScriptSyntaxError(number, "text after the closing quote");
+        } else {
+            l.args << s.mid(pos).trimmed();
+        }
+        // What can be checked before the run.
+        if (l.action == "answer" && !answerResult(l.args[0]))
+            throw ScriptSyntaxError(number, "answer: OK, Yes, No or Cancel expected");
+        if (l.action == "expect" && !kProperties.contains(l.args[1].toLower()))
+            throw ScriptSyntaxError(number, "expect: unknown property \"" + l.args[1].toStdString() + "\"");
+        if (l.action == "row") {
+            bool ok = false;
+            int n = l.args[1].toInt(&ok);
+            if (!ok || n < 1) throw ScriptSyntaxError(number, "row: a row number from 1 expected");
+        }
+        if (l.action == "key")
+            for (const QString& k : l.args[0].split(' ', Qt::SkipEmptyParts))
+                if (!parseKey(k)) throw ScriptSyntaxError(number, "key: unknown key \"" + k.toStdString() + "\"");
+        lines.push_back(std::move(l));
+    }
+    return lines;
+}
+
+std::string valueText(const text::Variant& v) {
+    switch (v.type()) {
+        case text::Variant::Type::Null: return {};
+        case text::Variant::Type::DateTime: return hostdb::formatDayNumber(v.toDateTime().days);
+        default: return v.toString();
+    }
+}
+
+ScriptPlayer::ScriptPlayer(std::vector<ScriptLine> lines, QString scriptName, db::Connection* connection)
+    : lines_(std::move(lines)), scriptName_(std::move(scriptName)), connection_(connection) {}
+
+ScriptPlayer::~ScriptPlayer() = default;
+
+void ScriptPlayer::start(std::function<void()> done) {
+    done_ = std::move(done);
+    state_ = State::Playing;
+    schedule();
+}
+
+void ScriptPlayer::schedule() { QTimer::singleShot(kStepDelay, this, [this] { tick(); }); }
+
+void ScriptPlayer::tick() {
+    if (state_ == State::Closing) return closeTick();
+    if (state_ != State::Playing) return;
+    const int level = QThread::currentThread()->loopLevel();
+    // Called back from inside an action's own event processing: not a modal loop, wait.
+    if (!running_.empty() && level <= running_.back().level) return schedule();
+    // Scheduled first: a modal loop that this action opens plays the next one.
+    schedule();
+    restoreActiveWindow();
+    if (QMessageBox* box = visibleBox()) {
+        answerBox(box);
+        return;
+    }
+    if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
+    if (next_ >= lines_.size()) {
+        state_ = State::Closing;
+        return;
+    }
+    const ScriptLine& l = lines_[next_];
+    try {
+        if (l.action == "wait" && waiting(l)) return;
+    } catch (const Failure& f) {
+        return fail(&l, f.why);
+    }
+    ++next_;
+    running_.push_back({level, next_ - 1});
+    try {
+        run(l);
+    } catch (const Failure& f) {
+        fail(&l, f.why);
+    } catch (const std::exception& e) {
+        fail(&l, QString::fromStdString(e.what()));
+    }
+    running_.pop_back();
+}
+
+// What a window manager does when the active window goes: the one below it becomes active
+// again (the offscreen platform leaves no window active).
+void ScriptPlayer::restoreActiveWindow() {
+    QWidget* active = QApplication::activeWindow();
+    if (active && active->isVisible()) {
+        history_.removeAll(active);
+        history_.append(active);
+        return;
+    }
+    QWidget* next = QApplication::activeModalWidget();
+    for (qsizetype i = history_.size() - 1; !next && i >= 0; --i)
+        if (history_[i] && history_[i]->isVisible()) next = history_[i];
+    if (next) QApplication::setActiveWindow(next);
+}
+
+void ScriptPlayer::fail(const ScriptLine* line, const QString& why) {
+    if (!failure_.isEmpty() || state_ == State::Done) return;
+    failure_ = line ? QString("%1:%2: %3: %4").arg(scriptName_).arg(line->number).arg(line->source, why)
+                    : QString("%1: %2").arg(scriptName_, why);
+    std::fprintf(stderr, "%s\n", failure_.toLocal8Bit().constData());
+    std::fflush(stderr);
+    state_ = State::Closing;
+}
+
+// After the last action, or after a failure: the remaining boxes and screens are closed as a
+// user leaving would (No to a question, else the box's escape button), so that the library's
+// calls return.
+void ScriptPlayer::closeTick() {
+    if (++closeTicks_ > kCloseTicks) {
+        std::fprintf(stderr, "%s: the screens left open did not close\n", scriptName_.toLocal8Bit().constData());
+        std::fflush(stderr);
+        std::_Exit(1);
+    }
+    if (QMessageBox* box = visibleBox()) {
+        QAbstractButton* b = boxButton(box, kNo);
+        if (!b) b = box->escapeButton();
+        if (!b) b = box->defaultButton();
+        if (b) b->click();
+        else box->reject();
+        return schedule();
+    }
+    if (QWidget* popup = QApplication::activePopupWidget()) {
+        popup->close();
+        return schedule();
+    }
+    QWidget* open = QApplication::activeModalWidget();
+    if (!open)
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible() && !qobject_cast<QMenu*>(w)) open = w;
+    if (open) {
+        if (closeTicks_ > kCloseTicks / 2) open->hide();
+        else open->close();
+        return schedule();
+    }
+    finish();
+}
+
+void ScriptPlayer::finish() {
+    state_ = State::Done;
+    if (done_) done_();
+}
+
+bool ScriptPlayer::answerBox(QMessageBox* box) {
+    const QString text = box->text();
+    shown_ << text;
+    const ScriptLine* at = !running_.empty() ? &lines_[running_.back().index] : next_ ? &lines_[next_ - 1] : nullptr;
+    if (answers_.empty()) {
+        fail(at, "a message box with no answer queued: " + quote(text));
+        return false;
+    }
+    Answer a = answers_.front();
+    answers_.pop_front();
+    const ScriptLine& answerLine = lines_[a.line];
+    if (!a.text.isEmpty() && !text.contains(a.text)) {
+        fail(&answerLine, "the message box says " + quote(text));
+        return false;
+    }
+    QAbstractButton* b = boxButton(box, a.result);
+    if (!b) {
+        fail(&answerLine, "the message box " + quote(text) + " has no such button (it has " + buttonList(box) + ")");
+        return false;
+    }
+    b->click();
+    return true;
+}
+
+bool ScriptPlayer::waiting(const ScriptLine& l) {
+    const QString name = l.args[0];
+    QWidget* w = currentWindow();
+    if (w && w->objectName() == name && w->isVisible()) {
+        waitStarted_ = -1;
+        return false;
+    }
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    if (waitStarted_ < 0) waitStarted_ = now;
+    if (now - waitStarted_ > kWaitTimeout) {
+        waitStarted_ = -1;
+        throw Failure{QString("the window %1 did not become active within %2 s (active: %3)")
+                          .arg(name)
+                          .arg(kWaitTimeout / 1000)
+                          .arg(w ? (w->objectName().isEmpty() ? QString("one without a name") : w->objectName())
+                                 : QString("none"))};
+    }
+    return true;
+}
+
+void ScriptPlayer::run(const ScriptLine& l) {
+    const QString& a = l.action;
+    const QStringList& g = l.args;
+    if (a == "answer") {
+        answers_.push_back({answerResult(g[0]), g.value(1), int(&l - lines_.data())});
+    } else if (a == "click") {
+        click(find(g[0]), g[0]);
+    } else if (a == "dblclick") {
+        dblclick(findWidget(g[0]), g[0]);
+    } else if (a == "focus") {
+        focus(findWidget(g[0]), g[0]);
+    } else if (a == "set") {
+        setText(findWidget(g[0]), g[0], g[1]);
+    } else if (a == "choose") {
+        choose(findWidget(g[0]), g[0], g[1]);
+    } else if (a == "row") {
+        row(findWidget(g[0]), g[0], g[1].toInt());
+    } else if (a == "key") {
+        key(g[0]);
+    } else if (a == "expect") {
+        expect(find(g[0]), g[0], g[1].toLower(), g[2]);
+    } else if (a == "expect-message") {
+        int at = -1;
+        for (int i = 0; i < shown_.size() && at < 0; ++i)
+            if (shown_[i].contains(g[0])) at = i;
+        if (at < 0)
+            throw Failure{shown_.isEmpty() ? QString("no message box was shown")
+                                           : "the boxes shown were " + quote(shown_.join("\" / \""))};
+        shown_.clear();
+    } else if (a == "expect-clipboard") {
+        const QString got = QApplication::clipboard()->text();
+        if (!got.contains(g[0])) throw Failure{"the clipboard holds " + quote(got)};
+    } else if (a == "expect-sql") {
+        expectSql(g[0], g[1]);
+    } else if (a == "screenshot") {
+        screenshot(g[0]);
+    }
+}
+
+// A component by name ("B_Novo" or "F_ContratoCambio.B_Novo"), or a window by its name. Where
+// several windows hold the name, the modal window wins, then the active one, then the shown
+// ones, then the hidden ones; two windows of the same rank make the name ambiguous.
+QObject* ScriptPlayer::find(const QString& name) const {
+    QString screen, comp = name;
+    if (int dot = name.indexOf('.'); dot > 0) {
+        screen = name.left(dot);
+        comp = name.mid(dot + 1);
+    }
+    auto rank = [](QWidget* w) {
+        if (w == QApplication::activeModalWidget()) return 0;
+        if (w == QApplication::activeWindow()) return 1;
+        return w->isVisible() ? 2 : 3;
+    };
+    QObject* best = nullptr;
+    int bestRank = 4;
+    bool ambiguous = false;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (qobject_cast<QMenu*>(w)) continue;
+        QObject* hit = nullptr;
+        if (screen.isEmpty() && w->objectName() == comp) {
+            hit = w;
+        } else if (screen.isEmpty() || w->objectName() == screen) {
+            for (QObject* o : w->findChildren<QObject*>(comp))
+                if (windowOf(o) == w) {
+                    hit = o;
+                    break;
+                }
+        }
+        if (!hit) continue;
+        const int r = rank(w);
+        if (r < bestRank) {
+            best = hit;
+            bestRank = r;
+            ambiguous = false;
+        } else if (r == bestRank) {
+            ambiguous = true;
+        }
+    }
+    if (!best) throw Failure{"no component named " + name + " on any window"};
+    if (ambiguous) throw Failure{name + " is on more than one window: name the screen too (SCREEN." + comp + ")"};
+    return best;
+}
+
+QWidget* ScriptPlayer::findWidget(const QString& name) const {
+    auto* w = qobject_cast<QWidget*>(find(name));
+    if (!w) throw Failure{name + " is not a control"};
+    return w;
+}
+
+namespace {
+// What a user can reach: shown, enabled, and not behind a modal window.
+void checkReachable(QWidget* w, const QString& name) {
+    if (!w->isVisible()) throw Failure{name + " is not visible"};
+    if (!w->isEnabled()) throw Failure{name + " is disabled"};
+    QWidget* modal = QApplication::activeModalWidget();
+    if (modal && w->window() != modal)
+        throw Failure{name + " is behind the modal window " + (modal->objectName().isEmpty() ? "without a name" : modal->objectName())};
+}
+
+void activate(QWidget* w) {
+    if (QApplication::activeWindow() != w->window()) QApplication::setActiveWindow(w->window());
+}
+// Where a click takes: a check box or radio button only answers on its box and caption.
+QPoint clickPoint(QWidget* w) {
+    const bool check = qobject_cast<QCheckBox*>(w), radio = qobject_cast<QRadioButton*>(w);
+    if (!check && !radio) return w->rect().center();
+    QStyleOptionButton opt;
+    opt.initFrom(w);
+    opt.text = static_cast<QAbstractButton*>(w)->text();
+    return w->style()->subElementRect(check ? QStyle::SE_CheckBoxClickRect : QStyle::SE_RadioButtonClickRect, &opt, w).center();
+}
+}  // namespace
+
+void ScriptPlayer::focus(QWidget* w, const QString& name) {
+    checkReachable(w, name);
+    if (w->focusPolicy() == Qt::NoFocus && !w->focusProxy()) throw Failure{name + " does not take the focus"};
+    activate(w);
+    if (!hasFocus(w)) w->setFocus(Qt::MouseFocusReason);
+    restoreActiveWindow();  // after a box that the leave of the last control showed
+    if (!hasFocus(w)) {
+        throw Failure{"the focus did not move to " + name + " (it stayed on " + describe(QApplication::focusWidget()) + ")"};
+    }
+}
+
+void ScriptPlayer::click(QObject* target, const QString& name) {
+    if (auto* act = qobject_cast<QAction*>(target)) {
+        if (!act->isEnabled()) throw Failure{name + " is disabled"};
+        if (!act->isVisible()) throw Failure{name + " is not visible"};
+        act->trigger();
+        return;
+    }
+    auto* w = qobject_cast<QWidget*>(target);
+    if (!w) throw Failure{name + " cannot be clicked"};
+    // A page of a page control: its tab is what the user clicks.
+    if (auto* stack = qobject_cast<QStackedWidget*>(w->parentWidget()))
+        if (auto* tabs = qobject_cast<QTabWidget*>(stack->parentWidget())) {
+            checkReachable(tabs, name);
+            const int i = tabs->indexOf(w);
+            if (!tabs->isTabEnabled(i)) throw Failure{name + " is disabled"};
+            if (!tabs->isTabVisible(i)) throw Failure{name + " is not visible"};
+            activate(tabs);
+            QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, {}, tabs->tabBar()->tabRect(i).center());
+            return;
+        }
+    checkReachable(w, name);
+    activate(w);
+    QTest::mouseClick(w, Qt::LeftButton, {}, clickPoint(w));
+}
+
+void ScriptPlayer::setText(QWidget* w, const QString& name, const QString& text) {
+    QLineEdit* le = lineEditOf(w);
+    auto* plain = qobject_cast<QPlainTextEdit*>(w);
+    auto* rich = qobject_cast<QTextEdit*>(w);
+    if (!le && !plain && !rich) throw Failure{name + " is not a control a text can be typed into"};
+    if ((le && le->isReadOnly()) || (plain && plain->isReadOnly()) || (rich && rich->isReadOnly()))
+        throw Failure{name + " is read-only"};
+    focus(w, name);
+    QWidget* typed = QApplication::focusWidget();
+    if (le) le->selectAll();
+    else if (plain) plain->selectAll();
+    else rich->selectAll();
+    if (text.isEmpty()) QTest::keyClick(typed, Qt::Key_Delete);
+    else typeText(typed, text);
+    // Leave as a user would: Tab, or where Tab is typed into the text, the next control.
+    QWidget* f = QApplication::focusWidget();
+    if (!f) return;
+    const bool tabTyped = (plain && !plain->tabChangesFocus()) || (rich && !rich->tabChangesFocus());
+    if (!tabTyped) {
+        QTest::keyClick(f, Qt::Key_Tab);
+        return;
+    }
+    for (QWidget* n = f->nextInFocusChain(); n && n != f; n = n->nextInFocusChain())
+        if (n->window() == f->window() && n->isVisible() && n->isEnabled() && (n->focusPolicy() & Qt::TabFocus)) {
+            n->setFocus(Qt::TabFocusReason);
+            return;
+        }
+}
+
+void ScriptPlayer::key(const QString& keys) {
+    for (const QString& word : keys.split(' ', Qt::SkipEmptyParts)) {
+        const KeyPress k = *parseKey(word);
+        QWidget* target = QApplication::focusWidget();
+        if (!target) target = currentWindow();
+        if (!target) throw Failure{"no window takes the key"};
+        QTest::keyClick(target, k.key, k.mods);
+    }
+}
+
+void ScriptPlayer::choose(QWidget* w, const QString& name, const QString& text) {
+    auto* cb = qobject_cast<QComboBox*>(w);
+    if (!cb) throw Failure{name + " is not a list to choose from"};
+    const int i = cb->findText(text, Qt::MatchExactly);
+    if (i < 0) {
+        QStringList items;
+        for (int k = 0; k < cb->count(); ++k) items << cb->itemText(k);
+        throw Failure{name + " has no item " + quote(text) + " (it has " + quote(items.join("\", \"")) + ")"};
+    }
+    focus(cb, name);
+    // Open the list and click the item, as the user does.
+    cb->showPopup();
+    QAbstractItemView* list = cb->view();
+    if (!list->isVisible()) throw Failure{name + " does not open its list"};
+    const QModelIndex idx = cb->model()->index(i, cb->modelColumn(), cb->rootModelIndex());
+    list->scrollTo(idx);
+    list->setCurrentIndex(idx);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(idx).center());
+    if (list->isVisible()) {
+        cb->hidePopup();
+        throw Failure{name + " did not take the item " + quote(text)};
+    }
+}
+
+void ScriptPlayer::row(QWidget* w, const QString& name, int n) {
+    auto* v = qobject_cast<QAbstractItemView*>(w);
+    if (!v) throw Failure{name + " is not a grid"};
+    checkReachable(v, name);
+    QAbstractItemModel* m = v->model();
+    const int rows = m ? m->rowCount() : 0;
+    if (n > rows) throw Failure{QString("%1 has %2 rows").arg(name).arg(rows)};
+    int col = v->currentIndex().isValid() ? v->currentIndex().column() : 0;
+    if (auto* t = qobject_cast<QTableView*>(v); t && !v->currentIndex().isValid())
+        while (col < m->columnCount() && t->isColumnHidden(col)) ++col;
+    const QModelIndex idx = m->index(n - 1, col);
+    activate(v);
+    v->scrollTo(idx);
+    QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, v->visualRect(idx).center());
+    if (v->currentIndex().row() != n - 1)
+        throw Failure{QString("%1 stayed on row %2").arg(name).arg(v->currentIndex().row() + 1)};
+}
+
+void ScriptPlayer::dblclick(QWidget* w, const QString& name) {
+    checkReachable(w, name);
+    activate(w);
+    if (auto* v = qobject_cast<QAbstractItemView*>(w)) {
+        const QModelIndex idx = v->currentIndex();
+        if (!idx.isValid()) throw Failure{name + " has no current row"};
+        QTest::mouseDClick(v->viewport(), Qt::LeftButton, {}, v->visualRect(idx).center());
+        return;
+    }
+    QTest::mouseDClick(w, Qt::LeftButton, {}, w->rect().center());
+}
+
+void ScriptPlayer::expect(QObject* o, const QString& name, const QString& property, const QString& value) {
+    auto* w = qobject_cast<QWidget*>(o);
+    auto* act = qobject_cast<QAction*>(o);
+    auto none = [&] { return Failure{name + " has no property " + property}; };
+    QString got;
+    if (property == "enabled") {
+        got = boolText(w ? w->isEnabled() : act ? act->isEnabled() : throw none());
+    } else if (property == "visible") {
+        // The control's own setting (a control on a page not shown keeps its setting).
+        got = boolText(w ? (w->isWindow() ? w->isVisible() : !w->isHidden()) : act ? act->isVisible() : throw none());
+    } else if (property == "focus") {
+        if (!w) throw none();
+        got = boolText(w->isWindow() ? QApplication::activeWindow() == w : hasFocus(w));
+    } else if (property == "checked") {
+        if (auto* b = qobject_cast<QAbstractButton*>(o)) got = boolText(b->isChecked());
+        else if (act) got = boolText(act->isChecked());
+        else if (auto* gb = qobject_cast<QGroupBox*>(o)) got = boolText(gb->isChecked());
+        else throw none();
+    } else if (property == "readonly") {
+        if (QLineEdit* le = w ? lineEditOf(w) : nullptr) got = boolText(le->isReadOnly());
+        else if (auto* p = qobject_cast<QPlainTextEdit*>(o)) got = boolText(p->isReadOnly());
+        else if (auto* t = qobject_cast<QTextEdit*>(o)) got = boolText(t->isReadOnly());
+        else if (auto* s = qobject_cast<QAbstractSpinBox*>(o)) got = boolText(s->isReadOnly());
+        else if (auto* v = qobject_cast<QAbstractItemView*>(o)) got = boolText(v->editTriggers() == QAbstractItemView::NoEditTriggers);
+        else if (o->property("readOnly").isValid()) got = boolText(o->property("readOnly").toBool());
+        else throw none();
+    } else if (property == "rowcount") {
+        if (auto* v = qobject_cast<QAbstractItemView*>(o)) got = QString::number(v->model() ? v->model()->rowCount() : 0);
+        else if (auto* cb = qobject_cast<QComboBox*>(o)) got = QString::number(cb->count());
+        else throw none();
+    } else if (property == "caption" && w && w->isWindow()) {
+        got = w->windowTitle();
+    } else if (property == "caption" && w && qobject_cast<QStackedWidget*>(w->parentWidget()) &&
+               qobject_cast<QTabWidget*>(w->parentWidget()->parentWidget())) {
+        auto* tabs = static_cast<QTabWidget*>(w->parentWidget()->parentWidget());
+        got = tabs->tabText(tabs->indexOf(w));
+    } else {  // text, or the caption of a button, label or group
+        if (auto* le = qobject_cast<QLineEdit*>(o)) got = le->text();
+        else if (auto* p = qobject_cast<QPlainTextEdit*>(o)) got = p->toPlainText();
+        else if (auto* t = qobject_cast<QTextEdit*>(o)) got = t->toPlainText();
+        else if (auto* cb = qobject_cast<QComboBox*>(o)) got = cb->currentText();
+        else if (auto* s = qobject_cast<QAbstractSpinBox*>(o)) got = s->text();
+        else if (auto* b = qobject_cast<QAbstractButton*>(o)) got = b->text();
+        else if (auto* lb = qobject_cast<QLabel*>(o)) got = lb->text();
+        else if (auto* gb = qobject_cast<QGroupBox*>(o)) got = gb->title();
+        else if (act) got = act->text();
+        else if (w && w->isWindow()) got = w->windowTitle();
+        else if (o->property("text").isValid()) got = o->property("text").toString();
+        else throw none();
+    }
+    const bool boolean = property == "enabled" || property == "visible" || property == "focus" ||
+                         property == "checked" || property == "readonly";
+    const bool same = boolean ? got.compare(value, Qt::CaseInsensitive) == 0 : got == value;
+    if (!same) {
+        QString why = QString("%1 %2 is %3, expected %4").arg(name, property, quote(got), quote(value));
+        if (property == "focus") why += " (the focus is on " + describe(QApplication::focusWidget()) + ")";
+        throw Failure{why};
+    }
+}
+
+void ScriptPlayer::expectSql(const QString& sql, const QString& value) {
+    if (!connection_) throw Failure{"no database connection"};
+    std::string got;
+    try {
+        auto st = connection_->prepare(sql.toStdString());
+        if (!st->step() || st->columnCount() == 0) throw Failure{"the statement returned no row"};
+        got = valueText(st->value(0));
+    } catch (const db::DatabaseError& e) {
+        throw Failure{QString("the statement failed: ") + e.what()};
+    }
+    if (QString::fromStdString(got) != value)
+        throw Failure{"the statement returned " + quote(QString::fromStdString(got)) + ", expected " + quote(value)};
+}
+
+void ScriptPlayer::screenshot(const QString& file) {
+    QWidget* w = currentWindow();
+    if (!w) throw Failure{"no window is open"};
+    const QFileInfo info(file);
+    QDir().mkpath(info.absolutePath());
+    if (!w->grab().save(file)) throw Failure{"cannot write " + file};
+}
+
+}  // namespace host

@@ -1,0 +1,114 @@
+#pragma once
+// The script player of korva-host: plays a plain-text script of user actions against the
+// library's screens, one action a line, on the event loop, so that it goes on inside the modal
+// screens and message boxes the library opens. It knows the screens only through Qt (window
+// and component names, widget classes), as a user at the keyboard would.
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <deque>
+#include <functional>
+#include <stdexcept>
+#include <vector>
+
+#include "platform/db/connection.h"
+#include "platform/text/variant.h"
+
+class QAbstractButton;
+class QMessageBox;
+class QWidget;
+
+namespace host {
+
+// One action of a script: its line number, the action word and its arguments.
+struct ScriptLine {
+    int number = 0;
+    QString source;  // the line as written
+    QString action;
+    QStringList args;
+};
+
+// A line that cannot be read (unknown action, missing argument, unclosed quote).
+class ScriptSyntaxError : public std::runtime_error {
+public:
+    ScriptSyntaxError(int line, const std::string& why);
+    int line;
+};
+
+// Reads a script: blank lines and lines starting with '#' are skipped.
+std::vector<ScriptLine> parseScript(const QString& text);
+
+// A value as a script compares it: null is "", dates "dd/mm/yyyy hh:nn:ss".
+std::string valueText(const text::Variant& v);
+
+class ScriptPlayer : public QObject {
+public:
+    // `connection` answers expect-sql (the host's own connection to the database).
+    ScriptPlayer(std::vector<ScriptLine> lines, QString scriptName, db::Connection* connection);
+    ~ScriptPlayer() override;
+
+    // Schedules the first action; `done` runs once, when the script has ended (cleanly or not)
+    // and the screens it left open are closed.
+    void start(std::function<void()> done);
+    bool finished() const { return state_ == State::Done; }
+    bool failed() const { return !failure_.isEmpty(); }
+    // "script:LINE: ACTION: why" (empty after a clean run).
+    QString failure() const { return failure_; }
+
+    // Milliseconds a `wait` waits for its window.
+    static constexpr int kWaitTimeout = 10000;
+
+private:
+    enum class State { Idle, Playing, Closing, Done };
+    struct Answer {
+        int result;  // ui modal result: 1 OK, 2 Cancel, 6 Yes, 7 No
+        QString text;
+        int line;
+    };
+    struct Running {
+        int level;  // event-loop depth when the action began
+        std::size_t index;
+    };
+
+    void schedule();
+    void tick();
+    void closeTick();
+    void restoreActiveWindow();
+    void fail(const ScriptLine* line, const QString& why);
+    void finish();
+
+    bool answerBox(QMessageBox* box);
+    bool waiting(const ScriptLine& l);
+    void run(const ScriptLine& l);
+
+    QObject* find(const QString& name) const;
+    QWidget* findWidget(const QString& name) const;
+    void focus(QWidget* w, const QString& name);
+    void click(QObject* target, const QString& name);
+    void setText(QWidget* w, const QString& name, const QString& text);
+    void key(const QString& keys);
+    void choose(QWidget* w, const QString& name, const QString& text);
+    void row(QWidget* w, const QString& name, int n);
+    void dblclick(QWidget* w, const QString& name);
+    void expect(QObject* o, const QString& name, const QString& property, const QString& value);
+    void expectSql(const QString& sql, const QString& value);
+    void screenshot(const QString& file);
+
+    std::vector<ScriptLine> lines_;
+    QString scriptName_;
+    db::Connection* connection_;
+    std::function<void()> done_;
+    State state_ = State::Idle;
+    std::size_t next_ = 0;
+    // Actions still running (the outer ones opened a modal loop that plays the inner ones).
+    std::vector<Running> running_;
+    std::deque<Answer> answers_;
+    QList<QPointer<QWidget>> history_;  // windows in the order they were last active
+    QStringList shown_;       // texts of the boxes shown since the last expect-message
+    qint64 waitStarted_ = -1;  // when the current `wait` began (ms since epoch), -1: none
+    int closeTicks_ = 0;
+    QString failure_;
+};
+
+}  // namespace host

@@ -1,0 +1,136 @@
+// A library for korva-host's tests: the host's three exports around one small screen built from
+// the screen kernel, whose controls give every action of the script player something to act on
+// (a field that refuses an empty leave, a question, a list, a grid, a failing statement).
+#include <QApplication>
+#include <QStandardItemModel>
+#include <cstdint>
+#include <memory>
+
+#include "platform/db/connection.h"
+#include "platform/db/errors.h"
+#include "platform/ui/form.h"
+#include "platform/ui/grid.h"
+#include "platform/ui/guard.h"
+#include "platform/ui/messages.h"
+#include "platform/ui/widgets.h"
+
+namespace {
+
+db::Connection* hostConnection = nullptr;
+QString sessionLines;
+
+// The host's session rows, read and consumed as the library does.
+QString consumeSessionRows(db::Connection& c) {
+    QStringList lines;
+    auto q = c.prepare("select * from korva.korva_session where name like '*BDE*%' order by n_value");
+    while (q->step())
+        lines << QString::fromStdString(q->value(0).toString()).remove("*BDE*") + "=" +
+                     QString::fromStdString(q->value(2).toString());
+    c.prepare("delete korva.korva_session where name like '*BDE*%'")->step();
+    return lines.join("\n");
+}
+
+class TF_Teste : public ui::Form {
+public:
+    explicit TF_Teste(QObject* owner) : ui::Form(owner, "TF_Teste") {
+        setObjectName("F_Teste");
+        setWindowTitle("Teste do korva-host");
+        resize(480, 420);
+        int y = 8;
+        auto place = [&](QWidget* w, int height = 24) {
+            w->setGeometry(8, y, 300, height);
+            y += height + 6;
+        };
+        place(L_Sessao = new ui::Label(this, "L_Sessao", sessionLines), 60);
+        place(E_Outro = new ui::Edit(this, "E_Outro"));
+        place(E_Valor = new ui::Edit(this, "E_Valor"));
+        place(M_Obs = new ui::Memo(this, "M_Obs"), 40);
+        place(CB_Moeda = new ui::ComboBox(this, "CB_Moeda"));
+        place(CK_Ativo = new ui::CheckBox(this, "CK_Ativo", "Ativo"));
+        place(G_Linhas = new ui::DBGrid(this, "G_Linhas"), 90);
+        place(L_Escolha = new ui::Label(this, "L_Escolha"));
+        B_Pergunta = new ui::Button(this, "B_Pergunta", "Pergunta");
+        B_Falha = new ui::Button(this, "B_Falha", "Falha");
+        B_Sair = new ui::Button(this, "B_Sair", "&Sair");
+        B_Inativo = new ui::Button(this, "B_Inativo", "Inativo");
+        int x = 8;
+        for (QWidget* b : {static_cast<QWidget*>(B_Pergunta), static_cast<QWidget*>(B_Falha),
+                           static_cast<QWidget*>(B_Sair), static_cast<QWidget*>(B_Inativo)}) {
+            b->setGeometry(x, y, 100, 26);
+            x += 108;
+        }
+        B_Inativo->setEnabled(false);
+        CB_Moeda->addItems({QString::fromUtf8("Dólar"), "Euro", "Iene"});
+        model_.setHorizontalHeaderLabels({"Moeda", "Taxa"});
+        for (auto [moeda, taxa] : {std::pair{"USD", "5,10"}, {"EUR", "5,52"}, {"JPY", "0,034"}})
+            model_.appendRow({new QStandardItem(moeda), new QStandardItem(taxa)});
+        G_Linhas->setModel(&model_);
+        G_Linhas->setEditTriggers(QAbstractItemView::NoEditTriggers);
+
+        // An empty value refuses the leave.
+        E_Valor->OnExit = [this](QObject*) {
+            if (E_Valor->text().trimmed().isEmpty()) {
+                ui::MessageDlg("Informe o valor.", ui::MsgType::Warning, ui::Buttons::Ok);
+                db::silentAbort();
+            }
+        };
+        E_Valor->OnChange = [this](QObject*) { L_Escolha->setText("valor " + E_Valor->text()); };
+        CB_Moeda->OnChange = [this](QObject*) { L_Escolha->setText("moeda " + CB_Moeda->currentText()); };
+        G_Linhas->OnDblClick = [this](QObject*) {
+            L_Escolha->setText("linha " + model_.item(G_Linhas->currentIndex().row(), 0)->text());
+        };
+        B_Pergunta->OnClick = [this](QObject*) {
+            const int r = ui::MessageDlg("Deseja continuar?", ui::MsgType::Confirmation, ui::Buttons::YesNo);
+            L_Escolha->setText(r == ui::mrYes ? "sim" : QString::fromUtf8("não"));
+        };
+        // A statement the database refuses: the error goes to the global handler.
+        B_Falha->OnClick = [](QObject*) { hostConnection->prepare("select valor from korva.tabela_inexistente")->step(); };
+        B_Sair->OnClick = [this](QObject*) { Close(); };
+    }
+
+    ui::Label* L_Sessao;
+    ui::Label* L_Escolha;
+    ui::Edit* E_Valor;
+    ui::Edit* E_Outro;
+    ui::Memo* M_Obs;
+    ui::ComboBox* CB_Moeda;
+    ui::CheckBox* CK_Ativo;
+    ui::DBGrid* G_Linhas;
+    ui::Button* B_Pergunta;
+    ui::Button* B_Falha;
+    ui::Button* B_Sair;
+    ui::Button* B_Inativo;
+
+private:
+    QStandardItemModel model_;
+};
+
+}  // namespace
+
+extern "C" {
+
+void DBSync(std::uintptr_t, std::uintptr_t database, std::uintptr_t) {
+    hostConnection = reinterpret_cast<db::Connection*>(database);
+    sessionLines = consumeSessionRows(*hostConnection);
+}
+
+void Ex_F_ContratoCambio(std::uintptr_t, std::uintptr_t modal) {
+    ui::guard([&] {
+        auto* f = ui::create<TF_Teste>(nullptr);
+        if (modal & 0xff) {
+            f->ShowModal();
+            ui::destroy(f);
+        } else {
+            f->setAttribute(Qt::WA_DeleteOnClose);
+            f->Show();
+        }
+    });
+}
+
+void LibExit() {
+    // Screens left open go before the code that runs them is unloaded.
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* f = dynamic_cast<TF_Teste*>(w)) delete f;
+    hostConnection = nullptr;
+}
+}
