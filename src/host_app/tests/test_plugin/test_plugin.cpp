@@ -1,6 +1,9 @@
 // A library for korva-host's tests: the host's three exports around one small screen built from
 // the screen kernel, whose controls give every action of the script player something to act on
 // (a field that refuses an empty leave, a question, a list, a grid, a failing statement).
+// Built on its own, its DBSync reads the session rows itself and errors reach the kernel's default
+// handler; built with KORVA_TEST_WITH_LIBRARY, DBSync and LibExit are the real library's (its
+// data module, its error form as the error handler) and only the screen is the test's.
 #include <QApplication>
 #include <QStandardItemModel>
 #include <cstdint>
@@ -13,12 +16,16 @@
 #include "platform/ui/guard.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/widgets.h"
+#ifdef KORVA_TEST_WITH_LIBRARY
+#include "host/library.h"
+#endif
 
 namespace {
 
 db::Connection* hostConnection = nullptr;
 QString sessionLines;
 
+#ifndef KORVA_TEST_WITH_LIBRARY
 // The host's session rows, read and consumed as the library does.
 QString consumeSessionRows(db::Connection& c) {
     QStringList lines;
@@ -29,6 +36,7 @@ QString consumeSessionRows(db::Connection& c) {
     c.prepare("delete korva.korva_session where name like '*BDE*%'")->step();
     return lines.join("\n");
 }
+#endif
 
 class TF_Teste : public ui::Form {
 public:
@@ -84,7 +92,9 @@ public:
             L_Escolha->setText(r == ui::mrYes ? "sim" : QString::fromUtf8("não"));
         };
         // A statement the database refuses: the error goes to the global handler.
-        B_Falha->OnClick = [](QObject*) { hostConnection->prepare("select valor from korva.tabela_inexistente")->step(); };
+        B_Falha->OnClick = [](QObject*) {
+            hostConnection->prepare("insert into korva_fin.banco (codigo_banco) values (999)")->step();
+        };
         B_Sair->OnClick = [this](QObject*) { Close(); };
     }
 
@@ -111,7 +121,11 @@ extern "C" {
 
 void DBSync(std::uintptr_t, std::uintptr_t database, std::uintptr_t) {
     hostConnection = reinterpret_cast<db::Connection*>(database);
+#ifdef KORVA_TEST_WITH_LIBRARY
+    ui::guard([] { host::dbSync(hostConnection); });
+#else
     sessionLines = consumeSessionRows(*hostConnection);
+#endif
 }
 
 void Ex_F_ContratoCambio(std::uintptr_t, std::uintptr_t modal) {
@@ -132,5 +146,8 @@ void LibExit() {
     for (QWidget* w : QApplication::topLevelWidgets())
         if (auto* f = dynamic_cast<TF_Teste*>(w)) delete f;
     hostConnection = nullptr;
+#ifdef KORVA_TEST_WITH_LIBRARY
+    ui::guard([] { host::libExit(); });
+#endif
 }
 }
