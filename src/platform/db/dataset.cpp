@@ -321,6 +321,7 @@ int Dataset::indexOfId(Bookmark id) const {
 void Dataset::setCurrentRow(int r) {
     checkActive();
     if (r == cur_) return;
+    if (r < 0 || r >= rowCount()) throw DatasetError("Registro fora da faixa");
     Bookmark id = row(r).id;
     checkBrowseMode();
     int i = indexOfId(id);
@@ -580,10 +581,10 @@ void Dataset::deleteRecord() {
     if (events.beforeDelete) events.beforeDelete(*this);
     bool editing = state_ == DatasetState::Edit;
     Row& r = row(cur_);
-    if (editing) r.values = editBackup_;  // the edit is dropped with the row
-    if (writesAtOnce()) {
-        writeRow(UpdateKind::Delete, r.values, &r.values);
-    } else if (cached_ && r.status != UpdateStatus::Inserted) {
+    const auto& read = editing ? editBackup_ : r.values;  // the edit goes with the row
+    if (writesAtOnce()) writeRow(UpdateKind::Delete, read, &read);
+    if (editing) r.values = std::move(editBackup_);
+    if (cached_ && r.status != UpdateStatus::Inserted) {
         DeletedRow d{std::move(r), cur_};
         if (!d.row.original) d.row.original = std::make_unique<std::vector<text::Variant>>(d.row.values);
         d.row.status = UpdateStatus::Deleted;

@@ -58,6 +58,9 @@ TEST_F(DatasetTest, OpenReadsEveryRowWithTypedFields) {
     q.moveBy(-5);
     EXPECT_TRUE(q.bof());
     EXPECT_EQ(q.recNo(), 1);
+    q.setCurrentRow(2);  // a view's click
+    EXPECT_EQ(q.fieldByName("ID").asInteger(), 3);
+    EXPECT_THROW(q.setCurrentRow(3), DatasetError);
 }
 
 TEST_F(DatasetTest, NoOpRulesOfTheStates) {
@@ -429,6 +432,10 @@ TEST_F(DatasetTest, ReadOnlyWithoutCacheOrStatements) {
     live.fieldByName("NUMERO").setAsString("direto");
     live.post();
     EXPECT_EQ(stored()[0], "1:direto:100.5");
+    live.edit();
+    live.fieldByName("ID").setAsInteger(99);  // dropped with the row: the delete finds it by the key read
+    live.deleteRecord();
+    EXPECT_EQ(stored(), (std::vector<std::string>{"2:B-2:200", "3:C-3:300.25"}));
 }
 
 TEST_F(DatasetTest, ExecSqlAndDirectStatements) {
