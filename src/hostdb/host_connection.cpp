@@ -9,18 +9,13 @@
 #include "hostdb/oracle_functions.h"
 #include "hostdb/packages.h"
 #include "hostdb/sequences.h"
+#include "hostdb/sql_tokenizer.h"
 
 namespace hostdb {
 
 namespace {
 
 constexpr std::size_t kCacheLimit = 4096;
-
-std::string upperAscii(std::string s) {
-    for (char& c : s)
-        if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
-    return s;
-}
 
 // The class and size of a column from the Oracle type name it is declared with.
 db::ColumnInfo classify(const char* decl) {
@@ -49,7 +44,9 @@ db::ColumnInfo classify(const char* decl) {
     return info;
 }
 
-void bindValue(sqlite3* db, sqlite3_stmt* st, int i, const text::Variant& v) {
+}  // namespace
+
+int bindVariant(sqlite3_stmt* st, int i, const text::Variant& v) {
     int rc = SQLITE_OK;
     using T = text::Variant::Type;
     switch (v.type()) {
@@ -73,7 +70,13 @@ void bindValue(sqlite3* db, sqlite3_stmt* st, int i, const text::Variant& v) {
         break;
     }
     }
-    if (rc != SQLITE_OK) throw db::DatabaseError(sqlite3_errmsg(db));
+    return rc;
+}
+
+namespace {
+
+void bindValue(sqlite3* db, sqlite3_stmt* st, int i, const text::Variant& v) {
+    if (bindVariant(st, i, v) != SQLITE_OK) throw db::DatabaseError(sqlite3_errmsg(db));
 }
 
 bool sameName(const char* param, const std::string& name) {

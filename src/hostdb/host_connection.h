@@ -16,6 +16,10 @@ namespace hostdb {
 
 class SequenceState;
 
+// Binds a value as the front end does: empty text and empty blobs as NULL, dates as day numbers
+// rounded to the second. Returns SQLite's result code.
+int bindVariant(sqlite3_stmt* statement, int index, const text::Variant& value);
+
 class HostConnection : public db::Connection {
 public:
     // path ":memory:" gives a private in-memory database.

@@ -13,6 +13,7 @@
 
 #include "hostdb/day_numbers.h"
 #include "hostdb/session.h"
+#include "hostdb/sql_tokenizer.h"
 
 namespace hostdb {
 
@@ -32,13 +33,6 @@ bool nullish(sqlite3_value* v) {
 bool numeric(sqlite3_value* v) {
     int t = sqlite3_value_type(v);
     return t == SQLITE_INTEGER || t == SQLITE_FLOAT;
-}
-
-std::string upperAscii(std::string_view s) {
-    std::string r(s);
-    for (char& c : r)
-        if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
-    return r;
 }
 
 std::string trimmed(std::string_view s) {
@@ -203,6 +197,15 @@ constexpr std::string_view kDateElements[] = {"HH24", "HH12", "SYYYY", "YYYY", "
                                               "YYY", "DDD", "DAY", "MON", "A.M.", "P.M.", "YY", "RR", "MM", "DD",
                                               "DY", "AM", "PM", "FM", "Y", "D", "J"};
 
+// The date format element that starts at fmt[i], or "" for a literal character.
+std::string_view dateElementAt(std::string_view fmt, std::size_t i) {
+    for (auto e : kDateElements)
+        if (startsWithCi(fmt.substr(i), e)) return e;
+    unsigned char c = static_cast<unsigned char>(fmt[i]);
+    if (std::isalnum(c)) throw OraError("ORA-01821: date format not recognized");
+    return {};
+}
+
 std::string formatDate(double days, std::string_view fmt) {
     CivilTime t = fromDayNumber(days);
     std::string out;
@@ -221,12 +224,8 @@ std::string formatDate(double days, std::string_view fmt) {
             i = e + 1;
             continue;
         }
-        std::string_view el;
-        for (auto e : kDateElements)
-            if (startsWithCi(fmt.substr(i), e)) { el = e; break; }
+        std::string_view el = dateElementAt(fmt, i);
         if (el.empty()) {
-            unsigned char c = static_cast<unsigned char>(fmt[i]);
-            if (std::isalnum(c)) throw OraError("ORA-01821: date format not recognized");
             out += fmt[i++];
             continue;
         }
@@ -319,12 +318,9 @@ double parseDate(std::string_view text, std::string_view fmt, double now) {
             i = e + 1;
             continue;
         }
-        std::string_view el;
-        for (auto e : kDateElements)
-            if (startsWithCi(fmt.substr(i), e)) { el = e; break; }
+        std::string_view el = dateElementAt(fmt, i);
         if (el.empty()) {
             unsigned char c = static_cast<unsigned char>(fmt[i]);
-            if (std::isalnum(c)) throw OraError("ORA-01821: date format not recognized");
             ++i;
             if (c == ' ') continue;
             unsigned char x = static_cast<unsigned char>(text[p]);

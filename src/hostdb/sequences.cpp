@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "hostdb/host_connection.h"
+#include "hostdb/sql_tokenizer.h"
 
 namespace hostdb {
 
@@ -15,10 +16,7 @@ constexpr const char* kTable =
 std::string canonical(const std::string& name) {
     std::size_t a = name.find_first_not_of(" \t\r\n");
     std::size_t b = name.find_last_not_of(" \t\r\n");
-    std::string r = a == std::string::npos ? std::string() : name.substr(a, b - a + 1);
-    for (char& c : r)
-        if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
-    return r;
+    return a == std::string::npos ? std::string() : upperAscii(name.substr(a, b - a + 1));
 }
 
 // One statement run to its end on the raw handle; false when it could not be prepared.

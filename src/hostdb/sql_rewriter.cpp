@@ -11,13 +11,6 @@ namespace hostdb {
 
 namespace {
 
-std::string upper(std::string_view s) {
-    std::string r(s);
-    for (char& c : r)
-        if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
-    return r;
-}
-
 [[noreturn]] void unsupported(const std::string& what) {
     throw db::DatabaseError("Oracle construct not supported by the host database: " + what);
 }
@@ -69,7 +62,7 @@ public:
     Rewriter(std::vector<Token> tokens, const Catalog& catalog) : t_(std::move(tokens)), cat_(catalog) {
         up_.resize(t_.size());
         for (std::size_t i = 0; i < t_.size(); ++i)
-            if (t_[i].kind == TokenKind::Word || t_[i].kind == TokenKind::Param) up_[i] = upper(t_[i].text);
+            if (t_[i].kind == TokenKind::Word || t_[i].kind == TokenKind::Param) up_[i] = upperAscii(t_[i].text);
         match_.assign(t_.size(), -1);
         std::vector<int> parens;
         std::vector<std::vector<int>> cases(1);
@@ -538,7 +531,7 @@ private:
                 // Oracle names an unaliased expression by its text, in upper case and without blanks.
                 for (int k = s; k < e; ++k) {
                     if (t_[k].kind == TokenKind::Word || t_[k].kind == TokenKind::Param) name += up_[k];
-                    else if (t_[k].kind == TokenKind::String) name += upper(t_[k].text);
+                    else if (t_[k].kind == TokenKind::String) name += upperAscii(t_[k].text);
                     else name += t_[k].text;
                 }
             }

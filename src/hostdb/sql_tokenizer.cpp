@@ -12,6 +12,13 @@ bool isDigit(unsigned char c) { return c >= '0' && c <= '9'; }
 
 }  // namespace
 
+std::string upperAscii(std::string_view s) {
+    std::string r(s);
+    for (char& c : r)
+        if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
+    return r;
+}
+
 std::vector<Token> tokenize(std::string_view s) {
     std::vector<Token> out;
     out.reserve(s.size() / 4 + 4);

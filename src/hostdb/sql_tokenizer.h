@@ -1,6 +1,7 @@
 #pragma once
 // Splits Oracle-dialect SQL into tokens. Blanks and comments are dropped (the markers the
 // library keeps in comments mean nothing to the engine); literals come back whole.
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -15,5 +16,8 @@ struct Token {
 
 // Throws db::DatabaseError on an unterminated literal, quoted name or comment.
 std::vector<Token> tokenize(std::string_view sql);
+
+// SQL names fold ASCII letters only (SQLite compares names that way).
+std::string upperAscii(std::string_view s);
 
 }  // namespace hostdb
