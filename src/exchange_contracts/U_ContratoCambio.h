@@ -1,0 +1,32 @@
+#pragma once
+// The contract list: its main query (the contract dataset every contract screen edits), the
+// statements that write it back, and the company list of its filter.
+#include <cstdint>
+
+#include "platform/db/query.h"
+#include "platform/db/update_sql.h"
+#include "platform/text/variant.h"
+
+namespace exchange_contracts {
+
+// Parameters :CODIGO_EMPRESA (empty or 0: every permitted company), :TIPO ("V" by maturity,
+// anything else by emission), :DATA_INICIAL and :DATA_FINAL (both days included).
+extern const char* const kContratoCambioSql;
+// :FIELD new values, :OLD_ID_CONTRATO_CAMBIO the key as read.
+extern const char* const kContratoCambioModifySql;
+extern const char* const kContratoCambioInsertSql;
+extern const char* const kContratoCambioDeleteSql;
+// The permitted companies as "(" code ") " name, plus the row for all companies (code 0).
+extern const char* const kEmpresaSql;
+
+// MainTable: the statement, the update object (not owned) and cached updates. Only while inactive.
+void setUpMainTable(db::Query& mainTable, db::UpdateSql& update);
+void setUpEmpresa(db::Query& qEmpresa);
+
+enum class TipoPeriodo { Emissao, Vencimento };
+
+// Closes MainTable and sets the search's parameters; opening is left to the caller.
+void setSearchParams(db::Query& mainTable, std::int64_t codigoEmpresa, text::DateTime dataInicial,
+                     text::DateTime dataFinal, TipoPeriodo tipo);
+
+}  // namespace exchange_contracts
