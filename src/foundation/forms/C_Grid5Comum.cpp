@@ -1,6 +1,7 @@
 #include "forms/C_Grid5Comum.h"
 
 #include "platform/db/query.h"
+#include "platform/ui/wait_cursor.h"
 
 namespace grid5 {
 
@@ -47,6 +48,13 @@ void sortByTitle(text::StringList& sql, std::string_view field, SortStyle style,
         line += direction;
     }
     sql.add(line);
+}
+
+void sortQuery(db::Query& q, std::string_view field, SortStyle style, std::string_view direction) {
+    ui::WaitCursor wait(ui::WaitCursor::Sql);
+    sortByTitle(q.sql(), field, style, direction);
+    q.close();
+    q.open();
 }
 
 std::string nextDirection(bool sortedAscending) { return sortedAscending ? "DESC" : "ASC"; }

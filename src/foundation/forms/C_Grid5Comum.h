@@ -9,6 +9,7 @@
 
 namespace db {
 class Database;
+class Query;
 }
 
 namespace grid5 {
@@ -56,6 +57,9 @@ enum class SortStyle {
 // direction after a blank when one is given.
 void sortByTitle(text::StringList& sql, std::string_view field, SortStyle style = SortStyle::List,
                  std::string_view direction = {});
+
+// Sorts the query by the field and opens it again, with the SQL-wait cursor meanwhile.
+void sortQuery(db::Query& q, std::string_view field, SortStyle style, std::string_view direction = {});
 
 // The grid-suite direction: "DESC" when the column is sorted ascending now, else "ASC".
 std::string nextDirection(bool sortedAscending);

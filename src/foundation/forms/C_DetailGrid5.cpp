@@ -1,0 +1,321 @@
+#include "forms/C_DetailGrid5.h"
+
+#include <QVBoxLayout>
+#include <algorithm>
+
+#include "U_Datamodule_Library.h"
+#include "forms/C_Grid5Comum.h"
+#include "platform/db/transaction.h"
+#include "platform/text/format.h"
+#include "platform/ui/classes.h"
+#include "platform/ui/enter_rule.h"
+#include "platform/ui/glyphs.h"
+#include "platform/ui/guard.h"
+#include "platform/ui/messages.h"
+
+namespace {
+
+// Restores a handler and the focus when ExecutaOnExit leaves, also on error.
+template <class F>
+struct Finally {
+    F f;
+    ~Finally() { f(); }
+};
+template <class F>
+Finally(F) -> Finally<F>;
+
+bool isDataGrid(const QObject* obj) { return ui::isA(obj, "TCustomDBGrid") || ui::isA(obj, "TcxCustomGrid"); }
+
+}  // namespace
+
+bool RegistroAlteradoLocal(const db::Query* q) {
+    if (!q || !q->active() || q->currentRow() < 0) return false;
+    for (const db::Field* f : q->fields()) {
+        const auto cls = f->fieldClass();
+        if ((cls == db::FieldClass::Blob || cls == db::FieldClass::Memo) && f->modified()) return true;
+        if (q->state() == db::DatasetState::Edit && f->asString() != text::toText(f->oldValue())) return true;
+        if (q->state() == db::DatasetState::Insert && !f->isNull()) return true;
+    }
+    return false;
+}
+
+TF_DetailGrid5::TF_DetailGrid5(QObject* owner, std::string className) : ui::Form(owner, std::move(className)) {
+    setObjectName("F_DetailGrid5");
+    setWindowTitle("F_DetailGrid5");
+    setBorderStyle(BorderStyle::Single);
+    position = Position::ScreenCenter;
+    KeyPreview = true;
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    Panel_ToolBar = new ui::Panel(this, "Panel_ToolBar");
+    Panel_ToolBar->SetColor(ui::clWhite);
+    auto* tl = new QVBoxLayout(Panel_ToolBar);
+    tl->setContentsMargins(0, 0, 0, 0);
+    tl->setSpacing(0);
+    Panel_TopToolBar = new ui::Panel(Panel_ToolBar, "Panel_TopToolBar");
+    Panel_TopToolBar->SetColor(ui::clWhite);
+    auto* tt = new QVBoxLayout(Panel_TopToolBar);
+    tt->setContentsMargins(0, 0, 0, 0);
+    ToolBar1 = new ui::ToolBar(Panel_TopToolBar, "ToolBar1");
+    ToolBar1->setButtonSize(70, 26);
+    tt->addWidget(ToolBar1);
+    tl->addWidget(Panel_TopToolBar);
+    Bevel_Panel = new ui::Bevel(Panel_ToolBar, "Bevel_Panel");
+    tl->addWidget(Bevel_Panel);
+    layout->addWidget(Panel_ToolBar);
+
+    auto button = [&](const char* name, const char* caption, const char* hint, ui::Glyph g) {
+        auto* b = new ui::SpeedButton(ToolBar1, name, caption);
+        b->setGlyph(ui::glyph(g));
+        b->setHint(hint);
+        ToolBar1->addButton(b);
+        return b;
+    };
+    B_Novo = button("B_Novo", "&Novo", "Gravar e inserir um registro", ui::Glyph::New);
+    B_Grava = button("B_Grava", "&Grava", "Gravar e fechar a tela", ui::Glyph::Save);
+    ToolBar1->addSeparator("ToolButton1");
+    B_Sair = button("B_Sair", "&Sair", "Fechar a janela", ui::Glyph::Exit);
+
+    PopupMenu1 = new ui::PopupMenu(this, "PopupMenu1");
+    Novo1 = PopupMenu1->addItem("Novo1", "&Novo", QKeySequence(Qt::Key_Insert));
+    Grava1 = PopupMenu1->addItem("Grava1", "&Grava", QKeySequence(Qt::CTRL | Qt::Key_S));
+    PopupMenu1->addSeparatorItem();
+    Sair1 = PopupMenu1->addItem("Sair1", "&Sair", QKeySequence(Qt::Key_Escape));
+    setPopupMenu(PopupMenu1);
+
+    PopupMenu2 = new ui::PopupMenu(this, "PopupMenu2");
+    Adiciona1 = PopupMenu2->addItem("Adiciona1", "&Adiciona", QKeySequence(Qt::Key_Insert));
+    Modifica1 = PopupMenu2->addItem("Modifica1", "&Modifica", QKeySequence(Qt::Key_Return));
+    Exclui1 = PopupMenu2->addItem("Exclui1", "&Exclui", QKeySequence(Qt::CTRL | Qt::Key_Delete));
+
+    ClientLayout = new QVBoxLayout;
+    ClientLayout->setContentsMargins(4, 4, 4, 4);
+    layout->addLayout(ClientLayout, 1);
+
+    siLang_F_DetailGrid5 = new ui::Translator(this, "siLang_F_DetailGrid5");
+    for (const char* c : {"B_Novo", "Novo1"}) siLang_F_DetailGrid5->addCaption(c, {"&Novo", "&Nuevo", "&New"});
+    for (const char* c : {"B_Sair", "Sair1"}) siLang_F_DetailGrid5->addCaption(c, {"&Sair", "&Salir", "E&xit"});
+    siLang_F_DetailGrid5->addCaption("Adiciona1", {"&Adiciona", "&Añade", "&Adds"});
+    siLang_F_DetailGrid5->addCaption("Exclui1", {"&Exclui", "&Borra", "&Delete"});
+    siLang_F_DetailGrid5->addString("IDS_0", {"Deseja excluir registro?", "Desea borrar el registro?", "Do you delete record?"});
+    siLang_F_DetailGrid5->addString("IDS_1", {"Dados alterados. Deseja gravar o registro?", "Desea gravar el registro?",
+                                              "Do you save record?"});
+
+    B_Novo->OnClick = [this](QObject* s) { B_NovoClick(s); };
+    B_Grava->OnClick = [this](QObject* s) { B_GravaClick(s); };
+    B_Sair->OnClick = [this](QObject* s) { B_SairClick(s); };
+    Novo1->OnClick = [this](QObject*) { B_Novo->Click(); };
+    Grava1->OnClick = [this](QObject*) { B_Grava->Click(); };
+    Sair1->OnClick = [this](QObject*) { B_Sair->Click(); };
+    OnShow = [this](QObject* s) { FormShow(s); };
+    OnActivate = [this](QObject* s) { FormActivate(s); };
+    OnClose = [this](QObject* s, ui::CloseAction& a) { FormClose(s, a); };
+    OnKeyPress = [this](QObject* s, QChar& k) { FormKeyPress(s, k); };
+}
+
+TF_DetailGrid5::~TF_DetailGrid5() = default;
+
+void TF_DetailGrid5::FormCreate() {
+    OnCommit = [](int) {};
+    FirstTabField = activeControl();
+    siLang_F_DetailGrid5->apply();
+}
+
+// ------------------------------------------------------------------ entry operations
+
+void TF_DetailGrid5::readDenials() {
+    const auto d = grid5::readDenials(*DataBase());
+    NO_Insert = d.noInsert;
+    NO_Update = d.noUpdate;
+    NO_Delete = d.noDelete;
+}
+
+void TF_DetailGrid5::cancelLeftover() {
+    if (MainTable && MainTable->inEditMode()) MainTable->cancel();
+}
+
+void TF_DetailGrid5::NovoRegistro(db::Query& query) {
+    MainTable = &query;
+    readDenials();
+    restoreSavedObjects();
+    viewOnly_ = false;
+    consult_ = false;
+    Novo();
+    Finally done{[this] { ui::guard([this] { cancelLeftover(); }); }};
+    ShowModal();
+}
+
+void TF_DetailGrid5::AlteraRegistro(db::Query& query) {
+    MainTable = &query;
+    readDenials();
+    if (!OnShow && !SavedObjects.empty()) OnShow = SavedObjects[0].OnShow;
+    SaveObjectsNow = NO_Update;
+    viewOnly_ = NO_Update;
+    consult_ = false;
+    Altera();
+    Finally done{[this] { ui::guard([this] { cancelLeftover(); }); }};
+    ShowModal();
+}
+
+void TF_DetailGrid5::ExcluiRegistro(db::Query& query, bool ask, int answer) {
+    readDenials();
+    if (NO_Delete) db::silentAbort();
+    if (ask) answer = ui::MessageDlg(text("IDS_0"), ui::MsgType::Confirmation, ui::Buttons::YesNo);
+    if (answer != ui::mrYes) return;
+    MainTable = &query;
+    const db::Bookmark row = MainTable->bookmark();
+    try {
+        db::deleteRecord(*MainTable, [this] {
+            if (OnCommit) OnCommit(1);
+        });
+    } catch (...) {
+        // The row is back in the cache: stay on it.
+        if (MainTable->bookmarkValid(row)) ui::guard([&] { MainTable->gotoBookmark(row); });
+        throw;
+    }
+}
+
+void TF_DetailGrid5::ConsultaRegistro(db::Query& query) {
+    MainTable = &query;
+    ui::Control* guarded[] = {B_Grava, B_Novo, Grava1, Novo1};
+    bool states[4];
+    for (int i = 0; i < 4; ++i) {
+        states[i] = guarded[i]->Enabled();
+        guarded[i]->SetEnabled(false);
+    }
+    consult_ = true;
+    Finally done{[&] {
+        for (int i = 0; i < 4; ++i) guarded[i]->SetEnabled(states[i]);
+        ui::guard([this] { cancelLeftover(); });
+        consult_ = false;
+    }};
+    ShowModal();
+}
+
+void TF_DetailGrid5::Novo() {
+    if (NO_Insert) db::silentAbort();
+    MainTable->insert();
+}
+
+void TF_DetailGrid5::Altera() { MainTable->edit(); }
+
+void TF_DetailGrid5::Grava() {
+    if (SalvarBloqueado()) db::silentAbort();
+    db::saveRecord(*MainTable, [this] {
+        if (OnCommit) OnCommit(0);
+    });
+}
+
+void TF_DetailGrid5::Cancela() { MainTable->cancelUpdates(); }
+
+void TF_DetailGrid5::ExecutaOnExit() {
+    QPointer<QWidget> focused = activeControl();
+    ui::Control* c = focused ? ui::control(focused) : nullptr;
+    ui::Notify detached;
+    const bool dataEdit = c && ui::isA(focused, "TDBEdit");
+    if (dataEdit) std::swap(detached, c->OnExit);
+    Finally restore{[&] {
+        if (dataEdit && focused) c->OnExit = detached;
+        if (focused && ui::CanFocus(focused)) ui::guard([&] { ui::SetFocus(focused); });
+    }};
+    setActiveControl(nullptr);
+    if (detached) detached(focused.data());
+}
+
+// ------------------------------------------------------------------ view-only look
+
+void TF_DetailGrid5::enterViewOnly() {
+    // A second opening keeps what the first one recorded: the states from before any view-only look.
+    if (SavedObjects.empty()) SavedObjects.push_back({QPointer<QObject>(this), className(), true, false, OnShow});
+    else if (OnShow) SavedObjects[0].OnShow = OnShow;
+    OnShow = nullptr;
+    auto recorded = [&](QObject* o) {
+        return std::any_of(SavedObjects.begin() + 1, SavedObjects.end(),
+                           [o](const TSavedObject& s) { return s.SavedObject == o; });
+    };
+    for (QObject* o : findChildren<QObject*>()) {
+        ui::Control* c = ui::control(o);
+        if (!c) continue;
+        const std::string& cls = c->className();
+        if ((cls == "TSpeedButton" && o != B_Sair) || (cls == "TMenuItem" && o != Sair1)) {
+            if (!recorded(o)) SavedObjects.push_back({QPointer<QObject>(o), cls, c->Enabled(), false, {}});
+            c->SetEnabled(false);
+        } else if (isDataGrid(o)) {
+            if (!recorded(o)) SavedObjects.push_back({QPointer<QObject>(o), cls, true, c->ReadOnly(), {}});
+            c->SetReadOnly(true);
+        }
+    }
+    SavedObjectsCount = static_cast<int>(SavedObjects.size());
+    SaveObjectsNow = false;
+}
+
+void TF_DetailGrid5::restoreSavedObjects() {
+    if (!SavedObjects.empty()) {
+        OnShow = SavedObjects[0].OnShow;
+        for (size_t i = 1; i < SavedObjects.size(); ++i) {
+            auto& s = SavedObjects[i];
+            ui::Control* c = s.SavedObject ? ui::control(s.SavedObject) : nullptr;
+            if (!c) continue;
+            if (s.SavedClass == "TSpeedButton" || s.SavedClass == "TMenuItem") c->SetEnabled(s.Enabled);
+            else c->SetReadOnly(s.ReadOnly);
+        }
+    }
+    SavedObjects.clear();
+    SavedObjectsCount = 0;
+    SaveObjectsNow = false;
+}
+
+// ------------------------------------------------------------------ handlers
+
+void TF_DetailGrid5::B_NovoClick(QObject*) {
+    if (NO_Insert) db::silentAbort();
+    ExecutaOnExit();
+    Grava();
+    Novo();
+    if (OnShow) OnShow(this);
+}
+
+void TF_DetailGrid5::B_GravaClick(QObject*) {
+    ExecutaOnExit();
+    Grava();
+    Close();
+}
+
+void TF_DetailGrid5::B_SairClick(QObject*) { Close(); }
+
+void TF_DetailGrid5::FormShow(QObject*) {
+    if (FirstTabField && ui::CanFocus(FirstTabField)) ui::SetFocus(FirstTabField);
+}
+
+void TF_DetailGrid5::FormActivate(QObject*) {
+    if (SaveObjectsNow) enterViewOnly();
+}
+
+void TF_DetailGrid5::FormClose(QObject*, ui::CloseAction& action) {
+    if (!MainTable || NO_Update || consult_) return;
+    if (MainTable->inEditMode()) ExecutaOnExit();
+    if (!MainTable->cachedUpdates()) return;
+    if (!MainTable->updatesPending() && !RegistroAlteradoLocal(MainTable)) return;
+    const int r = ui::MessageDlg(text("IDS_1"), ui::MsgType::Confirmation, ui::Buttons::YesNoCancel);
+    if (r == ui::mrYes) {
+        try {
+            Grava();
+        } catch (...) {
+            action = ui::CloseAction::caNone;
+            ui::handleCurrentException();
+        }
+    } else if (r == ui::mrNo) {
+        Cancela();
+    } else {
+        action = ui::CloseAction::caNone;
+    }
+}
+
+void TF_DetailGrid5::FormKeyPress(QObject*, QChar& key) { ui::applyEnterRule(*this, key, ui::EnterRule::GridColumnMemoKeeps); }
+
+void TF_DetailGrid5::CliqueTitulo(db::Query& query, const std::string& fieldName) {
+    grid5::sortQuery(query, fieldName, grid5::SortStyle::Detail);
+}

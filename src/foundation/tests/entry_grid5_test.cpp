@@ -1,0 +1,186 @@
+// The generation-5 list base: denials and toolbar on the stand-in database, filter memory,
+// the listing's title and the title sorts.
+#include <gtest/gtest.h>
+
+#include "forms/C_EntryGrid5.h"
+#include "grid5_fixture.h"
+#include "platform/ui/grid.h"
+#include "platform/ui/language.h"
+#include "platform/ui/testing/scripted.h"
+
+namespace {
+
+using ui::testkit::ScriptedMessages;
+
+class TF_TesteLista : public TF_EntryGrid5 {
+public:
+    explicit TF_TesteLista(QObject* owner) : TF_EntryGrid5(owner, "TF_TesteLista") {
+        setObjectName("F_TesteLista");
+        setWindowTitle("Bancos");
+        DBGrid1 = new ui::DBGrid(this, "DBGrid1");
+        ClientLayout->addWidget(DBGrid1);
+        MainTable.setSql("SELECT CODIGO, NOME, VALOR FROM KORVA_FIN.TESTE_BASE5\n/* Clausula WHERE */\n");
+    }
+    ui::DBGrid* DBGrid1;
+};
+
+// A filter dialog standing in for the real one: it records what it received and, when told,
+// confirms with a criterion of its own.
+class FakeFiltro : public TF_FiltroGlobal2_Base {
+public:
+    FakeFiltro(bool ok, std::vector<std::string>* seen) : ok_(ok), seen_(seen) {
+        for (const char* c : {"conector", "campo", "operador", "valor1", "valor2"})
+            criterios_.declareField(c, db::FieldClass::String, 40);
+    }
+    db::Dataset& Criterios() override { return criterios_; }
+    bool Filtro(db::Query&) override {
+        seen_->clear();
+        for (criterios_.first(); !criterios_.eof(); criterios_.next())
+            seen_->push_back(criterios_.fieldByName("campo").asString() + criterios_.fieldByName("valor1").asString());
+        criterios_.append();
+        criterios_.fieldByName("conector").setAsString("E");
+        criterios_.fieldByName("campo").setAsString("NOME");
+        criterios_.fieldByName("operador").setAsString("=");
+        criterios_.fieldByName("valor1").setAsString(std::to_string(seen_->size()));
+        criterios_.post();
+        return ok_;
+    }
+
+private:
+    db::MemTable criterios_;
+    bool ok_;
+    std::vector<std::string>* seen_;
+};
+
+class EntryGrid5 : public ::testing::Test {
+protected:
+    void SetUp() override { screen = ui::create<TF_TesteLista>(nullptr); }
+    void TearDown() override {
+        ui::destroy(screen);
+        entrygrid5::setFiltroFactory({});
+        entrygrid5::setListagem({});
+        ui::LanguageDispatcher::main().setLanguage(1);
+    }
+    void show(const char* user) {
+        data.host.setUser(user);
+        screen->Show();
+        ui::testkit::processEvents();
+    }
+
+    grid5test::Base5Database data;
+    TF_TesteLista* screen = nullptr;
+    ScriptedMessages boxes;
+};
+
+TEST_F(EntryGrid5, DenialsDriveTheToolbarOnEachShowing) {
+    struct Case {
+        const char* user;
+        bool empty;
+        bool novo, altera, exclui;
+    };
+    const Case cases[] = {
+        {"LIVRE", false, true, true, true},
+        {"SEM_EXCLUIR", false, true, true, false},
+        {"SEM_INCLUIR", true, false, false, false},
+        {"SEM_ALTERAR", false, true, true, true},  // the detail screen opens view-only instead
+        {"NULOS", false, true, true, true},
+        {"LIVRE", true, true, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.user) + (c.empty ? " empty" : " rows"));
+        screen->MainTable.close();
+        screen->MainTable.sql().set(0, c.empty ? "SELECT CODIGO, NOME, VALOR FROM KORVA_FIN.TESTE_BASE5 WHERE 1 = 0"
+                                               : "SELECT CODIGO, NOME, VALOR FROM KORVA_FIN.TESTE_BASE5");
+        show(c.user);
+        EXPECT_EQ(screen->B_Novo->Enabled(), c.novo);
+        EXPECT_EQ(screen->Novo1->Enabled(), c.novo);
+        EXPECT_EQ(screen->B_Altera->Enabled(), c.altera);
+        EXPECT_EQ(screen->Altera1->Enabled(), c.altera);
+        EXPECT_EQ(screen->B_Exclui->Enabled(), c.exclui);
+        EXPECT_EQ(screen->Exclui1->Enabled(), c.exclui);
+        EXPECT_EQ(screen->B_Print->Enabled(), !c.empty);
+        screen->Close();
+    }
+}
+
+TEST_F(EntryGrid5, DeletingTheLastRowDisablesAlterAndDelete) {
+    screen->MainTable.sql().set(0, "SELECT CODIGO, NOME, VALOR FROM KORVA_FIN.TESTE_BASE5 WHERE CODIGO = 1");
+    show("LIVRE");
+    ASSERT_TRUE(screen->B_Exclui->Enabled());
+    screen->MainTable.deleteRecord();
+    EXPECT_FALSE(screen->B_Exclui->Enabled());
+    EXPECT_FALSE(screen->B_Altera->Enabled());
+    EXPECT_FALSE(screen->Imprime1->Enabled());
+    screen->MainTable.cancelUpdates();
+    screen->Close();
+}
+
+TEST_F(EntryGrid5, FilterCriteriaKeptAfterOkUnchangedAfterCancelLostOnClose) {
+    std::vector<std::string> seen;
+    bool ok = true;
+    entrygrid5::setFiltroFactory([&](TF_EntryGrid5&) { return std::make_unique<FakeFiltro>(ok, &seen); });
+    show("LIVRE");
+    screen->B_Filtro->Click();
+    EXPECT_TRUE(seen.empty());
+    EXPECT_EQ(screen->Q_Criterio_Filtro2.recordCount(), 1);
+    EXPECT_EQ(screen->F_FiltroGlobal2, nullptr);
+
+    ok = false;
+    screen->Filtro1->Click();
+    EXPECT_EQ(seen, std::vector<std::string>{"NOME0"});
+    EXPECT_EQ(screen->Q_Criterio_Filtro2.recordCount(), 1);  // cancelled: not copied back
+
+    ok = true;
+    screen->B_Filtro->Click();
+    EXPECT_EQ(seen, std::vector<std::string>{"NOME0"});
+    EXPECT_EQ(screen->Q_Criterio_Filtro2.recordCount(), 2);
+
+    screen->Close();
+    show("LIVRE");
+    screen->B_Filtro->Click();
+    EXPECT_TRUE(seen.empty());
+    screen->Close();
+}
+
+TEST_F(EntryGrid5, ListingTitleAndMissingParts) {
+    show("LIVRE");
+    screen->B_Print->Click();  // no view set: nothing happens (any box fails the test)
+
+    screen->Grid = screen->DBGrid1;
+    boxes.answer(ui::mrOk, "Listagem não disponível.");
+    screen->B_Print->Click();
+
+    std::vector<std::pair<QObject*, QString>> listed;
+    entrygrid5::setListagem([&](QObject* v, const QString& t) { listed.emplace_back(v, t); });
+    const std::pair<int, const char*> titles[] = {{1, "Listagem Bancos"}, {2, "ListadoBancos"}, {3, "ReportBancos"}};
+    for (const auto& [language, title] : titles) {
+        ui::LanguageDispatcher::main().setLanguage(language);
+        screen->Imprime1->Click();
+        ASSERT_FALSE(listed.empty());
+        EXPECT_EQ(listed.back().first, screen->DBGrid1);
+        EXPECT_EQ(listed.back().second, title);
+    }
+    screen->Close();
+}
+
+TEST_F(EntryGrid5, TitleSortsReorderTheList) {
+    show("LIVRE");
+    auto& q = screen->MainTable;
+    screen->CliqueTitulo(q, "NOME");
+    q.first();
+    EXPECT_EQ(q.fieldByName("NOME").asString(), "Banco Sul");
+    screen->CliqueTituloCxGrid(q, "VALOR", true);
+    EXPECT_EQ(q.sql()[q.sql().count() - 1], "ORDER BY \"VALOR\" DESC");
+    q.first();
+    EXPECT_EQ(q.fieldByName("CODIGO").asInteger(), 3);
+    screen->CliqueTituloCxGrid(q, "VALOR", false);
+    q.first();
+    EXPECT_EQ(q.fieldByName("CODIGO").asInteger(), 1);
+    int markers = 0;
+    for (const auto& l : q.sql()) markers += l == "/* Clausula WHERE */";
+    EXPECT_EQ(markers, 1);
+    EXPECT_TRUE(screen->B_Exclui->Enabled());
+    screen->Close();
+}
+
+}  // namespace
