@@ -35,7 +35,9 @@ ToolbarState toolbarState(const ToolbarInput& in) {
     return s;
 }
 
-void sortByTitle(text::StringList& sql, std::string_view field, SortStyle style, std::string_view direction) {
+void sortByTitle(text::StringList& sql, std::string_view fieldName, SortStyle style, std::string_view direction) {
+    // Changing the lines closes the query, and the name may be one of its fields'.
+    const std::string field(fieldName);
     const bool hadWhere = sql.contains(kWhereMarker);
     const int order = sql.lastIndexContaining(kOrderByMarker);
     if (order >= 0) sql.removeFrom(order);

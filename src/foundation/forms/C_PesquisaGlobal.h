@@ -1,0 +1,71 @@
+#pragma once
+// The library's general pick-a-row dialog: the caller writes a SELECT into Query, chooses the
+// column it wants back and whether the typed text filters (through the parameter :WordSearch),
+// and calls Open. One instance, F_PesquisaGlobal, lives from load to LibExit.
+// The dataset headers go before Qt's, whose 'slots' keyword macro they would meet.
+#include "platform/db/query.h"
+#include <QRadioButton>
+#include <vector>
+
+#include "platform/text/variant.h"
+#include "platform/ui/form.h"
+#include "platform/ui/grid.h"
+#include "platform/ui/widgets.h"
+
+namespace pesquisa {
+// A radio button of the search panels.
+class RadioButton : public QRadioButton, public ui::Control {
+public:
+    RadioButton(QWidget* parent, const QString& name, const QString& caption, std::string cls = "TRadioButton");
+};
+}  // namespace pesquisa
+
+class TF_PesquisaGlobal : public ui::Form {
+public:
+    explicit TF_PesquisaGlobal(QObject* owner, std::string className = "TF_PesquisaGlobal");
+    ~TF_PesquisaGlobal() override;
+
+    db::Query Query;
+    ui::DBGrid* DBGrid1;
+    ui::Panel* Panel1;
+    ui::Button* B_Pesquisa;
+    ui::Label* Label1;
+    ui::Edit* Word_Search;
+    pesquisa::RadioButton* RadioButton1;  // "Conteúdo"
+    pesquisa::RadioButton* RadioButton2;  // "Iniciado por"
+    pesquisa::RadioButton* RadioButton3;  // "Finalizado por"
+    ui::Panel* Panel_ToolBar;
+    ui::ToolBar* ToolBar1;
+    ui::SpeedButton* B_OK;
+    ui::SpeedButton* B_Cancela;
+    ui::SpeedButton* B_Tabela;
+    ui::PopupMenu* PopupMenu1;
+    ui::MenuItem* Pesquisar1;
+    ui::MenuItem* OK1;
+    ui::MenuItem* Cancela1;
+    ui::PopupMenu* PopupMenu2;
+    ui::MenuItem* Pesquisar2;
+
+    int ResultField = 1;       // 1-based column that Open returns
+    bool WordSearch = false;   // the typed text filters through :WordSearch
+    std::vector<text::Variant> Results;
+
+    // The value of column ResultField of the chosen row, or null when the user cancelled.
+    text::Variant Open();
+    // Any column of the chosen row (1-based); null outside the row.
+    text::Variant GetResults(int column) const;
+
+    virtual void FormShow(QObject* sender);
+    void B_PesquisaClick(QObject* sender);
+    void B_OKClick(QObject* sender);
+    void B_CancelaClick(QObject* sender);
+    void DBGrid1DblClick(QObject* sender);
+    // Title sort by the field of the grid column (a column of Query).
+    void DBGrid1TitleClick(int column);
+    void OrdenaGridPesquisa(const std::string& fieldName);
+
+private:
+    void bindWordSearch();
+};
+
+extern TF_PesquisaGlobal* F_PesquisaGlobal;
