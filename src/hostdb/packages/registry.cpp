@@ -11,6 +11,7 @@ void registerAll(HostConnection& connection) {
     registerKorvaFis(connection);
     registerKorvaFin(connection);
     registerTituloPagar(connection);
+    registerDbmsSession(connection);
     connection.executeNative(schema::sessionTables(true));
 }
 

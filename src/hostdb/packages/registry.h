@@ -20,6 +20,7 @@ void registerKorvaFin(HostConnection& connection);
 // The value of an index on a day (see KORVA_FIN.VALOR_INDICE).
 double valorIndice(sqlite3* db, std::int64_t index, double day);
 void registerTituloPagar(HostConnection& connection);
+void registerDbmsSession(HostConnection& connection);
 
 // Every stand-in, and the session's private tables (see schema::sessionTables).
 void registerAll(HostConnection& connection);

@@ -1,0 +1,133 @@
+#include "host/library.h"
+
+#include "U_Datamodule_Library.h"
+
+#include <QApplication>
+#include <cmath>
+#include <cstdlib>
+
+#include "U_Datamodule_Library.h"
+#include "U_Erro.h"
+#include "U_KORVA.h"
+#include "platform/db/errors.h"
+#include "platform/text/format.h"
+#include "platform/ui/form.h"
+#include "platform/ui/guard.h"
+#include "platform/ui/language.h"
+#include "platform/ui/messages.h"
+
+namespace host {
+
+namespace {
+
+// Every exception that no screen handles goes to the error form while it exists.
+void installErrorHandler() {
+    ui::setErrorHandler([](const std::exception& e) {
+        if (F_Erro) F_Erro->Translate(nullptr, e);
+        else ui::MessageDlg(QString::fromUtf8(e.what()), ui::MsgType::Error, ui::Buttons::Ok);
+    });
+}
+
+// The screens that are the library's single instances, released by name in LibExit.
+bool libraryWide(const ui::Form* f) { return f == F_Erro; }
+
+// When the host unloads the library, the kernel's single objects (the application object and the
+// language dispatcher) go with the code that made them. Left alone while screens still exist:
+// then the host skipped LibExit and may have destroyed its QApplication already.
+struct Unload {
+    ~Unload() {
+        auto& app = ui::Application::instance();
+        if (!app.forms().empty()) return;
+        delete &app;
+        delete &ui::LanguageDispatcher::main();
+    }
+} unload;
+
+}  // namespace
+
+bool loaded() { return DataModule_Library != nullptr; }
+
+void load() {
+    if (loaded()) return;
+    auto& app = ui::Application::instance();
+    // The search dialogs F_PesquisaGlobal, F_PesquisaGlobal2, F_PesquisaGlobal5 and
+    // F_PesquisaGlobal5Report are made here, in that order, before the error form.
+    if (!F_Erro) F_Erro = ui::create<TF_Erro>(&app);
+    auto* dm = new TDataModule_Library(&app);
+    DataModule_Library = dm;
+    dm->DataModuleCreate();
+    // The short date format "dd/mm/yyyy" is the text layer's own, whatever the host's locale;
+    // nothing process-wide is changed.
+    installErrorHandler();
+}
+
+void dbSync(db::Connection* handle) {
+    load();
+    installErrorHandler();
+    if (!handle) throw db::DatabaseError("O programa principal não entregou a conexão com o banco de dados.");
+    db::Database& d = DataModule_Library->Database1;
+    d.closeDatasets();
+    d.close();
+    d.adopt(handle);
+    std::string lines = LeParametrosSessao();
+    d.release();
+    d.params().setText(lines);
+    d.adopt(handle);
+    DataModule_Library->siLangDispatcher_Main->setLanguage(int(parametroInteiro(d.params(), "LANGUAGE", 1)));
+}
+
+void openContractList(bool modal) {
+    load();
+    // The contract list (TF_ContratoCambio, owned by the application object, with F_ContratoCambio
+    // set before its creation handler runs) is created here once it exists; until then there is
+    // no screen to show.
+    ui::Form* screen = nullptr;
+    struct Release {
+        ui::Form*& screen;
+        bool modal;
+        ~Release() {
+            if (modal && screen) ui::destroy(screen);
+        }
+    } release{screen, modal};
+
+    const text::DateTime server = DataHoraServidor();
+    const text::DateTime local = text::now();
+    if (modal) {
+        if (clocksDiffer(server, local))
+            ui::MessageDlg(QString::fromUtf8(kClockWarning), ui::MsgType::Warning, ui::Buttons::Ok);
+        else if (screen)
+            screen->ShowModal();
+    } else if (screen) {
+        screen->Show();
+    }
+}
+
+void libExit() {
+    auto& app = ui::Application::instance();
+    // Screens still open (modeless contract lists) go first: they use the data module.
+    auto forms = app.forms();
+    for (auto it = forms.rbegin(); it != forms.rend(); ++it)
+        if (!libraryWide(*it)) ui::destroy(*it);
+    // The search dialogs F_PesquisaGlobal, F_PesquisaGlobal2 and F_PesquisaGlobal5 are released
+    // here, before the error form.
+    if (TF_Erro* f = F_Erro) {
+        F_Erro = nullptr;
+        ui::destroy(f);
+    }
+    ui::setErrorHandler(nullptr);
+    if (TDataModule_Library* dm = DataModule_Library) {
+        DataModule_Library = nullptr;
+        delete dm;
+    }
+    // What is left with the application object (F_PesquisaGlobal5Report) goes now too: the
+    // application object lives in this library, which the host unloads next.
+    app.freeAll();
+}
+
+bool clocksDiffer(text::DateTime server, text::DateTime local) {
+    constexpr long long limit = 3LL * 60 * 60 * 1000;
+    const long long ms = std::llround((server.days - local.days) * 86400000.0);
+    return ms > limit || ms < -limit;
+}
+
+}  // namespace host

@@ -1,0 +1,154 @@
+// The load step, DBSync, the contract-list call with its clock check, and LibExit, in-process.
+#include <gtest/gtest.h>
+
+#include "U_Datamodule_Library.h"
+#include "U_Erro.h"
+#include "U_KORVA.h"
+#include "host/exports.h"
+#include "host/library.h"
+#include "host_database.h"
+#include "platform/text/format.h"
+#include "platform/ui/language.h"
+#include "platform/ui/testing/scripted.h"
+
+namespace {
+
+using testsupport::date;
+
+constexpr double kSecond = 1.0 / 86400.0;
+
+TEST(ClockCheck, MoreThanThreeHoursEitherWayDiffers) {
+    const text::DateTime local = date(2024, 3, 5, 10, 0, 1);
+    struct Case {
+        double offsetSeconds;
+        bool differs;
+    };
+    const Case cases[] = {{0, false},         {10800, false},  {-10800, false}, {10801, true},
+                          {-10801, true},     {86400 * 2, true}, {-86400 * 2, true}};
+    for (const Case& c : cases) {
+        const text::DateTime server{local.days + c.offsetSeconds * kSecond};
+        EXPECT_EQ(host::clocksDiffer(server, local), c.differs) << c.offsetSeconds << " s";
+    }
+}
+
+class Host : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ui::testkit::ensureApp();
+        text::setClock([this] { return local_; });
+    }
+    void TearDown() override {
+        host::libExit();
+        text::setClock({});
+    }
+    void session(const char* name, double order, const char* value) {
+        db_.insert("KORVA.KORVA_SESSION", {{"NAME", name}, {"N_VALUE", order}, {"C_VALUE", value}});
+    }
+    static std::uintptr_t word(db::Connection* c) { return reinterpret_cast<std::uintptr_t>(c); }
+
+    testsupport::HostDatabase db_;
+    text::DateTime local_ = date(2024, 3, 5, 10, 0, 0);
+};
+
+TEST_F(Host, DBSyncAdoptsTheSessionAndItsParameters) {
+    session("*BDE*LANGUAGE", 1, "3");
+    session("*BDE*DEFAULT COMPANY", 2, "4");
+    session("OUTRO", 3, "x");
+    DBSync(0, word(&db_.connection()), 0);
+    ASSERT_TRUE(DataModule_Library);
+    ASSERT_TRUE(F_Erro);
+    db::Database& d = DataModule_Library->Database1;
+    EXPECT_TRUE(d.adopted());
+    EXPECT_EQ(d.params().text(), "LANGUAGE=3\nDEFAULT COMPANY=4\n") << "the design-time lines are gone";
+    EXPECT_EQ(ui::LanguageDispatcher::main().language(), 3);
+    EXPECT_EQ(db_.value("SELECT group_concat(NAME) FROM KORVA__KORVA_SESSION").toString(), "OUTRO");
+    EXPECT_EQ(F_Erro->owner(), &ui::Application::instance());
+    EXPECT_EQ(DataModule_Library->parent(), &ui::Application::instance());
+}
+
+TEST_F(Host, LanguageFallsBackToPortuguese) {
+    for (const char* value : {"", "x", "7"}) {
+        SCOPED_TRACE(value);
+        ui::LanguageDispatcher::main().setLanguage(2);
+        session("*BDE*LANGUAGE", 1, value);
+        DBSync(0, word(&db_.connection()), 0);
+        EXPECT_EQ(ui::LanguageDispatcher::main().language(), 1);
+    }
+    ui::LanguageDispatcher::main().setLanguage(2);
+    DBSync(0, word(&db_.connection()), 0);
+    EXPECT_EQ(ui::LanguageDispatcher::main().language(), 1) << "no LANGUAGE row";
+}
+
+TEST_F(Host, TheModalCallChecksTheClocks) {
+    DBSync(0, word(&db_.connection()), 0);
+    for (double offset : {10800.0, -10800.0, 0.0}) {
+        db_.setClock(text::DateTime{local_.days + offset * kSecond});
+        ui::testkit::ScriptedMessages boxes;  // none expected
+        Ex_F_ContratoCambio(0, 1);
+        EXPECT_TRUE(boxes.shown().empty()) << offset;
+    }
+    for (double offset : {10801.0, -10801.0}) {
+        db_.setClock(text::DateTime{local_.days + offset * kSecond});
+        ui::testkit::ScriptedMessages boxes;
+        boxes.answer(ui::mrOk, QString::fromUtf8(host::kClockWarning));
+        Ex_F_ContratoCambio(0, 1);
+        ASSERT_EQ(boxes.shown().size(), 1u) << offset;
+        EXPECT_EQ(boxes.shown()[0].type, ui::MsgType::Warning);
+        EXPECT_EQ(boxes.shown()[0].buttons, ui::Buttons::Ok);
+    }
+    // The modeless call never warns.
+    db_.setClock(text::DateTime{local_.days + 1});
+    ui::testkit::ScriptedMessages boxes;
+    Ex_F_ContratoCambio(0, 0);
+    EXPECT_TRUE(boxes.shown().empty());
+}
+
+TEST_F(Host, TheContractCallBeforeDBSyncWithoutSettingsShowsTheErrorForm) {
+    qputenv("KORVA_CAMBIO_SETTINGS", "/nonexistent/cambio.ini");
+    qunsetenv("KORVA_CAMBIO_SERVER");
+    qunsetenv("KORVA_CAMBIO_USER");
+    ui::testkit::ScriptedModal modal;
+    QString shown;
+    modal.then(
+        [&](ui::Form& f) {
+            auto& erro = static_cast<TF_Erro&>(f);
+            shown = erro.Memo1->text();
+            erro.SpeedButton1->Click();
+        },
+        "TF_Erro");
+    Ex_F_ContratoCambio(0, 1);
+    EXPECT_TRUE(shown.contains("não está configurada")) << shown.toStdString();
+    EXPECT_FALSE(DataModule_Library->Database1.connected());
+    qunsetenv("KORVA_CAMBIO_SETTINGS");
+}
+
+TEST_F(Host, DBSyncFailureGoesToTheErrorForm) {
+    // A database without the host's tables: the session query fails.
+    auto bare = hostdb::HostConnection::open(":memory:", "KORVA");
+    bare->executeNative("DROP TABLE temp.KORVA__KORVA_SESSION");
+    ui::testkit::ScriptedModal modal;
+    modal.then([](ui::Form& f) { static_cast<TF_Erro&>(f).SpeedButton1->Click(); }, "TF_Erro");
+    DBSync(0, word(bare.get()), 0);
+    ASSERT_TRUE(F_Erro);
+    EXPECT_NE(F_Erro->sMensagemTecnica.find("KORVA"), std::string::npos) << F_Erro->sMensagemTecnica;
+    // A null handle is refused the same way.
+    modal.then([](ui::Form& f) { static_cast<TF_Erro&>(f).SpeedButton1->Click(); }, "TF_Erro");
+    DBSync(0, 0, 0);
+}
+
+TEST_F(Host, LibExitReleasesEverythingAndLoadsAgainOnTheNextCall) {
+    DBSync(0, word(&db_.connection()), 0);
+    auto* modeless = ui::create<ui::Form>(&ui::Application::instance());
+    QPointer<ui::Form> watch(modeless);
+    LibExit();
+    EXPECT_EQ(DataModule_Library, nullptr);
+    EXPECT_EQ(F_Erro, nullptr);
+    EXPECT_TRUE(watch.isNull()) << "a screen left open goes with the library";
+    EXPECT_TRUE(ui::Application::instance().forms().empty());
+    EXPECT_EQ(db_.value("SELECT 1 FROM DUAL").toInt(), 1) << "the host's connection stays open";
+    LibExit();  // twice is harmless
+    DBSync(0, word(&db_.connection()), 0);
+    EXPECT_TRUE(DataModule_Library);
+}
+
+}  // namespace
