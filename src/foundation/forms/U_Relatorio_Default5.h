@@ -1,0 +1,86 @@
+#pragma once
+// The default page layouts of the printed listings: logo and title at the top, issue date and
+// time and page number at the bottom, over the report engine. The newer layout prints also
+// when there is no row; the older one (U_Relatorio_Default) does not.
+#include "platform/db/dataset.h"
+#include <QImage>
+#include <QString>
+#include <functional>
+#include <memory>
+
+#include "platform/db/dataset.h"
+#include "platform/report/layout.h"
+#include "platform/report/report.h"
+
+class QWidget;
+
+namespace relatorio {
+
+// The printed text of a value with a display format, in the library's pt-BR settings.
+QString TextoFormatado(const text::Variant& value, const QString& format);
+
+// The rows of a dataset as the report engine reads them: a copy of the values, taken once
+// (the dataset's current row is left where it was).
+class DatasetSource : public report::DataSource {
+public:
+    explicit DatasetSource(db::Dataset& ds);
+    int rowCount() const override { return static_cast<int>(rows_.size()); }
+    int columnIndex(const std::string& name) const override;
+    text::Variant value(int row, int column) const override;
+
+private:
+    std::vector<std::string> names_;
+    std::vector<std::vector<text::Variant>> rows_;
+};
+
+// The company's logo for the header; an empty image leaves the logo area empty. The data module
+// installs the loader; none: no logo.
+using LogoLoader = std::function<QImage()>;
+void setLogoLoader(LogoLoader loader);
+
+// Where a report goes when the user prints it and no printer is installed: the PDF file the user
+// chooses ("" cancels). Tests replace it.
+using PdfChooser = std::function<QString(QWidget* parent, const QString& title)>;
+void setPdfChooser(PdfChooser chooser);
+QString chooseTargetPdf(QWidget* parent, const QString& title);
+// Whether a printer is installed; tests replace it.
+void setPrinterCheck(std::function<bool()> check);
+bool hasPrinter();
+// Prints a laid-out report: to a printer chosen in the print dialog, or without a printer to a
+// PDF the user chooses. False when the user cancelled.
+bool Imprime(const report::Document& doc, QWidget* parent, const QString& title);
+
+}  // namespace relatorio
+
+class TF_Relatorio_Default5 {
+public:
+    TF_Relatorio_Default5();
+    virtual ~TF_Relatorio_Default5();
+
+    report::Report Relatorio;
+    db::Dataset* DataSet = nullptr;
+
+    // Named elements of the bands (nullptr when the layout has none of that name).
+    report::Element* item(const QString& name);
+    // The title label.
+    report::Element& QRLabel1() { return *item(QStringLiteral("QRLabel1")); }
+
+    // Lays the report out over the dataset (an empty source without one). The logo is loaded the
+    // first time; a failure leaves it empty.
+    report::Document Prepara();
+    // Shows the report in the preview screen.
+    void Preview();
+
+protected:
+    struct Estilo {
+        QString titleFont;
+        bool printIfEmpty;
+        const char* headerLine;
+        const char* footerLine;
+    };
+    explicit TF_Relatorio_Default5(const Estilo& estilo);
+
+private:
+    void carregaLogo();
+    bool logoLoaded_ = false;  // the image's tag of the original
+};
