@@ -7,6 +7,7 @@
 
 #include "U_Datamodule_Library.h"
 #include "U_KORVA.h"
+#include "forms/U_RelatorioInconsistencia.h"
 #include "platform/text/format.h"
 
 TF_ProcessarContabilizacaoInconsistencia* F_ProcessarContabilizacaoInconsistencia = nullptr;
@@ -82,7 +83,10 @@ void TF_ProcessarContabilizacaoInconsistencia::FormCreate() {
 void TF_ProcessarContabilizacaoInconsistencia::FormShow(QObject*) {}
 
 // The printed list comes with the report of this screen; until then there is nothing to print.
-void TF_ProcessarContabilizacaoInconsistencia::B_ImprimeClick(QObject*) {}
+void TF_ProcessarContabilizacaoInconsistencia::B_ImprimeClick(QObject*) {
+    inconsistencia::Imprime(Q_Inconsistencia, QString::fromStdString(sEmpresaContabil),
+                            QString::fromStdString(sPeriodoContabil), this);
+}
 
 void TF_ProcessarContabilizacaoInconsistencia::fillGrid() {
     model_->removeRows(0, model_->rowCount());

@@ -9,6 +9,7 @@
 #include "U_Datamodule_Library.h"
 #include "U_Erro.h"
 #include "U_KORVA.h"
+#include "forms/C_FiltroGlobal2.h"
 #include "platform/db/errors.h"
 #include "platform/text/format.h"
 #include "platform/ui/form.h"
@@ -56,6 +57,7 @@ void load() {
     auto* dm = new TDataModule_Library(&app);
     DataModule_Library = dm;
     dm->DataModuleCreate();
+    InstalaFiltroGlobal2();
     // The short date format "dd/mm/yyyy" is the text layer's own, whatever the host's locale;
     // nothing process-wide is changed.
     installErrorHandler();

@@ -413,3 +413,9 @@ void TF_FiltroGlobal2::B_OKClick(QObject*) {
 }
 
 void TF_FiltroGlobal2::B_CancelaClick(QObject*) { setModalResult(ui::mrCancel); }
+
+void InstalaFiltroGlobal2() {
+    entrygrid5::setFiltroFactory([](TF_EntryGrid5& owner) -> std::unique_ptr<TF_FiltroGlobal2_Base> {
+        return std::unique_ptr<TF_FiltroGlobal2_Base>(ui::create<TF_FiltroGlobal2>(&owner));
+    });
+}

@@ -14,6 +14,7 @@
 #include "platform/text/string_list.h"
 #include "platform/ui/form.h"
 #include "platform/ui/widgets.h"
+#include "C_EntryGrid5.h"
 
 namespace filtroglobal2 {
 
@@ -50,7 +51,7 @@ SqlDividido SeparaSql(const text::StringList& sql);
 
 }  // namespace filtroglobal2
 
-class TF_FiltroGlobal2 : public ui::Form {
+class TF_FiltroGlobal2 : public ui::Form, public TF_FiltroGlobal2_Base {
 public:
     explicit TF_FiltroGlobal2(QObject* owner, std::string className = "TF_FiltroGlobal2");
     ~TF_FiltroGlobal2() override;
@@ -88,9 +89,9 @@ public:
     // The list query's own parameters as they were: given back by name.
     std::vector<filtroglobal2::ParametroCriterio> ParametersValues;
 
-    db::Dataset& Criterios() { return Q_Criterio; }
+    db::Dataset& Criterios() override { return Q_Criterio; }
     // Runs the dialog on the list query; true when the filter was applied.
-    bool Filtro(db::Query& query);
+    bool Filtro(db::Query& query) override;
 
     // --- handlers -----------------------------------------------------------------------------
     void B_OKClick(QObject* sender);
@@ -110,3 +111,6 @@ private:
     int listener_ = 0;
     bool refreshing_ = false;
 };
+
+// Makes the generation-5 list screens use this dialog for their filter button.
+void InstalaFiltroGlobal2();
