@@ -10,6 +10,10 @@
 #include "U_Datamodule_Library.h"
 #include "platform/db/errors.h"
 #include "platform/text/format.h"
+#include "platform/ui/classes.h"
+#include "platform/ui/control.h"
+#include "platform/ui/form.h"
+#include "platform/ui/widgets.h"
 
 namespace {
 
@@ -454,4 +458,99 @@ bool RegistroAlterado(const db::Dataset* consulta) {
 text::Variant EscolheValor(const text::Variant& condicao, const text::Variant& seVerdadeiro,
                            const text::Variant& seFalso) {
     return condicao.toBool() ? seVerdadeiro : seFalso;
+}
+
+// ---- edit and view modes of a screen's controls -----------------------------------------------------
+
+namespace {
+
+struct EditLook {
+    std::initializer_list<const char*> classes;
+    bool setsEnabled;      // the edit look enables the control
+    bool touchesTabStop;   // tab stop on in the edit look
+    bool tabStopInView;    // tab stop kept in the view look
+};
+
+// By exact class; a class derived from one of these is left alone.
+const EditLook kLooks[] = {
+    {{"TEdit", "TDBEdit"}, true, true, false},
+    {{"TMemo", "TDBMemo"}, true, true, true},
+    {{"TcxDateEdit", "TcxDBDateEdit", "TcxDBCalcEdit"}, true, true, false},
+    {{"TDBLookupComboBox", "TDBDateEdit", "TDBComboBox"}, true, true, false},
+    {{"TcxDBMemo"}, false, false, true},
+};
+
+const EditLook* lookOf(const std::string& cls) {
+    for (const EditLook& l : kLooks)
+        for (const char* c : l.classes)
+            if (cls == c) return &l;
+    return nullptr;
+}
+
+bool windowed(QWidget* w) { return ui::isA(w, "TWinControl"); }
+
+}  // namespace
+
+void ModoEdicaoControle(QWidget* control, bool edicao) {
+    ui::Control* c = ui::control(control);
+    if (!c) return;
+    const EditLook* look = lookOf(c->className());
+    if (!look) return;
+    if (edicao && look->setsEnabled) c->SetEnabled(true);
+    c->SetReadOnly(!edicao);
+    if (look->touchesTabStop) c->SetTabStop(edicao || look->tabStopInView);
+    c->SetColor(edicao ? ui::clWhite : ui::clMenu);
+}
+
+void AlteraModoEdicao(QWidget* control, bool edicao) { ModoEdicaoControle(control, edicao); }
+
+void ModoEdicaoControles(QWidget* container, bool edicao) {
+    for (QWidget* child : ui::childControls(container)) {
+        if (windowed(child) && ui::childControls(child).size() > 1) {
+            ModoEdicaoControles(child, edicao);
+            continue;
+        }
+        ui::Control* c = ui::control(child);
+        if (ui::isAnyOf(child, {"TEdit", "TDBEdit", "TCustomEdit"})) {
+            ModoEdicaoControle(child, edicao);
+        } else if (ui::isAnyOf(child, {"TButton", "TSpeedButton", "TCustomRadioGroup", "TCheckBox", "TDBCheckBox",
+                                       "TcxRadioGroup"})) {
+            c->SetEnabled(edicao);
+        } else if (ui::isA(child, "TcxDBRadioGroup")) {
+            c->SetReadOnly(!edicao);
+        } else if (ui::isAnyOf(child, {"TcxDateEdit", "TcxDBDateEdit", "TDBLookupComboBox", "TcxDBCalcEdit",
+                                       "TDBComboBox"})) {
+            ModoEdicaoControle(child, edicao);
+        }
+    }
+}
+
+void HabilitaControles(QWidget* container, bool habilita) {
+    for (QWidget* child : ui::childControls(container)) {
+        if (windowed(child) && !ui::childControls(child).empty()) HabilitaControles(child, habilita);
+        ui::Control* c = ui::control(child);
+        if (ui::isA(child, "TEdit") || ui::isA(child, "TDBEdit")) {
+            c->SetReadOnly(!habilita);
+        } else if (ui::isA(child, "TCustomEdit")) {
+            c->SetEnabled(habilita);
+        } else if (ui::isAnyOf(child, {"TButton", "TSpeedButton", "TCustomRadioGroup", "TCheckBox", "TDBCheckBox",
+                                       "TcxRadioGroup", "TcxDBRadioGroup", "TcxDateEdit", "TcxDBDateEdit",
+                                       "TDBLookupComboBox", "TcxGrid", "TcxDBCheckBox", "TcxDBSpinEdit"})) {
+            c->SetEnabled(habilita);
+        }
+    }
+}
+
+void FocaControle(QWidget* control) {
+    if (!control) return;
+    std::vector<QWidget*> chain;  // the control, then its ancestors up to (not including) the screen
+    for (QWidget* w = control; w && ui::parentControl(w); w = ui::parentControl(w)) chain.push_back(w);
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+        QWidget* w = *it;
+        if (auto* sheet = dynamic_cast<ui::TabSheet*>(w); sheet && ui::isA(w, "TTabSheet")) {
+            if (auto* pages = dynamic_cast<ui::PageControl*>(ui::parentControl(w)); pages && ui::isA(pages, "TPageControl"))
+                pages->setActivePage(sheet);
+        }
+        if (ui::CanFocus(w)) ui::SetFocus(w);
+    }
 }

@@ -99,3 +99,29 @@ std::string DiretorioTemporario();
 bool RegistroAlterado(const db::Dataset* consulta);
 text::Variant EscolheValor(const text::Variant& condicao, const text::Variant& seVerdadeiro,
                            const text::Variant& seFalso);
+
+// ---- edit and view modes of a screen's controls -----------------------------------------------------
+
+// The routines decide by the class name each control stands for (ui/classes.h): some by the
+// exact class, some by "is a"; what they do to each class is listed at each routine.
+class QWidget;
+
+// Enables or disables every control below the container: edits (plain and data-aware) become
+// read-only instead of disabled; other edits (memos, date edits), buttons, choices and the grid
+// suite's editors and grids are enabled or disabled. Containers are recursed into.
+void HabilitaControles(QWidget* container, bool habilita);
+
+// Switches the editors below the container between the edit look and the view look, and enables
+// or disables its buttons and choices. A container with more than one control is recursed into;
+// one with a single control is taken as that one control (an editor with its inner edit).
+void ModoEdicaoControles(QWidget* container, bool edicao);
+
+// Switches one editor between the edit look (enabled, writable, tab stop, white) and the view
+// look (read-only, menu colour; never disabled). Only the exact classes it knows change.
+void ModoEdicaoControle(QWidget* control, bool edicao);
+// The same as ModoEdicaoControle.
+void AlteraModoEdicao(QWidget* control, bool edicao);
+
+// Activates the tab pages that hold the control, outermost first, then focuses it when it can
+// take the focus.
+void FocaControle(QWidget* control);

@@ -97,6 +97,7 @@ void ToolBar::setButtonSize(int width, int height) {
 }
 
 void ToolBar::addButton(SpeedButton* b) {
+    row_->removeWidget(b);  // adding a button again moves it to the end
     b->setParent(this);
     b->setMinimumSize(buttonSize_);
     row_->insertWidget(row_->count() - 1, b);
