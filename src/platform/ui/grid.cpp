@@ -1,16 +1,220 @@
 #include "platform/ui/grid.h"
 
-#include <QHeaderView>
+#include <QPainter>
 
+#include "platform/text/format.h"
 #include "platform/ui/guard.h"
 #include "platform/ui/widgets.h"
 
 namespace ui {
 
+// ------------------------------------------------------------------ model
+
+DatasetModel::DatasetModel(QObject* parent) : QAbstractTableModel(parent) {}
+
+DatasetModel::~DatasetModel() {
+    if (source_) source_->removeListener(listen_);
+}
+
+void DatasetModel::setDataSource(DataSource* source) {
+    beginResetModel();
+    if (source_) source_->removeListener(listen_);
+    source_ = source;
+    if (source_) listen_ = source_->addListener([this](const db::DatasetChange& c) { changed(c.kind, c.row); });
+    resolve();
+    endResetModel();
+}
+
+void DatasetModel::setColumns(std::vector<GridColumn> columns) {
+    beginResetModel();
+    columns_ = std::move(columns);
+    resolve();
+    endResetModel();
+}
+
+void DatasetModel::resolve() {
+    fields_.clear();
+    shown_.clear();
+    db::Dataset* ds = source_ ? source_->dataset() : nullptr;
+    closed_ = !ds || !ds->active();
+    current_ = closed_ ? -1 : ds->currentRow();
+    if (closed_) {
+        shown_ = columns_;
+        fields_.assign(shown_.size(), nullptr);
+        return;
+    }
+    if (columns_.empty()) {
+        for (db::Field* f : ds->fields()) {
+            GridColumn c;
+            c.field = f->name();
+            shown_.push_back(c);
+        }
+    } else {
+        shown_ = columns_;
+    }
+    for (const GridColumn& c : shown_) fields_.push_back(ds->findField(c.field));
+}
+
+db::Field* DatasetModel::fieldAt(int column) const {
+    return column >= 0 && column < static_cast<int>(fields_.size()) ? fields_[static_cast<size_t>(column)] : nullptr;
+}
+
+void DatasetModel::changed(int kind, int row) {
+    using K = db::DatasetChange;
+    switch (kind) {
+        case K::Opened: case K::Reset: case K::RowInserted: case K::RowRemoved:
+            beginResetModel();
+            resolve();
+            endResetModel();
+            if (onCurrentChanged) onCurrentChanged(current_);
+            break;
+        case K::Closed: case K::Destroyed:
+            beginResetModel();
+            if (kind == K::Destroyed) source_ = nullptr;
+            closed_ = true;
+            fields_.assign(fields_.size(), nullptr);
+            current_ = -1;
+            endResetModel();
+            break;
+        case K::RowChanged:
+            if (!closed_ && row >= 0 && row < rowCount()) Q_EMIT dataChanged(index(row, 0), index(row, columnCount() - 1));
+            break;
+        case K::FieldChanged:
+            if (!closed_ && current_ >= 0 && current_ < rowCount())
+                Q_EMIT dataChanged(index(current_, 0), index(current_, columnCount() - 1));
+            break;
+        case K::CurrentChanged: {
+            const int old = current_;
+            current_ = row;
+            if (old >= 0 && old < rowCount()) Q_EMIT headerDataChanged(Qt::Vertical, old, old);
+            if (row >= 0 && row < rowCount()) Q_EMIT headerDataChanged(Qt::Vertical, row, row);
+            if (onCurrentChanged) onCurrentChanged(row);
+            break;
+        }
+        default: break;
+    }
+}
+
+int DatasetModel::rowCount(const QModelIndex& parent) const {
+    if (parent.isValid() || closed_ || !source_ || !source_->dataset()) return 0;
+    return source_->dataset()->rowCount();
+}
+
+int DatasetModel::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : static_cast<int>(shown_.size());
+}
+
+QVariant DatasetModel::data(const QModelIndex& index, int role) const {
+    db::Field* f = fieldAt(index.column());
+    if (!f || index.row() >= rowCount()) return {};
+    const GridColumn& c = shown_[static_cast<size_t>(index.column())];
+    const bool number = f->fieldClass() == db::FieldClass::Float || f->fieldClass() == db::FieldClass::Integer;
+    switch (role) {
+        case Qt::DisplayRole: {
+            if (!c.displayFormat.empty()) {
+                const text::Variant& v = f->valueAt(index.row());
+                if (v.isNull()) return QString();
+                if (number) return QString::fromStdString(text::formatFloat(c.displayFormat, v.toDouble()));
+                if (f->fieldClass() == db::FieldClass::Date || f->fieldClass() == db::FieldClass::DateTime)
+                    return QString::fromStdString(text::formatDateTime(c.displayFormat, v.toDateTime()));
+            }
+            return QString::fromStdString(f->textAt(index.row()));
+        }
+        case Qt::EditRole: return QString::fromStdString(f->textAt(index.row()));
+        case Qt::TextAlignmentRole:
+            if (c.alignment) return int(c.alignment | Qt::AlignVCenter);
+            return int((number ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
+        default: return {};
+    }
+}
+
+QVariant DatasetModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (role != Qt::DisplayRole) return QAbstractTableModel::headerData(section, orientation, role);
+    if (orientation == Qt::Vertical) return section == current_ ? QString::fromUtf8("▶") : QString();
+    if (section < 0 || section >= columnCount()) return {};
+    const GridColumn& c = shown_[static_cast<size_t>(section)];
+    if (!c.caption.isEmpty()) return c.caption;
+    db::Field* f = fieldAt(section);
+    return QString::fromStdString(f ? f->displayLabel() : c.field);
+}
+
+Qt::ItemFlags DatasetModel::flags(const QModelIndex& index) const {
+    Qt::ItemFlags fl = QAbstractTableModel::flags(index);
+    db::Field* f = fieldAt(index.column());
+    if (!readOnly_ && f && !f->readOnly() && source_ && source_->dataset() && source_->dataset()->canModify())
+        fl |= Qt::ItemIsEditable;
+    return fl;
+}
+
+bool DatasetModel::setData(const QModelIndex& index, const QVariant& value, int role) {
+    db::Field* f = fieldAt(index.column());
+    if (role != Qt::EditRole || !f || readOnly_) return false;
+    db::Dataset& ds = f->dataset();
+    return guard([&] {
+        if (ds.currentRow() != index.row()) ds.setCurrentRow(index.row());
+        ds.edit();
+        f->setText(value.toString().toStdString());
+    });
+}
+
+// ------------------------------------------------------------------ bands
+
+namespace {
+// Column titles with a row of band titles above them.
+class BandedHeader : public QHeaderView {
+public:
+    explicit BandedHeader(QWidget* parent) : QHeaderView(Qt::Horizontal, parent) { setSectionsClickable(true); }
+    std::vector<GridBand> bands;
+
+    QSize sizeHint() const override {
+        QSize s = QHeaderView::sizeHint();
+        if (!bands.empty()) s.setHeight(s.height() * 2);
+        return s;
+    }
+
+protected:
+    void paintSection(QPainter* p, const QRect& rect, int logical) const override {
+        if (bands.empty()) return QHeaderView::paintSection(p, rect, logical);
+        QRect lower = rect;
+        lower.setTop(rect.top() + rect.height() / 2);
+        p->save();
+        QHeaderView::paintSection(p, lower, logical);
+        p->restore();
+    }
+
+    void paintEvent(QPaintEvent* e) override {
+        QHeaderView::paintEvent(e);
+        if (bands.empty()) return;
+        QPainter p(viewport());
+        const int h = height() / 2;
+        for (const GridBand& b : bands) {
+            int left = INT_MAX, right = INT_MIN;
+            for (int c = b.firstColumn; c < b.firstColumn + b.columnCount && c < count(); ++c) {
+                if (isSectionHidden(c)) continue;
+                left = std::min(left, sectionViewportPosition(c));
+                right = std::max(right, sectionViewportPosition(c) + sectionSize(c));
+            }
+            if (left >= right) continue;
+            QStyleOptionHeader opt;
+            initStyleOption(&opt);
+            opt.rect = QRect(left, 0, right - left, h);
+            opt.text = b.caption;
+            opt.textAlignment = Qt::AlignCenter;
+            opt.section = b.firstColumn;
+            style()->drawControl(QStyle::CE_Header, &opt, &p, this);
+        }
+    }
+};
+}  // namespace
+
+// ------------------------------------------------------------------ grid
+
 DBGrid::DBGrid(QWidget* parent, const QString& name, std::string cls) : QTableView(parent), Control(this, std::move(cls)) {
     declare(this, name);
+    setHorizontalHeader(new BandedHeader(this));
     setSelectionBehavior(QAbstractItemView::SelectItems);
     setSelectionMode(QAbstractItemView::SingleSelection);
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
     horizontalHeader()->setHighlightSections(false);
     connect(horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int col) {
@@ -19,6 +223,57 @@ DBGrid::DBGrid(QWidget* parent, const QString& name, std::string cls) : QTableVi
     connect(this, &QTableView::doubleClicked, this, [this](const QModelIndex& i) {
         if (i.isValid()) fire(OnDblClick);
     });
+    model_.onCurrentChanged = [this](int row) { followDataset(row); };
+    SetReadOnly(false);
+}
+
+void DBGrid::setDataSource(DataSource* source) {
+    if (model() != &model_) {
+        setModel(&model_);
+        connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex& now) {
+            if (syncing_ || !now.isValid()) return;
+            db::Dataset* ds = dataSource() ? dataSource()->dataset() : nullptr;
+            if (!ds || !ds->active() || ds->currentRow() == now.row()) return;
+            guard([&] { ds->setCurrentRow(now.row()); });
+            if (ds->currentRow() != now.row()) followDataset(ds->currentRow());  // the move was refused
+        });
+    }
+    model_.setDataSource(source);
+    applyColumns();
+    followDataset(source && source->dataset() && source->dataset()->active() ? source->dataset()->currentRow() : -1);
+}
+
+void DBGrid::setColumns(std::vector<GridColumn> columns) {
+    model_.setColumns(std::move(columns));
+    applyColumns();
+}
+
+void DBGrid::setBands(std::vector<GridBand> bands) {
+    static_cast<BandedHeader*>(horizontalHeader())->bands = std::move(bands);
+    horizontalHeader()->updateGeometry();
+    updateGeometries();
+    horizontalHeader()->viewport()->update();
+}
+
+void DBGrid::applyColumns() {
+    const auto& cols = model_.columns();
+    for (int c = 0; c < static_cast<int>(cols.size()); ++c) {
+        setColumnHidden(c, !cols[static_cast<size_t>(c)].visible);
+        if (cols[static_cast<size_t>(c)].width >= 0) setColumnWidth(c, cols[static_cast<size_t>(c)].width);
+    }
+}
+
+void DBGrid::followDataset(int row) {
+    if (model() != &model_) return;
+    if (model_.columnCount() > 0) applyColumns();
+    syncing_ = true;
+    if (row >= 0 && row < model_.rowCount()) {
+        int col = currentIndex().isValid() ? currentIndex().column() : columnAt(0);
+        if (col < 0) col = 0;
+        setCurrentIndex(model_.index(row, col));
+        scrollTo(model_.index(row, col));
+    }
+    syncing_ = false;
 }
 
 int DBGrid::visibleColumnCount() const {
@@ -65,9 +320,10 @@ void DBGrid::setSelectedIndex(int index) {
 
 void DBGrid::SetReadOnly(bool on) {
     readOnly_ = on;
+    model_.setReadOnly(on);
+    // A double click is the grid's own event (open the row), never the start of an edit.
     setEditTriggers(on ? QAbstractItemView::NoEditTriggers
-                       : QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
-                             QAbstractItemView::AnyKeyPressed);
+                       : QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
 }
 
 }  // namespace ui

@@ -1,15 +1,84 @@
 #pragma once
-// The data grid: a table view whose current column is the "selected index" of the original
-// (counted over the visible columns, in display order).
+// The data grid: a table view over a dataset (through a data source) whose rows are formatted
+// only when shown, with columns (caption, field, width, alignment, display format, visible),
+// a read-only switch, the current row following the dataset and back, title clicks, double
+// clicks and bands over the titles. Its "selected index" is the current column counted over
+// the visible columns, in display order.
+#include <QAbstractTableModel>
+#include <QHeaderView>
+#include <QPointer>
 #include <QTableView>
+#include <functional>
+#include <vector>
 
 #include "platform/ui/control.h"
+#include "platform/ui/datasource.h"
 
 namespace ui {
+
+struct GridColumn {
+    std::string field;
+    QString caption;                // empty: the field's display label
+    int width = -1;                 // pixels; -1: the view's default
+    Qt::Alignment alignment = {};   // none: numbers right, everything else left
+    std::string displayFormat;      // empty: the field's own
+    bool visible = true;
+};
+
+// Titles spanning columns above the column titles.
+struct GridBand {
+    QString caption;
+    int firstColumn = 0;
+    int columnCount = 1;
+};
+
+// Rows of a dataset for a view.
+class DatasetModel : public QAbstractTableModel {
+public:
+    explicit DatasetModel(QObject* parent = nullptr);
+    ~DatasetModel() override;
+
+    void setDataSource(DataSource* source);
+    DataSource* dataSource() const { return source_; }
+    // No columns: every field of the dataset.
+    void setColumns(std::vector<GridColumn> columns);
+    const std::vector<GridColumn>& columns() const { return columns_; }
+    db::Field* fieldAt(int column) const;
+    void setReadOnly(bool on) { readOnly_ = on; }
+
+    // The dataset's current row moved.
+    std::function<void(int row)> onCurrentChanged;
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+    bool setData(const QModelIndex& index, const QVariant& value, int role) override;
+
+private:
+    void changed(int kind, int row);
+    void resolve();
+    QPointer<DataSource> source_;
+    int listen_ = 0;
+    std::vector<GridColumn> columns_;
+    std::vector<GridColumn> shown_;  // the columns in use (the declared ones or every field)
+    std::vector<db::Field*> fields_;
+    bool closed_ = true;
+    bool readOnly_ = false;
+    int current_ = -1;
+};
 
 class DBGrid : public QTableView, public Control {
 public:
     explicit DBGrid(QWidget* parent, const QString& name = {}, std::string cls = "TDBGrid");
+
+    void setDataSource(DataSource* source);
+    DataSource* dataSource() const { return model_.dataSource(); }
+    void setColumns(std::vector<GridColumn> columns);
+    const std::vector<GridColumn>& columns() const { return model_.columns(); }
+    void setBands(std::vector<GridBand> bands);
+    DatasetModel& datasetModel() { return model_; }
 
     int visibleColumnCount() const;
     // Position of the current column among the visible ones, -1 when there is none.
@@ -18,10 +87,16 @@ public:
     // The model column shown at a visible position, -1 when out of range.
     int columnAt(int visibleIndex) const;
 
-    // Title click and double click on a row (guarded).
+    // A click on a column title (guarded); the column is the model column.
     std::function<void(QObject* sender, int column)> OnTitleClick;
 
     void SetReadOnly(bool on) override;
+
+private:
+    void applyColumns();
+    void followDataset(int row);
+    DatasetModel model_;
+    bool syncing_ = false;
 };
 
 }  // namespace ui

@@ -262,10 +262,12 @@ RadioGroup::RadioGroup(QWidget* parent, const QString& name, const QString& capt
     : QGroupBox(caption, parent), Control(this, std::move(cls)), group_(new QButtonGroup(this)) {
     declare(this, name);
     new QGridLayout(this);
-    connect(group_, &QButtonGroup::idClicked, this, [this](int) {
-        fireChange();
-        Click();
-    });
+    connect(group_, &QButtonGroup::idClicked, this, [this](int id) { userPicked(id); });
+}
+
+void RadioGroup::userPicked(int) {
+    fireChange();
+    Click();
 }
 
 void RadioGroup::setItems(const QStringList& items) {
@@ -320,11 +322,13 @@ ComboBox::ComboBox(QWidget* parent, const QString& name, std::string cls, Style 
     declare(this, name);
     setEditable(style == Style::DropDown);
     setInsertPolicy(QComboBox::NoInsert);
-    connect(this, &QComboBox::activated, this, [this](int) {
-        fireChange();
-        Click();
-    });
+    connect(this, &QComboBox::activated, this, [this](int i) { userPicked(i); });
     if (QLineEdit* e = lineEdit()) connect(e, &QLineEdit::textEdited, this, [this] { fireChange(); });
+}
+
+void ComboBox::userPicked(int) {
+    fireChange();
+    Click();
 }
 
 void ComboBox::SetReadOnly(bool on) {

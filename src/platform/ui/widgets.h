@@ -141,6 +141,10 @@ public:
     void SetReadOnly(bool on) override;
     QWidget* button(int index) const;
 
+protected:
+    // The user chose an item: runs OnChange and OnClick.
+    virtual void userPicked(int index);
+
 private:
     void rebuild();
     QButtonGroup* group_;
@@ -161,6 +165,8 @@ public:
 protected:
     void keyPressEvent(QKeyEvent* e) override;
     void wheelEvent(QWheelEvent* e) override;
+    // The user chose an item: runs OnChange and OnClick.
+    virtual void userPicked(int index);
 };
 
 class PageControl : public QTabWidget, public Control {

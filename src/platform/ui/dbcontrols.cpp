@@ -1,0 +1,314 @@
+#include "platform/ui/dbcontrols.h"
+
+#include <QKeyEvent>
+
+#include "platform/ui/guard.h"
+
+namespace ui {
+namespace {
+
+QString q(const std::string& s) { return QString::fromStdString(s); }
+std::string s(const QString& t) { return t.toStdString(); }
+
+// Whether the key would change the text of an edit.
+bool changesText(const QKeyEvent* e) {
+    if (e->matches(QKeySequence::Paste) || e->matches(QKeySequence::Cut) || e->matches(QKeySequence::Undo) ||
+        e->matches(QKeySequence::Redo))
+        return true;
+    switch (e->key()) {
+        case Qt::Key_Backspace: case Qt::Key_Delete: return true;
+        case Qt::Key_Return: case Qt::Key_Enter: case Qt::Key_Tab: case Qt::Key_Backtab: case Qt::Key_Escape: return false;
+        default: break;
+    }
+    if (e->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) return false;
+    return !e->text().isEmpty() && e->text().at(0).isPrint();
+}
+
+}  // namespace
+
+// ------------------------------------------------------------------ edits
+
+DBEdit::DBEdit(QWidget* parent, const QString& name, std::string cls)
+    : Edit(parent, name, std::move(cls)), link_([this] { load(); }, [this] { save(); }) {
+    connect(this, &QLineEdit::textEdited, this, [this] { link_.setModified(); });
+}
+
+void DBEdit::bind(DataSource* source, const std::string& field) {
+    link_.setDataSource(source);
+    link_.setDataField(field);
+}
+
+void DBEdit::load() {
+    db::Field* f = link_.field();
+    if (!f) {
+        setTextSilently(QString());
+        return;
+    }
+    if (!f->editMask().empty() && editMask().isEmpty()) setEditMask(q(f->editMask()));
+    if (f->fieldClass() == db::FieldClass::String && f->size() > 0 && maxLength() != f->size()) setMaxLength(f->size());
+    const QString shown = q(hasFocus() || !f->editMask().empty() ? f->editText() : f->text());
+    if (shown != text()) setTextSilently(shown);  // unchanged text keeps the user's selection
+}
+
+void DBEdit::save() {
+    db::Field* f = link_.field();
+    f->setText(s(f->editMask().empty() ? storedText() : text()));
+}
+
+void DBEdit::updateRecord() { link_.updateRecord(); }
+
+void DBEdit::keyPressEvent(QKeyEvent* e) {
+    if (changesText(e) && !link_.beginEdit()) {
+        e->accept();  // the field cannot take it
+        return;
+    }
+    Edit::keyPressEvent(e);
+}
+
+void DBEdit::focusInEvent(QFocusEvent* e) {
+    if (!link_.modified()) link_.reload();
+    Edit::focusInEvent(e);
+}
+
+void DBEdit::focusOutEvent(QFocusEvent* e) {
+    Edit::focusOutEvent(e);
+    if (!link_.modified()) link_.reload();
+}
+
+DBDateEdit::DBDateEdit(QWidget* parent, const QString& name, std::string cls) : DBEdit(parent, name, std::move(cls)) {
+    setEditMask("!99/99/9999;1;_");
+}
+
+DBNumEdit::DBNumEdit(QWidget* parent, const QString& name, std::string cls) : DBEdit(parent, name, std::move(cls)) {
+    setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+}
+
+DBMemo::DBMemo(QWidget* parent, const QString& name, std::string cls)
+    : Memo(parent, name, std::move(cls)),
+      link_(
+          [this] {
+              db::Field* f = link_.field();
+              const QString shown = f ? q(f->asString()) : QString();
+              if (shown != toPlainText()) setTextSilently(shown);
+          },
+          [this] { link_.field()->setText(s(toPlainText())); }) {
+    connect(this, &QPlainTextEdit::textChanged, this, [this] {
+        if (!changing()) link_.setModified();
+    });
+}
+
+void DBMemo::bind(DataSource* source, const std::string& field) {
+    link_.setDataSource(source);
+    link_.setDataField(field);
+}
+
+void DBMemo::updateRecord() { link_.updateRecord(); }
+
+void DBMemo::keyPressEvent(QKeyEvent* e) {
+    const bool enter = e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
+    if ((changesText(e) || enter) && !link_.beginEdit()) {
+        e->accept();
+        return;
+    }
+    Memo::keyPressEvent(e);
+}
+
+// ------------------------------------------------------------------ combo boxes
+
+DBComboBox::DBComboBox(QWidget* parent, const QString& name, std::string cls, Style style)
+    : ComboBox(parent, name, std::move(cls), style),
+      link_(
+          [this] {
+              db::Field* f = link_.field();
+              const QString shown = f ? q(f->text()) : QString();
+              if (shown != currentText()) setTextSilently(shown);
+          },
+          [this] { link_.field()->setText(s(currentText())); }) {
+    if (QLineEdit* e = lineEdit()) connect(e, &QLineEdit::textEdited, this, [this] { link_.setModified(); });
+    connect(this, &QComboBox::activated, this, [this](int) { link_.setModified(); });
+}
+
+void DBComboBox::bind(DataSource* source, const std::string& field) {
+    link_.setDataSource(source);
+    link_.setDataField(field);
+}
+
+void DBComboBox::updateRecord() { link_.updateRecord(); }
+
+void DBComboBox::showPopup() {
+    if (link_.beginEdit()) ComboBox::showPopup();
+}
+
+void DBComboBox::keyPressEvent(QKeyEvent* e) {
+    const bool moves = e->key() == Qt::Key_Up || e->key() == Qt::Key_Down || e->key() == Qt::Key_PageUp ||
+                       e->key() == Qt::Key_PageDown;
+    if ((changesText(e) || moves) && !link_.beginEdit()) {
+        e->accept();
+        return;
+    }
+    ComboBox::keyPressEvent(e);
+}
+
+DBLookupComboBox::DBLookupComboBox(QWidget* parent, const QString& name, std::string cls)
+    : ComboBox(parent, name, std::move(cls), Style::DropDownList), link_([this] { load(); }, [] {}) {}
+
+DBLookupComboBox::~DBLookupComboBox() {
+    if (list_) list_->removeListener(listListen_);
+}
+
+void DBLookupComboBox::bind(DataSource* source, const std::string& field) {
+    link_.setDataSource(source);
+    link_.setDataField(field);
+}
+
+void DBLookupComboBox::setList(DataSource* listSource, const std::string& keyField, const std::string& listField) {
+    if (list_) list_->removeListener(listListen_);
+    list_ = listSource;
+    keyField_ = keyField;
+    listField_ = listField;
+    if (list_)
+        listListen_ = list_->addListener([this](const db::DatasetChange& c) {
+            using K = db::DatasetChange;
+            if (c.kind == K::Opened || c.kind == K::Closed || c.kind == K::Reset || c.kind == K::RowInserted ||
+                c.kind == K::RowRemoved || c.kind == K::RowChanged || c.kind == K::Destroyed) {
+                if (c.kind == K::Destroyed) list_ = nullptr;
+                fill();
+            }
+        });
+    fill();
+}
+
+void DBLookupComboBox::fill() {
+    Changing guardChange(*this);
+    clear();
+    keys_.clear();
+    db::Dataset* ds = list_ ? list_->dataset() : nullptr;
+    db::Field* key = ds && ds->active() ? ds->findField(keyField_) : nullptr;
+    db::Field* shown = ds && ds->active() ? ds->findField(listField_) : nullptr;
+    if (key && shown) {
+        for (int r = 0; r < ds->rowCount(); ++r) {
+            keys_.push_back(key->valueAt(r));
+            addItem(q(shown->textAt(r)));
+        }
+    }
+    load();
+}
+
+void DBLookupComboBox::load() {
+    db::Field* f = link_.field();
+    int index = -1;
+    if (f && !f->isNull()) {
+        const std::string v = f->asString();
+        for (size_t i = 0; i < keys_.size(); ++i) {
+            if (keys_[i] == f->value() || (!keys_[i].isNull() && text::Variant(keys_[i]).toString() == f->value().toString()) ||
+                v == keys_[i].toString()) {
+                index = static_cast<int>(i);
+                break;
+            }
+        }
+    }
+    setItemIndexSilently(index);
+}
+
+void DBLookupComboBox::picked(int index) {
+    db::Field* f = link_.field();
+    if (!f || index < 0 || index >= static_cast<int>(keys_.size()) || !link_.beginEdit() ||
+        !guard([&] { f->setValue(keys_[static_cast<size_t>(index)]); }))
+        load();
+}
+
+void DBLookupComboBox::userPicked(int index) {
+    picked(index);
+    ComboBox::userPicked(index);
+}
+
+void DBLookupComboBox::showPopup() {
+    if (link_.beginEdit()) ComboBox::showPopup();
+}
+
+void DBLookupComboBox::keyPressEvent(QKeyEvent* e) {
+    if (e->key() != Qt::Key_Tab && e->key() != Qt::Key_Backtab && e->key() != Qt::Key_Return &&
+        e->key() != Qt::Key_Enter && e->key() != Qt::Key_Escape && !link_.beginEdit()) {
+        e->accept();
+        return;
+    }
+    ComboBox::keyPressEvent(e);
+}
+
+// ------------------------------------------------------------------ choices
+
+DBCheckBox::DBCheckBox(QWidget* parent, const QString& name, const QString& caption, std::string cls)
+    : CheckBox(parent, name, caption, std::move(cls)), link_([this] { load(); }, [] {}) {}
+
+void DBCheckBox::bind(DataSource* source, const std::string& field) {
+    link_.setDataSource(source);
+    link_.setDataField(field);
+}
+
+void DBCheckBox::load() {
+    db::Field* f = link_.field();
+    bool on = false;
+    if (f && !f->isNull()) {
+        if (!ValueChecked.isEmpty()) on = q(f->asString()).compare(ValueChecked, Qt::CaseInsensitive) == 0;
+        else if (f->fieldClass() == db::FieldClass::String) on = q(f->asString()).compare("True", Qt::CaseInsensitive) == 0;
+        else on = f->asBoolean();
+    }
+    setCheckedSilently(on);
+}
+
+void DBCheckBox::nextCheckState() {
+    db::Field* f = link_.field();
+    if (!f || !link_.beginEdit()) return;
+    const bool on = !isChecked();
+    const bool ok = guard([&] {
+        if (!ValueChecked.isEmpty() || !ValueUnchecked.isEmpty()) f->setAsString(s(on ? ValueChecked : ValueUnchecked));
+        else if (f->fieldClass() == db::FieldClass::String) f->setAsString(on ? "True" : "False");
+        else if (f->fieldClass() == db::FieldClass::Boolean) f->setAsBoolean(on);
+        else f->setAsInteger(on ? 1 : 0);
+    });
+    if (ok) setCheckedSilently(on);
+    else load();
+}
+
+DBRadioGroup::DBRadioGroup(QWidget* parent, const QString& name, const QString& caption, std::string cls)
+    : RadioGroup(parent, name, caption, std::move(cls)), link_([this] { load(); }, [] {}) {}
+
+void DBRadioGroup::bind(DataSource* source, const std::string& field) {
+    link_.setDataSource(source);
+    link_.setDataField(field);
+}
+
+void DBRadioGroup::setValues(const QStringList& values) {
+    values_ = values;
+    load();
+}
+
+QString DBRadioGroup::valueOf(int index) const {
+    if (index >= 0 && index < values_.size()) return values_.at(index);
+    return index >= 0 && index < items().size() ? items().at(index) : QString();
+}
+
+void DBRadioGroup::load() {
+    db::Field* f = link_.field();
+    int index = -1;
+    if (f && !f->isNull()) {
+        const QString v = q(f->asString());
+        for (int i = 0; i < items().size(); ++i)
+            if (valueOf(i) == v) {
+                index = i;
+                break;
+            }
+    }
+    setItemIndexSilently(index);
+}
+
+void DBRadioGroup::userPicked(int index) {
+    db::Field* f = link_.field();
+    if (!f || !link_.beginEdit() || !guard([&] { f->setAsString(s(valueOf(index))); })) {
+        load();
+        return;
+    }
+    RadioGroup::userPicked(index);
+}
+
+}  // namespace ui

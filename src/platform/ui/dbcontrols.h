@@ -1,0 +1,134 @@
+#pragma once
+// Data-aware controls: each shows one field of its data source's current row and writes the
+// user's text into the field when it loses the focus and when the dataset posts. Typing first
+// puts the dataset into edit (auto-edit); a control whose field cannot change takes no typing.
+#include "platform/ui/datasource.h"
+#include "platform/ui/widgets.h"
+
+namespace ui {
+
+// Single-line edit (also the date and numeric edits below). While focused it shows the field's
+// edit form; otherwise its display form.
+class DBEdit : public Edit {
+public:
+    explicit DBEdit(QWidget* parent, const QString& name = {}, std::string cls = "TDBEdit");
+    FieldLink& link() { return link_; }
+    void bind(DataSource* source, const std::string& field);
+    void updateRecord() override;
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override;
+    void focusInEvent(QFocusEvent* e) override;
+    void focusOutEvent(QFocusEvent* e) override;
+    virtual void load();
+    virtual void save();
+    FieldLink link_;
+};
+
+// Date edit: the field's date as dd/mm/yyyy; blanks make it null.
+class DBDateEdit : public DBEdit {
+public:
+    explicit DBDateEdit(QWidget* parent, const QString& name = {}, std::string cls = "TDBDateEdit");
+};
+
+// Numeric edit: right-aligned, the field's display format while not focused.
+class DBNumEdit : public DBEdit {
+public:
+    explicit DBNumEdit(QWidget* parent, const QString& name = {}, std::string cls = "TcxDBCalcEdit");
+};
+
+class DBMemo : public Memo {
+public:
+    explicit DBMemo(QWidget* parent, const QString& name = {}, std::string cls = "TDBMemo");
+    FieldLink& link() { return link_; }
+    void bind(DataSource* source, const std::string& field);
+    void updateRecord() override;
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override;
+
+private:
+    FieldLink link_;
+};
+
+// Combo box whose text is the field's text; the items are the choices offered.
+class DBComboBox : public ComboBox {
+public:
+    explicit DBComboBox(QWidget* parent, const QString& name = {}, std::string cls = "TDBComboBox",
+                        Style style = Style::DropDown);
+    FieldLink& link() { return link_; }
+    void bind(DataSource* source, const std::string& field);
+    void updateRecord() override;
+    void showPopup() override;
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override;
+
+private:
+    FieldLink link_;
+};
+
+// Lookup combo: lists ListField of a second dataset and writes the chosen row's KeyField
+// into the bound field.
+class DBLookupComboBox : public ComboBox {
+public:
+    explicit DBLookupComboBox(QWidget* parent, const QString& name = {}, std::string cls = "TDBLookupComboBox");
+    ~DBLookupComboBox() override;
+    FieldLink& link() { return link_; }
+    void bind(DataSource* source, const std::string& field);
+    void setList(DataSource* listSource, const std::string& keyField, const std::string& listField);
+    void showPopup() override;
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override;
+    void userPicked(int index) override;
+
+private:
+    void fill();
+    void load();
+    void picked(int index);
+    FieldLink link_;
+    QPointer<DataSource> list_;
+    int listListen_ = 0;
+    std::string keyField_, listField_;
+    std::vector<text::Variant> keys_;
+};
+
+// Check box; with ValueChecked/ValueUnchecked the field holds those texts, otherwise a boolean
+// (or a number, 1 and 0).
+class DBCheckBox : public CheckBox {
+public:
+    explicit DBCheckBox(QWidget* parent, const QString& name = {}, const QString& caption = {},
+                        std::string cls = "TDBCheckBox");
+    FieldLink& link() { return link_; }
+    void bind(DataSource* source, const std::string& field);
+    QString ValueChecked, ValueUnchecked;
+
+protected:
+    void nextCheckState() override;
+
+private:
+    void load();
+    FieldLink link_;
+};
+
+// Radio group; item i stands for Values[i] (the item's text when Values is shorter).
+class DBRadioGroup : public RadioGroup {
+public:
+    explicit DBRadioGroup(QWidget* parent, const QString& name = {}, const QString& caption = {},
+                          std::string cls = "TDBRadioGroup");
+    FieldLink& link() { return link_; }
+    void bind(DataSource* source, const std::string& field);
+    void setValues(const QStringList& values);
+    QString valueOf(int index) const;
+
+protected:
+    void userPicked(int index) override;
+
+private:
+    void load();
+    FieldLink link_;
+    QStringList values_;
+};
+
+}  // namespace ui

@@ -1,0 +1,227 @@
+#include <QApplication>
+#include <QVBoxLayout>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include "platform/db/errors.h"
+#include "platform/ui/dbcontrols.h"
+#include "platform/ui/form.h"
+#include "platform/ui/testing/scripted.h"
+
+namespace {
+
+using namespace ui;
+using db::FieldClass;
+
+// A title row: name, amount, due date, kind, bank and a flag.
+struct Titles {
+    db::MemTable table;
+    db::MemTable banks;
+    Titles() {
+        table.declareField("NOME", FieldClass::String, 30);
+        db::FieldDef valor("VALOR", FieldClass::Float);
+        valor.displayFormat = "##,###,##0.00";
+        table.declareField(valor);
+        table.declareField("VENCIMENTO", FieldClass::Date);
+        table.declareField("TIPO", FieldClass::String, 1);
+        table.declareField("CODIGO_BANCO", FieldClass::Float);
+        table.declareField("ATIVO", FieldClass::String, 1);
+        table.declareField("OBS", FieldClass::Memo);
+        table.open();
+        add("Ana", 1234.5, "A", 1);
+        add("Bruno", 10, "P", 237);
+        table.first();
+        banks.declareField("CODIGO", FieldClass::Float);
+        banks.declareField("NOME", FieldClass::String, 40);
+        banks.open();
+        for (auto [code, name] : {std::pair{1, "Banco do Brasil"}, {237, "Bradesco"}, {341, "Itaú"}}) {
+            banks.append();
+            banks.fieldByName("CODIGO").setAsInteger(code);
+            banks.fieldByName("NOME").setAsString(name);
+            banks.post();
+        }
+    }
+    void add(const char* nome, double valor, const char* tipo, int banco) {
+        table.append();
+        table.fieldByName("NOME").setAsString(nome);
+        table.fieldByName("VALOR").setAsFloat(valor);
+        table.fieldByName("TIPO").setAsString(tipo);
+        table.fieldByName("CODIGO_BANCO").setAsInteger(banco);
+        table.post();
+    }
+    db::Field& f(const char* n) { return table.fieldByName(n); }
+};
+
+class DataAware : public ::testing::Test {
+protected:
+    bool app_ = (testkit::ensureApp(), true);  // before the members that are widgets
+    void showActive() {
+        if (form.width() < 400) form.resize(400, 300);
+        form.Show();
+        QApplication::setActiveWindow(&form);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    }
+    Titles t;
+    Form form{nullptr};
+    DataSource* ds = new DataSource(&form, "DS_Titulo", &t.table);
+};
+
+void retype(QWidget* w, const char* text) {
+    QTest::keyClick(w, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(w, text);
+}
+
+TEST_F(DataAware, TypedTextReachesTheFieldOnPostWithoutLeavingTheControl) {
+    auto* nome = new DBEdit(&form, "DBEdit_Nome");
+    nome->bind(ds, "NOME");
+    auto* other = new DBEdit(&form, "DBEdit_Tipo");
+    other->bind(ds, "TIPO");
+    showActive();
+    EXPECT_EQ(nome->text().toStdString(), "Ana");
+    SetFocus(nome);
+    retype(nome, "Beatriz");
+    EXPECT_EQ(t.table.state(), db::DatasetState::Edit) << "typing puts the row into edit";
+    EXPECT_EQ(t.f("NOME").asString(), "Ana");
+    t.table.post();
+    EXPECT_EQ(t.f("NOME").asString(), "Beatriz");
+    EXPECT_EQ(QApplication::focusWidget(), nome);
+    EXPECT_EQ(t.table.state(), db::DatasetState::Browse);
+}
+
+TEST_F(DataAware, LeavingWritesTheTextAndARefusedValueKeepsTheFocus) {
+    auto* nome = new DBEdit(&form, "DBEdit_Nome");
+    nome->bind(ds, "NOME");
+    auto* other = new DBEdit(&form, "DBEdit_Tipo");
+    other->bind(ds, "TIPO");
+    QWidget::setTabOrder(nome, other);
+    t.f("NOME").onValidate = [](db::Field& f) {
+        if (f.asString().empty()) {
+            MessageDlg("Informe o nome!", MsgType::Warning, Buttons::Ok);
+            db::silentAbort();
+        }
+    };
+    showActive();
+    SetFocus(nome);
+    retype(nome, "Carla");
+    QTest::keyClick(nome, Qt::Key_Tab);
+    EXPECT_EQ(t.f("NOME").asString(), "Carla");
+    EXPECT_EQ(QApplication::focusWidget(), other);
+    EXPECT_EQ(t.table.state(), db::DatasetState::Edit);
+
+    SetFocus(nome);
+    QTest::keyClick(nome, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(nome, Qt::Key_Delete);
+    testkit::ScriptedMessages boxes;
+    boxes.answer(mrOk, "Informe o nome!");
+    QTest::keyClick(nome, Qt::Key_Tab);
+    EXPECT_EQ(boxes.shown().size(), 1u);
+    EXPECT_EQ(QApplication::focusWidget(), nome);
+    EXPECT_EQ(t.f("NOME").asString(), "Carla");
+}
+
+TEST_F(DataAware, TheEditFollowsTheRowAndShowsTheDisplayFormOutsideTheFocus) {
+    auto* valor = new DBNumEdit(&form, "DBEdit_Valor");
+    valor->bind(ds, "VALOR");
+    auto* nome = new DBEdit(&form, "DBEdit_Nome");
+    nome->bind(ds, "NOME");
+    showActive();
+    SetFocus(nome);
+    EXPECT_EQ(valor->text().toStdString(), "1.234,50");
+    SetFocus(valor);
+    EXPECT_EQ(valor->text().toStdString(), "1234,5");
+    retype(valor, "99,9");
+    SetFocus(nome);
+    EXPECT_DOUBLE_EQ(t.f("VALOR").asFloat(), 99.9);
+    EXPECT_EQ(valor->text().toStdString(), "99,90");
+    t.table.post();
+    t.table.next();
+    EXPECT_EQ(nome->text().toStdString(), "Bruno");
+    EXPECT_EQ(valor->text().toStdString(), "10,00");
+}
+
+TEST_F(DataAware, AControlTakesNoTypingWhenTheFieldCannotChange) {
+    auto* nome = new DBEdit(&form, "DBEdit_Nome");
+    nome->bind(ds, "NOME");
+    showActive();
+    SetFocus(nome);
+    struct Case {
+        const char* name;
+        std::function<void()> setup, undo;
+    };
+    const Case cases[] = {
+        {"read-only field", [&] { t.f("NOME").setReadOnly(true); }, [&] { t.f("NOME").setReadOnly(false); }},
+        {"no auto-edit", [&] { ds->AutoEdit = false; }, [&] { ds->AutoEdit = true; }},
+        {"closed dataset", [&] { t.table.close(); }, [&] { t.table.open(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.setup();
+        QTest::keyClicks(nome, "xyz");
+        EXPECT_FALSE(nome->text().contains("xyz"));
+        EXPECT_FALSE(t.table.inEditMode());
+        c.undo();
+    }
+}
+
+TEST_F(DataAware, ChoicesWriteTheirValues) {
+    auto* memo = new DBMemo(&form, "DBMemo_Obs", "TcxDBMemo");
+    memo->bind(ds, "OBS");
+    auto* data = new DBDateEdit(&form, "DBDateEdit_Venc");
+    data->bind(ds, "VENCIMENTO");
+    auto* tipo = new DBRadioGroup(&form, "rgTipo", "Tipo");
+    tipo->setItems({"Adiantamento", "Pagamento"});
+    tipo->setValues({"A", "P"});
+    tipo->bind(ds, "TIPO");
+    auto* banco = new DBLookupComboBox(&form, "cbBanco");
+    DataSource banks(&form, "DS_Banco", &t.banks);
+    banco->setList(&banks, "CODIGO", "NOME");
+    banco->bind(ds, "CODIGO_BANCO");
+    auto* ativo = new DBCheckBox(&form, "chkAtivo", "Ativo");
+    ativo->ValueChecked = "S";
+    ativo->ValueUnchecked = "N";
+    ativo->bind(ds, "ATIVO");
+    auto* combo = new DBComboBox(&form, "cbNome");
+    combo->addItems({"Ana", "Bruno", "Carla"});
+    combo->bind(ds, "NOME");
+    form.resize(400, 600);
+    auto* layout = new QVBoxLayout(&form);
+    for (QWidget* w : std::initializer_list<QWidget*>{memo, data, tipo, banco, ativo, combo}) layout->addWidget(w);
+    showActive();
+
+    EXPECT_EQ(tipo->itemIndex(), 0);
+    EXPECT_EQ(banco->currentText().toStdString(), "Banco do Brasil");
+    EXPECT_FALSE(ativo->isChecked());
+    EXPECT_EQ(combo->currentText().toStdString(), "Ana");
+
+    const QPoint indicator(6, 10);  // on the round button itself
+    QTest::mouseClick(tipo->button(1), Qt::LeftButton, {}, indicator);
+    EXPECT_EQ(t.f("TIPO").asString(), "P");
+    banco->setFocus();
+    QTest::keyClick(banco, Qt::Key_Down);
+    EXPECT_DOUBLE_EQ(t.f("CODIGO_BANCO").asFloat(), 237);
+    QTest::mouseClick(ativo, Qt::LeftButton, {}, indicator);
+    EXPECT_EQ(t.f("ATIVO").asString(), "S");
+
+    SetFocus(memo);
+    QTest::keyClicks(memo, "linha 1");
+    QTest::keyClick(memo, Qt::Key_Return);
+    QTest::keyClicks(memo, "linha 2");
+    SetFocus(data);
+    EXPECT_EQ(t.f("OBS").asString(), "linha 1\nlinha 2");
+    QTest::keyClick(data, Qt::Key_Home);
+    QTest::keyClicks(data, "15012027");
+    SetFocus(combo);
+    EXPECT_EQ(t.f("VENCIMENTO").asString(), "15/01/2027");
+    QTest::keyClick(combo->lineEdit(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(combo->lineEdit(), "Daniel");
+    t.table.post();
+    EXPECT_EQ(t.f("NOME").asString(), "Daniel");
+
+    // The next row shows its own values; a row without a bank shows no choice.
+    t.add("Eva", 1, "X", 999);
+    EXPECT_EQ(tipo->itemIndex(), -1);
+    EXPECT_EQ(banco->currentIndex(), -1);
+    EXPECT_TRUE(data->text().remove('/').trimmed().isEmpty()) << data->text().toStdString();
+}
+
+}  // namespace
