@@ -1,9 +1,10 @@
+#include "U_KORVA.h"  // first: the dataset headers it brings must come before Qt's keywords
+
 #include <QApplication>
 #include <QTest>
 #include <gtest/gtest.h>
 #include <memory>
 
-#include "U_KORVA.h"
 #include "platform/ui/classes.h"
 #include "platform/ui/form.h"
 #include "platform/ui/testing/scripted.h"
