@@ -52,12 +52,12 @@ constexpr int kCloseTicks = 300;
 const QStringList kProperties = {"enabled", "visible", "text", "checked", "readonly", "caption", "rowcount", "focus"};
 
 enum class Tail { None, Required, Optional };
-struct ActionSpec {
+struct ActionForm {
     const char* name;
     int words;  // arguments before the free text
     Tail tail;
 };
-const ActionSpec kActions[] = {
+const ActionForm kActions[] = {
     {"click", 1, Tail::None},        {"dblclick", 1, Tail::None},       {"focus", 1, Tail::None},
     {"wait", 1, Tail::None},         {"set", 1, Tail::Required},        {"choose", 1, Tail::Required},
     {"row", 2, Tail::None},          {"key", 0, Tail::Required},        {"answer", 1, Tail::Optional},
@@ -223,20 +223,20 @@ std::vector<ScriptLine> parseScript(const QString& text) {
         l.source = trimmed;
         int pos = 0;
         l.action = readWord(s, pos, number).toLower();
-        const ActionSpec* spec = nullptr;
+        const ActionForm* form = nullptr;
         for (const auto& a : kActions)
-            if (l.action == a.name) spec = &a;
-        if (!spec) throw ScriptSyntaxError(number, "unknown action \"" + l.action.toStdString() + "\"");
-        for (int k = 0; k < spec->words; ++k) {
+            if (l.action == a.name) form = &a;
+        if (!form) throw ScriptSyntaxError(number, "unknown action \"" + l.action.toStdString() + "\"");
+        for (int k = 0; k < form->words; ++k) {
             skipSpaces(s, pos);
             if (pos >= s.size()) throw ScriptSyntaxError(number, l.action.toStdString() + ": argument missing");
             l.args << readWord(s, pos, number);
         }
         skipSpaces(s, pos);
-        if (spec->tail == Tail::None) {
+        if (form->tail == Tail::None) {
             if (pos < s.size()) throw ScriptSyntaxError(number, l.action.toStdString() + ": too many arguments");
         } else if (pos >= s.size()) {
-            if (spec->tail == Tail::Required)
+            if (form->tail == Tail::Required)
                 throw ScriptSyntaxError(number, l.action.toStdString() + ": argument missing");
         } else if (s[pos] == '"') {
             l.args << readQuoted(s, pos, number);
