@@ -1,5 +1,7 @@
 #include "U_ContratoCambio.h"
 
+#include "U_ContratoCambioDetalhe.h"
+
 namespace exchange_contracts {
 
 // The sums per contract are correlated subqueries: each reads only that contract's rows through
@@ -131,3 +133,26 @@ void setSearchParams(db::Query& mainTable, std::int64_t codigoEmpresa, text::Dat
 }
 
 }  // namespace exchange_contracts
+
+TF_ContratoCambio* F_ContratoCambio = nullptr;
+
+TF_ContratoCambio::TF_ContratoCambio(QObject* owner) : TF_EntryGrid5(owner, "TF_ContratoCambio") {
+    setObjectName("F_ContratoCambio");
+    setWindowTitle("Contratos de Câmbio");
+    exchange_contracts::setUpMainTable(MainTable, UPD_MainTable);
+    Q_Empresa.setName("Q_Empresa");
+    if (MainTable.database()) Q_Empresa.setDatabase(MainTable.database());
+    exchange_contracts::setUpEmpresa(Q_Empresa);
+}
+
+TF_ContratoCambio::~TF_ContratoCambio() { Q_Empresa.close(); }
+
+void TF_ContratoCambio::FormCreate() {
+    TF_EntryGrid5::FormCreate();
+    F_ContratoCambioDetalhe = ui::create<TF_ContratoCambioDetalhe>(this);
+}
+
+void TF_ContratoCambio::FormDestroy() {
+    TF_EntryGrid5::FormDestroy();
+    F_ContratoCambioDetalhe = nullptr;  // owned by this screen, freed with it
+}

@@ -7,6 +7,8 @@
 #include "platform/db/update_sql.h"
 #include "platform/text/variant.h"
 
+#include "forms/C_EntryGrid5.h"
+
 namespace exchange_contracts {
 
 // Parameters :CODIGO_EMPRESA (empty or 0: every permitted company), :TIPO ("V" by maturity,
@@ -30,3 +32,22 @@ void setSearchParams(db::Query& mainTable, std::int64_t codigoEmpresa, text::Dat
                      text::DateTime dataFinal, TipoPeriodo tipo);
 
 }  // namespace exchange_contracts
+
+class TF_ContratoCambioDetalhe;
+
+// The contract list: the screen the host's call opens.
+class TF_ContratoCambio : public TF_EntryGrid5 {
+public:
+    explicit TF_ContratoCambio(QObject* owner);
+    ~TF_ContratoCambio() override;
+
+    void FormCreate() override;
+    void FormDestroy() override;
+
+    // The permitted companies; its current row is the company chosen in the company box.
+    db::Query Q_Empresa;
+    // Created with the list and kept for its lifetime.
+    TF_ContratoCambioDetalhe* F_ContratoCambioDetalhe = nullptr;
+};
+
+extern TF_ContratoCambio* F_ContratoCambio;

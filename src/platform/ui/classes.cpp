@@ -66,6 +66,8 @@ std::map<std::string, std::string, std::less<>>& table() {
             {"TcxDBRadioGroup", "TcxCustomRadioGroup"}, {"TcxCustomLookupComboBox", "TcxCustomDropDownEdit"},
             {"TcxDBLookupComboBox", "TcxCustomLookupComboBox"},
             {"TcxCustomGrid", "TcxControl"}, {"TcxGrid", "TcxCustomGrid"},
+            // A kernel grid stands for a grid-suite grid together with its one view.
+            {"TcxGridDBTableView", "TcxGrid"}, {"TcxGridDBBandedTableView", "TcxGrid"},
         };
         for (auto& p : pairs) m.emplace(p[0], p[1]);
         return m;
