@@ -10,6 +10,7 @@
 #include "U_Erro.h"
 #include "U_KORVA.h"
 #include "forms/C_FiltroGlobal2.h"
+#include "forms/U_Listagem5.h"
 #include "platform/db/errors.h"
 #include "platform/text/format.h"
 #include "platform/ui/form.h"
@@ -58,6 +59,7 @@ void load() {
     DataModule_Library = dm;
     dm->DataModuleCreate();
     InstalaFiltroGlobal2();
+    InstalaListagem5();
     // The short date format "dd/mm/yyyy" is the text layer's own, whatever the host's locale;
     // nothing process-wide is changed.
     installErrorHandler();

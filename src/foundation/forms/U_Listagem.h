@@ -6,5 +6,5 @@
 class TF_Listagem : public TF_Relatorio_Default, public Listagem {
 public:
     TF_Listagem();
-    void CriaRelatorio(const ColunasListagem& grid) { cria(*this, report::ListingSource::DataGrid, grid, Layout); }
+    void CriaRelatorio(ui::DBGrid& grid) { cria(*this, report::ListingSource::DataGrid, grid, Layout); }
 };

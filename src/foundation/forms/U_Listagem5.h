@@ -1,16 +1,12 @@
 #pragma once
 // The conference listing of a list screen: its grid's columns as a report on the default layout,
 // one printing per listing.
-#include <vector>
-
 #include "U_Relatorio_Default5.h"
 #include "platform/report/listing.h"
 
-// The columns a listing is made of, as the grid or view shows them.
-struct ColunasListagem {
-    db::Dataset* dataset = nullptr;  // the dataset behind the grid or view
-    std::vector<report::ListingColumn> columns;
-};
+namespace ui {
+class DBGrid;
+}
 
 // The report side of both listings: the column header and detail bands and the column layout.
 class Listagem {
@@ -19,8 +15,8 @@ public:
     report::ListingLayout Layout;  // where the last CriaRelatorio put the columns
 
 protected:
-    // Fills the bands from the columns; without a dataset nothing is built.
-    static void cria(TF_Relatorio_Default5& rpt, report::ListingSource source, const ColunasListagem& colunas,
+    // Fills the bands from the grid's columns; a grid without a dataset builds nothing.
+    static void cria(TF_Relatorio_Default5& rpt, report::ListingSource source, ui::DBGrid& grid,
                      report::ListingLayout& layout);
     static void bandas(TF_Relatorio_Default5& rpt, const char* headerLine, const char* footerLine);
 };
@@ -30,9 +26,13 @@ public:
     TF_Listagem5();
     // From a data grid (every column), a grid-suite table view (every column, hidden ones too) or
     // a banded view (visible columns only).
-    void CriaRelatorio(const ColunasListagem& grid) { cria(*this, report::ListingSource::DataGrid5, grid, Layout); }
-    void CriaRelatorioTV(const ColunasListagem& view) { cria(*this, report::ListingSource::TableView, view, Layout); }
-    void CriaRelatorioBandTV(const ColunasListagem& view) {
+    void CriaRelatorio(ui::DBGrid& grid) { cria(*this, report::ListingSource::DataGrid5, grid, Layout); }
+    void CriaRelatorioTV(ui::DBGrid& view) { cria(*this, report::ListingSource::TableView, view, Layout); }
+    void CriaRelatorioBandTV(ui::DBGrid& view) {
         cria(*this, report::ListingSource::BandedView, view, Layout);
     }
 };
+
+// Lets the generation-5 list screens print: their print button builds a TF_Listagem5 from the
+// view by its class (data grid, table view or banded view), titles it, previews it and releases it.
+void InstalaListagem5();

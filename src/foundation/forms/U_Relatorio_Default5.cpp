@@ -6,10 +6,12 @@
 #include <QPrinterInfo>
 #include <QRegularExpression>
 
+#include "U_KORVA.h"
 #include "U_Preview.h"
 #include "platform/db/field.h"
 #include "platform/report/render.h"
 #include "platform/text/format.h"
+#include "platform/ui/wait_cursor.h"
 
 namespace relatorio {
 
@@ -65,10 +67,6 @@ text::Variant DatasetSource::value(int row, int column) const {
 }
 
 namespace {
-LogoLoader& logoLoader() {
-    static LogoLoader l;
-    return l;
-}
 PdfChooser& pdfChooser() {
     static PdfChooser c = [](QWidget* parent, const QString& title) {
         QString name = title.isEmpty() ? QStringLiteral("relatorio") : title;
@@ -84,7 +82,6 @@ std::function<bool()>& printerCheck() {
 }
 }  // namespace
 
-void setLogoLoader(LogoLoader loader) { logoLoader() = std::move(loader); }
 void setPdfChooser(PdfChooser chooser) { pdfChooser() = std::move(chooser); }
 QString chooseTargetPdf(QWidget* parent, const QString& title) { return pdfChooser()(parent, title); }
 void setPrinterCheck(std::function<bool()> check) { printerCheck() = std::move(check); }
@@ -168,12 +165,7 @@ void TF_Relatorio_Default5::carregaLogo() {
     logoLoaded_ = true;
     report::Element* logo = item(QStringLiteral("QRImage1"));
     if (logo == nullptr || !logo->visible) return;
-    try {
-        relatorio::LogoLoader& loader = relatorio::logoLoader();
-        if (loader) logo->image = loader();
-    } catch (...) {
-        logo->image = QImage();  // a missing logo leaves the area empty
-    }
+    logo->image = LogotipoEmpresa();  // never throws: no logo gives an empty image
 }
 
 report::Document TF_Relatorio_Default5::Prepara() {
@@ -187,7 +179,10 @@ report::Document TF_Relatorio_Default5::Prepara() {
 }
 
 void TF_Relatorio_Default5::Preview() {
-    const report::Document doc = Prepara();
+    const report::Document doc = [this] {
+        ui::WaitCursor wait;
+        return Prepara();
+    }();
     TF_Preview* preview = ui::create<TF_Preview>(nullptr);
     try {
         preview->Execute(doc, Relatorio.pageHeader.find(QStringLiteral("QRLabel1"))->text);

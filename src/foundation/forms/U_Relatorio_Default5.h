@@ -2,13 +2,12 @@
 // The default page layouts of the printed listings: logo and title at the top, issue date and
 // time and page number at the bottom, over the report engine. The newer layout prints also
 // when there is no row; the older one (U_Relatorio_Default) does not.
-#include "platform/db/dataset.h"
+#include "platform/db/dataset.h"  // before Qt: its keywords clash with the dataset headers
 #include <QImage>
 #include <QString>
 #include <functional>
 #include <memory>
 
-#include "platform/db/dataset.h"
 #include "platform/report/layout.h"
 #include "platform/report/report.h"
 
@@ -32,11 +31,6 @@ private:
     std::vector<std::string> names_;
     std::vector<std::vector<text::Variant>> rows_;
 };
-
-// The company's logo for the header; an empty image leaves the logo area empty. The data module
-// installs the loader; none: no logo.
-using LogoLoader = std::function<QImage()>;
-void setLogoLoader(LogoLoader loader);
 
 // Where a report goes when the user prints it and no printer is installed: the PDF file the user
 // chooses ("" cancels). Tests replace it.
@@ -65,8 +59,8 @@ public:
     // The title label.
     report::Element& QRLabel1() { return *item(QStringLiteral("QRLabel1")); }
 
-    // Lays the report out over the dataset (an empty source without one). The logo is loaded the
-    // first time; a failure leaves it empty.
+    // Lays the report out over the dataset (an empty source without one). The current company's
+    // logo is loaded the first time; without one, or when it cannot be read, the area stays empty.
     report::Document Prepara();
     // Shows the report in the preview screen.
     void Preview();

@@ -3,49 +3,41 @@
 
 #include "platform/db/dataset.h"  // before Qt: its keywords clash with the dataset headers
 
-#include <QDir>
-#include <QFile>
-#include <QProcess>
+#include <QApplication>
+#include <QBuffer>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include "forms/C_EntryGrid5.h"
 #include "forms/U_Listagem.h"
 #include "forms/U_Listagem5.h"
 #include "forms/U_Preview.h"
+#include "grid5_fixture.h"
+#include "library_fixture.h"
+#include "pdf_text.h"
 #include "platform/text/format.h"
+#include "platform/ui/datasource.h"
+#include "platform/ui/grid.h"
 #include "platform/ui/testing/scripted.h"
 
 namespace {
 
 using ::testing::HasSubstr;
 using ::testing::Not;
+using testsupport::pdfImageCount;
+using testsupport::pdfPageCount;
+using testsupport::pdfText;
 using namespace ui;
 
-QString run(const QString& program, const QStringList& args) {
-    QProcess p;
-    p.start(program, args);
-    if (!p.waitForFinished(30000) || p.exitCode() != 0) {
-        ADD_FAILURE() << program.toStdString() << " failed: " << p.readAllStandardError().toStdString();
-        return {};
-    }
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
-QString pdfText(const QString& pdf, int page) {
-    return run("pdftotext", {"-f", QString::number(page), "-l", QString::number(page), "-layout", pdf, "-"});
-}
-int pdfPages(const QString& pdf) {
-    const auto m = QRegularExpression(R"(Pages:\s+(\d+))").match(run("pdfinfo", {pdf}));
-    return m.hasMatch() ? m.captured(1).toInt() : -1;
-}
-
-// Payment rows: a text, a number with a display format, a date.
-class ListagemTest : public ::testing::Test {
+// Payment rows shown by a grid: a text, a number with the field's display format, a date and a
+// note; the grid's class is that of the view it stands for.
+class ListagemTest : public LibraryTest {
 protected:
     void SetUp() override {
-        testkit::ensureApp();
+        LibraryTest::SetUp();
         rows.declareField("FAVORECIDO", db::FieldClass::String, 60);
         rows.declareField("VALOR", db::FieldClass::Float).setDisplayFormat("#,##0.00");
-        rows.declareField("VENCIMENTO", db::FieldClass::DateTime);
+        rows.declareField("VENCIMENTO", db::FieldClass::DateTime).setDisplayLabel("Vencimento");
         rows.declareField("OBS", db::FieldClass::String, 200);
         rows.open();
         for (int i = 1; i <= 60; ++i) {
@@ -62,18 +54,22 @@ protected:
     void TearDown() override {
         relatorio::setPrinterCheck({});
         relatorio::setPdfChooser({});
-        relatorio::setLogoLoader({});
+        LibraryTest::TearDown();
     }
-    ColunasListagem colunas(double obsWidth = 200, bool obsVisible = true) {
-        ColunasListagem c;
-        c.dataset = &rows;
-        c.columns = {
-            {"Favorecido", "FAVORECIDO", "", 220, report::FieldClass::String},
-            {"Valor", "VALOR", "#,##0.00", 110, report::FieldClass::Float},
-            {"Vencimento", "VENCIMENTO", "", 90, report::FieldClass::DateTime},
-            {"Observação", "OBS", "", obsWidth, report::FieldClass::String, obsVisible},
+    // The columns as a list screen declares them; the date's title comes from its field.
+    std::vector<GridColumn> colunas(int obsWidth = 200, bool obsVisible = true) {
+        return {
+            {"FAVORECIDO", "Favorecido", 220, {}, "", true},
+            {"VALOR", "Valor", 110, Qt::AlignHCenter, "", true},
+            {"VENCIMENTO", "", 90, {}, "", true},
+            {"OBS", "Observação", obsWidth, {}, "", obsVisible},
         };
-        return c;
+    }
+    DBGrid& grade(std::vector<GridColumn> columns, const char* cls = "TDBGrid") {
+        auto* g = new DBGrid(&form, QStringLiteral("Grade%1").arg(++grids), cls);
+        g->setDataSource(source);
+        g->setColumns(std::move(columns));
+        return *g;
     }
     QString pdfOf(TF_Relatorio_Default5& rpt) {
         const QString path = dir.filePath("listagem.pdf");
@@ -83,21 +79,23 @@ protected:
     }
 
     db::MemTable rows;
+    Form form{nullptr};
+    DataSource* source = new DataSource(&form, "DS_Pagamentos", &rows);
+    int grids = 0;
     QTemporaryDir dir;
 };
 
 TEST_F(ListagemTest, APortraitListingPrintsToTheChosenPdfWhenThereIsNoPrinter) {
     TF_Listagem5 l;
-    l.CriaRelatorio(colunas());
+    l.CriaRelatorio(grade(colunas()));
     l.QRLabel1().text = "Listagem Títulos";
     ASSERT_EQ(l.Layout.orientation, QPageLayout::Portrait);
     const QString pdf = pdfOf(l);
-    ASSERT_GE(pdfPages(pdf), 2);
+    ASSERT_GE(pdfPageCount(pdf), 2);
     const QString first = pdfText(pdf, 1);
     EXPECT_THAT(first.toStdString(), HasSubstr("Listagem Títulos"));
-    EXPECT_THAT(first.toStdString(), HasSubstr("Emissão:"));
     EXPECT_TRUE(QRegularExpression(R"(Emissão: \d\d/\d\d/\d{4} \d\d:\d\d:\d\d\s+Página:\s+1\n)").match(first).hasMatch());
-    // A row reads across its columns, the value in the pt-BR display format.
+    // A row reads across its columns, the value in the field's pt-BR display format.
     EXPECT_TRUE(QRegularExpression(R"(Fornecedor 2\s+2\.469,00\s+03/03/2024\s+nota 2)").match(first).hasMatch())
         << first.toStdString();
     EXPECT_TRUE(QRegularExpression(R"(Favorecido\s+Valor\s+Vencimento\s*Observação)").match(first).hasMatch());
@@ -107,10 +105,10 @@ TEST_F(ListagemTest, APortraitListingPrintsToTheChosenPdfWhenThereIsNoPrinter) {
 TEST_F(ListagemTest, AWideListingTurnsToLandscapeOnceAndMovesTheFooter) {
     TF_Listagem5 l;
     const double before = l.item("QRSysData2")->rect.left();
-    ColunasListagem c = colunas(400);
-    c.columns.push_back({"Grande", "OBS", "", 900, report::FieldClass::String});
-    c.columns.push_back({"Fim", "FAVORECIDO", "", 100, report::FieldClass::String});
-    l.CriaRelatorio(c);
+    std::vector<GridColumn> c = colunas(400);
+    c.push_back({"OBS", "Grande", 900, {}, "", true});
+    c.push_back({"FAVORECIDO", "Fim", 100, {}, "", true});
+    l.CriaRelatorio(grade(c));
     EXPECT_EQ(l.Relatorio.page.orientation, QPageLayout::Landscape);
     EXPECT_EQ(l.Layout.dropped, std::vector<int>({4}));
     for (const char* name : {"QRLabel5", "QRSysData1", "QRLabel6"}) EXPECT_GT(l.item(name)->rect.left(), 400) << name;
@@ -120,76 +118,126 @@ TEST_F(ListagemTest, AWideListingTurnsToLandscapeOnceAndMovesTheFooter) {
     EXPECT_TRUE(QRegularExpression(R"(Observação\s+Fim)").match(text).hasMatch()) << text.toStdString();
 }
 
-TEST_F(ListagemTest, EachListingTakesItsOwnColumns) {
+TEST_F(ListagemTest, EachListingTakesItsOwnColumnsFromTheGrid) {
     struct Case {
         const char* name;
-        std::function<void(TF_Relatorio_Default5*&, Listagem*&, const ColunasListagem&)> make;
+        const char* cls;
+        std::function<Listagem*(DBGrid&, std::unique_ptr<TF_Relatorio_Default5>&)> make;
         bool hiddenTaken;
-        Qt::Alignment textAlignment;
+        Qt::Alignment text, number;  // of the payee's and of the value's column
     };
     const Case cases[] = {
-        {"generation-2 grid", [](TF_Relatorio_Default5*& r, Listagem*& l, const ColunasListagem& c) {
-             auto* x = new TF_Listagem; x->CriaRelatorio(c); r = x; l = x; }, false, Qt::AlignLeft},
-        {"data grid", [](TF_Relatorio_Default5*& r, Listagem*& l, const ColunasListagem& c) {
-             auto* x = new TF_Listagem5; x->CriaRelatorio(c); r = x; l = x; }, true, Qt::AlignLeft},
-        {"table view", [](TF_Relatorio_Default5*& r, Listagem*& l, const ColunasListagem& c) {
-             auto* x = new TF_Listagem5; x->CriaRelatorioTV(c); r = x; l = x; }, true, Qt::AlignRight},
-        {"banded view", [](TF_Relatorio_Default5*& r, Listagem*& l, const ColunasListagem& c) {
-             auto* x = new TF_Listagem5; x->CriaRelatorioBandTV(c); r = x; l = x; }, false, Qt::AlignRight},
+        {"generation-2 grid", "TDBGrid",
+         [](DBGrid& g, auto& r) { auto* x = new TF_Listagem; r.reset(x); x->CriaRelatorio(g); return x; },
+         false, Qt::AlignLeft, Qt::AlignHCenter},
+        {"data grid", "TDBGrid",
+         [](DBGrid& g, auto& r) { auto* x = new TF_Listagem5; r.reset(x); x->CriaRelatorio(g); return x; },
+         true, Qt::AlignLeft, Qt::AlignRight},
+        {"table view", "TcxGridDBTableView",
+         [](DBGrid& g, auto& r) { auto* x = new TF_Listagem5; r.reset(x); x->CriaRelatorioTV(g); return x; },
+         true, Qt::AlignRight, Qt::AlignRight},
+        {"banded view", "TcxGridDBBandedTableView",
+         [](DBGrid& g, auto& r) { auto* x = new TF_Listagem5; r.reset(x); x->CriaRelatorioBandTV(g); return x; },
+         false, Qt::AlignRight, Qt::AlignRight},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
-        TF_Relatorio_Default5* r = nullptr;
-        Listagem* l = nullptr;
-        k.make(r, l, colunas(200, false));
-        std::unique_ptr<TF_Relatorio_Default5> owner(r);
-        EXPECT_EQ(l->Layout.columns.size(), k.hiddenTaken ? 4u : 3u);
-        EXPECT_EQ(r->Relatorio.detail.elements.size(), l->Layout.columns.size());
-        EXPECT_EQ(r->Relatorio.detail.elements[0].alignment, k.textAlignment);
+        DBGrid& g = grade(colunas(150, false), k.cls);
+        std::unique_ptr<TF_Relatorio_Default5> r;
+        const Listagem* l = k.make(g, r);
+        const auto& placed = l->Layout.columns;
+        ASSERT_EQ(placed.size(), k.hiddenTaken ? 4u : 3u);
+        EXPECT_EQ(r->Relatorio.detail.elements.size(), placed.size());
+        EXPECT_EQ(placed[0].dataAlignment, k.text);
+        EXPECT_EQ(placed[1].dataAlignment, k.number);
+        // The older listing titles a column as the grid's header aligns it.
+        EXPECT_EQ(placed[0].titleAlignment,
+                  std::string(k.name) == "generation-2 grid" ? Qt::AlignHCenter : k.text);
+        EXPECT_EQ(placed[1].format, "#,##0.00");
+        EXPECT_EQ(placed[2].caption, "Vencimento");
+        if (k.hiddenTaken) {
+            EXPECT_EQ(placed[3].width, 150);
+        }
         EXPECT_THAT(pdfText(pdfOf(*r), 1).toStdString(), HasSubstr("Fornecedor 1 "));
     }
+    // A grid without data source lists nothing.
+    DBGrid bare(&form, "Vazia");
+    TF_Listagem5 none;
+    none.CriaRelatorio(bare);
+    EXPECT_EQ(none.DataSet, nullptr);
+    EXPECT_TRUE(none.Relatorio.detail.elements.empty());
 }
 
-TEST_F(ListagemTest, EmptyDataAndLogos) {
+TEST_F(ListagemTest, OnlyTheNewerLayoutPrintsWithoutRows) {
     rows.close();
     rows.open();
     TF_Listagem5 newer;
-    newer.CriaRelatorio(colunas());
+    newer.CriaRelatorio(grade(colunas()));
     EXPECT_EQ(newer.Prepara().pageCount(), 1);
     TF_Listagem older;
-    older.CriaRelatorio(colunas());
+    older.CriaRelatorio(grade(colunas()));
     EXPECT_EQ(older.Prepara().pageCount(), 0);
+}
 
-    int calls = 0;
-    relatorio::setLogoLoader([&]() -> QImage {
-        ++calls;
-        throw std::runtime_error("sem logotipo");
-    });
-    TF_Listagem5 noLogo;
-    noLogo.CriaRelatorio(colunas());
-    noLogo.Prepara();
-    noLogo.Prepara();
-    EXPECT_EQ(calls, 1);
-    EXPECT_TRUE(noLogo.item("QRImage1")->image.isNull());
-
-    QImage logo(40, 20, QImage::Format_RGB32);
-    logo.fill(Qt::red);
-    relatorio::setLogoLoader([&] { return logo; });
-    TF_Listagem5 withLogo;
-    withLogo.Prepara();
-    EXPECT_EQ(withLogo.item("QRImage1")->image.size(), QSize(40, 20));
+TEST_F(ListagemTest, TheCurrentCompanysLogoHeadsEveryPageAndItsLackLeavesTheAreaEmpty) {
+    QImage picture(40, 20, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    QByteArray png;
+    QBuffer buf(&png);
+    buf.open(QIODevice::WriteOnly);
+    picture.save(&buf, "PNG");
+    db_.insert("KORVA_FIS.EMPRESA", {{"CODIGO_EMPRESA", 1}, {"RAZAO_SOCIAL", "Sem logotipo"}});
+    db_.insert("KORVA_FIS.EMPRESA", {{"CODIGO_EMPRESA", 2}, {"RAZAO_SOCIAL", "Ilegível"}, {"LOGOTIPO", text::Blob{1, 2, 3}}});
+    db_.insert("KORVA_FIS.EMPRESA",
+               {{"CODIGO_EMPRESA", 3}, {"RAZAO_SOCIAL", "Com logotipo"}, {"LOGOTIPO", text::Blob(png.begin(), png.end())}});
+    const struct {
+        const char* name;
+        std::int64_t company;
+        bool connected;
+        bool logo;
+    } cases[] = {
+        {"no logo", 1, true, false},
+        {"bytes that are no picture", 2, true, false},
+        {"a logo", 3, true, true},
+        {"no database", 3, false, false},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.name);
+        db_.setCompany(k.company);
+        if (!k.connected) {
+            database().release();
+            database().setConnectionFactory({});
+        }
+        TF_Listagem5 l;
+        l.CriaRelatorio(grade(colunas()));
+        const QString pdf = pdfOf(l);
+        const QImage& shown = l.item("QRImage1")->image;
+        EXPECT_EQ(shown.isNull(), !k.logo);
+        if (k.logo) {
+            EXPECT_EQ(shown.size(), QSize(40, 20));
+        }
+        ASSERT_GE(pdfPageCount(pdf), 2);
+        EXPECT_THAT(pdfText(pdf, 1).toStdString(), HasSubstr("Fornecedor 1 "));
+        for (int page : {1, 2}) EXPECT_EQ(pdfImageCount(pdf, page), k.logo ? 1 : 0) << page;
+        if (k.logo) {
+            // Loaded once per report: a later printing of the same listing keeps it.
+            db_.setCompany(1);
+            l.Prepara();
+            EXPECT_EQ(l.item("QRImage1")->image.size(), QSize(40, 20));
+        }
+    }
 }
 
 TEST_F(ListagemTest, CancellingThePdfChoicePrintsNothing) {
     TF_Listagem5 l;
-    l.CriaRelatorio(colunas());
+    l.CriaRelatorio(grade(colunas()));
     relatorio::setPdfChooser([](QWidget*, const QString&) { return QString(); });
     EXPECT_FALSE(relatorio::Imprime(l.Prepara(), nullptr, "x"));
 }
 
 TEST_F(ListagemTest, PreviewShowsTheFirstPageAndMovesBetweenPages) {
     TF_Listagem5 l;
-    l.CriaRelatorio(colunas());
+    l.CriaRelatorio(grade(colunas()));
     l.QRLabel1().text = "Listagem de Pagamentos";
     testkit::ScriptedModal modal;
     modal.then([&](Form& f) {
@@ -225,11 +273,98 @@ TEST_F(ListagemTest, PreviewShowsTheFirstPageAndMovesBetweenPages) {
             return pdf;
         });
         p.B_Imprime->Click();
-        EXPECT_EQ(pdfPages(pdf), pages);
+        EXPECT_EQ(pdfPageCount(pdf), pages);
         p.B_Sair->Click();
     }, "TF_Preview");
     l.Preview();
     EXPECT_EQ(modal.shownCount(), 1);
+}
+
+// ------------------------------------------------------------------ the list screens' print button
+
+// A generation-5 list whose view is of the given class; a hidden column and, when told, a
+// column of a field that its query lacks.
+class TF_ListaImpressa : public TF_EntryGrid5 {
+public:
+    TF_ListaImpressa(QObject* owner, const char* viewClass, bool badColumn = false)
+        : TF_EntryGrid5(owner, "TF_ListaImpressa") {
+        setWindowTitle("Bancos");
+        MainTable.setSql("SELECT CODIGO, NOME, VALOR, DATA FROM KORVA_FIN.TESTE_BASE5\n/* Clausula WHERE */\n"
+                         "/* Clausula ORDER BY */\nORDER BY CODIGO\n");
+        auto* ds = new DataSource(this, "DS_Main", &MainTable);
+        View = new DBGrid(this, "View", viewClass);
+        View->setDataSource(ds);
+        std::vector<GridColumn> c = {
+            {"CODIGO", "Código", 60, {}, "", true}, {"NOME", "Nome", 200, {}, "", true}, {"DATA", "Oculta", 90, {}, "", false}};
+        if (badColumn) c.push_back({"NAO_EXISTE", "Nada", 60, {}, "", true});
+        View->setColumns(c);
+        ClientLayout->addWidget(View);
+    }
+    DBGrid* View;
+};
+
+class PrintButton : public ::testing::Test {
+protected:
+    void SetUp() override {
+        data.host.setUser("LIVRE");
+        InstalaListagem5();
+        relatorio::setPrinterCheck([] { return false; });
+    }
+    void TearDown() override {
+        entrygrid5::setListagem({});
+        relatorio::setPrinterCheck({});
+        relatorio::setPdfChooser({});
+    }
+    grid5test::Base5Database data;
+    QTemporaryDir dir;
+};
+
+TEST_F(PrintButton, ListsTheViewByItsClassTitledWithTheCaption) {
+    const struct {
+        const char* cls;
+        QPointer<QObject> TF_EntryGrid5::*field;
+        bool hiddenListed;
+    } cases[] = {
+        {"TDBGrid", &TF_EntryGrid5::Grid, true},
+        {"TcxGridDBTableView", &TF_EntryGrid5::cxGridTV, true},
+        {"TcxGridDBBandedTableView", &TF_EntryGrid5::cxGridBandTV, false},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.cls);
+        auto* screen = create<TF_ListaImpressa>(nullptr, k.cls);
+        screen->*k.field = screen->View;
+        screen->Show();
+        testkit::processEvents();
+        const QString pdf = dir.filePath(QString::fromLatin1(k.cls) + ".pdf");
+        testkit::ScriptedModal modal;
+        modal.then([&](Form& f) {
+            auto& p = static_cast<TF_Preview&>(f);
+            relatorio::setPdfChooser([&](QWidget*, const QString&) { return pdf; });
+            p.B_Imprime->Click();
+            p.B_Sair->Click();
+        }, "TF_Preview");
+        screen->B_Print->Click();
+        EXPECT_EQ(modal.shownCount(), 1);
+        const std::string text = pdfText(pdf, 1).toStdString();
+        EXPECT_THAT(text, HasSubstr("Listagem Bancos"));
+        EXPECT_THAT(text, HasSubstr("São Paulo Câmbio"));
+        EXPECT_EQ(text.find("Oculta") != std::string::npos, k.hiddenListed);
+        destroy(screen);
+    }
+}
+
+TEST_F(PrintButton, AFailingListingReachesTheErrorHandlerAndRestoresTheCursor) {
+    auto* screen = create<TF_ListaImpressa>(nullptr, "TcxGridDBTableView", true);
+    screen->cxGridTV = screen->View;
+    screen->Show();
+    testkit::processEvents();
+    testkit::ErrorRecorder errors;
+    testkit::ScriptedModal modal;  // no preview may open
+    screen->B_Print->Click();
+    ASSERT_EQ(errors.errors().size(), 1u);
+    EXPECT_THAT(errors.errors()[0], HasSubstr("NAO_EXISTE"));
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    destroy(screen);
 }
 
 }  // namespace

@@ -3,13 +3,13 @@
 
 #include "platform/db/dataset.h"  // before Qt: its keywords clash with the dataset headers
 
-#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <regex>
 
 #include "forms/U_RelatorioInconsistencia.h"
 #include "forms/U_Relatorio_Default5.h"
+#include "pdf_text.h"
 #include "platform/text/format.h"
 #include "platform/ui/testing/scripted.h"
 
@@ -17,12 +17,7 @@ namespace {
 
 using ::testing::HasSubstr;
 
-QString pdfText(const QString& pdf) {
-    QProcess p;
-    p.start("pdftotext", {"-layout", pdf, "-"});
-    EXPECT_TRUE(p.waitForFinished(30000));
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
+using testsupport::pdfText;
 
 TEST(RelatorioInconsistencia, PrintsHeaderRowsWithWrappedErrorsAndFooter) {
     ui::testkit::ensureApp();
