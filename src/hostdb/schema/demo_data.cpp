@@ -345,16 +345,18 @@ void contracts(HostConnection& conn, double today) {
         return inv;
     };
 
-    // 36 contracts over the last 90 days: operations P, C and E in turn (one old spot row stored as
-    // 'F'), at the three contract banks, for companies 1, 3 and the branch 2.
-    const int companyOf[] = {1, 3, 1, 2, 3, 1};
+    // 36 contracts over the last 90 days: operations P, C and E in turn (one spot row of two weeks
+    // ago stored as 'F', as older rows are), at the three contract banks, for companies 1, 3 and the
+    // branch 2. Companies go in fours and operations in threes, so that every company has contracts
+    // of every operation in the list's default period (the last 30 days).
+    const int companyOf[] = {1, 3, 1, 2};
     for (int i = 0; i < 36; ++i) {
         const int key = i + 1;
-        const int company = companyOf[i % 6];
+        const int company = companyOf[i % 4];
         const int bi = i % 3;
         const int bank = kContractBanks[bi];
         static const char* const kOperations[] = {"P", "C", "E"};
-        const char* operation = i == 33 ? "F" : kOperations[i % 3];
+        const char* operation = i == 6 ? "F" : kOperations[i % 3];
         const bool spot = operation[0] == 'P' || operation[0] == 'F';
         const int currency = i % 5 == 4 ? kEuro : kDolar;
         const double dated = std::floor(today - (i * 89) / 35.0);
@@ -378,7 +380,7 @@ void contracts(HostConnection& conn, double today) {
                       day(dated + 2), 3, Variant(), spot ? 0.0 : cents(value * rate * 0.004), automaticTitle});
 
         // Invoice links: none for every seventh contract, else up to three.
-        const int links = i % 7 == 6 ? 0 : 1 + i % 3;
+        const int links = i % 7 == 5 ? 0 : 1 + i % 3;
         double left = value;
         for (int l = 0; l < links && left > 0; ++l) {
             const double linkValue = l == links - 1 && i % 2 == 0 ? left : cents(value / (links + 1));
@@ -386,7 +388,8 @@ void contracts(HostConnection& conn, double today) {
             const double linkDate = std::min(today, dated + 3 + l * 5);
             const int inv = newInvoice(company, linkDate - 2, cents(linkValue * (1.0 + 0.05 * (l + 1))), currency, true);
             ++linkKey;
-            const bool liquidated = dated < today - 20 && l % 2 == 0;
+            // Paid some days after the link (never in the future).
+            const bool liquidated = l % 2 == 0 && linkDate <= today - 3;
             const double liquidation = std::min(today - 1, linkDate + 15);
             const double liquidationRate = currency == kEuro ? euroOn(liquidation) : dollarOn(liquidation);
             vinculo.add({linkKey, key, inv, company, day(linkDate + 0.4), "KORVA", day(linkDate), linkValue, l == 1 ? 1 : 0,
