@@ -4,10 +4,14 @@
 #include "U_Datamodule_Library.h"
 #include "U_Erro.h"
 #include "U_KORVA.h"
+#include "forms/C_EntryGrid5.h"
+#include "forms/U_Preview.h"
 #include "host/exports.h"
 #include "host/library.h"
 #include "host_database.h"
 #include "platform/text/format.h"
+#include "platform/ui/datasource.h"
+#include "platform/ui/grid.h"
 #include "platform/ui/language.h"
 #include "platform/ui/testing/scripted.h"
 
@@ -149,6 +153,22 @@ TEST_F(Host, LibExitReleasesEverythingAndLoadsAgainOnTheNextCall) {
     LibExit();  // twice is harmless
     DBSync(0, word(&db_.connection()), 0);
     EXPECT_TRUE(DataModule_Library);
+}
+
+TEST_F(Host, OnceLoadedAListScreensPrintButtonPreviewsItsGrid) {
+    DBSync(0, word(&db_.connection()), 0);
+    db_.insert("KORVA_FIN.BANCO", {{"CODIGO_BANCO", 341}, {"NOME", "Itaú"}});
+    auto* lista = ui::create<TF_EntryGrid5>(&ui::Application::instance());
+    lista->MainTable.setSql("SELECT CODIGO_BANCO, NOME FROM KORVA_FIN.BANCO");
+    auto* grid = new ui::DBGrid(lista, "DBGrid1");
+    grid->setDataSource(new ui::DataSource(lista, "DS_Main", &lista->MainTable));
+    lista->Grid = grid;
+    lista->Show();
+    ui::testkit::processEvents();
+    ui::testkit::ScriptedModal modal;  // and no box: the listing is there
+    modal.then([](ui::Form& f) { static_cast<TF_Preview&>(f).B_Sair->Click(); }, "TF_Preview");
+    lista->B_Print->Click();
+    EXPECT_EQ(modal.shownCount(), 1);
 }
 
 }  // namespace
