@@ -71,6 +71,16 @@ protected:
         g->setColumns(std::move(columns));
         return *g;
     }
+    // A 40 x 20 picture as the company table stores it.
+    static text::Blob logotipo() {
+        QImage picture(40, 20, QImage::Format_RGB32);
+        picture.fill(QColor(0, 70, 140));
+        QByteArray png;
+        QBuffer buf(&png);
+        buf.open(QIODevice::WriteOnly);
+        picture.save(&buf, "PNG");
+        return text::Blob(png.begin(), png.end());
+    }
     QString pdfOf(TF_Relatorio_Default5& rpt) {
         const QString path = dir.filePath("listagem.pdf");
         relatorio::setPdfChooser([&](QWidget*, const QString&) { return path; });
@@ -180,16 +190,9 @@ TEST_F(ListagemTest, OnlyTheNewerLayoutPrintsWithoutRows) {
 }
 
 TEST_F(ListagemTest, TheCurrentCompanysLogoHeadsEveryPageAndItsLackLeavesTheAreaEmpty) {
-    QImage picture(40, 20, QImage::Format_RGB32);
-    picture.fill(Qt::red);
-    QByteArray png;
-    QBuffer buf(&png);
-    buf.open(QIODevice::WriteOnly);
-    picture.save(&buf, "PNG");
     db_.insert("KORVA_FIS.EMPRESA", {{"CODIGO_EMPRESA", 1}, {"RAZAO_SOCIAL", "Sem logotipo"}});
     db_.insert("KORVA_FIS.EMPRESA", {{"CODIGO_EMPRESA", 2}, {"RAZAO_SOCIAL", "Ilegível"}, {"LOGOTIPO", text::Blob{1, 2, 3}}});
-    db_.insert("KORVA_FIS.EMPRESA",
-               {{"CODIGO_EMPRESA", 3}, {"RAZAO_SOCIAL", "Com logotipo"}, {"LOGOTIPO", text::Blob(png.begin(), png.end())}});
+    db_.insert("KORVA_FIS.EMPRESA", {{"CODIGO_EMPRESA", 3}, {"RAZAO_SOCIAL", "Com logotipo"}, {"LOGOTIPO", logotipo()}});
     const struct {
         const char* name;
         std::int64_t company;
@@ -236,6 +239,8 @@ TEST_F(ListagemTest, CancellingThePdfChoicePrintsNothing) {
 }
 
 TEST_F(ListagemTest, PreviewShowsTheFirstPageAndMovesBetweenPages) {
+    db_.insert("KORVA_FIS.EMPRESA", {{"CODIGO_EMPRESA", 1}, {"RAZAO_SOCIAL", "Exportadora"}, {"LOGOTIPO", logotipo()}});
+    db_.setCompany(1);
     TF_Listagem5 l;
     l.CriaRelatorio(grade(colunas()));
     l.QRLabel1().text = "Listagem de Pagamentos";
