@@ -211,6 +211,28 @@ void BM_ListOpenRatio(benchmark::State& state) {
 }
 BENCHMARK(BM_ListOpenRatio)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// The same statement stepped through the connection, every column of every row read, without
+// the dataset: the part of the opening that the database takes.
+void BM_ListStatement(benchmark::State& state) {
+    const int contracts = int(state.range(0));
+    auto st = host(contracts).prepare(exchange_contracts::kContratoCambioSql);
+    st->bind("CODIGO_EMPRESA", 0);
+    st->bind("TIPO", "E");
+    st->bind("DATA_INICIAL", text::DateTime{kFirstDay});
+    st->bind("DATA_FINAL", text::DateTime{kFirstDay + kDays});
+    int rows = 0;
+    for (auto _ : state) {
+        st->reset();
+        rows = 0;
+        while (st->step()) {
+            ++rows;
+            for (int i = 0; i < st->columnCount(); ++i) benchmark::DoNotOptimize(st->value(i));
+        }
+    }
+    if (rows != contracts) state.SkipWithError("the statement does not return every contract");
+}
+BENCHMARK(BM_ListStatement)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(3);
+
 void ensureApp() {
     if (QApplication::instance()) return;
     qputenv("QT_QPA_PLATFORM", "offscreen");

@@ -273,22 +273,26 @@ TEST_F(DemoScreens, FinancialProductInForceForEveryListedContract) {
 }
 
 // Every subquery and join of the list's main query finds its rows through an index: the only
-// table read whole is the contracts table, once.
+// table read whole is the contracts table, once; the per-contract sums read indexes alone.
 TEST_F(DemoScreens, ListQueryReadsNoTableWholePerContract) {
     hostdb::HostConnection& conn = host_->connection();
     const std::string sql = "EXPLAIN QUERY PLAN " + conn.rewrite(exchange_contracts::kContratoCambioSql);
     sqlite3_stmt* st = nullptr;
     ASSERT_EQ(sqlite3_prepare_v2(conn.handle(), sql.c_str(), -1, &st, nullptr), SQLITE_OK) << sqlite3_errmsg(conn.handle());
-    std::vector<std::string> scans;
+    std::vector<std::string> scans, rowReads;
     std::string plan;
     while (sqlite3_step(st) == SQLITE_ROW) {
         const std::string detail = reinterpret_cast<const char*>(sqlite3_column_text(st, 3));
         plan += detail + "\n";
         if (detail.rfind("SCAN ", 0) == 0) scans.push_back(detail);
+        // Links, expenses, invoices, orders, receipts (aliases of the list's statement).
+        for (const char* sums : {"SEARCH M ", "SEARCH D ", "SEARCH IV ", "SEARCH OV ", "SEARCH RF ", "SEARCH RT "})
+            if (detail.rfind(sums, 0) == 0 && detail.find("COVERING INDEX") == std::string::npos) rowReads.push_back(detail);
     }
     sqlite3_finalize(st);
     // C is the contracts table in the list's statement.
     EXPECT_EQ(scans, std::vector<std::string>{"SCAN C"}) << plan;
+    EXPECT_EQ(rowReads, std::vector<std::string>{}) << plan;
 }
 
 }  // namespace
