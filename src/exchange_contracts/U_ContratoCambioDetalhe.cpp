@@ -1,11 +1,850 @@
 #include "U_ContratoCambioDetalhe.h"
 
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+#include <cmath>
+#include <memory>
+#include <utility>
+
 #include "U_ContratoCambio.h"
+#include "U_Datamodule_Library.h"
+#include "U_KORVA.h"
+#include "forms/C_PesquisaGlobal5.h"
+#include "platform/text/format.h"
+#include "platform/ui/guard.h"
+#include "platform/ui/messages.h"
+
+namespace {
+
+// The financial product in force for a bank, account and operation on a day: the newest whose
+// validity starts on that day or before; :ID_PRODUTO_FINANCEIRO empty or 0 takes any product.
+const char* const kProdutoFinanceiroSql = R"(SELECT P.TAXA OUTRAS_TAXAS, P.TAC, P.ID_PRODUTO_FINANCEIRO,
+       KORVA_FIN.VALOR_INDICE(PA.PRODUTO_FINANCEIRO_COD_INDICE, TRUNC(:DATA)) / 100 VALOR_INDICE,
+       P.TARIFA TARIFA_TITULO, P.DESCRICAO, R.FORMULA_VALIDA, R.NOME_ROTINA
+  FROM KORVA_FIN.PRODUTO_FINANCEIRO P
+  JOIN KORVA_FIN.CONTA_CORRENTE CC ON CC.SEQUENCIAL_CONTA_CORRENTE = P.SEQUENCIAL_CONTA_CORRENTE
+  LEFT JOIN KORVA_FIN.PARAMETROS PA ON PA.CODIGO_EMPRESA = CC.CODIGO_EMPRESA
+  LEFT JOIN KORVA_FIN.ROTINA_CALCULO R ON R.ID_ROTINA_CALCULO = P.ID_ROTINA_CALCULO
+ WHERE P.OPERACAO = DECODE(:OPERACAO, 'P', 'CP', 'C', 'ACC', 'E', 'ACE', :OPERACAO)
+   AND P.CODIGO_BANCO = :CODIGO_BANCO
+   AND P.SEQUENCIAL_CONTA_CORRENTE = :SEQUENCIAL_CONTA_CORRENTE
+   AND TRUNC(P.INICIO_VIGENCIA) <= TRUNC(:DATA)
+   AND (NVL(:ID_PRODUTO_FINANCEIRO, 0) = 0 OR P.ID_PRODUTO_FINANCEIRO = :ID_PRODUTO_FINANCEIRO)
+ ORDER BY P.INICIO_VIGENCIA DESC)";
+
+// Ledger accounts of the company or of a company it is a branch of (alias CT, bind :EMPRESA).
+#define KORVA_REGRA_EMPRESA(alias)                                                      \
+    "(" alias ".CODIGO_EMPRESA = :EMPRESA OR " alias ".CODIGO_EMPRESA IN "              \
+    "(SELECT F.CODIGO_EMPRESA FROM KORVA_FIS.FILIAL F WHERE F.CODIGO_EMPRESA_FILIAL = :EMPRESA))"
+
+// The cost-object profile of a ledger account number.
+const char* const kContaContabilSql =
+    "SELECT X.CODIGO_EMPENHO, X.POSSUI_CENTRO_CUSTO, X.POSSUI_OBJETO_CUSTO, X.CODIGO_OBJETO_CUSTO,\n"
+    "       X.CODIGO_CONTA_CONTABIL, X.CONTA, OC.DESCRICAO\n"
+    "  FROM (SELECT E.CODIGO_EMPENHO, CT.POSSUI_CENTRO_CUSTO, CT.CODIGO_CONTA_CONTABIL, CT.CONTA,\n"
+    "               (SELECT COUNT(*) FROM KORVA_FIS.CONTA_CONTABIL_OBJETO_CUSTO O\n"
+    "                 WHERE O.CODIGO_CONTA_CONTABIL = CT.CODIGO_CONTA_CONTABIL) POSSUI_OBJETO_CUSTO,\n"
+    "               CASE WHEN (SELECT COUNT(*) FROM KORVA_FIS.CONTA_CONTABIL_OBJETO_CUSTO O\n"
+    "                           WHERE O.CODIGO_CONTA_CONTABIL = CT.CODIGO_CONTA_CONTABIL) = 1\n"
+    "                    THEN (SELECT MAX(O.CODIGO_OBJETO_CUSTO) FROM KORVA_FIS.CONTA_CONTABIL_OBJETO_CUSTO O\n"
+    "                           WHERE O.CODIGO_CONTA_CONTABIL = CT.CODIGO_CONTA_CONTABIL) END CODIGO_OBJETO_CUSTO\n"
+    "          FROM KORVA_GER.EMPENHO E\n"
+    "          JOIN KORVA_FIS.CONTA_CONTABIL CT ON CT.CONTA = E.CODIGO_EMPENHO\n"
+    "         WHERE E.CODIGO_EMPENHO = :CODIGO_EMPENHO\n"
+    "           AND " KORVA_REGRA_EMPRESA("CT") ") X\n"
+    "  LEFT JOIN KORVA_GER.OBJETO_CUSTO OC ON OC.CODIGO_OBJETO_CUSTO = X.CODIGO_OBJETO_CUSTO";
+
+const char* const kContaCorrenteSql =
+    "SELECT CC.SEQUENCIAL_CONTA_CORRENTE, CC.NOME, CC.CODIGO_INDICE, I.CIFRA\n"
+    "  FROM KORVA_FIN.CONTA_CORRENTE CC\n"
+    "  JOIN KORVA_FIN.AGENCIA A ON A.SEQUENCIAL_AGENCIA = CC.SEQUENCIAL_AGENCIA\n"
+    "  JOIN KORVA_FIN.INDICE I ON I.CODIGO_INDICE = CC.CODIGO_INDICE\n"
+    " WHERE CC.ATIVA = 'S' AND CC.NUMERO_CONTA = :NUMERO_CONTA\n"
+    "   AND CC.CODIGO_EMPRESA = :EMPRESA AND A.CODIGO_BANCO = :CODIGO_BANCO";
+
+const char* const kContaContabilLeituraSql =
+    "SELECT CT.CODIGO_CONTA_CONTABIL, CT.DESCRICAO FROM KORVA_FIS.CONTA_CONTABIL CT\n"
+    " WHERE CT.CONTA = :CONTA AND CT.ATIVA = 1 AND " KORVA_REGRA_EMPRESA("CT");
+
+const char* const kHistoricoSql =
+    "SELECT DESCRICAO FROM KORVA_FIN.HISTORICO_BANCARIO WHERE CODIGO_HISTORICO_BANCARIO = :CODIGO";
+
+const char* const kMoedaSql =
+    "SELECT I.DESCRICAO, I.CIFRA, KORVA_FIN.VALOR_INDICE(I.CODIGO_INDICE, SYSDATE) VALOR\n"
+    "  FROM KORVA_FIN.INDICE I WHERE I.CODIGO_INDICE = :MOEDA";
+
+const char* const kObjetoPermitidoSql =
+    "SELECT COUNT(*) FROM KORVA_GER.OBJETO_CUSTO OC\n"
+    "  JOIN KORVA_FIS.CONTA_CONTABIL_OBJETO_CUSTO X ON X.CODIGO_OBJETO_CUSTO = OC.CODIGO_OBJETO_CUSTO\n"
+    " WHERE OC.ATIVO = 1 AND OC.CODIGO_OBJETO_CUSTO = :OBJETO AND X.CODIGO_CONTA_CONTABIL = :CONTA_CONTABIL";
+
+const char* const kMovimentoBancarioSql =
+    "SELECT NVL(:CAMBIO, 1) * NVL(:TOTAL, 0) VALOR_CONTRATO_CC,\n"
+    "       NVL(:CAMBIO, 1) * NVL(:TOTAL, 0) - NVL(:DESAGIO, 0) VALOR_LIQUIDO_CONTRATO_CC FROM DUAL";
+
+#undef KORVA_REGRA_EMPRESA
+
+using Vinculo = std::pair<const char*, text::Variant>;
+
+// Opens a statement with its values bound; the caller reads the first row.
+std::unique_ptr<db::Query> consulta(const char* sql, std::initializer_list<Vinculo> vinculos) {
+    auto q = std::make_unique<db::Query>(DataBase());
+    q->setSql(sql);
+    for (const auto& [nome, valor] : vinculos) q->paramByName(nome).setValue(valor);
+    q->open();
+    return q;
+}
+
+bool vazioOuZero(const db::Field& f) { return f.isNull() || f.asFloat() == 0; }
+
+// A whole number read from the row, as SQL text: the search dialogs take the statement whole,
+// so only numbers made here from the row's values go into it.
+std::string numero(const db::Field& f) { return f.isNull() ? std::string("NULL") : std::to_string(f.asInteger()); }
+
+// The product code of a contract operation ("CP", "ACC", "ACE"; any other code as it is).
+std::string codigoOperacao(const std::string& operacao) {
+    if (operacao == "P") return "CP";
+    if (operacao == "C") return "ACC";
+    if (operacao == "E") return "ACE";
+    return operacao;
+}
+
+std::string literal(const std::string& s) {
+    std::string out = "'";
+    for (char c : s) out += c == '\'' ? std::string("''") : std::string(1, c);
+    return out + "'";
+}
+
+text::Variant pesquisa5(const std::string& sql, int coluna, const std::string& ordem, int operador, int campo) {
+    return F_PesquisaGlobal5->Open(sql, coluna, ordem, pgWordSearch, operador, campo);
+}
+
+// Operators of the generation-5 search, by position.
+constexpr int kIniciado = 1;
+constexpr int kContendo = 3;
+
+ui::Label* rotulo(QWidget* parent, const char* name, const QString& caption) {
+    return new ui::Label(parent, name, caption);
+}
+
+// A description beside a code: shown, never typed into.
+template <class T>
+T* somenteLeitura(T* edit) {
+    edit->SetReadOnly(true);
+    edit->SetTabStop(false);
+    edit->SetColor(ui::clMenu);
+    return edit;
+}
+
+}  // namespace
 
 TF_ContratoCambioDetalhe::TF_ContratoCambioDetalhe(QObject* owner)
     : TF_DetailGrid5(owner, "TF_ContratoCambioDetalhe") {
     setObjectName("F_ContratoCambioDetalhe");
     setWindowTitle("Detalhes do Contrato de Câmbio");
+    resize(880, 560);
+
+    DS_MainTable = new ui::DataSource(this, "DS_MainTable");
+    auto bind = [this](auto* c, const char* field) {
+        c->bind(DS_MainTable, field);
+        return c;
+    };
+
+    // --- header
+    Panel_Cabecalho = new ui::Panel(this, "Panel_Cabecalho");
+    auto* h = new QGridLayout(Panel_Cabecalho);
+    h->setContentsMargins(4, 4, 4, 4);
+    h->addWidget(rotulo(Panel_Cabecalho, "Label1", "Código"), 0, 0);
+    DBEditID_CONTRATO_CAMBIO = somenteLeitura(bind(new ui::DBEdit(Panel_Cabecalho, "DBEditID_CONTRATO_CAMBIO"), "ID_CONTRATO_CAMBIO"));
+    h->addWidget(DBEditID_CONTRATO_CAMBIO, 0, 1);
+    h->addWidget(rotulo(Panel_Cabecalho, "Label2", "Empresa"), 0, 3);
+    lblNomeEmpresa = rotulo(Panel_Cabecalho, "lblNomeEmpresa", "");
+    h->addWidget(lblNomeEmpresa, 0, 4, 1, 2);
+
+    h->addWidget(rotulo(Panel_Cabecalho, "Label3", "Banco"), 1, 0);
+    DBEditCODIGO_BANCO = bind(new ui::DBEdit(Panel_Cabecalho, "DBEditCODIGO_BANCO"), "CODIGO_BANCO");
+    h->addWidget(DBEditCODIGO_BANCO, 1, 1);
+    SpeedButton1 = new ui::SpeedButton(Panel_Cabecalho, "SpeedButton1", "...");
+    h->addWidget(SpeedButton1, 1, 2);
+    DBEditBANCO = somenteLeitura(bind(new ui::DBEdit(Panel_Cabecalho, "DBEditBANCO"), "BANCO"));
+    h->addWidget(DBEditBANCO, 1, 3, 1, 3);
+
+    h->addWidget(rotulo(Panel_Cabecalho, "Label4", "Número Contrato"), 2, 0);
+    DBEdit1 = bind(new ui::DBEdit(Panel_Cabecalho, "DBEdit1"), "NUMERO_CONTRATO");
+    h->addWidget(DBEdit1, 2, 1, 1, 2);
+    cxDBRadioGroupOPERACAO = new ui::DBRadioGroup(Panel_Cabecalho, "cxDBRadioGroupOPERACAO", "Operação");
+    cxDBRadioGroupOPERACAO->setColumns(3);
+    cxDBRadioGroupOPERACAO->setItems({"Pronto", "ACC", "ACE"});
+    cxDBRadioGroupOPERACAO->setValues({"P", "C", "E"});
+    bind(cxDBRadioGroupOPERACAO, "OPERACAO");
+    h->addWidget(cxDBRadioGroupOPERACAO, 2, 3, 1, 3);
+
+    h->addWidget(rotulo(Panel_Cabecalho, "Label5", "Conta Corrente"), 3, 0);
+    DBEditCONTA_CORRENTE = bind(new ui::DBEdit(Panel_Cabecalho, "DBEditCONTA_CORRENTE"), "CONTA_CORRENTE");
+    h->addWidget(DBEditCONTA_CORRENTE, 3, 1);
+    SpeedButton3 = new ui::SpeedButton(Panel_Cabecalho, "SpeedButton3", "...");
+    h->addWidget(SpeedButton3, 3, 2);
+    DBEditDESC_CONTA_CORRENTE = somenteLeitura(bind(new ui::DBEdit(Panel_Cabecalho, "DBEditDESC_CONTA_CORRENTE"), "DESC_CONTA_CORRENTE"));
+    h->addWidget(DBEditDESC_CONTA_CORRENTE, 3, 3, 1, 3);
+    h->setColumnStretch(5, 1);
+    ClientLayout->addWidget(Panel_Cabecalho);
+
+    // --- tabs, in their order
+    PageControl1 = new ui::PageControl(this, "PageControl1");
+    tsGeral = new ui::TabSheet(PageControl1, "tsGeral", "Geral");
+    tsLiberacaoCredito = new ui::TabSheet(PageControl1, "tsLiberacaoCredito", "Liberação Crédito");
+    tsDespesasFinanceiras = new ui::TabSheet(PageControl1, "tsDespesasFinanceiras", "Despesas Financeiras");
+    tsInvoicesVinculadas = new ui::TabSheet(PageControl1, "tsInvoicesVinculadas", "Invoices Vinculadas");
+    tsDesagio = new ui::TabSheet(PageControl1, "tsDesagio", "Deságio");
+    tsOrdensPagamento = new ui::TabSheet(PageControl1, "tsOrdensPagamento", "Ordens Pagamento");
+    tsTitulosPagar = new ui::TabSheet(PageControl1, "tsTitulosPagar", "Títulos a Pagar");
+    ClientLayout->addWidget(PageControl1, 1);
+    for (ui::TabSheet* t : {tsDespesasFinanceiras, tsDesagio, tsOrdensPagamento, tsTitulosPagar}) new QVBoxLayout(t);
+
+    // "Geral"
+    auto* g = new QGridLayout(tsGeral);
+    g->addWidget(rotulo(tsGeral, "Label6", "Data Contrato"), 0, 0);
+    DBDateEditDATA_CONTRATO = bind(new ui::DBDateEdit(tsGeral, "DBDateEditDATA_CONTRATO"), "DATA_CONTRATO");
+    g->addWidget(DBDateEditDATA_CONTRATO, 0, 1);
+    g->addWidget(rotulo(tsGeral, "Label7", "Valor Contrato"), 0, 2);
+    DBEditVALOR_TOTAL = bind(new ui::DBNumEdit(tsGeral, "DBEditVALOR_TOTAL"), "VALOR_TOTAL");
+    g->addWidget(DBEditVALOR_TOTAL, 0, 3);
+    g->addWidget(rotulo(tsGeral, "Label8", "Cotação"), 0, 4);
+    DBEditVALOR_CAMBIO = bind(new ui::DBNumEdit(tsGeral, "DBEditVALOR_CAMBIO"), "VALOR_CAMBIO");
+    g->addWidget(DBEditVALOR_CAMBIO, 0, 5);
+    g->addWidget(rotulo(tsGeral, "Label9", "Vencimento"), 1, 0);
+    DBDateEditDATA_VALIDADE = bind(new ui::DBDateEdit(tsGeral, "DBDateEditDATA_VALIDADE"), "DATA_VALIDADE");
+    g->addWidget(DBDateEditDATA_VALIDADE, 1, 1);
+    g->addWidget(rotulo(tsGeral, "Label10", "Encerramento"), 1, 2);
+    DBDateEditDATA_ENCERRAMENTO = bind(new ui::DBDateEdit(tsGeral, "DBDateEditDATA_ENCERRAMENTO"), "DATA_ENCERRAMENTO");
+    g->addWidget(DBDateEditDATA_ENCERRAMENTO, 1, 3);
+    g->addWidget(rotulo(tsGeral, "Label11", "Data Entrega Docs"), 1, 4);
+    DBDateEditDATA_ENTREGA_DOCUMENTOS =
+        bind(new ui::DBDateEdit(tsGeral, "DBDateEditDATA_ENTREGA_DOCUMENTOS"), "DATA_ENTREGA_DOCUMENTOS");
+    g->addWidget(DBDateEditDATA_ENTREGA_DOCUMENTOS, 1, 5);
+    g->addWidget(rotulo(tsGeral, "Label12", "Moeda"), 2, 0);
+    DBEditMOEDA = bind(new ui::DBEdit(tsGeral, "DBEditMOEDA"), "MOEDA");
+    g->addWidget(DBEditMOEDA, 2, 1);
+    SpeedButton2 = new ui::SpeedButton(tsGeral, "SpeedButton2", "...");
+    g->addWidget(SpeedButton2, 2, 2, Qt::AlignLeft);
+    DBEditINDICE = somenteLeitura(bind(new ui::DBEdit(tsGeral, "DBEditINDICE"), "INDICE"));
+    g->addWidget(DBEditINDICE, 2, 3);
+    g->addWidget(rotulo(tsGeral, "Label13", "Valor R$"), 2, 4);
+    DBEditVALOR_TOTAL_CONVERSAO = bind(new ui::DBNumEdit(tsGeral, "DBEditVALOR_TOTAL_CONVERSAO"), "VALOR_TOTAL_CONVERSAO");
+    g->addWidget(DBEditVALOR_TOTAL_CONVERSAO, 2, 5);
+    g->addWidget(rotulo(tsGeral, "Label14", "Produto Financeiro"), 3, 0);
+    NumEditProdutoFinanceiro = bind(new ui::DBNumEdit(tsGeral, "NumEditProdutoFinanceiro"), "ID_PRODUTO_FINANCEIRO");
+    g->addWidget(NumEditProdutoFinanceiro, 3, 1);
+    BtnBuscaProdutoFinanceiro = new ui::SpeedButton(tsGeral, "BtnBuscaProdutoFinanceiro", "...");
+    g->addWidget(BtnBuscaProdutoFinanceiro, 3, 2, Qt::AlignLeft);
+    DBEditPRODUTO_FINANCEIRO = somenteLeitura(bind(new ui::DBEdit(tsGeral, "DBEditPRODUTO_FINANCEIRO"), "PRODUTO_FINANCEIRO"));
+    g->addWidget(DBEditPRODUTO_FINANCEIRO, 3, 3, 1, 3);
+    g->addWidget(rotulo(tsGeral, "Label15", "Observação"), 4, 0, Qt::AlignTop);
+    DBMemoOBSERVACAO = bind(new ui::DBMemo(tsGeral, "DBMemoOBSERVACAO"), "OBSERVACAO");
+    g->addWidget(DBMemoOBSERVACAO, 4, 1, 1, 5);
+    g->setRowStretch(4, 1);
+
+    // "Liberação Crédito"
+    auto* l = new QGridLayout(tsLiberacaoCredito);
+    Label18 = rotulo(tsLiberacaoCredito, "Label18", "Conta Contábil");
+    l->addWidget(Label18, 0, 0);
+    DBEditCODIGO_CONTA_CONTABIL = bind(new ui::DBEdit(tsLiberacaoCredito, "DBEditCODIGO_CONTA_CONTABIL"), "CONTA");
+    l->addWidget(DBEditCODIGO_CONTA_CONTABIL, 0, 1);
+    SpeedButton4 = new ui::SpeedButton(tsLiberacaoCredito, "SpeedButton4", "...");
+    l->addWidget(SpeedButton4, 0, 2);
+    DBEditDESC_CONTA_CONTABIL =
+        somenteLeitura(bind(new ui::DBEdit(tsLiberacaoCredito, "DBEditDESC_CONTA_CONTABIL"), "DESC_CONTA_CONTABIL"));
+    l->addWidget(DBEditDESC_CONTA_CONTABIL, 0, 3);
+    l->addWidget(rotulo(tsLiberacaoCredito, "Label19", "Histórico"), 1, 0);
+    DBEditCODIGO_HISTORICO = bind(new ui::DBEdit(tsLiberacaoCredito, "DBEditCODIGO_HISTORICO"), "CODIGO_HISTORICO");
+    l->addWidget(DBEditCODIGO_HISTORICO, 1, 1);
+    SpeedButton5 = new ui::SpeedButton(tsLiberacaoCredito, "SpeedButton5", "...");
+    l->addWidget(SpeedButton5, 1, 2);
+    DBEditDESC_HISTORICO = somenteLeitura(bind(new ui::DBEdit(tsLiberacaoCredito, "DBEditDESC_HISTORICO"), "DESC_HISTORICO"));
+    l->addWidget(DBEditDESC_HISTORICO, 1, 3);
+    l->addWidget(rotulo(tsLiberacaoCredito, "Label20", "Data Liberação"), 2, 0);
+    cxDBDateEdit1 = bind(new ui::DBDateEdit(tsLiberacaoCredito, "cxDBDateEdit1"), "DATA_CREDITO");
+    l->addWidget(cxDBDateEdit1, 2, 1);
+    l->addWidget(rotulo(tsLiberacaoCredito, "Label21", "Objeto Custo"), 3, 0);
+    DBEditCODIGO_OBJETO_CUSTO = bind(new ui::DBEdit(tsLiberacaoCredito, "DBEditCODIGO_OBJETO_CUSTO"), "CODIGO_OBJETO_CUSTO");
+    l->addWidget(DBEditCODIGO_OBJETO_CUSTO, 3, 1);
+    b_objeto_custo = new ui::SpeedButton(tsLiberacaoCredito, "b_objeto_custo", "...");
+    l->addWidget(b_objeto_custo, 3, 2);
+    DBEditDESC_OBJETO_CUSTO =
+        somenteLeitura(bind(new ui::DBEdit(tsLiberacaoCredito, "DBEditDESC_OBJETO_CUSTO"), "DESC_OBJETO_CUSTO"));
+    l->addWidget(DBEditDESC_OBJETO_CUSTO, 3, 3);
+    GroupBoxMovimentoBancario = new ui::GroupBox(tsLiberacaoCredito, "GroupBoxMovimentoBancario", "Movimento Bancário");
+    auto* m = new QGridLayout(GroupBoxMovimentoBancario);
+    lblValorContratoCC = rotulo(GroupBoxMovimentoBancario, "lblValorContratoCC", "Valor Contrato");
+    lblValorDesagio = rotulo(GroupBoxMovimentoBancario, "lblValorDesagio", "Valor Deságio na Operação");
+    lblValorLiquido = rotulo(GroupBoxMovimentoBancario, "lblValorLiquido", "Valor Líquido");
+    DBEditVALOR_CONTRATO_CC =
+        somenteLeitura(bind(new ui::DBNumEdit(GroupBoxMovimentoBancario, "DBEditVALOR_CONTRATO_CC"), "VALOR_CONTRATO_CC"));
+    edtValorDesagioMovimentoBancario =
+        bind(new ui::DBNumEdit(GroupBoxMovimentoBancario, "edtValorDesagioMovimentoBancario"), "VALOR_DESAGIO");
+    DBEditVALOR_LIQUIDO_CONTRATO_CC = somenteLeitura(
+        bind(new ui::DBNumEdit(GroupBoxMovimentoBancario, "DBEditVALOR_LIQUIDO_CONTRATO_CC"), "VALOR_LIQUIDO_CONTRATO_CC"));
+    m->addWidget(lblValorContratoCC, 0, 0);
+    m->addWidget(lblValorDesagio, 0, 1);
+    m->addWidget(lblValorLiquido, 0, 2);
+    m->addWidget(DBEditVALOR_CONTRATO_CC, 1, 0);
+    m->addWidget(edtValorDesagioMovimentoBancario, 1, 1);
+    m->addWidget(DBEditVALOR_LIQUIDO_CONTRATO_CC, 1, 2);
+    l->addWidget(GroupBoxMovimentoBancario, 4, 0, 1, 4);
+    l->setColumnStretch(3, 1);
+    l->setRowStretch(5, 1);
+
+    // "Invoices Vinculadas": the totals and the link grid whose captions follow the currency;
+    // the links themselves come with their own unit.
+    auto* iv = new QGridLayout(tsInvoicesVinculadas);
+    lblTotalVinculado = rotulo(tsInvoicesVinculadas, "lblTotalVinculado", "Total Vinculado");
+    lblDespesasFinanceiras = rotulo(tsInvoicesVinculadas, "lblDespesasFinanceiras", "Despesas Financeiras");
+    lblSaldoVincular = rotulo(tsInvoicesVinculadas, "lblSaldoVincular", "Saldo a Vincular");
+    lblSaldoLiquidar = rotulo(tsInvoicesVinculadas, "lblSaldoLiquidar", "Saldo a Liquidar");
+    iv->addWidget(lblTotalVinculado, 0, 0);
+    iv->addWidget(lblDespesasFinanceiras, 0, 1);
+    iv->addWidget(lblSaldoVincular, 0, 2);
+    iv->addWidget(lblSaldoLiquidar, 0, 3);
+    grdInvoicesVinculadas = new ui::DBGrid(tsInvoicesVinculadas, "grdInvoicesVinculadas");
+    grdInvoicesVinculadas->setColumns({ui::GridColumn{"VALOR", "Valor"}});
+    grdInvoicesVinculadas->SetReadOnly(true);
+    iv->addWidget(grdInvoicesVinculadas, 1, 0, 1, 4);
+    iv->setRowStretch(1, 1);
+
+    // "Valor R$" is never typed into.
+    DBEditVALOR_TOTAL_CONVERSAO->SetEnabled(false);
+    DBEditVALOR_TOTAL_CONVERSAO->SetColor(ui::clMenu);
+
+    Q_ContaContabil.setName("Q_ContaContabil");
+    Q_ContaContabil.setSql(kContaContabilSql);
+    Q_ProdutoFinanceiro.setName("Q_ProdutoFinanceiro");
+    Q_ProdutoFinanceiro.setSql(kProdutoFinanceiroSql);
+
+    // --- handlers
+    auto on = [this](void (TF_ContratoCambioDetalhe::*h)(QObject*)) { return [this, h](QObject* s) { (this->*h)(s); }; };
+    PageControl1->OnChange = on(&TF_ContratoCambioDetalhe::PageControl1Change);
+    cxDBRadioGroupOPERACAO->OnClick = on(&TF_ContratoCambioDetalhe::cxDBRadioGroupOPERACAOClick);
+    SpeedButton1->OnClick = on(&TF_ContratoCambioDetalhe::SpeedButton1Click);
+    DBEditCODIGO_BANCO->OnExit = on(&TF_ContratoCambioDetalhe::DBEditCODIGO_BANCOExit);
+    SpeedButton2->OnClick = on(&TF_ContratoCambioDetalhe::SpeedButton2Click);
+    DBEditMOEDA->OnExit = on(&TF_ContratoCambioDetalhe::DBEditMOEDAExit);
+    SpeedButton3->OnClick = on(&TF_ContratoCambioDetalhe::SpeedButton3Click);
+    DBEditCONTA_CORRENTE->OnExit = on(&TF_ContratoCambioDetalhe::DBEditCONTA_CORRENTEExit);
+    SpeedButton4->OnClick = on(&TF_ContratoCambioDetalhe::SpeedButton4Click);
+    DBEditCODIGO_CONTA_CONTABIL->OnExit = on(&TF_ContratoCambioDetalhe::DBEditCODIGO_CONTA_CONTABILExit);
+    SpeedButton5->OnClick = on(&TF_ContratoCambioDetalhe::SpeedButton5Click);
+    DBEditCODIGO_HISTORICO->OnExit = on(&TF_ContratoCambioDetalhe::DBEditCODIGO_HISTORICOExit);
+    b_objeto_custo->OnClick = on(&TF_ContratoCambioDetalhe::b_objeto_custoClick);
+    DBEditCODIGO_OBJETO_CUSTO->OnExit = on(&TF_ContratoCambioDetalhe::DBEditCODIGO_OBJETO_CUSTOExit);
+    BtnBuscaProdutoFinanceiro->OnClick = on(&TF_ContratoCambioDetalhe::BtnBuscaProdutoFinanceiroClick);
+    NumEditProdutoFinanceiro->OnExit = on(&TF_ContratoCambioDetalhe::NumEditProdutoFinanceiroExit);
+    DBDateEditDATA_CONTRATO->OnChange = on(&TF_ContratoCambioDetalhe::DBDateEditDATA_CONTRATOChange);
+    DBDateEditDATA_CONTRATO->OnExit = on(&TF_ContratoCambioDetalhe::DBDateEditDATA_CONTRATOExit);
+    DBEditVALOR_TOTAL->OnExit = on(&TF_ContratoCambioDetalhe::DBEditVALOR_TOTALExit);
+    DBEditVALOR_CAMBIO->OnExit = on(&TF_ContratoCambioDetalhe::DBEditVALOR_CAMBIOExit);
+    edtValorDesagioMovimentoBancario->OnExit = on(&TF_ContratoCambioDetalhe::edtValorDesagioMovimentoBancarioExit);
+
+    // F3 in a code field presses its search button.
+    ui::bindSearchKey(*DBEditCODIGO_BANCO, *SpeedButton1);
+    ui::bindSearchKey(*DBEditMOEDA, *SpeedButton2);
+    ui::bindSearchKey(*DBEditCONTA_CORRENTE, *SpeedButton3);
+    ui::bindSearchKey(*DBEditCODIGO_CONTA_CONTABIL, *SpeedButton4);
+    ui::bindSearchKey(*DBEditCODIGO_HISTORICO, *SpeedButton5);
+    ui::bindSearchKey(*DBEditCODIGO_OBJETO_CUSTO, *b_objeto_custo);
+    ui::bindSearchKey(*NumEditProdutoFinanceiro, *BtnBuscaProdutoFinanceiro);
 }
 
-void TF_ContratoCambioDetalhe::VerificaGravacao(db::Dataset&) {}
+TF_ContratoCambioDetalhe::~TF_ContratoCambioDetalhe() {
+    Q_ContaContabil.close();
+    Q_ProdutoFinanceiro.close();
+}
+
+void TF_ContratoCambioDetalhe::FormCreate() {
+    TF_DetailGrid5::FormCreate();
+    FirstTabField = DBEditCODIGO_BANCO;
+    if (db::Database* d = DataBase()) {
+        Q_ContaContabil.setDatabase(d);
+        Q_ProdutoFinanceiro.setDatabase(d);
+    }
+}
+
+// ------------------------------------------------------------------ row access
+
+db::Field& TF_ContratoCambioDetalhe::campo(std::string_view name) const {
+    db::Dataset* ds = DS_MainTable->dataset() ? DS_MainTable->dataset() : MainTable;
+    if (!ds) throw db::DatasetError("O contrato não está aberto");
+    return ds->fieldByName(name);
+}
+
+bool TF_ContratoCambioDetalhe::emEdicao() const {
+    db::Dataset* ds = DS_MainTable->dataset() ? DS_MainTable->dataset() : MainTable;
+    return ds && ds->inEditMode();
+}
+
+void TF_ContratoCambioDetalhe::garanteEdicao() {
+    if (!emEdicao()) campo("ID_CONTRATO_CAMBIO").dataset().edit();
+}
+
+// ------------------------------------------------------------------ showing
+
+void TF_ContratoCambioDetalhe::FormShow(QObject* sender) {
+    DS_MainTable->setDataset(MainTable);
+    if (auto* lista = dynamic_cast<TF_ContratoCambio*>(owner());
+        lista && lista->Q_Empresa.active() && lista->Q_Empresa.currentRow() >= 0) {
+        lblNomeEmpresa->setText(QString::fromStdString(lista->Q_Empresa.fieldByName("RAZAO_SOCIAL").asString()));
+    } else {
+        lblNomeEmpresa->clear();
+    }
+    TF_DetailGrid5::FormShow(sender);
+
+    atribuirCifraMoeda();
+    atribuirCifraMovimentoBancario();
+    PageControl1->setActivePage(tsGeral);
+
+    plano_contas_unificado = static_cast<int>(text::toFloat(LeConfiguracao("PLANO_CONTAS_UNIFICADO")));
+    Label18->setText(plano_contas_unificado == 1 ? "Conta Contábil" : "Empenho");
+
+    const bool alterando = MainTable && MainTable->state() == db::DatasetState::Edit;
+    if (alterando && plano_contas_unificado == 1) verifica_conta_contabil(campo("CONTA").value());
+
+    cxDBRadioGroupOPERACAOClick(cxDBRadioGroupOPERACAO);
+    bloqueiaCampos(alterando);
+    // The bank is locked while altering: the number is the first field then.
+    if (!activeControl() || !ui::CanFocus(activeControl())) ui::guard([this] { ui::SetFocus(DBEdit1); });
+}
+
+void TF_ContratoCambioDetalhe::bloqueiaCampos(bool alterando) {
+    ui::Control* travados[] = {cxDBRadioGroupOPERACAO, DBEditCODIGO_BANCO,        SpeedButton1,
+                               NumEditProdutoFinanceiro, BtnBuscaProdutoFinanceiro, DBEditMOEDA,
+                               SpeedButton2,           DBEditVALOR_CAMBIO,        DBEditCONTA_CORRENTE,
+                               SpeedButton3,           cxDBDateEdit1};
+    for (ui::Control* c : travados) {
+        c->SetEnabled(!alterando);
+        c->SetColor(alterando ? ui::clMenu : ui::clWhite);
+    }
+    DBEditVALOR_TOTAL_CONVERSAO->SetEnabled(false);
+    DBEditVALOR_TOTAL_CONVERSAO->SetColor(ui::clMenu);
+}
+
+void TF_ContratoCambioDetalhe::PageControl1Change(QObject*) {
+    if (PageControl1->activePage() == tsLiberacaoCredito) atualizaValoresMovimentoBancario();
+}
+
+void TF_ContratoCambioDetalhe::cxDBRadioGroupOPERACAOClick(QObject*) {
+    tsLiberacaoCredito->setTabVisible(true);
+    alimentaInformacoesProduto();
+}
+
+// ------------------------------------------------------------------ financial product
+
+void TF_ContratoCambioDetalhe::abreProduto(const text::Variant& idProduto) {
+    const db::Field& data = campo("DATA_CONTRATO");
+    Q_ProdutoFinanceiro.close();
+    if (!Q_ProdutoFinanceiro.database()) Q_ProdutoFinanceiro.setDatabase(DataBase());
+    Q_ProdutoFinanceiro.paramByName("DATA").setValue(data.isNull() ? text::Variant()
+                                                                   : text::Variant(text::dateOf(data.asDateTime())));
+    Q_ProdutoFinanceiro.paramByName("SEQUENCIAL_CONTA_CORRENTE").setValue(campo("SEQUENCIAL_CONTA_CORRENTE").value());
+    Q_ProdutoFinanceiro.paramByName("CODIGO_BANCO").setValue(campo("CODIGO_BANCO").value());
+    Q_ProdutoFinanceiro.paramByName("OPERACAO").setValue(campo("OPERACAO").value());
+    Q_ProdutoFinanceiro.paramByName("ID_PRODUTO_FINANCEIRO").setValue(idProduto);
+    Q_ProdutoFinanceiro.open();
+}
+
+void TF_ContratoCambioDetalhe::alimentaInformacoesProduto() {
+    if (campo("ID_PRODUTO_FINANCEIRO").asFloat() > 0) return;
+    abreProduto(0);
+    garanteEdicao();
+    if (!Q_ProdutoFinanceiro.isEmpty()) {
+        campo("ID_PRODUTO_FINANCEIRO").setValue(Q_ProdutoFinanceiro.fieldByName("ID_PRODUTO_FINANCEIRO").value());
+        campo("PRODUTO_FINANCEIRO").setValue(Q_ProdutoFinanceiro.fieldByName("DESCRICAO").value());
+    } else {
+        campo("ID_PRODUTO_FINANCEIRO").clear();
+        campo("PRODUTO_FINANCEIRO").clear();
+    }
+}
+
+void TF_ContratoCambioDetalhe::LimpaCamposProdutoFinanceiro() {
+    if (!emEdicao()) return;
+    campo("ID_PRODUTO_FINANCEIRO").clear();
+    campo("PRODUTO_FINANCEIRO").clear();
+}
+
+bool TF_ContratoCambioDetalhe::ValidaPrenchimentoCamposProdutoFinanceiro() {
+    auto falha = [](const char* mensagem, QWidget* controle) {
+        ui::MessageDlg(QString::fromUtf8(mensagem), ui::MsgType::Warning, ui::Buttons::Ok);
+        if (ui::CanFocus(controle)) ui::guard([controle] { ui::SetFocus(controle); });
+        return false;
+    };
+    if (vazioOuZero(campo("CODIGO_BANCO")))
+        return falha("O Banco não foi informado. Por favor Verifique!", DBEditCODIGO_BANCO);
+    if (vazioOuZero(campo("SEQUENCIAL_CONTA_CORRENTE")))
+        return falha("A Conta Corrente não foi informada. Por favor Verifique!", DBEditCONTA_CORRENTE);
+    if (campo("DATA_CONTRATO").isNull())
+        return falha("A Data do Contrato não foi informada. Por favor Verifique!", DBDateEditDATA_CONTRATO);
+    return true;
+}
+
+void TF_ContratoCambioDetalhe::NumEditProdutoFinanceiroExit(QObject*) {
+    if (!emEdicao()) return;  // the row was saved or left: nothing to look up
+    const db::Field& produto = campo("ID_PRODUTO_FINANCEIRO");
+    if (produto.isNull() || produto.asFloat() <= 0) {
+        LimpaCamposProdutoFinanceiro();
+        return;
+    }
+    if (!ValidaPrenchimentoCamposProdutoFinanceiro()) return;
+    abreProduto(produto.value());
+    if (!Q_ProdutoFinanceiro.isEmpty()) {
+        if (emEdicao()) campo("PRODUTO_FINANCEIRO").setValue(Q_ProdutoFinanceiro.fieldByName("DESCRICAO").value());
+        return;
+    }
+    ui::MessageDlg("Produto Financeiro não encontrado para esse Banco, Conta Corrente e Data Validade. Por favor Verifique!",
+                   ui::MsgType::Warning, ui::Buttons::Ok);
+    LimpaCamposProdutoFinanceiro();
+    if (ui::CanFocus(NumEditProdutoFinanceiro)) ui::guard([this] { ui::SetFocus(NumEditProdutoFinanceiro); });
+}
+
+void TF_ContratoCambioDetalhe::BtnBuscaProdutoFinanceiroClick(QObject*) {
+    if (!ValidaPrenchimentoCamposProdutoFinanceiro()) return;
+    std::string sql =
+        "SELECT ID_PRODUTO_FINANCEIRO \"Código\", DESCRICAO \"Descrição\" FROM KORVA_FIN.PRODUTO_FINANCEIRO\n"
+        " WHERE NVL(ATIVO, 1) = 1 AND OPERACAO = " + literal(codigoOperacao(campo("OPERACAO").asString()));
+    if (campo("CODIGO_BANCO").asFloat() > 0) sql += "\n   AND CODIGO_BANCO = " + numero(campo("CODIGO_BANCO"));
+    if (campo("SEQUENCIAL_CONTA_CORRENTE").asFloat() > 0)
+        sql += "\n   AND SEQUENCIAL_CONTA_CORRENTE = " + numero(campo("SEQUENCIAL_CONTA_CORRENTE"));
+    // The same days the automatic choice and the typed product accept: validity starting on
+    // the contract date or before.
+    if (!campo("DATA_CONTRATO").isNull())
+        sql += "\n   AND TRUNC(INICIO_VIGENCIA) <= TO_DATE('" + text::dateToStr(campo("DATA_CONTRATO").asDateTime()) +
+               "', 'DD/MM/YYYY')";
+    const text::Variant v = pesquisa5(sql, 1, "Descrição", kContendo, 2);
+    if (v.isNull() || !emEdicao()) return;
+    campo("ID_PRODUTO_FINANCEIRO").setValue(v);
+    campo("PRODUTO_FINANCEIRO").setValue(BuscaValor("KORVA_FIN.PRODUTO_FINANCEIRO", "Descricao", "ID_PRODUTO_FINANCEIRO", v));
+}
+
+// ------------------------------------------------------------------ field lookups
+
+void TF_ContratoCambioDetalhe::escolhido(const char* field, const text::Variant& v,
+                                          void (TF_ContratoCambioDetalhe::*saida)(QObject*), QObject* sender) {
+    garanteEdicao();
+    campo(field).setValue(v);
+    (this->*saida)(sender);
+}
+
+void TF_ContratoCambioDetalhe::SpeedButton1Click(QObject*) {
+    const text::Variant v = pesquisa5("SELECT CODIGO_BANCO \"Código\", NOME \"Nome\" FROM KORVA_FIN.BANCO", 1, "Nome",
+                                     kContendo, 2);
+    if (!v.isNull()) escolhido("CODIGO_BANCO", v, &TF_ContratoCambioDetalhe::DBEditCODIGO_BANCOExit, DBEditCODIGO_BANCO);
+}
+
+void TF_ContratoCambioDetalhe::DBEditCODIGO_BANCOExit(QObject*) {
+    if (!emEdicao()) return;
+    const db::Field& banco = campo("CODIGO_BANCO");
+    if (!banco.isNull()) campo("BANCO").setValue(BuscaValor("KORVA_FIN.BANCO", "NOME", "CODIGO_BANCO", banco.value()));
+    alimentaInformacoesProduto();
+}
+
+void TF_ContratoCambioDetalhe::SpeedButton2Click(QObject*) {
+    const text::Variant v = pesquisa5("SELECT CODIGO_INDICE \"Código\", DESCRICAO \"Descrição\" FROM KORVA_FIN.INDICE", 1,
+                                     "Descrição", kContendo, 2);
+    if (!v.isNull()) escolhido("MOEDA", v, &TF_ContratoCambioDetalhe::DBEditMOEDAExit, DBEditMOEDA);
+}
+
+void TF_ContratoCambioDetalhe::DBEditMOEDAExit(QObject*) {
+    if (!emEdicao()) return;
+    auto q = consulta(kMoedaSql, {{"MOEDA", campo("MOEDA").value()}});
+    const bool achou = !q->isEmpty();
+    campo("INDICE").setValue(achou ? q->fieldByName("DESCRICAO").value() : text::Variant());
+    campo("CIFRA").setValue(achou ? q->fieldByName("CIFRA").value() : text::Variant());
+    if (achou && campo("VALOR_CAMBIO").isNull()) campo("VALOR_CAMBIO").setValue(q->fieldByName("VALOR").value());
+    atribuirCifraMoeda();
+}
+
+void TF_ContratoCambioDetalhe::SpeedButton3Click(QObject*) {
+    const std::string sql =
+        "SELECT CC.NUMERO_CONTA \"Número Conta\", CC.NOME \"Nome\", A.NOME \"Agência\"\n"
+        "  FROM KORVA_FIN.CONTA_CORRENTE CC JOIN KORVA_FIN.AGENCIA A ON A.SEQUENCIAL_AGENCIA = CC.SEQUENCIAL_AGENCIA\n"
+        " WHERE CC.ATIVA = 'S' AND CC.CODIGO_EMPRESA = " + numero(campo("CODIGO_EMPRESA"));
+    const text::Variant v = pesquisa5(sql, 1, "Número Conta", kIniciado, 1);
+    if (!v.isNull()) {
+        escolhido("CONTA_CORRENTE", v, &TF_ContratoCambioDetalhe::DBEditCONTA_CORRENTEExit, DBEditCONTA_CORRENTE);
+    } else if (emEdicao()) {
+        campo("SEQUENCIAL_CONTA_CORRENTE").clear();
+        campo("DESC_CONTA_CORRENTE").clear();
+        campo("CONTA_CORRENTE").clear();
+        LimpaCamposProdutoFinanceiro();
+    }
+    alimentaInformacoesProduto();
+}
+
+void TF_ContratoCambioDetalhe::DBEditCONTA_CORRENTEExit(QObject*) {
+    if (!emEdicao()) return;
+    if (campo("CONTA_CORRENTE").isNull()) {
+        campo("SEQUENCIAL_CONTA_CORRENTE").clear();
+        campo("DESC_CONTA_CORRENTE").clear();
+        LimpaCamposProdutoFinanceiro();
+        alimentaInformacoesProduto();
+        return;
+    }
+    if (vazioOuZero(campo("CODIGO_BANCO"))) {
+        ui::MessageDlg("É Necessário Informar o Banco!", ui::MsgType::Warning, ui::Buttons::Ok);
+        if (ui::CanFocus(DBEditCODIGO_BANCO)) ui::guard([this] { ui::SetFocus(DBEditCODIGO_BANCO); });
+        db::silentAbort();
+    }
+    auto q = consulta(kContaCorrenteSql, {{"NUMERO_CONTA", campo("CONTA_CORRENTE").value()},
+                                          {"EMPRESA", campo("CODIGO_EMPRESA").value()},
+                                          {"CODIGO_BANCO", campo("CODIGO_BANCO").value()}});
+    if (q->isEmpty()) {
+        ui::MessageDlg("Conta Corrente inexistente ou não está ativa!", ui::MsgType::Information, ui::Buttons::Ok);
+        campo("SEQUENCIAL_CONTA_CORRENTE").clear();
+        campo("DESC_CONTA_CORRENTE").clear();
+        LimpaCamposProdutoFinanceiro();
+        db::silentAbort();
+    }
+    campo("SEQUENCIAL_CONTA_CORRENTE").setValue(q->fieldByName("SEQUENCIAL_CONTA_CORRENTE").value());
+    campo("DESC_CONTA_CORRENTE").setValue(q->fieldByName("NOME").value());
+    campo("CIFRA_CC").setValue(q->fieldByName("CIFRA").value());
+    campo("CODIGO_INDICE_CC").setValue(q->fieldByName("CODIGO_INDICE").value());
+    atribuirCifraMovimentoBancario();
+    alimentaInformacoesProduto();
+}
+
+void TF_ContratoCambioDetalhe::SpeedButton4Click(QObject*) {
+    const std::string empresa = numero(campo("CODIGO_EMPRESA"));
+    auto regra = [&](const char* alias) {
+        const std::string a(alias);
+        return "(" + a + ".CODIGO_EMPRESA = " + empresa + " OR " + a +
+               ".CODIGO_EMPRESA IN (SELECT F.CODIGO_EMPRESA FROM KORVA_FIS.FILIAL F WHERE F.CODIGO_EMPRESA_FILIAL = " +
+               empresa + "))";
+    };
+    std::string sql =
+        "SELECT NVL(CT.DESCRICAO, '-') \"Descrição\", CT.CONTA \"Conta\"\n"
+        "  FROM KORVA_FIS.CONTA_CONTABIL CT JOIN KORVA_GER.EMPENHO E ON CT.CONTA = E.CODIGO_EMPENHO\n"
+        " WHERE CT.ATIVA = 1 AND " + regra("CT");
+    // With the unified chart only accounts without children take postings.
+    if (plano_contas_unificado == 1)
+        sql += "\n   AND CT.CONTA IN (SELECT C2.CONTA FROM KORVA_FIS.CONTA_CONTABIL C2 WHERE " + regra("C2") +
+               " AND KORVA_FIS.PKG_CONTA_CONTABIL.POSSUI_FILHOS(C2.CODIGO_CONTA_CONTABIL) = 0)";
+    const text::Variant v = pesquisa5(sql, 2, "Descrição", kIniciado, 1);
+    if (!v.isNull())
+        escolhido("CONTA", v, &TF_ContratoCambioDetalhe::DBEditCODIGO_CONTA_CONTABILExit, DBEditCODIGO_CONTA_CONTABIL);
+}
+
+void TF_ContratoCambioDetalhe::DBEditCODIGO_CONTA_CONTABILExit(QObject*) {
+    if (!emEdicao()) return;
+    if (campo("CONTA").isNull()) {
+        campo("CODIGO_CONTA_CONTABIL").clear();
+        campo("DESC_CONTA_CONTABIL").clear();
+        return;
+    }
+    auto q = consulta(kContaContabilLeituraSql,
+                      {{"CONTA", campo("CONTA").value()}, {"EMPRESA", campo("CODIGO_EMPRESA").value()}});
+    if (q->isEmpty()) {
+        ui::MessageDlg("Conta Contábil inexistente ou não está ativa!", ui::MsgType::Information, ui::Buttons::Ok);
+        campo("CODIGO_CONTA_CONTABIL").clear();
+        campo("DESC_CONTA_CONTABIL").clear();
+        db::silentAbort();
+    }
+    campo("CODIGO_CONTA_CONTABIL").setValue(q->fieldByName("CODIGO_CONTA_CONTABIL").value());
+    campo("DESC_CONTA_CONTABIL").setValue(q->fieldByName("DESCRICAO").value());
+    if (plano_contas_unificado == 1) verifica_conta_contabil(campo("CONTA").value());
+}
+
+void TF_ContratoCambioDetalhe::SpeedButton5Click(QObject*) {
+    const text::Variant v = pesquisa5(
+        "SELECT DESCRICAO \"Descrição\", CODIGO_HISTORICO_BANCARIO \"Código\" FROM KORVA_FIN.HISTORICO_BANCARIO", 2,
+        "Descrição", kIniciado, 1);
+    if (!v.isNull()) escolhido("CODIGO_HISTORICO", v, &TF_ContratoCambioDetalhe::DBEditCODIGO_HISTORICOExit, DBEditCODIGO_HISTORICO);
+}
+
+void TF_ContratoCambioDetalhe::DBEditCODIGO_HISTORICOExit(QObject*) {
+    if (!emEdicao()) return;
+    if (campo("CODIGO_HISTORICO").isNull()) {
+        campo("DESC_HISTORICO").clear();
+        return;
+    }
+    auto q = consulta(kHistoricoSql, {{"CODIGO", campo("CODIGO_HISTORICO").value()}});
+    if (q->isEmpty()) {
+        ui::MessageDlg("Histórico Bancário inexistente!", ui::MsgType::Information, ui::Buttons::Ok);
+        campo("DESC_HISTORICO").clear();
+        db::silentAbort();
+    }
+    campo("DESC_HISTORICO").setValue(q->fieldByName("DESCRICAO").value());
+}
+
+void TF_ContratoCambioDetalhe::b_objeto_custoClick(QObject*) {
+    std::string sql = "SELECT OC.DESCRICAO \"Descrição\", OC.CODIGO_OBJETO_CUSTO \"Código\" FROM KORVA_GER.OBJETO_CUSTO OC\n"
+                      " WHERE OC.ATIVO = 1";
+    if (plano_contas_unificado != 0) {
+        verifica_conta_contabil(campo("CONTA").value());
+        if (plano_contas_unificado == 1 && !Q_ContaContabil.isEmpty() &&
+            Q_ContaContabil.fieldByName("POSSUI_OBJETO_CUSTO").asInteger() > 1)
+            sql += "\n   AND OC.CODIGO_OBJETO_CUSTO IN (SELECT X.CODIGO_OBJETO_CUSTO FROM KORVA_FIS.CONTA_CONTABIL_OBJETO_CUSTO X"
+                   " WHERE X.CODIGO_CONTA_CONTABIL = " + numero(Q_ContaContabil.fieldByName("CODIGO_CONTA_CONTABIL")) + ")";
+    } else {
+        sql += "\n   AND OC.CODIGO_OBJETO_CUSTO IN (SELECT EC.CODIGO_OBJETO_CUSTO FROM KORVA_GER.EMPENHO_CONTA EC"
+               " WHERE EC.CODIGO_EMPENHO = " + numero(campo("CONTA")) +
+               " AND EC.CODIGO_EMPRESA = " + numero(campo("CODIGO_EMPRESA")) + ")";
+    }
+    const text::Variant v = pesquisa5(sql, 2, "Descrição", kContendo, 1);
+    if (!v.isNull())
+        escolhido("CODIGO_OBJETO_CUSTO", v, &TF_ContratoCambioDetalhe::DBEditCODIGO_OBJETO_CUSTOExit, DBEditCODIGO_OBJETO_CUSTO);
+}
+
+void TF_ContratoCambioDetalhe::DBEditCODIGO_OBJETO_CUSTOExit(QObject*) {
+    if (!emEdicao()) return;
+    campo("DESC_OBJETO_CUSTO")
+        .setValue(BuscaValor("KORVA_GER.OBJETO_CUSTO", "DESCRICAO", "CODIGO_OBJETO_CUSTO", campo("CODIGO_OBJETO_CUSTO").value()));
+}
+
+void TF_ContratoCambioDetalhe::verifica_conta_contabil(const text::Variant& codigo_empenho) {
+    Q_ContaContabil.close();
+    if (!Q_ContaContabil.database()) Q_ContaContabil.setDatabase(DataBase());
+    Q_ContaContabil.paramByName("CODIGO_EMPENHO").setValue(codigo_empenho);
+    Q_ContaContabil.paramByName("EMPRESA").setValue(campo("CODIGO_EMPRESA").value());
+    Q_ContaContabil.open();
+    garanteEdicao();
+
+    const bool achou = !Q_ContaContabil.isEmpty();
+    const std::int64_t centro = achou ? Q_ContaContabil.fieldByName("POSSUI_CENTRO_CUSTO").asInteger() : 0;
+    const std::int64_t objetos = achou ? Q_ContaContabil.fieldByName("POSSUI_OBJETO_CUSTO").asInteger() : 0;
+    if (centro == 1 && objetos == 1) {
+        campo("CODIGO_OBJETO_CUSTO").setValue(Q_ContaContabil.fieldByName("CODIGO_OBJETO_CUSTO").value());
+        campo("DESC_OBJETO_CUSTO").setValue(Q_ContaContabil.fieldByName("DESCRICAO").value());
+        b_objeto_custo->SetEnabled(false);
+        DBEditCODIGO_OBJETO_CUSTO->SetReadOnly(true);
+        return;
+    }
+    if (centro != 0) {
+        b_objeto_custo->SetEnabled(true);
+        DBEditCODIGO_OBJETO_CUSTO->SetReadOnly(false);
+        return;
+    }
+    campo("CODIGO_OBJETO_CUSTO").clear();
+    campo("DESC_OBJETO_CUSTO").clear();
+    b_objeto_custo->SetEnabled(false);
+    DBEditCODIGO_OBJETO_CUSTO->SetReadOnly(true);
+}
+
+// ------------------------------------------------------------------ amounts and captions
+
+void TF_ContratoCambioDetalhe::CalculaValorConversao() {
+    if (!emEdicao()) return;
+    double valor = 0;
+    ui::guard([&] { valor = campo("VALOR_TOTAL").asFloat() * campo("VALOR_CAMBIO").asFloat(); });
+    campo("VALOR_TOTAL_CONVERSAO").setAsFloat(std::isfinite(valor) ? valor : 0.0);
+}
+
+void TF_ContratoCambioDetalhe::DBEditVALOR_TOTALExit(QObject*) { CalculaValorConversao(); }
+
+void TF_ContratoCambioDetalhe::DBEditVALOR_CAMBIOExit(QObject*) { CalculaValorConversao(); }
+
+void TF_ContratoCambioDetalhe::atualizaValoresMovimentoBancario() {
+    if (!emEdicao()) return;
+    auto q = consulta(kMovimentoBancarioSql, {{"CAMBIO", campo("VALOR_CAMBIO").value()},
+                                              {"TOTAL", campo("VALOR_TOTAL").value()},
+                                              {"DESAGIO", campo("VALOR_DESAGIO").value()}});
+    campo("VALOR_CONTRATO_CC").setValue(q->fieldByName("VALOR_CONTRATO_CC").value());
+    campo("VALOR_LIQUIDO_CONTRATO_CC").setValue(q->fieldByName("VALOR_LIQUIDO_CONTRATO_CC").value());
+}
+
+void TF_ContratoCambioDetalhe::edtValorDesagioMovimentoBancarioExit(QObject*) {
+    if (!MainTable) return;
+    const db::Field& desagio = campo("VALOR_DESAGIO");
+    if (MainTable->state() == db::DatasetState::Insert || !(desagio.value() == desagio.oldValue()))
+        atualizaValoresMovimentoBancario();
+}
+
+void TF_ContratoCambioDetalhe::atribuirCifraMoeda() {
+    ui::Label* rotulos[] = {lblTotalVinculado, lblDespesasFinanceiras, lblSaldoVincular, lblSaldoLiquidar};
+    const char* textos[] = {"Total Vinculado", "Despesas Financeiras", "Saldo a Vincular", "Saldo a Liquidar"};
+    for (int i = 0; i < 4; ++i) rotulos[i]->setText(QString::fromUtf8(textos[i]));
+    auto colunas = grdInvoicesVinculadas->columns();
+    for (auto& c : colunas)
+        if (c.field == "VALOR") c.caption = "Valor";
+    if (campo("MOEDA").asFloat() > 0) {
+        const QString cifra =
+            QString::fromStdString(text::toText(BuscaValor("KORVA_FIN.INDICE", "CIFRA", "CODIGO_INDICE", campo("MOEDA").value())));
+        for (ui::Label* r : rotulos) r->setText(r->text() + " (" + cifra + ")");
+        if (!cifra.isEmpty())
+            for (auto& c : colunas)
+                if (c.field == "VALOR") c.caption += " (" + cifra + ")";
+    }
+    grdInvoicesVinculadas->setColumns(std::move(colunas));
+}
+
+void TF_ContratoCambioDetalhe::atribuirCifraMovimentoBancario() {
+    const QString cifra = QString::fromStdString(campo("CIFRA_CC").asString());
+    auto caption = [&](const char* base) {
+        const QString b = QString::fromUtf8(base);
+        return cifra.isEmpty() ? b : b + " (" + cifra + ")";
+    };
+    lblValorContratoCC->setText(caption("Valor Contrato"));
+    lblValorDesagio->setText(caption("Valor Deságio na Operação"));
+    lblValorLiquido->setText(caption("Valor Líquido"));
+}
+
+// ------------------------------------------------------------------ "Data Contrato"
+
+void TF_ContratoCambioDetalhe::DBDateEditDATA_CONTRATOChange(QObject*) {
+    // The date goes into the row as soon as it is a whole date (or blank); a half-typed one waits.
+    text::DateTime d;
+    const std::string digitado = DBDateEditDATA_CONTRATO->text().toStdString();
+    if (digitado.find_first_of("0123456789") == std::string::npos || text::tryStrToDate(digitado, d))
+        ui::guard([this] { DBDateEditDATA_CONTRATO->updateRecord(); });
+}
+
+void TF_ContratoCambioDetalhe::DBDateEditDATA_CONTRATOExit(QObject*) {
+    if (emEdicao()) alimentaInformacoesProduto();
+}
+
+// ------------------------------------------------------------------ saving
+
+void TF_ContratoCambioDetalhe::recusaGravacao(const char* mensagem, ui::TabSheet* aba, QWidget* controle) {
+    ui::MessageDlg(QString::fromUtf8(mensagem), ui::MsgType::Information, ui::Buttons::Ok);
+    PageControl1->setActivePage(aba);
+    if (ui::CanFocus(controle)) ui::guard([controle] { ui::SetFocus(controle); });
+    db::silentAbort();
+}
+
+void TF_ContratoCambioDetalhe::VerificaGravacao(db::Dataset& contrato) {
+    if (DS_MainTable->dataset() != &contrato) DS_MainTable->setDataset(&contrato);
+    auto f = [&](std::string_view name) -> db::Field& { return contrato.fieldByName(name); };
+
+    const std::string operacao = f("OPERACAO").asString();
+    f("DESCRICAO_OPERACAO").setAsString(operacao == "P" ? "Pronto" : operacao == "C" ? "ACC" : operacao == "E" ? "ACE" : "");
+
+    // The list joins the bank and the currency and selects by the contract date: a contract
+    // without any of them could never be listed again.
+    if (f("CODIGO_BANCO").isNull()) recusaGravacao("O banco precisa ser informado!", tsGeral, DBEditCODIGO_BANCO);
+    if (f("MOEDA").isNull()) recusaGravacao("A moeda precisa ser informada!", tsGeral, DBEditMOEDA);
+    if (f("DATA_CONTRATO").isNull())
+        recusaGravacao("A data do contrato precisa ser informada!", tsGeral, DBDateEditDATA_CONTRATO);
+
+    if (f("CONTA_CORRENTE").isNull() && DBEditCONTA_CORRENTE->Enabled())
+        recusaGravacao("A conta corrente precisa ser informada!", tsLiberacaoCredito, DBEditCONTA_CORRENTE);
+    if (f("CODIGO_CONTA_CONTABIL").isNull())
+        recusaGravacao("A conta contábil precisa ser informada!", tsLiberacaoCredito, DBEditCODIGO_CONTA_CONTABIL);
+    if (f("CODIGO_HISTORICO").isNull())
+        recusaGravacao("O histórico precisa ser informado!", tsLiberacaoCredito, DBEditCODIGO_HISTORICO);
+    if (f("DATA_CREDITO").isNull())
+        recusaGravacao("A data do movimento bancário precisa ser informada!", tsLiberacaoCredito, cxDBDateEdit1);
+
+    if (plano_contas_unificado != 1) return;
+    verifica_conta_contabil(f("CONTA").value());
+    const bool achou = !Q_ContaContabil.isEmpty();
+    const std::int64_t objetos = achou ? Q_ContaContabil.fieldByName("POSSUI_OBJETO_CUSTO").asInteger() : 0;
+    if (objetos >= 1) {
+        auto q = consulta(kObjetoPermitidoSql, {{"OBJETO", f("CODIGO_OBJETO_CUSTO").value()},
+                                                {"CONTA_CONTABIL", Q_ContaContabil.fieldByName("CODIGO_CONTA_CONTABIL").value()}});
+        const bool permitido = q->fields().front()->asInteger() > 0;
+        if (!permitido && objetos > 1) {
+            ui::MessageDlg("Objeto de Custo não permitido para esta Conta Contábil! Verificar Tabela de Rateio! ",
+                           ui::MsgType::Error, ui::Buttons::Ok);
+            db::silentAbort();
+        }
+    }
+    const std::int64_t centro = achou ? Q_ContaContabil.fieldByName("POSSUI_CENTRO_CUSTO").asInteger() : 0;
+    if (centro == 0 && !f("CODIGO_OBJETO_CUSTO").isNull()) f("CODIGO_OBJETO_CUSTO").clear();
+}

@@ -1,14 +1,143 @@
 #pragma once
-// The contract detail screen: edits the current row of the contract list's main query.
+// The contract detail screen: edits the current row of the contract list's main query (the
+// contract row) through the generation-5 detail base. The header and the tabs "Geral" and
+// "Liberação Crédito" are built here; the other tabs are places that their own units fill.
 #include "forms/C_DetailGrid5.h"
+#include "platform/db/query.h"
+#include "platform/ui/datasource.h"
+#include "platform/ui/dbcontrols.h"
+#include "platform/ui/grid.h"
+
+#include <string>
 
 class TF_ContratoCambio;
 
 class TF_ContratoCambioDetalhe : public TF_DetailGrid5 {
 public:
     explicit TF_ContratoCambioDetalhe(QObject* owner);
+    ~TF_ContratoCambioDetalhe() override;
 
+    void FormCreate() override;
+
+    // --- header -------------------------------------------------------------------------------
+    ui::DataSource* DS_MainTable;
+    ui::Panel* Panel_Cabecalho;
+    ui::DBEdit* DBEditID_CONTRATO_CAMBIO;
+    ui::DBEdit* DBEditCODIGO_BANCO;
+    ui::SpeedButton* SpeedButton1;
+    ui::DBEdit* DBEditBANCO;
+    ui::Label* lblNomeEmpresa;  // the company chosen in the list's company box
+    ui::DBEdit* DBEdit1;        // NUMERO_CONTRATO
+    ui::DBRadioGroup* cxDBRadioGroupOPERACAO;
+    ui::DBEdit* DBEditCONTA_CORRENTE;
+    ui::SpeedButton* SpeedButton3;
+    ui::DBEdit* DBEditDESC_CONTA_CORRENTE;
+
+    // --- tabs ---------------------------------------------------------------------------------
+    ui::PageControl* PageControl1;
+    ui::TabSheet* tsGeral;
+    ui::TabSheet* tsLiberacaoCredito;
+    ui::TabSheet* tsDespesasFinanceiras;
+    ui::TabSheet* tsInvoicesVinculadas;
+    ui::TabSheet* tsDesagio;
+    ui::TabSheet* tsOrdensPagamento;
+    ui::TabSheet* tsTitulosPagar;
+
+    // "Geral"
+    ui::DBDateEdit* DBDateEditDATA_CONTRATO;
+    ui::DBNumEdit* DBEditVALOR_TOTAL;
+    ui::DBNumEdit* DBEditVALOR_CAMBIO;
+    ui::DBDateEdit* DBDateEditDATA_VALIDADE;
+    ui::DBDateEdit* DBDateEditDATA_ENCERRAMENTO;
+    ui::DBDateEdit* DBDateEditDATA_ENTREGA_DOCUMENTOS;
+    ui::DBEdit* DBEditMOEDA;
+    ui::SpeedButton* SpeedButton2;
+    ui::DBEdit* DBEditINDICE;
+    ui::DBMemo* DBMemoOBSERVACAO;
+    ui::DBNumEdit* DBEditVALOR_TOTAL_CONVERSAO;
+    ui::DBNumEdit* NumEditProdutoFinanceiro;
+    ui::SpeedButton* BtnBuscaProdutoFinanceiro;
+    ui::DBEdit* DBEditPRODUTO_FINANCEIRO;
+
+    // "Liberação Crédito"
+    ui::Label* Label18;  // "Conta Contábil" or "Empenho"
+    ui::DBEdit* DBEditCODIGO_CONTA_CONTABIL;
+    ui::SpeedButton* SpeedButton4;
+    ui::DBEdit* DBEditDESC_CONTA_CONTABIL;
+    ui::DBEdit* DBEditCODIGO_HISTORICO;
+    ui::SpeedButton* SpeedButton5;
+    ui::DBEdit* DBEditDESC_HISTORICO;
+    ui::DBDateEdit* cxDBDateEdit1;  // DATA_CREDITO
+    ui::DBEdit* DBEditCODIGO_OBJETO_CUSTO;
+    ui::SpeedButton* b_objeto_custo;
+    ui::DBEdit* DBEditDESC_OBJETO_CUSTO;
+    ui::GroupBox* GroupBoxMovimentoBancario;
+    ui::Label* lblValorContratoCC;
+    ui::Label* lblValorDesagio;
+    ui::Label* lblValorLiquido;
+    ui::DBNumEdit* DBEditVALOR_CONTRATO_CC;
+    ui::DBNumEdit* edtValorDesagioMovimentoBancario;
+    ui::DBNumEdit* DBEditVALOR_LIQUIDO_CONTRATO_CC;
+
+    // "Invoices Vinculadas": the captions that follow the contract currency.
+    ui::Label* lblTotalVinculado;
+    ui::Label* lblDespesasFinanceiras;
+    ui::Label* lblSaldoVincular;
+    ui::Label* lblSaldoLiquidar;
+    ui::DBGrid* grdInvoicesVinculadas;
+
+    // --- state --------------------------------------------------------------------------------
+    // The configuration's plano_contas_unificado, read at every showing: 1 unified chart.
+    int plano_contas_unificado = 0;
+    db::Query Q_ContaContabil;
+    db::Query Q_ProdutoFinanceiro;
+
+    // --- routines -----------------------------------------------------------------------------
     // The contract's save checks, run by the list's before-post event: a failing check shows
     // its message, focuses the field and aborts the post silently.
     void VerificaGravacao(db::Dataset& contrato);
+    void verifica_conta_contabil(const text::Variant& codigo_empenho);
+    void alimentaInformacoesProduto();
+    bool ValidaPrenchimentoCamposProdutoFinanceiro();
+    void LimpaCamposProdutoFinanceiro();
+    void atribuirCifraMoeda();
+    void atribuirCifraMovimentoBancario();
+    void atualizaValoresMovimentoBancario();
+    void CalculaValorConversao();
+
+    // --- handlers -----------------------------------------------------------------------------
+    void FormShow(QObject* sender) override;
+    void PageControl1Change(QObject* sender);
+    void cxDBRadioGroupOPERACAOClick(QObject* sender);
+    void SpeedButton1Click(QObject* sender);
+    void DBEditCODIGO_BANCOExit(QObject* sender);
+    void SpeedButton2Click(QObject* sender);
+    void DBEditMOEDAExit(QObject* sender);
+    void SpeedButton3Click(QObject* sender);
+    void DBEditCONTA_CORRENTEExit(QObject* sender);
+    void SpeedButton4Click(QObject* sender);
+    void DBEditCODIGO_CONTA_CONTABILExit(QObject* sender);
+    void SpeedButton5Click(QObject* sender);
+    void DBEditCODIGO_HISTORICOExit(QObject* sender);
+    void b_objeto_custoClick(QObject* sender);
+    void DBEditCODIGO_OBJETO_CUSTOExit(QObject* sender);
+    void BtnBuscaProdutoFinanceiroClick(QObject* sender);
+    void NumEditProdutoFinanceiroExit(QObject* sender);
+    void DBDateEditDATA_CONTRATOChange(QObject* sender);
+    void DBDateEditDATA_CONTRATOExit(QObject* sender);
+    void DBEditVALOR_TOTALExit(QObject* sender);
+    void DBEditVALOR_CAMBIOExit(QObject* sender);
+    void edtValorDesagioMovimentoBancarioExit(QObject* sender);
+
+private:
+    db::Field& campo(std::string_view name) const;
+    bool emEdicao() const;
+    void garanteEdicao();
+    void abreProduto(const text::Variant& idProduto);
+    void bloqueiaCampos(bool alterando);
+    // A failed save check: the box, the tab, the focus, then the post is cancelled.
+    [[noreturn]] void recusaGravacao(const char* mensagem, ui::TabSheet* aba, QWidget* controle);
+    // Writes a search's choice into the field and runs the field's exit action.
+    void escolhido(const char* field, const text::Variant& v, void (TF_ContratoCambioDetalhe::*saida)(QObject*),
+                   QObject* sender);
 };
