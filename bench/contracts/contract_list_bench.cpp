@@ -1,9 +1,11 @@
-// The contract list over a host database of N contracts with 3N invoice links (each with its
-// invoice and sales order, every third one received), two movements per contract (an expense and
-// a bank movement): opening the list's main query over a period that holds every contract, as
+// The contract list over a host database of N contracts with 3N invoice links (an invoice each,
+// a contract's three invoices on one sales order, one link in three received) and two movements
+// per contract (an expense and a bank movement): opening the list's main query over a period that holds every contract, as
 // the list fetches it, for 10,000 and 100,000 contracts, and their ratio (the bound is 12 for
 // ten times the data). Then the grid over the opened list: bound, shown offscreen and its first
-// page painted, with the number of widgets under the form for both sizes.
+// page painted, with the number of widgets under the form for both sizes. Each database is built
+// once, in one transaction of prepared inserts.
+
 // The dataset headers before Qt's: a field's edit mask has a member named slots.
 #include "U_ContratoCambio.h"
 
@@ -209,7 +211,7 @@ void BM_ListOpenRatio(benchmark::State& state) {
     state.counters["big_ms"] = bestBig * 1000;
     state.counters["time_ratio"] = bestBig / bestSmall;
 }
-BENCHMARK(BM_ListOpenRatio)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ListOpenRatio)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // The same statement stepped through the connection, every column of every row read, without
 // the dataset: the part of the opening that the database takes.

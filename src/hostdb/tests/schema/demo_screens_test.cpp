@@ -2,7 +2,6 @@
 // period, and the statements of the detail screen's lookups, each finding what a user would pick.
 #include <gtest/gtest.h>
 
-#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -79,15 +78,15 @@ TEST_F(DemoScreens, DefaultListShowsEveryOperationWithLinksLiquidationsAndExpens
     // The current company (as the host opens the library) and all companies.
     for (std::int64_t company : {1, 0}) {
         SCOPED_TRACE(company);
-        std::map<std::string, Listed> linked, liquidated, charged;
+        std::set<std::string> linked, liquidated, charged;
         bool storedAsF = false;
         for (const Listed& r : defaultList(company)) {
             if (company) {
                 EXPECT_EQ(r.company, company);
             }
-            if (r.aplicado > 0) linked.emplace(r.operation, r);
-            if (r.liquidacao > 0) liquidated.emplace(r.operation, r);
-            if (r.despesa > 0) charged.emplace(r.operation, r);
+            if (r.aplicado > 0) linked.insert(r.operation);
+            if (r.liquidacao > 0) liquidated.insert(r.operation);
+            if (r.despesa > 0) charged.insert(r.operation);
             if (r.stored == "F") {
                 storedAsF = true;
                 EXPECT_EQ(r.operation, "Pronto");
