@@ -2,6 +2,21 @@
 
 #include "U_ContratoCambioDetalhe.h"
 
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QTimer>
+#include <initializer_list>
+
+#include "U_Datamodule_Library.h"
+#include "U_KORVA.h"
+#include "platform/db/errors.h"
+#include "platform/text/format.h"
+#include "platform/ui/datasource.h"
+#include "platform/ui/dbcontrols.h"
+#include "platform/ui/grid.h"
+#include "platform/ui/guard.h"
+#include "platform/ui/messages.h"
+
 namespace exchange_contracts {
 
 // The sums per contract are correlated subqueries: each reads only that contract's rows through
@@ -108,6 +123,10 @@ SELECT '(00) ' || '<Todas> ' RAZAO_SOCIAL, 0 CODIGO_EMPRESA, NULL UF
   FROM DUAL
  ORDER BY 1)";
 
+const char* const kMascaraSql = R"(SELECT MASCARA_CONTRATO_CAMBIO
+  FROM KORVA_VEN.PARAMETRO_EXPORTACAO
+ WHERE CODIGO_EMPRESA = :CODIGO_EMPRESA)";
+
 void setUpMainTable(db::Query& mainTable, db::UpdateSql& update) {
     mainTable.setName("MainTable");
     mainTable.setSql(kContratoCambioSql);
@@ -134,18 +153,165 @@ void setSearchParams(db::Query& mainTable, std::int64_t codigoEmpresa, text::Dat
 
 }  // namespace exchange_contracts
 
+namespace {
+
+using namespace exchange_contracts;
+
+const char* const kTodasRecusada =
+    "A Empresa precisa ser informada! Por favor escolha uma empresa diferente de (00) Todas.";
+
+const char* const kFormatoValor = "##,###,##0.00";
+const char* const kFormatoTaxa = "##,###,##0.0000";
+const char* const kCamposValor[] = {"VALOR_TOTAL",      "VALOR_APLICADO",  "VALOR_DESPESA",    "SALDO",
+                                    "VALOR_TOTAL_CONVERSAO", "SALDO_VINCULAR", "SALDO_LIQUIDAR", "VALOR_LIQUIDACAO",
+                                    "VALOR_DESAGIO",    "VALOR_CONTRATO_CC", "VALOR_LIQUIDO_CONTRATO_CC"};
+
+QString q(const char* s) { return QString::fromUtf8(s); }
+
+// The company box lists Q_Empresa without writing into any dataset: choosing an entry moves
+// Q_Empresa to that row, and closing the list (with or without a choice) tells the screen.
+class EmpresaLookup : public ui::DBLookupComboBox {
+public:
+    EmpresaLookup(QWidget* parent, db::Query& list, std::function<void()> closeUp)
+        : ui::DBLookupComboBox(parent, "DBLookupComboBox1"), list_(list), closeUp_(std::move(closeUp)) {}
+
+    void showPopup() override {
+        picked_ = false;
+        pending_ = false;
+        open_ = true;
+        ui::ComboBox::showPopup();
+    }
+    // Qt closes the list before it reports the item clicked: the search waits for the choice,
+    // or runs on its own when the list was left without one.
+    void hidePopup() override {
+        ui::ComboBox::hidePopup();
+        if (!open_) return;
+        open_ = false;
+        if (picked_) {
+            closeUp();
+            return;
+        }
+        pending_ = true;
+        QTimer::singleShot(0, this, [this] {
+            if (pending_) closeUp();
+        });
+    }
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override { ui::ComboBox::keyPressEvent(e); }
+    void userPicked(int index) override {
+        if (list_.active() && index >= 0 && index < list_.rowCount()) ui::guard([&] { list_.setCurrentRow(index); });
+        picked_ = true;
+        ui::ComboBox::userPicked(index);
+        if (pending_) closeUp();
+    }
+
+private:
+    void closeUp() {
+        pending_ = false;
+        picked_ = false;
+        if (closeUp_) closeUp_();
+    }
+    db::Query& list_;
+    std::function<void()> closeUp_;
+    bool open_ = false;  // the list was opened and not closed yet
+    bool picked_ = false;
+    bool pending_ = false;
+};
+
+ui::Edit* dateEdit(QWidget* parent, const char* name) {
+    auto* e = new ui::Edit(parent, name, "TcxDateEdit");
+    e->setEditMask("!99/99/9999;1;_");
+    e->setFixedWidth(90);
+    return e;
+}
+
+// The date of a period edit; a blank or impossible date is refused with the focus on the edit.
+text::DateTime dataDoPeriodo(ui::Edit* edit, const char* message) {
+    text::DateTime d;
+    if (!text::tryStrToDate(edit->text().trimmed().toStdString(), d)) {
+        ui::MessageDlg(q(message), ui::MsgType::Information, ui::Buttons::Ok);
+        ui::guard([&] { ui::SetFocus(edit); });
+        db::silentAbort();
+    }
+    return text::dateOf(d);
+}
+
+}  // namespace
+
 TF_ContratoCambio* F_ContratoCambio = nullptr;
 
 TF_ContratoCambio::TF_ContratoCambio(QObject* owner) : TF_EntryGrid5(owner, "TF_ContratoCambio") {
     setObjectName("F_ContratoCambio");
     setWindowTitle("Contratos de Câmbio");
+    resize(1000, 560);
     exchange_contracts::setUpMainTable(MainTable, UPD_MainTable);
-    Q_Empresa.setName("Q_Empresa");
     if (MainTable.database()) Q_Empresa.setDatabase(MainTable.database());
     exchange_contracts::setUpEmpresa(Q_Empresa);
+
+    DS_MainTable = new ui::DataSource(this, "DS_MainTable", &MainTable);
+    DS_Empresa = new ui::DataSource(this, "DS_Empresa", &Q_Empresa);
+
+    Panel_Filtro = new ui::Panel(this, "Panel_Filtro");
+    auto* filtro = new QHBoxLayout(Panel_Filtro);
+    filtro->setContentsMargins(6, 4, 6, 4);
+    lblEmpresa = new ui::Label(Panel_Filtro, "lblEmpresa", "Empresa:");
+    DBLookupComboBox1 = new EmpresaLookup(Panel_Filtro, Q_Empresa, [this] {
+        ui::guard([this] { DBLookupComboBox1CloseUp(DBLookupComboBox1); });
+    });
+    DBLookupComboBox1->setList(DS_Empresa, "CODIGO_EMPRESA", "RAZAO_SOCIAL");
+    DBLookupComboBox1->setMinimumWidth(320);
+    lblPeriodo = new ui::Label(Panel_Filtro, "lblPeriodo", "Período:");
+    edtDataInicial = dateEdit(Panel_Filtro, "edtDataInicial");
+    lblAte = new ui::Label(Panel_Filtro, "lblAte", "a");
+    edtDataFinal = dateEdit(Panel_Filtro, "edtDataFinal");
+    cbxTipoPeriodo = new ui::ComboBox(Panel_Filtro, "cbxTipoPeriodo", "TcxComboBox");
+    cbxTipoPeriodo->addItems({q("Emissão"), q("Vencimento")});
+    cbxTipoPeriodo->setItemIndexSilently(0);
+    for (QWidget* w : std::initializer_list<QWidget*>{lblEmpresa, DBLookupComboBox1, lblPeriodo, edtDataInicial, lblAte,
+                                                      edtDataFinal, cbxTipoPeriodo})
+        filtro->addWidget(w);
+    filtro->addStretch(1);
+    ClientLayout->addWidget(Panel_Filtro);
+
+    grdContratoCambioDBTV = new ui::DBGrid(this, "grdContratoCambioDBTV", "TcxGridDBTableView");
+    grdContratoCambioDBTV->setDataSource(DS_MainTable);
+    grdContratoCambioDBTV->setColumns({
+        {"CODIGO_EMPRESA", q("Empresa"), 60},
+        {"NUMERO_CONTRATO", q("Nro. Contrato"), 110},
+        {"DATA_CONTRATO", q("Emissão"), 80},
+        {"DATA_ENTREGA_DOCUMENTOS", q("Entrega Docs"), 90},
+        {"DATA_VALIDADE", q("Vencimento"), 85},
+        {"BANCO", q("Banco"), 200},
+        {"DESCRICAO_OPERACAO", q("Operação"), 70},
+        {"VALOR_TOTAL", q("Valor Contrato"), 110},
+        {"VALOR_APLICADO", q("Invoices Vinculadas"), 130},
+        {"SALDO_VINCULAR", q("Saldo a Vincular"), 115},
+        {"VALOR_LIQUIDACAO", q("Valor Liquidado"), 110},
+        {"SALDO_LIQUIDAR", q("Saldo a Liquidar"), 110},
+        {"VALOR_DESPESA", q("Despesas"), 90},
+        {"INDICE", q("Moeda"), 130},
+        {"CODIGO_BANCO", q("Código Banco"), 90},
+        {"CONTA_CORRENTE", q("Conta Corrente"), 110},
+        {"ID_CONTRATO_CAMBIO", q("Cód. Contrato"), 90},
+        {"PRODUTO_FINANCEIRO", q("Produto Financeiro"), 200},
+    });
+    grdContratoCambioDBTV->SetReadOnly(true);
+    ClientLayout->addWidget(grdContratoCambioDBTV, 1);
+
+    B_Novo->OnClick = [this](QObject* s) { B_NovoClick(s); };
+    grdContratoCambioDBTV->OnDblClick = [this](QObject* s) { grdContratoCambioDBTVDblClick(s); };
+    MainTable.events.beforeInsert = [this](db::Dataset& d) { MainTableBeforeInsert(d); };
+    MainTable.events.afterInsert = [this](db::Dataset& d) { MainTableAfterInsert(d); };
+    MainTable.events.beforePost = [this](db::Dataset& d) { MainTableBeforePost(d); };
 }
 
-TF_ContratoCambio::~TF_ContratoCambio() { Q_Empresa.close(); }
+TF_ContratoCambio::~TF_ContratoCambio() {
+    if (F_ContratoCambio == this) F_ContratoCambio = nullptr;
+    MainTable.events = {};
+    MainTable.close();
+    Q_Empresa.close();
+}
 
 void TF_ContratoCambio::FormCreate() {
     TF_EntryGrid5::FormCreate();
@@ -156,3 +322,89 @@ void TF_ContratoCambio::FormDestroy() {
     TF_EntryGrid5::FormDestroy();
     F_ContratoCambioDetalhe = nullptr;  // owned by this screen, freed with it
 }
+
+std::int64_t TF_ContratoCambio::EmpresaEscolhida() const {
+    if (!Q_Empresa.active() || Q_Empresa.currentRow() < 0) return 0;
+    const db::Field& codigo = Q_Empresa.fieldByName("CODIGO_EMPRESA");
+    return codigo.isNull() ? 0 : codigo.asInteger();
+}
+
+void TF_ContratoCambio::FormShow(QObject* sender) {
+    TF_EntryGrid5::FormShow(sender);
+    Q_Empresa.close();
+    Q_Empresa.open();
+    Q_Empresa.locate("CODIGO_EMPRESA", text::Variant(EmpresaAtual()));
+    // A company the user may not see leaves the box on the first entry, which is what the search uses.
+    DBLookupComboBox1->setItemIndexSilently(Q_Empresa.currentRow());
+    const text::DateTime hoje = text::dateOf(DataHoraServidor());
+    edtDataInicial->setTextSilently(q(text::dateToStr(text::DateTime{hoje.days - 30}).c_str()));
+    edtDataFinal->setTextSilently(q(text::dateToStr(hoje).c_str()));
+    B_LocalizaClick(B_Localiza);
+}
+
+void TF_ContratoCambio::B_LocalizaClick(QObject* sender) {
+    TF_EntryGrid5::B_LocalizaClick(sender);
+    const TipoPeriodo tipo = cbxTipoPeriodo->currentIndex() == 1 ? TipoPeriodo::Vencimento : TipoPeriodo::Emissao;
+    const text::DateTime inicial = dataDoPeriodo(edtDataInicial, "Informe uma data inicial válida!");
+    const text::DateTime final_ = dataDoPeriodo(edtDataFinal, "Informe uma data final válida!");
+    setSearchParams(MainTable, EmpresaEscolhida(), inicial, final_, tipo);
+    MainTable.open();
+}
+
+void TF_ContratoCambio::DBLookupComboBox1CloseUp(QObject*) { B_LocalizaClick(B_Localiza); }
+
+void TF_ContratoCambio::B_NovoClick(QObject*) { F_ContratoCambioDetalhe->NovoRegistro(MainTable); }
+
+void TF_ContratoCambio::B_AlteraClick(QObject* sender) {
+    TF_EntryGrid5::B_AlteraClick(sender);
+    F_ContratoCambioDetalhe->AlteraRegistro(MainTable);
+}
+
+void TF_ContratoCambio::B_ExcluiClick(QObject* sender) {
+    TF_EntryGrid5::B_ExcluiClick(sender);
+    F_ContratoCambioDetalhe->ExcluiRegistro(MainTable, true, ui::mrNone);
+}
+
+// Only while the alter button may be used: on an empty list an alteration would insert a row.
+void TF_ContratoCambio::grdContratoCambioDBTVDblClick(QObject* sender) {
+    if (B_Altera->Enabled()) B_AlteraClick(sender);
+}
+
+void TF_ContratoCambio::B_PrintClick(QObject* sender) {
+    cxGridTV = grdContratoCambioDBTV;
+    TF_EntryGrid5::B_PrintClick(sender);
+}
+
+void TF_ContratoCambio::MainTableAfterOpen(db::Dataset& ds) {
+    TF_EntryGrid5::MainTableAfterOpen(ds);
+    // The mask of the first listed contract's company holds for the whole list; ";0": the
+    // mask's literals are not stored with the number.
+    if (ds.currentRow() >= 0) {
+        db::Query mascara(DataBase());
+        mascara.setSql(kMascaraSql);
+        mascara.paramByName("CODIGO_EMPRESA").setValue(ds.fieldByName("CODIGO_EMPRESA").value());
+        mascara.open();
+        if (!mascara.isEmpty()) {
+            const QString texto = QString::fromStdString(mascara.fieldByName("MASCARA_CONTRATO_CAMBIO").asString()).trimmed();
+            if (!texto.isEmpty()) ds.fieldByName("NUMERO_CONTRATO").setEditMask(texto.toStdString() + ";0");
+        }
+    }
+    for (const char* campo : kCamposValor) ds.fieldByName(campo).setDisplayFormat(kFormatoValor);
+    ds.fieldByName("VALOR_CAMBIO").setDisplayFormat(kFormatoTaxa);
+}
+
+// A new contract needs one company: with the entry for all companies chosen nothing is inserted.
+void TF_ContratoCambio::MainTableBeforeInsert(db::Dataset&) {
+    if (EmpresaEscolhida() <= 0) {
+        ui::MessageDlg(q(kTodasRecusada), ui::MsgType::Information, ui::Buttons::Ok);
+        db::silentAbort();
+    }
+}
+
+void TF_ContratoCambio::MainTableAfterInsert(db::Dataset& ds) {
+    ds.fieldByName("ID_CONTRATO_CAMBIO").setAsInteger(ProximoValorSequencia("KORVA_FIN.SQ_CONTRATO_CAMBIO"));
+    ds.fieldByName("OPERACAO").setAsString("P");
+    ds.fieldByName("CODIGO_EMPRESA").setAsInteger(EmpresaEscolhida());
+}
+
+void TF_ContratoCambio::MainTableBeforePost(db::Dataset& ds) { F_ContratoCambioDetalhe->VerificaGravacao(ds); }

@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "U_Datamodule_Library.h"
+#include "U_ContratoCambio.h"
 #include "U_Erro.h"
 #include "U_KORVA.h"
 #include "forms/C_FiltroGlobal2.h"
@@ -82,15 +83,14 @@ void dbSync(db::Connection* handle) {
 
 void openContractList(bool modal) {
     load();
-    // The contract list (TF_ContratoCambio, owned by the application object, with F_ContratoCambio
-    // set before its creation handler runs) is created here once it exists; until then there is
-    // no screen to show.
-    ui::Form* screen = nullptr;
+    TF_ContratoCambio* screen = ui::createWith<TF_ContratoCambio>(
+        &ui::Application::instance(), [](TF_ContratoCambio* f) { F_ContratoCambio = f; });
+    // A modal list goes when its call returns, also when something failed on the way.
     struct Release {
-        ui::Form*& screen;
+        TF_ContratoCambio* screen;
         bool modal;
         ~Release() {
-            if (modal && screen) ui::destroy(screen);
+            if (modal) ui::destroy(screen);  // clears F_ContratoCambio
         }
     } release{screen, modal};
 
@@ -99,9 +99,9 @@ void openContractList(bool modal) {
     if (modal) {
         if (clocksDiffer(server, local))
             ui::MessageDlg(QString::fromUtf8(kClockWarning), ui::MsgType::Warning, ui::Buttons::Ok);
-        else if (screen)
+        else
             screen->ShowModal();
-    } else if (screen) {
+    } else {
         screen->Show();
     }
 }

@@ -4,6 +4,7 @@
 #include "open_command.h"
 
 #include <QApplication>
+#include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
 #include <QLibrary>
@@ -18,6 +19,7 @@
 
 #include "command_line.h"
 #include "hostdb/host_connection.h"
+#include "platform/text/format.h"
 #include "script_player.h"
 
 // Fontconfig keeps its caches until the process ends; that is not a leak of ours.
@@ -70,6 +72,15 @@ void writeSessionRows(db::Connection& c, const std::string& user, const std::str
     }
 }
 
+// --server-clock YYYY-MM-DDTHH:MM[:SS] as a day number: the server's clock stands still there.
+double clockDays(const std::string& value) {
+    const QDateTime t = QDateTime::fromString(QString::fromStdString(value), Qt::ISODate);
+    if (!t.isValid()) throw UsageError{};
+    const QDate d = t.date();
+    const QTime h = t.time();
+    return text::encodeDate(d.year(), d.month(), d.day()).days + text::encodeTime(h.hour(), h.minute(), h.second()).days;
+}
+
 std::vector<ScriptLine> readScript(const std::string& file) {
     QFile f(QString::fromStdString(file));
     if (!f.open(QIODevice::ReadOnly)) throw std::runtime_error("cannot read the script " + file);
@@ -89,7 +100,8 @@ bool anyWindowShown() {
 }  // namespace
 
 int cmdOpen(int argc, char** argv) {
-    Args a(argc, argv, {"--db", "--user", "--language", "--company", "--script", "--screenshot", "--library"},
+    Args a(argc, argv,
+           {"--db", "--user", "--language", "--company", "--script", "--screenshot", "--library", "--server-clock"},
            {"--modeless"});
     const std::string file = a.option("--db");
     if (file.empty() || !a.plain.empty()) throw UsageError{};
@@ -97,6 +109,8 @@ int cmdOpen(int argc, char** argv) {
     const std::string company =
         a.option("--company").empty() ? "1" : checkedNumber(a.option("--company"), 1, 999999999);
     const bool modal = !a.flag("--modeless");
+    const std::optional<double> serverClock =
+        a.option("--server-clock").empty() ? std::nullopt : std::optional(clockDays(a.option("--server-clock")));
     if (!std::filesystem::exists(file)) throw std::runtime_error("the database file " + file + " does not exist");
 
     static int qargc = 1;
@@ -118,6 +132,7 @@ int cmdOpen(int argc, char** argv) {
 
     const std::string user = upper(a.option("--user").empty() ? std::string("KORVA") : a.option("--user"));
     auto connection = hostdb::HostConnection::open(file, user);
+    if (serverClock) connection->session().clockDays = *serverClock;
     writeSessionRows(*connection, user, language, company);
 
     const std::string path = findLibrary(a.option("--library"));

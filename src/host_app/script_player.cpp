@@ -294,6 +294,16 @@ void ScriptPlayer::tick() {
     schedule();
     restoreActiveWindow();
     if (QMessageBox* box = visibleBox()) {
+        // A box that came before the script could play (the library's call shows it before any
+        // screen) takes the answers that the script has next.
+        while (answers_.empty() && next_ < lines_.size() && lines_[next_].action == "answer") {
+            const ScriptLine& l = lines_[next_++];
+            try {
+                run(l);
+            } catch (const Failure& f) {
+                return fail(&l, f.why);
+            }
+        }
         answerBox(box);
         return;
     }
@@ -668,6 +678,21 @@ void ScriptPlayer::dblclick(QWidget* w, const QString& name) {
     QTest::mouseDClick(w, Qt::LeftButton, {}, w->rect().center());
 }
 
+namespace {
+// A grid's column titles, or the texts of its current row, as shown, joined by " | ".
+QString gridLine(QTableView* t, bool titles) {
+    QStringList parts;
+    QAbstractItemModel* m = t->model();
+    const int row = t->currentIndex().isValid() ? t->currentIndex().row() : -1;
+    if (!m || (!titles && row < 0)) return {};
+    for (int c = 0; c < m->columnCount(); ++c) {
+        if (t->isColumnHidden(c)) continue;
+        parts << (titles ? m->headerData(c, Qt::Horizontal, Qt::DisplayRole) : m->index(row, c).data(Qt::DisplayRole)).toString();
+    }
+    return parts.join(" | ");
+}
+}  // namespace
+
 void ScriptPlayer::expect(QObject* o, const QString& name, const QString& property, const QString& value) {
     auto* w = qobject_cast<QWidget*>(o);
     auto* act = qobject_cast<QAction*>(o);
@@ -698,6 +723,8 @@ void ScriptPlayer::expect(QObject* o, const QString& name, const QString& proper
         if (auto* v = qobject_cast<QAbstractItemView*>(o)) got = QString::number(v->model() ? v->model()->rowCount() : 0);
         else if (auto* cb = qobject_cast<QComboBox*>(o)) got = QString::number(cb->count());
         else throw none();
+    } else if (auto* t = qobject_cast<QTableView*>(o); t && (property == "caption" || property == "text")) {
+        got = gridLine(t, property == "caption");
     } else if (property == "caption" && w && w->isWindow()) {
         got = w->windowTitle();
     } else if (property == "caption" && w && qobject_cast<QStackedWidget*>(w->parentWidget()) &&

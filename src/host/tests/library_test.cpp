@@ -1,6 +1,7 @@
 // The load step, DBSync, the contract-list call with its clock check, and LibExit, in-process.
 #include <gtest/gtest.h>
 
+#include "U_ContratoCambio.h"
 #include "U_Datamodule_Library.h"
 #include "U_Erro.h"
 #include "U_KORVA.h"
@@ -83,28 +84,50 @@ TEST_F(Host, LanguageFallsBackToPortuguese) {
     EXPECT_EQ(ui::LanguageDispatcher::main().language(), 1) << "no LANGUAGE row";
 }
 
-TEST_F(Host, TheModalCallChecksTheClocks) {
+TEST_F(Host, TheModalCallChecksTheClocksAndFreesTheList) {
     DBSync(0, word(&db_.connection()), 0);
     for (double offset : {10800.0, -10800.0, 0.0}) {
         db_.setClock(text::DateTime{local_.days + offset * kSecond});
         ui::testkit::ScriptedMessages boxes;  // none expected
+        ui::testkit::ScriptedModal modal;
+        QPointer<ui::Form> shown;
+        modal.then(
+            [&](ui::Form& f) {
+                shown = &f;
+                EXPECT_EQ(F_ContratoCambio, &f) << "the global names the list while it is shown";
+                EXPECT_EQ(f.owner(), &ui::Application::instance());
+                f.Close();
+            },
+            "TF_ContratoCambio");
         Ex_F_ContratoCambio(0, 1);
+        EXPECT_EQ(modal.shownCount(), 1) << offset;
         EXPECT_TRUE(boxes.shown().empty()) << offset;
+        EXPECT_TRUE(shown.isNull()) << "a modal list is freed after its showing";
+        EXPECT_EQ(F_ContratoCambio, nullptr);
     }
     for (double offset : {10801.0, -10801.0}) {
         db_.setClock(text::DateTime{local_.days + offset * kSecond});
         ui::testkit::ScriptedMessages boxes;
+        ui::testkit::ScriptedModal modal;  // no list may be shown
         boxes.answer(ui::mrOk, QString::fromUtf8(host::kClockWarning));
         Ex_F_ContratoCambio(0, 1);
         ASSERT_EQ(boxes.shown().size(), 1u) << offset;
         EXPECT_EQ(boxes.shown()[0].type, ui::MsgType::Warning);
         EXPECT_EQ(boxes.shown()[0].buttons, ui::Buttons::Ok);
+        EXPECT_EQ(modal.shownCount(), 0);
+        EXPECT_EQ(F_ContratoCambio, nullptr) << "the list is freed without being shown";
     }
-    // The modeless call never warns.
+    // The modeless call never warns; its list stays with the application object until LibExit.
     db_.setClock(text::DateTime{local_.days + 1});
     ui::testkit::ScriptedMessages boxes;
     Ex_F_ContratoCambio(0, 0);
     EXPECT_TRUE(boxes.shown().empty());
+    ASSERT_NE(F_ContratoCambio, nullptr);
+    QPointer<ui::Form> modeless(F_ContratoCambio);
+    EXPECT_TRUE(modeless->isVisible());
+    LibExit();
+    EXPECT_TRUE(modeless.isNull());
+    EXPECT_EQ(F_ContratoCambio, nullptr);
 }
 
 TEST_F(Host, TheContractCallBeforeDBSyncWithoutSettingsShowsTheErrorForm) {

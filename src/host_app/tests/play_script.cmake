@@ -1,12 +1,53 @@
 # Plays SCRIPT through HOST against LIBRARY on a fresh demo database in WORK.
+# OPEN_ARGS: the options given to `open` (default "--user ana --language 2 --company 3").
+# SETUP: a file of statements, one a line (blank lines and lines starting with # skipped), run
+#   through `korva-host sql` before the script plays.
+# DATED: the script's @TODAY@ and @START@ become the server's date and the date 30 days before it
+#   (dd/mm/yyyy), read from the database, so a script can name the list's default period.
+# SHOTS: the folder that the script's @SHOTS@ names (the build folder's screenshots).
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
 execute_process(COMMAND ${HOST} init --db ${WORK}/host.db --demo RESULT_VARIABLE rc)
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "korva-host init failed (${rc})")
 endif()
-execute_process(COMMAND ${HOST} open --db ${WORK}/host.db --user ana --language 2 --company 3
-                        --library ${LIBRARY} --script ${SCRIPT}
+
+if(SETUP)
+  file(STRINGS ${SETUP} statements ENCODING UTF-8)
+  foreach(statement IN LISTS statements)
+    if(statement STREQUAL "" OR statement MATCHES "^#")
+      continue()
+    endif()
+    execute_process(COMMAND ${HOST} sql --db ${WORK}/host.db "${statement}" RESULT_VARIABLE rc ERROR_VARIABLE err)
+    if(NOT rc EQUAL 0)
+      message(FATAL_ERROR "the setup statement failed (${rc}): ${statement}\n${err}")
+    endif()
+  endforeach()
+endif()
+
+if(DATED)
+  foreach(pair "TODAY;0" "START;30")
+    list(GET pair 0 name)
+    list(GET pair 1 back)
+    execute_process(COMMAND ${HOST} sql --db ${WORK}/host.db
+                            "SELECT TO_CHAR(TRUNC(SYSDATE) - ${back}, 'DD/MM/YYYY') D FROM DUAL"
+                    OUTPUT_VARIABLE out RESULT_VARIABLE rc)
+    if(NOT rc EQUAL 0)
+      message(FATAL_ERROR "cannot read the server's date (${rc})")
+    endif()
+    string(REGEX MATCH "[0-9][0-9]/[0-9][0-9]/[0-9][0-9][0-9][0-9]" ${name} "${out}")
+  endforeach()
+endif()
+get_filename_component(base ${SCRIPT} NAME)
+set(script ${WORK}/${base})
+configure_file(${SCRIPT} ${script} @ONLY)
+
+if(NOT OPEN_ARGS)
+  set(OPEN_ARGS "--user ana --language 2 --company 3")
+endif()
+separate_arguments(open_args UNIX_COMMAND "${OPEN_ARGS}")
+execute_process(COMMAND ${HOST} open --db ${WORK}/host.db ${open_args}
+                        --library ${LIBRARY} --script ${script}
                 WORKING_DIRECTORY ${WORK} RESULT_VARIABLE rc)
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "the script failed (${rc})")

@@ -27,7 +27,10 @@ class FocusController : public QObject {
 public:
     static FocusController& instance() {
         static FocusController* c = [] {
+            // A child of the application object: when a host unloads the library, the watcher and
+            // its connection to the QApplication go with the code that made them.
             auto* fc = new FocusController;
+            fc->setParent(&Application::instance());
             qApp->installEventFilter(fc);
             QObject::connect(qApp, &QApplication::focusChanged, fc,
                              [fc](QWidget* o, QWidget* n) { fc->focusChanged(o, n); });
