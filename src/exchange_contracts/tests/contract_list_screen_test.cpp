@@ -404,3 +404,22 @@ TEST_F(ContractListScreen, GridShowsTheColumnsInOrderWithTheirFormats) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ContractListScreen, PrintListsTheGridUnderTheScreensTitle) {
+    contract(1, 2, date(2026, 3, 10), date(2026, 4, 10));
+    TF_ContratoCambio& s = show();
+    QObject* printed = nullptr;
+    QString title;
+    entrygrid5::setListagem([&](QObject* view, const QString& t) {
+        printed = view;
+        title = t;
+    });
+    s.B_Print->Click();
+    entrygrid5::setListagem({});
+    EXPECT_EQ(printed, s.grdContratoCambioDBTV);
+    EXPECT_EQ(title, q("Listagem Contratos de Câmbio"));
+}
+
+}  // namespace

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QTimer>
+#include <QWidget>
 
 #include "host/exports.h"
 #include "host_database.h"
@@ -58,9 +60,25 @@ TEST(CambioLibrary, LoadsAndUnloadsTwiceInTheHostsOrder) {
         ASSERT_TRUE(lib.handle) << dlerror();
         lib.dbSync(0, reinterpret_cast<std::uintptr_t>(static_cast<db::Connection*>(&db.connection())), 0);
         EXPECT_EQ(db.value("SELECT count(*) FROM KORVA__KORVA_SESSION").toInt(), 0) << "the rows were consumed";
-        // The clocks agree (the session has no clock of its own): no warning, and no screen yet.
+        // The clocks agree (the session has no clock of its own): no warning; the modal list is
+        // closed as the user does, the modeless one stays until LibExit.
+        int closed = 0;
+        QTimer closer;
+        QObject::connect(&closer, &QTimer::timeout, [&] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (w->objectName() == "F_ContratoCambio" && w->isVisible()) {
+                    ++closed;
+                    w->close();
+                }
+        });
+        closer.start(20);
         lib.contratoCambio(0, 1);
+        closer.stop();
+        EXPECT_EQ(closed, 1);
         lib.contratoCambio(0, 0);
+        bool shown = false;
+        for (QWidget* w : QApplication::topLevelWidgets()) shown |= w->objectName() == "F_ContratoCambio" && w->isVisible();
+        EXPECT_TRUE(shown) << "the modeless list stays open";
         lib.libExit();
     }
     // The host's connection is still the host's.
