@@ -244,7 +244,7 @@ TF_ContratoCambio* F_ContratoCambio = nullptr;
 TF_ContratoCambio::TF_ContratoCambio(QObject* owner) : TF_EntryGrid5(owner, "TF_ContratoCambio") {
     setObjectName("F_ContratoCambio");
     setWindowTitle("Contratos de Câmbio");
-    resize(1000, 560);
+    resize(1280, 600);
     exchange_contracts::setUpMainTable(MainTable, UPD_MainTable);
     if (MainTable.database()) Q_Empresa.setDatabase(MainTable.database());
     exchange_contracts::setUpEmpresa(Q_Empresa);
