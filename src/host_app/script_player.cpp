@@ -290,6 +290,9 @@ void ScriptPlayer::tick() {
     const int level = QThread::currentThread()->loopLevel();
     // Called back from inside an action's own event processing: not a modal loop, wait.
     if (!running_.empty() && level <= running_.back().level) return schedule();
+    // Events processed before any loop runs (a screen's show handler processing pending events
+    // while it fills itself): the user acts once the screen is up.
+    if (level == 0) return schedule();
     // Scheduled first: a modal loop that this action opens plays the next one.
     schedule();
     restoreActiveWindow();
