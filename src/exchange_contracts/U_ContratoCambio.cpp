@@ -401,10 +401,17 @@ void TF_ContratoCambio::MainTableBeforeInsert(db::Dataset&) {
     }
 }
 
+// A new row that cannot take its defaults is taken away again, so that nothing half-made stays
+// in the list to be saved later.
 void TF_ContratoCambio::MainTableAfterInsert(db::Dataset& ds) {
-    ds.fieldByName("ID_CONTRATO_CAMBIO").setAsInteger(ProximoValorSequencia("KORVA_FIN.SQ_CONTRATO_CAMBIO"));
-    ds.fieldByName("OPERACAO").setAsString("P");
-    ds.fieldByName("CODIGO_EMPRESA").setAsInteger(EmpresaEscolhida());
+    try {
+        ds.fieldByName("ID_CONTRATO_CAMBIO").setAsInteger(ProximoValorSequencia("KORVA_FIN.SQ_CONTRATO_CAMBIO"));
+        ds.fieldByName("OPERACAO").setAsString("P");
+        ds.fieldByName("CODIGO_EMPRESA").setAsInteger(EmpresaEscolhida());
+    } catch (...) {
+        ds.cancel();
+        throw;
+    }
 }
 
 void TF_ContratoCambio::MainTableBeforePost(db::Dataset& ds) { F_ContratoCambioDetalhe->VerificaGravacao(ds); }

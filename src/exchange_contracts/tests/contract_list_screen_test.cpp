@@ -230,6 +230,18 @@ TEST_F(ContractListScreen, NewAlterAndDeleteHandTheListsRowToTheDetailScreen) {
     EXPECT_EQ(modal.shownCount(), 1);
     EXPECT_FALSE(s.MainTable.inEditMode()) << "closing the detail screen cancels the new row";
 
+    // Without the contract sequence the new row goes again, with the error, and the screen stays shut.
+    host_.exec("DELETE FROM HOSTDB_SEQUENCES WHERE NAME LIKE '%SQ_CONTRATO_CAMBIO'");
+    {
+        ui::testkit::ErrorRecorder errors;
+        s.B_Novo->Click();
+        ASSERT_EQ(errors.errors().size(), 1u);
+        EXPECT_NE(errors.errors()[0].find("Sequence KORVA_FIN.SQ_CONTRATO_CAMBIO"), std::string::npos) << errors.errors()[0];
+    }
+    EXPECT_EQ(modal.shownCount(), 1);
+    EXPECT_FALSE(s.MainTable.inEditMode());
+    EXPECT_EQ(s.MainTable.rowCount(), 0);
+
     // An empty list: the alter buttons and a double click do nothing.
     EXPECT_FALSE(s.B_Altera->Enabled());
     s.grdContratoCambioDBTV->OnDblClick(s.grdContratoCambioDBTV);
