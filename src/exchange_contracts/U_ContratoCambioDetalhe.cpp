@@ -5,6 +5,7 @@
 #include <QVBoxLayout>
 #include <cmath>
 #include <memory>
+#include <stdexcept>
 #include <utility>
 
 #include "U_ContratoCambio.h"
@@ -117,6 +118,7 @@ std::string literal(const std::string& s) {
 }
 
 text::Variant pesquisa5(const std::string& sql, int coluna, const std::string& ordem, int operador, int campo) {
+    if (!F_PesquisaGlobal5) throw std::logic_error("a pesquisa não está disponível");
     return F_PesquisaGlobal5->Open(sql, coluna, ordem, pgWordSearch, operador, campo);
 }
 

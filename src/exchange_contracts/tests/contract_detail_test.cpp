@@ -144,7 +144,7 @@ protected:
     }
     // Leaves the screen without saving.
     void sai() {
-        if (mt().updatesPending() || RegistroAlteradoLocal(&mt())) boxes_.answer(ui::mrNo, "Deseja gravar");
+        if (mt().updatesPending() || RegistroAlterado(&mt())) boxes_.answer(ui::mrNo, "Deseja gravar");
         detalhe_->B_Sair->Click();
     }
     // Types into an edit (its tab shown) and leaves it as Tab does; false when the leave was refused.
@@ -465,6 +465,25 @@ TEST_F(ContractDetail, AccountExit) {
     EXPECT_TRUE(errors_.errors().empty());
 }
 
+// A choice in a search goes into the field and runs the field's exit.
+TEST_F(ContractDetail, BankSearchRunsTheBankExit) {
+    detalhe([&] {
+        f("DATA_CONTRATO").setAsDateTime(date(2026, 3, 10));
+        f("SEQUENCIAL_CONTA_CORRENTE").setAsInteger(100);
+        modal_.then([&](ui::Form&) {
+            QTest::keyClicks(F_PesquisaGlobal5->Word_Search, "alfa");
+            F_PesquisaGlobal5->B_Localiza->Click();
+        }, "TF_PesquisaGlobal5");
+        detalhe_->SpeedButton1->Click();
+        EXPECT_EQ(f("CODIGO_BANCO").asInteger(), 1);
+        EXPECT_EQ(f("BANCO").asString(), "Banco Alfa");
+        EXPECT_EQ(detalhe_->DBEditBANCO->text(), "Banco Alfa");
+        EXPECT_EQ(f("ID_PRODUTO_FINANCEIRO").asInteger(), 2);
+        sai();
+    });
+    EXPECT_TRUE(errors_.errors().empty());
+}
+
 TEST_F(ContractDetail, CancelledAccountSearchClearsAccountAndProduct) {
     detalhe([&] {
         preenche();
@@ -613,7 +632,7 @@ TEST_F(ContractDetail, AmountsInTheAccountCurrency) {
 
 TEST_F(ContractDetail, Screenshot) {
     detalhe([&] {
-        ui::testkit::screenshot(detalhe_, "contract_detail");
+        ui::testkit::screenshot(detalhe_, "contract_detail_altered");
         sai();
     }, 900);
 }
