@@ -22,13 +22,15 @@ namespace exchange_contracts {
 // The sums per contract are correlated subqueries: each reads only that contract's rows through
 // the indexes on ID_CONTRATO_CAMBIO, so the list costs the same per contract however many there
 // are. A link counts once however many receipts it has. An empty or zero rate converts nothing
-// (counts as 1) rather than failing the search.
+// (counts as 1) rather than failing the search. The inner select is DISTINCT (each row is one
+// contract anyway) so that it is computed once: merged into the outer select, every sum would run
+// again for each balance that reads it.
 const char* const kContratoCambioSql = R"(SELECT X.*,
        X.VALOR_CONTRATO_CC - X.VALOR_DESAGIO VALOR_LIQUIDO_CONTRATO_CC,
        X.VALOR_TOTAL - X.VALOR_APLICADO - X.VALOR_DESPESA SALDO,
        CASE WHEN X.VALOR_TOTAL - X.VALOR_VINCULADO < 0 THEN 0 ELSE X.VALOR_TOTAL - X.VALOR_VINCULADO END SALDO_VINCULAR,
        CASE WHEN X.VALOR_VINCULADO - X.VALOR_LIQUIDACAO < 0 THEN 0 ELSE X.VALOR_VINCULADO - X.VALOR_LIQUIDACAO END SALDO_LIQUIDAR
-  FROM (SELECT C.ID_CONTRATO_CAMBIO, C.CODIGO_EMPRESA, C.NUMERO_CONTRATO,
+  FROM (SELECT DISTINCT C.ID_CONTRATO_CAMBIO, C.CODIGO_EMPRESA, C.NUMERO_CONTRATO,
                DECODE(C.OPERACAO, 'F', 'P', C.OPERACAO) OPERACAO,
                C.CODIGO_BANCO, C.MOEDA, C.DATA_CONTRATO, C.VALOR_TOTAL, C.VALOR_CAMBIO,
                C.DATA_ENTREGA_DOCUMENTOS, C.DATA_VALIDADE, C.DATA_ENCERRAMENTO,

@@ -283,13 +283,15 @@ TEST_F(DemoScreens, ListQueryReadsNoTableWholePerContract) {
     while (sqlite3_step(st) == SQLITE_ROW) {
         const std::string detail = reinterpret_cast<const char*>(sqlite3_column_text(st, 3));
         plan += detail + "\n";
-        if (detail.rfind("SCAN ", 0) == 0) scans.push_back(detail);
+        // X is the list's inner select, read once as it is produced; C is the contracts table,
+        // which may be read through its key index.
+        if (detail == "SCAN X") continue;
+        if (detail.rfind("SCAN ", 0) == 0) scans.push_back(detail.substr(0, detail.find(" USING ")));
         // Links, expenses, invoices, orders, receipts (aliases of the list's statement).
         for (const char* sums : {"SEARCH M ", "SEARCH D ", "SEARCH IV ", "SEARCH OV ", "SEARCH RF ", "SEARCH RT "})
             if (detail.rfind(sums, 0) == 0 && detail.find("COVERING INDEX") == std::string::npos) rowReads.push_back(detail);
     }
     sqlite3_finalize(st);
-    // C is the contracts table in the list's statement.
     EXPECT_EQ(scans, std::vector<std::string>{"SCAN C"}) << plan;
     EXPECT_EQ(rowReads, std::vector<std::string>{}) << plan;
 }
