@@ -44,7 +44,13 @@ void DBEdit::load() {
         setTextSilently(QString());
         return;
     }
-    if (!f->editMask().empty() && editMask().isEmpty()) setEditMask(q(f->editMask()));
+    // A mask taken from the field follows the field (it may change or go between openings); a
+    // mask of the control's own (a date edit's) stays.
+    const QString fieldMask = q(f->editMask());
+    if (fieldMask != fieldMask_ && editMask() == fieldMask_) {
+        setEditMask(fieldMask);
+        fieldMask_ = fieldMask;
+    }
     if (f->fieldClass() == db::FieldClass::String && f->size() > 0 && maxLength() != f->size()) setMaxLength(f->size());
     const QString shown = q(hasFocus() || !f->editMask().empty() ? f->editText() : f->text());
     if (shown != text()) setTextSilently(shown);  // unchanged text keeps the user's selection

@@ -23,6 +23,9 @@ protected:
     virtual void load();
     virtual void save();
     FieldLink link_;
+
+private:
+    QString fieldMask_;  // the field's mask the control last took
 };
 
 // Date edit: the field's date as dd/mm/yyyy; blanks make it null.

@@ -139,6 +139,27 @@ TEST_F(DataAware, TheEditFollowsTheRowAndShowsTheDisplayFormOutsideTheFocus) {
     EXPECT_EQ(valor->text().toStdString(), "10,00");
 }
 
+// A list sets its number field's mask after every search, from the first row's company, and
+// clears it when that company has none: the edit must not keep typing into the old mask.
+TEST_F(DataAware, AnEditFollowsItsFieldsMaskAndADateEditKeepsItsOwn) {
+    auto* nome = new DBEdit(&form, "DBEdit_Nome");
+    nome->bind(ds, "NOME");
+    auto* vencimento = new DBDateEdit(&form, "DBEdit_Vencimento");
+    vencimento->bind(ds, "VENCIMENTO");
+    showActive();
+    const QString dateMask = vencimento->editMask();
+    ASSERT_FALSE(dateMask.isEmpty());
+
+    for (const char* mask : {"999/99;0", "", "AA-99;0", ""}) {
+        t.f("NOME").setEditMask(mask);
+        t.f("VENCIMENTO").setEditMask(mask);
+        t.table.next();
+        t.table.first();
+        EXPECT_EQ(nome->editMask().toStdString(), mask) << "field mask '" << mask << "'";
+        EXPECT_EQ(vencimento->editMask(), dateMask) << "field mask '" << mask << "'";
+    }
+}
+
 TEST_F(DataAware, AControlTakesNoTypingWhenTheFieldCannotChange) {
     auto* nome = new DBEdit(&form, "DBEdit_Nome");
     nome->bind(ds, "NOME");
