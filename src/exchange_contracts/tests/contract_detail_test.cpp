@@ -44,14 +44,7 @@ protected:
         lista_ = ui::createWith<TF_ContratoCambio>(nullptr, [](TF_ContratoCambio* f) { F_ContratoCambio = f; });
         detalhe_ = lista_->F_ContratoCambioDetalhe;
         auto& mt = lista_->MainTable;
-        // The list hands its rows to the detail screen's checks and fills a new row.
-        if (!mt.events.beforePost) mt.events.beforePost = [this](db::Dataset& d) { detalhe_->VerificaGravacao(d); };
-        if (!mt.events.afterInsert)
-            mt.events.afterInsert = [](db::Dataset& d) {
-                d.fieldByName("ID_CONTRATO_CAMBIO").setAsInteger(ProximoValorSequencia("KORVA_FIN.SQ_CONTRATO_CAMBIO"));
-                d.fieldByName("OPERACAO").setAsString("P");
-                d.fieldByName("CODIGO_EMPRESA").setAsInteger(1);
-            };
+        // A new contract takes the company chosen in the list.
         lista_->Q_Empresa.open();
         lista_->Q_Empresa.locate("CODIGO_EMPRESA", 1);
         exchange_contracts::setSearchParams(mt, 1, date(2026, 1, 1), date(2026, 12, 31),
