@@ -11,6 +11,9 @@
 #include "U_Erro.h"
 #include "U_KORVA.h"
 #include "forms/C_FiltroGlobal2.h"
+#include "forms/C_PesquisaGlobal.h"
+#include "forms/C_PesquisaGlobal2.h"
+#include "forms/C_PesquisaGlobal5.h"
 #include "forms/U_Listagem5.h"
 #include "platform/db/errors.h"
 #include "platform/text/format.h"
@@ -32,7 +35,18 @@ void installErrorHandler() {
 }
 
 // The screens that are the library's single instances, released by name in LibExit.
-bool libraryWide(const ui::Form* f) { return f == F_Erro; }
+bool libraryWide(const ui::Form* f) {
+    return f == F_Erro || f == F_PesquisaGlobal || f == F_PesquisaGlobal2 || f == F_PesquisaGlobal5;
+}
+
+// Clears the global before its screen goes, so nothing reaches a screen being destroyed.
+template <class T>
+void release(T*& global) {
+    if (T* f = global) {
+        global = nullptr;
+        ui::destroy(f);
+    }
+}
 
 // When the host unloads the library, the kernel's single objects (the application object and the
 // language dispatcher) go with the code that made them. Left alone while screens still exist:
@@ -53,8 +67,11 @@ bool loaded() { return DataModule_Library != nullptr; }
 void load() {
     if (loaded()) return;
     auto& app = ui::Application::instance();
-    // The search dialogs F_PesquisaGlobal, F_PesquisaGlobal2, F_PesquisaGlobal5 and
-    // F_PesquisaGlobal5Report are made here, in that order, before the error form.
+    // The search dialogs, in this order, before the error form. F_PesquisaGlobal5Report, the
+    // multiple-choice dialog for reports, follows F_PesquisaGlobal5 here once its unit exists.
+    PesquisaGlobal();
+    PesquisaGlobal2();
+    PesquisaGlobal5();
     if (!F_Erro) F_Erro = ui::create<TF_Erro>(&app);
     auto* dm = new TDataModule_Library(&app);
     DataModule_Library = dm;
@@ -112,12 +129,11 @@ void libExit() {
     auto forms = app.forms();
     for (auto it = forms.rbegin(); it != forms.rend(); ++it)
         if (!libraryWide(*it)) ui::destroy(*it);
-    // The search dialogs F_PesquisaGlobal, F_PesquisaGlobal2 and F_PesquisaGlobal5 are released
-    // here, before the error form.
-    if (TF_Erro* f = F_Erro) {
-        F_Erro = nullptr;
-        ui::destroy(f);
-    }
+    // The search dialogs, before the error form.
+    release(F_PesquisaGlobal);
+    release(F_PesquisaGlobal2);
+    release(F_PesquisaGlobal5);
+    release(F_Erro);
     ui::setErrorHandler(nullptr);
     if (TDataModule_Library* dm = DataModule_Library) {
         DataModule_Library = nullptr;

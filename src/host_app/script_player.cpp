@@ -16,6 +16,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
@@ -60,7 +61,8 @@ struct ActionForm {
 const ActionForm kActions[] = {
     {"click", 1, Tail::None},        {"dblclick", 1, Tail::None},       {"focus", 1, Tail::None},
     {"wait", 1, Tail::None},         {"set", 1, Tail::Required},        {"choose", 1, Tail::Required},
-    {"row", 2, Tail::None},          {"key", 0, Tail::Required},        {"answer", 1, Tail::Optional},
+    {"row", 2, Tail::None},          {"title", 1, Tail::Required},      {"key", 0, Tail::Required},
+    {"answer", 1, Tail::Optional},
     {"expect", 2, Tail::Required},   {"expect-message", 0, Tail::Required},
     {"expect-clipboard", 0, Tail::Required}, {"expect-sql", 1, Tail::Required}, {"screenshot", 0, Tail::Required},
 };
@@ -456,6 +458,8 @@ void ScriptPlayer::run(const ScriptLine& l) {
         choose(findWidget(g[0]), g[0], g[1]);
     } else if (a == "row") {
         row(findWidget(g[0]), g[0], g[1].toInt());
+    } else if (a == "title") {
+        title(findWidget(g[0]), g[0], g[1]);
     } else if (a == "key") {
         key(g[0]);
     } else if (a == "expect") {
@@ -667,6 +671,28 @@ void ScriptPlayer::row(QWidget* w, const QString& name, int n) {
     QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, v->visualRect(idx).center());
     if (v->currentIndex().row() != n - 1)
         throw Failure{QString("%1 stayed on row %2").arg(name).arg(v->currentIndex().row() + 1)};
+}
+
+void ScriptPlayer::title(QWidget* w, const QString& name, const QString& caption) {
+    auto* t = qobject_cast<QTableView*>(w);
+    if (!t) throw Failure{name + " is not a grid"};
+    checkReachable(t, name);
+    QHeaderView* header = t->horizontalHeader();
+    QAbstractItemModel* m = t->model();
+    int col = -1;
+    QStringList titles;
+    for (int c = 0; m && c < m->columnCount(); ++c) {
+        if (t->isColumnHidden(c)) continue;
+        const QString text = m->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
+        titles << text;
+        if (col < 0 && text == caption) col = c;
+    }
+    if (col < 0)
+        throw Failure{name + " has no column titled " + quote(caption) + " (it has " + quote(titles.join("\", \"")) + ")"};
+    activate(t);
+    const QPoint at(header->sectionViewportPosition(col) + header->sectionSize(col) / 2, header->height() / 2);
+    if (!header->viewport()->rect().contains(at)) throw Failure{name + ": the title " + quote(caption) + " is not in view"};
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, at);
 }
 
 void ScriptPlayer::dblclick(QWidget* w, const QString& name) {

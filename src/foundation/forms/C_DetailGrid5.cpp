@@ -4,9 +4,10 @@
 #include <algorithm>
 
 #include "U_Datamodule_Library.h"
+#include "U_KORVA.h"
 #include "forms/C_Grid5Comum.h"
+#include "forms/C_Grid5ToolBar.h"
 #include "platform/db/transaction.h"
-#include "platform/text/format.h"
 #include "platform/ui/classes.h"
 #include "platform/ui/enter_rule.h"
 #include "platform/ui/glyphs.h"
@@ -28,17 +29,6 @@ bool isDataGrid(const QObject* obj) { return ui::isA(obj, "TCustomDBGrid") || ui
 
 }  // namespace
 
-bool RegistroAlteradoLocal(const db::Query* q) {
-    if (!q || !q->active() || q->currentRow() < 0) return false;
-    for (const db::Field* f : q->fields()) {
-        const auto cls = f->fieldClass();
-        if ((cls == db::FieldClass::Blob || cls == db::FieldClass::Memo) && f->modified()) return true;
-        if (q->state() == db::DatasetState::Edit && f->asString() != text::toText(f->oldValue())) return true;
-        if (q->state() == db::DatasetState::Insert && !f->isNull()) return true;
-    }
-    return false;
-}
-
 TF_DetailGrid5::TF_DetailGrid5(QObject* owner, std::string className) : ui::Form(owner, std::move(className)) {
     setObjectName("F_DetailGrid5");
     setWindowTitle("F_DetailGrid5");
@@ -50,34 +40,17 @@ TF_DetailGrid5::TF_DetailGrid5(QObject* owner, std::string className) : ui::Form
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
 
-    Panel_ToolBar = new ui::Panel(this, "Panel_ToolBar");
-    Panel_ToolBar->SetColor(ui::clWhite);
-    auto* tl = new QVBoxLayout(Panel_ToolBar);
-    tl->setContentsMargins(0, 0, 0, 0);
-    tl->setSpacing(0);
-    Panel_TopToolBar = new ui::Panel(Panel_ToolBar, "Panel_TopToolBar");
-    Panel_TopToolBar->SetColor(ui::clWhite);
-    auto* tt = new QVBoxLayout(Panel_TopToolBar);
-    tt->setContentsMargins(0, 0, 0, 0);
-    ToolBar1 = new ui::ToolBar(Panel_TopToolBar, "ToolBar1");
-    ToolBar1->setButtonSize(70, 26);
-    tt->addWidget(ToolBar1);
-    tl->addWidget(Panel_TopToolBar);
-    Bevel_Panel = new ui::Bevel(Panel_ToolBar, "Bevel_Panel");
-    tl->addWidget(Bevel_Panel);
+    const grid5::ToolBarPanel bar = grid5::makeToolBarPanel(this);
+    Panel_ToolBar = bar.Panel_ToolBar;
+    Panel_TopToolBar = bar.Panel_TopToolBar;
+    Bevel_Panel = bar.Bevel_Panel;
+    ToolBar1 = bar.ToolBar1;
     layout->addWidget(Panel_ToolBar);
 
-    auto button = [&](const char* name, const char* caption, const char* hint, ui::Glyph g) {
-        auto* b = new ui::SpeedButton(ToolBar1, name, caption);
-        b->setGlyph(ui::glyph(g));
-        b->setHint(hint);
-        ToolBar1->addButton(b);
-        return b;
-    };
-    B_Novo = button("B_Novo", "&Novo", "Gravar e inserir um registro", ui::Glyph::New);
-    B_Grava = button("B_Grava", "&Grava", "Gravar e fechar a tela", ui::Glyph::Save);
+    B_Novo = bar.button("B_Novo", "&Novo", "Gravar e inserir um registro", ui::Glyph::New);
+    B_Grava = bar.button("B_Grava", "&Grava", "Gravar e fechar a tela", ui::Glyph::Save);
     ToolBar1->addSeparator("ToolButton1");
-    B_Sair = button("B_Sair", "&Sair", "Fechar a janela", ui::Glyph::Exit);
+    B_Sair = bar.button("B_Sair", "&Sair", "Fechar a janela", ui::Glyph::Exit);
 
     PopupMenu1 = new ui::PopupMenu(this, "PopupMenu1");
     Novo1 = PopupMenu1->addItem("Novo1", "&Novo", QKeySequence(Qt::Key_Insert));
@@ -298,7 +271,7 @@ void TF_DetailGrid5::FormClose(QObject*, ui::CloseAction& action) {
     if (!MainTable || NO_Update || consult_) return;
     if (MainTable->inEditMode()) ExecutaOnExit();
     if (!MainTable->cachedUpdates()) return;
-    if (!MainTable->updatesPending() && !RegistroAlteradoLocal(MainTable)) return;
+    if (!MainTable->updatesPending() && !RegistroAlterado(MainTable)) return;
     const int r = ui::MessageDlg(text("IDS_1"), ui::MsgType::Confirmation, ui::Buttons::YesNoCancel);
     if (r == ui::mrYes) {
         try {

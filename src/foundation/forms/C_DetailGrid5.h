@@ -7,7 +7,6 @@
 // Rights are enforced where the data changes: Novo (and so B_Novo, Novo1, NovoRegistro)
 // refuses while insert is denied, Grava refuses while the screen is view-only or only shows
 // the row, ExcluiRegistro refuses while delete is denied. A refusal is a silent abort.
-// The dataset headers go before Qt's, whose 'slots' keyword macro they would meet.
 #include "platform/db/query.h"
 #include <QPointer>
 #include <QVBoxLayout>
@@ -114,7 +113,3 @@ private:
     bool viewOnly_ = false;
     bool consult_ = false;
 };
-
-// Whether the query's current row holds a change not yet saved (a modified large object in any
-// state; in edit a field whose text differs from its old text; in insert a field not null).
-bool RegistroAlteradoLocal(const db::Query* query);

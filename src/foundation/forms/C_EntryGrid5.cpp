@@ -5,6 +5,7 @@
 
 #include "U_Datamodule_Library.h"
 #include "forms/C_Grid5Comum.h"
+#include "forms/C_Grid5ToolBar.h"
 #include "platform/ui/enter_rule.h"
 #include "platform/ui/glyphs.h"
 #include "platform/ui/messages.h"
@@ -52,42 +53,25 @@ TF_EntryGrid5::TF_EntryGrid5(QObject* owner, std::string className) : ui::Form(o
     Template_Panel1 = new ui::Panel(this, "Template_Panel1");
     auto* tp = new QVBoxLayout(Template_Panel1);
     tp->setContentsMargins(0, 0, 0, 0);
-    Panel_ToolBar = new ui::Panel(Template_Panel1, "Panel_ToolBar");
-    Panel_ToolBar->SetColor(ui::clWhite);
-    auto* tl = new QVBoxLayout(Panel_ToolBar);
-    tl->setContentsMargins(0, 0, 0, 0);
-    tl->setSpacing(0);
-    Panel_TopToolBar = new ui::Panel(Panel_ToolBar, "Panel_TopToolBar");
-    Panel_TopToolBar->SetColor(ui::clWhite);
-    auto* tt = new QVBoxLayout(Panel_TopToolBar);
-    tt->setContentsMargins(0, 0, 0, 0);
-    ToolBar1 = new ui::ToolBar(Panel_TopToolBar, "ToolBar1");
-    ToolBar1->setButtonSize(70, 26);
-    tt->addWidget(ToolBar1);
-    tl->addWidget(Panel_TopToolBar);
-    Bevel_Panel = new ui::Bevel(Panel_ToolBar, "Bevel_Panel");
-    tl->addWidget(Bevel_Panel);
+    const grid5::ToolBarPanel bar = grid5::makeToolBarPanel(Template_Panel1);
+    Panel_ToolBar = bar.Panel_ToolBar;
+    Panel_TopToolBar = bar.Panel_TopToolBar;
+    Bevel_Panel = bar.Bevel_Panel;
+    ToolBar1 = bar.ToolBar1;
     tp->addWidget(Panel_ToolBar);
     layout->addWidget(Template_Panel1);
 
-    auto button = [&](const char* name, const char* caption, const char* hint, ui::Glyph g) {
-        auto* b = new ui::SpeedButton(ToolBar1, name, caption);
-        b->setGlyph(ui::glyph(g));
-        b->setHint(hint);
-        ToolBar1->addButton(b);
-        return b;
-    };
-    B_Novo = button("B_Novo", "&Novo", "Cria um novo registro", ui::Glyph::New);
-    B_Altera = button("B_Altera", "&Altera", "Altera o registro corrente", ui::Glyph::Edit);
-    B_Exclui = button("B_Exclui", "&Exclui", "Exclui o registro corrente", ui::Glyph::Delete);
+    B_Novo = bar.button("B_Novo", "&Novo", "Cria um novo registro", ui::Glyph::New);
+    B_Altera = bar.button("B_Altera", "&Altera", "Altera o registro corrente", ui::Glyph::Edit);
+    B_Exclui = bar.button("B_Exclui", "&Exclui", "Exclui o registro corrente", ui::Glyph::Delete);
     ToolBar1->addSeparator("ToolButton1");
-    B_Localiza = button("B_Localiza", "&Localiza", "Localiza um registro", ui::Glyph::Find);
-    B_Pesquisa_Principal = button("B_Pesquisa_Principal", "&Pesquisa", "Localiza um registro", ui::Glyph::Find);
+    B_Localiza = bar.button("B_Localiza", "&Localiza", "Localiza um registro", ui::Glyph::Find);
+    B_Pesquisa_Principal = bar.button("B_Pesquisa_Principal", "&Pesquisa", "Localiza um registro", ui::Glyph::Find);
     B_Pesquisa_Principal->hide();
-    B_Filtro = button("B_Filtro", "&Filtro", "Filtra os dados", ui::Glyph::Filter);
-    B_Print = button("B_Print", "&Imprime", "Imprime relatório de conferência", ui::Glyph::Print);
+    B_Filtro = bar.button("B_Filtro", "&Filtro", "Filtra os dados", ui::Glyph::Filter);
+    B_Print = bar.button("B_Print", "&Imprime", "Imprime relatório de conferência", ui::Glyph::Print);
     ToolBar1->addSeparator("ToolButton2");
-    B_Sair = button("B_Sair", "&Sair", "Fechar a janela", ui::Glyph::Exit);
+    B_Sair = bar.button("B_Sair", "&Sair", "Fechar a janela", ui::Glyph::Exit);
 
     PopupMenu1 = new ui::PopupMenu(this, "PopupMenu1");
     Novo1 = PopupMenu1->addItem("Novo1", "&Novo", QKeySequence(Qt::Key_Insert));
@@ -125,6 +109,7 @@ TF_EntryGrid5::TF_EntryGrid5(QObject* owner, std::string className) : ui::Form(o
     MainTable.events.afterOpen = [this](db::Dataset& d) { MainTableAfterOpen(d); };
     MainTable.events.afterPost = [this](db::Dataset& d) { MainTableAfterPost(d); };
     MainTable.events.afterDelete = [this](db::Dataset& d) { MainTableAfterDelete(d); };
+    DS_MainTable = new ui::DataSource(this, "DS_MainTable", &MainTable);
 
     Q_Criterio_Filtro2.setName("Q_Criterio_Filtro2");
     Q_Criterio_Filtro2.declareField("conector", db::FieldClass::String, 2);

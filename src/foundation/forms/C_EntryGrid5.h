@@ -4,7 +4,6 @@
 // the enabling of the toolbar, the printed listing of the grid and the column-title sorts.
 // Derived screens put their grid, SQL and update statements on it and bind their own new,
 // alter and delete handlers.
-// The dataset headers go before Qt's, whose 'slots' keyword macro they would meet.
 #include "platform/db/dataset.h"
 #include "platform/db/query.h"
 #include "platform/db/update_sql.h"
@@ -14,6 +13,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/ui/datasource.h"
 #include "platform/ui/form.h"
 #include "platform/ui/language.h"
 #include "platform/ui/widgets.h"
@@ -78,6 +78,7 @@ public:
 
     db::Query MainTable;
     db::UpdateSql UPD_MainTable;
+    ui::DataSource* DS_MainTable;
     // The criteria of the filter dialog: kept from showing to closing, never written.
     db::MemTable Q_Criterio_Filtro2;
 

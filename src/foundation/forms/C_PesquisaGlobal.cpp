@@ -78,7 +78,6 @@ TF_PesquisaGlobal::TF_PesquisaGlobal(QObject* owner, std::string className) : ui
     PopupMenu2->setShortcutTarget(Panel1, Qt::WidgetWithChildrenShortcut);
 
     Query.setName("Query");
-    if (DataModule_Library) Query.setDatabase(DataBase());
 
     B_Pesquisa->OnClick = [this](QObject* s) { B_PesquisaClick(s); };
     B_OK->OnClick = [this](QObject* s) { B_OKClick(s); };
@@ -130,7 +129,15 @@ void TF_PesquisaGlobal::B_OKClick(QObject*) { setModalResult(ui::mrOk); }
 void TF_PesquisaGlobal::B_CancelaClick(QObject*) { setModalResult(ui::mrCancel); }
 void TF_PesquisaGlobal::DBGrid1DblClick(QObject*) { B_OK->Click(); }
 
+TF_PesquisaGlobal& PesquisaGlobal() {
+    if (!F_PesquisaGlobal) F_PesquisaGlobal = ui::create<TF_PesquisaGlobal>(&ui::Application::instance());
+    return *F_PesquisaGlobal;
+}
+
 text::Variant TF_PesquisaGlobal::Open() {
+    // The dialog outlives data modules (it is made before the load step's), so the database is
+    // the current one's.
+    Query.setDatabase(DataBase());
     struct CloseQuery {
         db::Query& q;
         ~CloseQuery() { q.close(); }

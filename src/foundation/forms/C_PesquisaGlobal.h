@@ -2,7 +2,6 @@
 // The library's general pick-a-row dialog: the caller writes a SELECT into Query, chooses the
 // column it wants back and whether the typed text filters (through the parameter :WordSearch),
 // and calls Open. One instance, F_PesquisaGlobal, lives from load to LibExit.
-// The dataset headers go before Qt's, whose 'slots' keyword macro they would meet.
 #include "platform/db/query.h"
 #include <QRadioButton>
 #include <vector>
@@ -69,3 +68,7 @@ private:
 };
 
 extern TF_PesquisaGlobal* F_PesquisaGlobal;
+// The library-wide dialog, for every screen that opens this search. The load step makes it; a
+// screen run without the load step (tested on its own) gets it made here on first use, owned by
+// the application object as the load step's is, so LibExit releases it all the same.
+TF_PesquisaGlobal& PesquisaGlobal();

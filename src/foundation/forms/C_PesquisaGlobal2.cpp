@@ -71,7 +71,6 @@ TF_PesquisaGlobalComum::TF_PesquisaGlobalComum(QObject* owner, std::string class
                                   Qt::WidgetWithChildrenShortcut);
 
     Query.setName("Query");
-    if (DataModule_Library) Query.setDatabase(DataBase());
 
     B_OK->OnClick = [this](QObject* s) { B_OKClick(s); };
     B_Cancela->OnClick = [this](QObject* s) { B_CancelaClick(s); };
@@ -127,6 +126,8 @@ void TF_PesquisaGlobalComum::Pesquisa() {
 text::Variant TF_PesquisaGlobalComum::OpenWith(const std::string& sql, int resultColumn, const std::string& sortColumn,
                                                pgStyle style, int defaultOperator, int defaultField) {
     Query.close();
+    // The dialog is made before the load step's data module: the database is the current one's.
+    Query.setDatabase(DataBase());
     Query.sql() = pesquisa::wrapSql(sql, sortColumn);
     Query.open();
     struct CloseQuery {
@@ -165,6 +166,11 @@ TF_PesquisaGlobal2::TF_PesquisaGlobal2(QObject* owner, std::string className)
     B_Pesquisa->OnClick = [this](QObject* s) { B_PesquisaClick(s); };
     DBGrid1->OnKeyDown = [this](QObject* s, int& k, Qt::KeyboardModifiers m) { DBGrid1KeyDown(s, k, m); };
     OnShow = [this](QObject* s) { FormShow(s); };
+}
+
+TF_PesquisaGlobal2& PesquisaGlobal2() {
+    if (!F_PesquisaGlobal2) F_PesquisaGlobal2 = ui::create<TF_PesquisaGlobal2>(&ui::Application::instance());
+    return *F_PesquisaGlobal2;
 }
 
 TF_PesquisaGlobal2::~TF_PesquisaGlobal2() {

@@ -79,3 +79,5 @@ protected:
 };
 
 extern TF_PesquisaGlobal2* F_PesquisaGlobal2;
+// The library-wide dialog, made by the load step or on first use (see PesquisaGlobal()).
+TF_PesquisaGlobal2& PesquisaGlobal2();

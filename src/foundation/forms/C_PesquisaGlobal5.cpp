@@ -25,6 +25,11 @@ TF_PesquisaGlobal5::TF_PesquisaGlobal5(QObject* owner, std::string className)
     OnShow = [this](QObject* s) { FormShow(s); };
 }
 
+TF_PesquisaGlobal5& PesquisaGlobal5() {
+    if (!F_PesquisaGlobal5) F_PesquisaGlobal5 = ui::create<TF_PesquisaGlobal5>(&ui::Application::instance());
+    return *F_PesquisaGlobal5;
+}
+
 TF_PesquisaGlobal5::~TF_PesquisaGlobal5() {
     Query.events = {};
     if (F_PesquisaGlobal5 == this) F_PesquisaGlobal5 = nullptr;

@@ -27,3 +27,5 @@ protected:
 };
 
 extern TF_PesquisaGlobal5* F_PesquisaGlobal5;
+// The library-wide dialog, made by the load step or on first use (see PesquisaGlobal()).
+TF_PesquisaGlobal5& PesquisaGlobal5();

@@ -1,4 +1,4 @@
-#include "U_KORVA.h"  // first: the dataset headers it brings must come before Qt's keywords
+#include "U_KORVA.h"
 
 #include <QApplication>
 #include <QTest>

@@ -2,11 +2,14 @@
 // the listing's title and the title sorts.
 #include <gtest/gtest.h>
 
+#include "forms/C_DetailGrid5.h"
 #include "forms/C_EntryGrid5.h"
 #include "grid5_fixture.h"
 #include "platform/ui/grid.h"
 #include "platform/ui/language.h"
 #include "platform/ui/testing/scripted.h"
+
+#include <QLayout>
 
 namespace {
 
@@ -181,6 +184,53 @@ TEST_F(EntryGrid5, TitleSortsReorderTheList) {
     EXPECT_EQ(markers, 1);
     EXPECT_TRUE(screen->B_Exclui->Enabled());
     screen->Close();
+}
+
+// Both bases build the same toolbar panel; each has its own buttons, in order, with their
+// captions and hints (a separator counts as "-").
+TEST(Grid5ToolBar, ListAndDetailBasesShareThePanel) {
+    ui::testkit::ensureApp();
+    std::unique_ptr<ui::Form, void (*)(ui::Form*)> lista(ui::create<TF_EntryGrid5>(nullptr), ui::destroy);
+    std::unique_ptr<ui::Form, void (*)(ui::Form*)> detalhe(ui::create<TF_DetailGrid5>(nullptr), ui::destroy);
+    struct Case {
+        ui::Form* screen;
+        QWidget* panelParent;
+        QStringList buttons;
+    };
+    const Case cases[] = {
+        {lista.get(), static_cast<TF_EntryGrid5*>(lista.get())->Template_Panel1,
+         {"B_Novo &Novo Cria um novo registro", "B_Altera &Altera Altera o registro corrente",
+          "B_Exclui &Exclui Exclui o registro corrente", "-", "B_Localiza &Localiza Localiza um registro",
+          "B_Pesquisa_Principal &Pesquisa Localiza um registro", "B_Filtro &Filtro Filtra os dados",
+          "B_Print &Imprime Imprime relatório de conferência", "-", "B_Sair &Sair Fechar a janela"}},
+        {detalhe.get(), detalhe.get(),
+         {"B_Novo &Novo Gravar e inserir um registro", "B_Grava &Grava Gravar e fechar a tela", "-",
+          "B_Sair &Sair Fechar a janela"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.screen->className());
+        auto* panel = c.screen->findChild<ui::Panel*>("Panel_ToolBar");
+        ASSERT_TRUE(panel);
+        EXPECT_EQ(panel->parentWidget(), c.panelParent);
+        auto* top = panel->findChild<ui::Panel*>("Panel_TopToolBar", Qt::FindDirectChildrenOnly);
+        ASSERT_TRUE(top);
+        EXPECT_TRUE(panel->findChild<ui::Bevel*>("Bevel_Panel", Qt::FindDirectChildrenOnly));
+        auto* bar = top->findChild<ui::ToolBar*>("ToolBar1", Qt::FindDirectChildrenOnly);
+        ASSERT_TRUE(bar);
+        EXPECT_EQ(bar->buttonSize(), QSize(70, 26));
+        QStringList got;
+        QLayout* row = bar->layout()->itemAt(0)->layout();  // the buttons' row, in the order shown
+        ASSERT_TRUE(row);
+        for (int i = 0; auto* item = row->itemAt(i); ++i) {
+            QWidget* w = item->widget();
+            if (!w) continue;
+            if (auto* b = dynamic_cast<ui::SpeedButton*>(w))
+                got << b->objectName() + " " + b->text() + " " + b->toolTip();
+            else
+                got << "-";
+        }
+        EXPECT_EQ(got, c.buttons);
+    }
 }
 
 }  // namespace

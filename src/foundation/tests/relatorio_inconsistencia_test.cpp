@@ -1,7 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "platform/db/dataset.h"  // before Qt: its keywords clash with the dataset headers
+#include "platform/db/dataset.h"
 
 #include <QRegularExpression>
 #include <QTemporaryDir>

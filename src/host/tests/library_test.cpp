@@ -7,6 +7,9 @@
 #include "U_KORVA.h"
 #include "forms/C_EntryGrid5.h"
 #include "forms/U_Preview.h"
+#include "forms/C_PesquisaGlobal.h"
+#include "forms/C_PesquisaGlobal2.h"
+#include "forms/C_PesquisaGlobal5.h"
 #include "host/exports.h"
 #include "host/library.h"
 #include "host_database.h"
@@ -192,6 +195,40 @@ TEST_F(Host, OnceLoadedAListScreensPrintButtonPreviewsItsGrid) {
     modal.then([](ui::Form& f) { static_cast<TF_Preview&>(f).B_Sair->Click(); }, "TF_Preview");
     lista->B_Print->Click();
     EXPECT_EQ(modal.shownCount(), 1);
+}
+
+TEST_F(Host, TheSearchDialogsLiveFromLoadToLibExit) {
+    DBSync(0, word(&db_.connection()), 0);
+    ASSERT_TRUE(F_PesquisaGlobal && F_PesquisaGlobal2 && F_PesquisaGlobal5);
+    const std::vector<ui::Form*> made = {F_PesquisaGlobal, F_PesquisaGlobal2, F_PesquisaGlobal5, F_Erro};
+    EXPECT_EQ(ui::Application::instance().forms(), made) << "made in this order, before the error form";
+    for (ui::Form* f : made) EXPECT_EQ(f->owner(), &ui::Application::instance());
+    // Opening a search reaches the same dialogs, which run on the data module made after them.
+    EXPECT_EQ(&PesquisaGlobal5(), F_PesquisaGlobal5);
+    ui::testkit::ScriptedModal modal;
+    modal.then([](ui::Form&) { F_PesquisaGlobal5->B_OK->Click(); }, "TF_PesquisaGlobal5");
+    modal.then([](ui::Form&) { F_PesquisaGlobal2->B_OK->Click(); }, "TF_PesquisaGlobal2");
+    modal.then([](ui::Form&) { F_PesquisaGlobal->B_OK->Click(); }, "TF_PesquisaGlobal");
+    EXPECT_EQ(PesquisaGlobal5().Open("SELECT 'cinco' R FROM DUAL", 1, "R", pgSingle, 0, 0).toString(), "cinco");
+    EXPECT_EQ(PesquisaGlobal2().Open("SELECT 'dois' R FROM DUAL", 1, pgSingle, 0, 0).toString(), "dois");
+    PesquisaGlobal().Query.setSql("SELECT 'um' R FROM DUAL");
+    PesquisaGlobal().ResultField = 1;
+    EXPECT_EQ(PesquisaGlobal().Open().toString(), "um");
+
+    // LibExit releases them in the same order, before the error form and the data module.
+    std::vector<std::string> gone;
+    auto watch = [&](QObject* o, std::string name) {
+        QObject::connect(o, &QObject::destroyed, [&gone, name] { gone.push_back(name); });
+    };
+    watch(F_PesquisaGlobal, "F_PesquisaGlobal");
+    watch(F_PesquisaGlobal2, "F_PesquisaGlobal2");
+    watch(F_PesquisaGlobal5, "F_PesquisaGlobal5");
+    watch(F_Erro, "F_Erro");
+    watch(DataModule_Library, "DataModule_Library");
+    LibExit();
+    EXPECT_EQ(gone, (std::vector<std::string>{"F_PesquisaGlobal", "F_PesquisaGlobal2", "F_PesquisaGlobal5", "F_Erro",
+                                              "DataModule_Library"}));
+    EXPECT_FALSE(F_PesquisaGlobal || F_PesquisaGlobal2 || F_PesquisaGlobal5);
 }
 
 }  // namespace

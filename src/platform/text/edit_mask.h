@@ -27,7 +27,7 @@ public:
         bool required;
         int caseMode;    // 0 as typed, 1 upper, -1 lower
     };
-    const std::vector<Slot>& slots() const { return slots_; }
+    const std::vector<Slot>& positions() const { return slots_; }
 
     // The text a user sees for a stored value: literals in place, the value's characters in the
     // input positions, blanks where it runs short.

@@ -7,11 +7,7 @@
 #include <string>
 #include <vector>
 
-// Qt's "slots" keyword would clash with a member of the dataset layer's edit mask.
-#pragma push_macro("slots")
-#undef slots
 #include "platform/db/dataset.h"
-#pragma pop_macro("slots")
 #include "platform/ui/control.h"
 
 namespace ui {
