@@ -7,6 +7,7 @@
 // Rights are enforced where the data changes: Novo (and so B_Novo, Novo1, NovoRegistro)
 // refuses while insert is denied, Grava refuses while the screen is view-only or only shows
 // the row, ExcluiRegistro refuses while delete is denied. A refusal is a silent abort.
+#include "U_KORVA.h"
 #include "platform/db/query.h"
 #include <QPointer>
 #include <QVBoxLayout>
@@ -113,3 +114,7 @@ private:
     bool viewOnly_ = false;
     bool consult_ = false;
 };
+
+// The close question's test under its former name, kept for callers not yet moved to
+// RegistroAlterado (U_KORVA).
+inline bool RegistroAlteradoLocal(const db::Query* query) { return RegistroAlterado(query); }
