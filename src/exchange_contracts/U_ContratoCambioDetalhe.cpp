@@ -118,8 +118,7 @@ std::string literal(const std::string& s) {
 }
 
 text::Variant pesquisa5(const std::string& sql, int coluna, const std::string& ordem, int operador, int campo) {
-    if (!F_PesquisaGlobal5) throw std::logic_error("a pesquisa não está disponível");
-    return F_PesquisaGlobal5->Open(sql, coluna, ordem, pgWordSearch, operador, campo);
+    return PesquisaGlobal5().Open(sql, coluna, ordem, pgWordSearch, operador, campo);
 }
 
 // Operators of the generation-5 search, by position.

@@ -114,7 +114,3 @@ private:
     bool viewOnly_ = false;
     bool consult_ = false;
 };
-
-// The close question's test under its former name, kept for callers not yet moved to
-// RegistroAlterado (U_KORVA).
-inline bool RegistroAlteradoLocal(const db::Query* query) { return RegistroAlterado(query); }
