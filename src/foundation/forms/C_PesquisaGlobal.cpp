@@ -65,6 +65,8 @@ TF_PesquisaGlobal::TF_PesquisaGlobal(QObject* owner, std::string className) : ui
 
     DBGrid1 = new ui::DBGrid(this, "DBGrid1");
     DBGrid1->SetReadOnly(true);
+    DataSource1 = new ui::DataSource(this, "DataSource1", &Query);
+    DBGrid1->setDataSource(DataSource1);
     layout->addWidget(DBGrid1, 1);
 
     PopupMenu1 = new ui::PopupMenu(this, "PopupMenu1");

@@ -8,6 +8,7 @@
 
 #include "platform/text/variant.h"
 #include "platform/ui/form.h"
+#include "platform/ui/datasource.h"
 #include "platform/ui/grid.h"
 #include "platform/ui/widgets.h"
 
@@ -25,6 +26,7 @@ public:
     ~TF_PesquisaGlobal() override;
 
     db::Query Query;
+    ui::DataSource* DataSource1;
     ui::DBGrid* DBGrid1;
     ui::Panel* Panel1;
     ui::Button* B_Pesquisa;

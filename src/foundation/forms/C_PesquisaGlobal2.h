@@ -19,6 +19,7 @@ public:
     ~TF_PesquisaGlobalComum() override;
 
     db::Query Query;
+    ui::DataSource* DataSource1;
     ui::DBGrid* DBGrid1;
     ui::Panel* Panel1;
     ui::ComboBox* ComboBox1;  // the query's column names

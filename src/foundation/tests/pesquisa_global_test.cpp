@@ -42,6 +42,7 @@ TEST_F(Pesquisa, Gen1WordSearchSortAndResults) {
         EXPECT_FALSE(dlg->Panel1->isHidden());
         EXPECT_TRUE(dlg->Pesquisar1->Enabled());
         EXPECT_EQ(dlg->Query.recordCount(), 3);  // the empty text matches every row
+        EXPECT_EQ(dlg->DBGrid1->model()->rowCount(), 3);
         dlg->RadioButton2->setChecked(true);
         dlg->Word_Search->setText("  banco ");
         dlg->B_Pesquisa->Click();
@@ -140,6 +141,13 @@ TEST_F(Pesquisa, Gen5OneRowClosesTwoRowsStayRowIdHiddenTypedValues) {
         EXPECT_FALSE(dlg->modalFinished());
         EXPECT_EQ(dlg->Query.recordCount(), 2);
         EXPECT_EQ(dlg->Query.recNo(), 1);
+        // The user picks from the grid: it shows the rows with their titles, the row id hidden.
+        QAbstractItemModel* shown = dlg->DBGrid1->model();
+        ASSERT_NE(shown, nullptr);
+        EXPECT_EQ(shown->rowCount(), 2);
+        EXPECT_TRUE(dlg->DBGrid1->isColumnHidden(0));
+        EXPECT_EQ(shown->headerData(1, Qt::Horizontal, Qt::DisplayRole).toString().toStdString(), "Nome");
+        EXPECT_EQ(shown->index(0, 1).data(Qt::DisplayRole).toString().toStdString(), "Norte Trading");
         dlg->Word_Search->setText("abc");
         dlg->B_Localiza->Click();  // not a number: the error reaches the handler, the dialog stays
         EXPECT_EQ(errors.errors().size(), 1u);
