@@ -329,12 +329,17 @@ TEST_F(ContractDetail, AutomaticProductChoice) {
         }
         detalhe_->alimentaInformacoesProduto();
         EXPECT_EQ(f("ID_PRODUTO_FINANCEIRO").isNull(), !c.escolhido);
-        if (c.escolhido) EXPECT_EQ(f("ID_PRODUTO_FINANCEIRO").asInteger(), *c.escolhido);
-        if (!c.escolhido) EXPECT_TRUE(f("PRODUTO_FINANCEIRO").isNull());
-        if (c.escolhido && !c.armazenado)
+        if (c.escolhido) {
+            EXPECT_EQ(f("ID_PRODUTO_FINANCEIRO").asInteger(), *c.escolhido);
+        }
+        if (!c.escolhido) {
+            EXPECT_TRUE(f("PRODUTO_FINANCEIRO").isNull());
+        }
+        if (c.escolhido && !c.armazenado) {
             EXPECT_EQ(f("PRODUTO_FINANCEIRO").asString(),
                       host_.value("SELECT DESCRICAO FROM KORVA_FIN__PRODUTO_FINANCEIRO WHERE ID_PRODUTO_FINANCEIRO = ?",
                                   {*c.escolhido}).toString());
+        }
         mt().cancel();
     }
 }
@@ -544,8 +549,12 @@ TEST_F(ContractDetail, UnifiedChartCostObjectProfile) {
             f("DESC_OBJETO_CUSTO").setAsString("Logística");
             detalhe_->verifica_conta_contabil(c.conta ? text::Variant(*c.conta) : text::Variant());
             EXPECT_EQ(f("CODIGO_OBJETO_CUSTO").asString(), c.objeto ? std::to_string(*c.objeto) : std::string());
-            if (c.objeto == 50) EXPECT_EQ(f("DESC_OBJETO_CUSTO").asString(), "Exportação");
-            if (!c.objeto) EXPECT_TRUE(f("DESC_OBJETO_CUSTO").isNull());
+            if (c.objeto == 50) {
+                EXPECT_EQ(f("DESC_OBJETO_CUSTO").asString(), "Exportação");
+            }
+            if (!c.objeto) {
+                EXPECT_TRUE(f("DESC_OBJETO_CUSTO").isNull());
+            }
             EXPECT_EQ(detalhe_->b_objeto_custo->isEnabled(), c.botao);
             EXPECT_EQ(detalhe_->DBEditCODIGO_OBJETO_CUSTO->isReadOnly(), c.somenteLeitura);
         }

@@ -59,7 +59,9 @@ protected:
 
     // Writes a script, and plays it through `open` on a fresh demo database.
     Outcome play(const std::string& script, std::initializer_list<std::string> extra = {}) {
-        if (!fs::exists(db)) EXPECT_EQ(run({"init", "--db", db, "--demo"}).code, 0);
+        if (!fs::exists(db)) {
+            EXPECT_EQ(run({"init", "--db", db, "--demo"}).code, 0);
+        }
         const std::string file = (dir / "script.txt").string();
         std::ofstream(file) << script;
         std::vector<std::string> args = {"open", "--db", db, "--library", KORVA_TEST_PLUGIN, "--script", file};
