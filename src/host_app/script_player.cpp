@@ -701,7 +701,11 @@ void ScriptPlayer::dblclick(QWidget* w, const QString& name) {
     if (auto* v = qobject_cast<QAbstractItemView*>(w)) {
         const QModelIndex idx = v->currentIndex();
         if (!idx.isValid()) throw Failure{name + " has no current row"};
-        QTest::mouseDClick(v->viewport(), Qt::LeftButton, {}, v->visualRect(idx).center());
+        // As a user's double click arrives: a click first. QTest's double click alone is only the
+        // second press, which an item view takes as a new press when none came before it.
+        const QPoint at = v->visualRect(idx).center();
+        QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(v->viewport(), Qt::LeftButton, {}, at);
         return;
     }
     QTest::mouseDClick(w, Qt::LeftButton, {}, w->rect().center());
