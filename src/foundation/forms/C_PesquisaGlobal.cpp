@@ -17,6 +17,27 @@ RadioButton::RadioButton(QWidget* parent, const QString& name, const QString& ca
     : QRadioButton(caption, parent), ui::Control(this, std::move(cls)) {
     setObjectName(name);
 }
+
+BarraBotoes barraBotoes(QWidget* dialog, const QString& toolBarName) {
+    BarraBotoes b;
+    b.Panel_ToolBar = new ui::Panel(dialog, "Panel_ToolBar");
+    b.Panel_ToolBar->SetColor(ui::clWhite);
+    auto* column = new QVBoxLayout(b.Panel_ToolBar);
+    column->setContentsMargins(0, 0, 0, 0);
+    b.ToolBar = new ui::ToolBar(b.Panel_ToolBar, toolBarName);
+    column->addWidget(b.ToolBar);
+    b.B_OK = new ui::SpeedButton(b.ToolBar, "B_OK", "&OK");
+    b.B_OK->setGlyph(ui::glyph(ui::Glyph::Ok));
+    b.ToolBar->addButton(b.B_OK);
+    b.B_Cancela = new ui::SpeedButton(b.ToolBar, "B_Cancela", "&Cancela");
+    b.B_Cancela->setGlyph(ui::glyph(ui::Glyph::Cancel));
+    b.ToolBar->addButton(b.B_Cancela);
+    b.ToolBar->addSeparator("ToolButton1");
+    b.B_Tabela = new ui::SpeedButton(b.ToolBar, "B_Tabela", "&Tabela");
+    b.ToolBar->addButton(b.B_Tabela);
+    b.B_Tabela->hide();
+    return b;
+}
 }  // namespace pesquisa
 
 TF_PesquisaGlobal::TF_PesquisaGlobal(QObject* owner, std::string className) : ui::Form(owner, std::move(className)) {
@@ -29,22 +50,12 @@ TF_PesquisaGlobal::TF_PesquisaGlobal(QObject* owner, std::string className) : ui
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
 
-    Panel_ToolBar = new ui::Panel(this, "Panel_ToolBar");
-    Panel_ToolBar->SetColor(ui::clWhite);
-    auto* tl = new QVBoxLayout(Panel_ToolBar);
-    tl->setContentsMargins(0, 0, 0, 0);
-    ToolBar1 = new ui::ToolBar(Panel_ToolBar, "ToolBar1");
-    tl->addWidget(ToolBar1);
-    B_OK = new ui::SpeedButton(ToolBar1, "B_OK", "&OK");
-    B_OK->setGlyph(ui::glyph(ui::Glyph::Ok));
-    ToolBar1->addButton(B_OK);
-    B_Cancela = new ui::SpeedButton(ToolBar1, "B_Cancela", "&Cancela");
-    B_Cancela->setGlyph(ui::glyph(ui::Glyph::Cancel));
-    ToolBar1->addButton(B_Cancela);
-    ToolBar1->addSeparator("ToolButton1");
-    B_Tabela = new ui::SpeedButton(ToolBar1, "B_Tabela", "&Tabela");
-    ToolBar1->addButton(B_Tabela);
-    B_Tabela->hide();
+    const pesquisa::BarraBotoes barra = pesquisa::barraBotoes(this, "ToolBar1");
+    Panel_ToolBar = barra.Panel_ToolBar;
+    ToolBar1 = barra.ToolBar;
+    B_OK = barra.B_OK;
+    B_Cancela = barra.B_Cancela;
+    B_Tabela = barra.B_Tabela;
     layout->addWidget(Panel_ToolBar);
 
     Panel1 = new ui::Panel(this, "Panel1");

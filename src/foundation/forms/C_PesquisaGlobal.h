@@ -18,6 +18,17 @@ class RadioButton : public QRadioButton, public ui::Control {
 public:
     RadioButton(QWidget* parent, const QString& name, const QString& caption, std::string cls = "TRadioButton");
 };
+
+// The toolbar every search dialog opens with: OK, Cancela and the hidden B_Tabela.
+struct BarraBotoes {
+    ui::Panel* Panel_ToolBar;
+    ui::ToolBar* ToolBar;
+    ui::SpeedButton* B_OK;
+    ui::SpeedButton* B_Cancela;
+    ui::SpeedButton* B_Tabela;
+};
+// Built as a child of the dialog; the caller places Panel_ToolBar in its layout.
+BarraBotoes barraBotoes(QWidget* dialog, const QString& toolBarName);
 }  // namespace pesquisa
 
 class TF_PesquisaGlobal : public ui::Form {

@@ -18,22 +18,12 @@ TF_PesquisaGlobalComum::TF_PesquisaGlobalComum(QObject* owner, std::string class
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
 
-    Panel_ToolBar = new ui::Panel(this, "Panel_ToolBar");
-    Panel_ToolBar->SetColor(ui::clWhite);
-    auto* tl = new QVBoxLayout(Panel_ToolBar);
-    tl->setContentsMargins(0, 0, 0, 0);
-    ToolBar = new ui::ToolBar(Panel_ToolBar, g == pesquisa::Generation::G2 ? "ToolBar1" : "ToolBar2");
-    tl->addWidget(ToolBar);
-    B_OK = new ui::SpeedButton(ToolBar, "B_OK", "&OK");
-    B_OK->setGlyph(ui::glyph(ui::Glyph::Ok));
-    ToolBar->addButton(B_OK);
-    B_Cancela = new ui::SpeedButton(ToolBar, "B_Cancela", "&Cancela");
-    B_Cancela->setGlyph(ui::glyph(ui::Glyph::Cancel));
-    ToolBar->addButton(B_Cancela);
-    ToolBar->addSeparator("ToolButton1");
-    B_Tabela = new ui::SpeedButton(ToolBar, "B_Tabela", "&Tabela");
-    ToolBar->addButton(B_Tabela);
-    B_Tabela->hide();
+    const pesquisa::BarraBotoes barra = pesquisa::barraBotoes(this, g == pesquisa::Generation::G2 ? "ToolBar1" : "ToolBar2");
+    Panel_ToolBar = barra.Panel_ToolBar;
+    ToolBar = barra.ToolBar;
+    B_OK = barra.B_OK;
+    B_Cancela = barra.B_Cancela;
+    B_Tabela = barra.B_Tabela;
     layout->addWidget(Panel_ToolBar);
 
     Panel1 = new ui::Panel(this, "Panel1");
