@@ -1,10 +1,9 @@
 // The contract list over a host database of N contracts with 3N invoice links (an invoice each,
 // a contract's three invoices on one sales order, one link in three received) and two movements
-// per contract (an expense and a bank movement): opening the list's main query over a period that holds every contract, as
-// the list fetches it, for 10,000 and 100,000 contracts, and their ratio (the bound is 12 for
-// ten times the data). Then the grid over the opened list: bound, shown offscreen and its first
-// page painted, with the number of widgets under the form for both sizes. Each database is built
-// once, in one transaction of prepared inserts.
+// per contract (an expense and a bank movement): opening the list's main query over a period that holds every contract,
+// as the list fetches it, for 10,000 and 100,000 contracts, and their ratio (the bound is 12 for ten times the data).
+// Then the grid over the opened list: bound, shown offscreen and its first page painted, with the number of widgets
+// under the form for both sizes. Each database is built once, in one transaction of prepared inserts.
 
 #include <QApplication>
 #include <QWidget>
@@ -67,16 +66,19 @@ std::unique_ptr<hostdb::HostConnection> build(int contracts) {
         Rows empresa(db, "INSERT INTO KORVA_FIS__EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL) VALUES (?, ?)");
         Rows usuario(db, "INSERT INTO KORVA__USUARIO_EMPRESA (USUARIO, CODIGO_EMPRESA) VALUES ('KORVA', ?)");
         Rows banco(db, "INSERT INTO KORVA_FIN__BANCO (CODIGO_BANCO, NOME) VALUES (?, ?)");
-        Rows agencia(db, "INSERT INTO KORVA_FIN__AGENCIA (SEQUENCIAL_AGENCIA, CODIGO_BANCO, NOME) VALUES (?, ?, 'Centro')");
-        Rows conta(db,
-                   "INSERT INTO KORVA_FIN__CONTA_CORRENTE (SEQUENCIAL_CONTA_CORRENTE, NUMERO_CONTA, NOME, CODIGO_EMPRESA, "
-                   "SEQUENCIAL_AGENCIA, CODIGO_INDICE) VALUES (?, ?, 'Conta movimento', ?, ?, 1)");
+        Rows agencia(db,
+                     "INSERT INTO KORVA_FIN__AGENCIA (SEQUENCIAL_AGENCIA, CODIGO_BANCO, NOME) VALUES (?, ?, 'Centro')");
+        Rows conta(
+            db,
+            "INSERT INTO KORVA_FIN__CONTA_CORRENTE (SEQUENCIAL_CONTA_CORRENTE, NUMERO_CONTA, NOME, CODIGO_EMPRESA, "
+            "SEQUENCIAL_AGENCIA, CODIGO_INDICE) VALUES (?, ?, 'Conta movimento', ?, ?, 1)");
         Rows contabil(db,
                       "INSERT INTO KORVA_FIS__CONTA_CONTABIL (CODIGO_CONTA_CONTABIL, CONTA, DESCRICAO, CODIGO_EMPRESA) "
                       "VALUES (?, 1102, 'Adiantamentos de contratos de câmbio', ?)");
-        Rows produto(db,
-                     "INSERT INTO KORVA_FIN__PRODUTO_FINANCEIRO (ID_PRODUTO_FINANCEIRO, DESCRICAO, OPERACAO, CODIGO_BANCO, "
-                     "SEQUENCIAL_CONTA_CORRENTE, INICIO_VIGENCIA) VALUES (?, ?, ?, ?, ?, ?)");
+        Rows produto(
+            db,
+            "INSERT INTO KORVA_FIN__PRODUTO_FINANCEIRO (ID_PRODUTO_FINANCEIRO, DESCRICAO, OPERACAO, CODIGO_BANCO, "
+            "SEQUENCIAL_CONTA_CORRENTE, INICIO_VIGENCIA) VALUES (?, ?, ?, ?, ?, ?)");
         for (int company = 1; company <= 3; ++company) {
             empresa.add(company, "Empresa " + std::to_string(company));
             usuario.add(company);
@@ -99,32 +101,39 @@ std::unique_ptr<hostdb::HostConnection> build(int contracts) {
             "INSERT INTO KORVA_FIN__HISTORICO_BANCARIO VALUES (201, 'Tarifa bancária de câmbio', 2);"
             "INSERT INTO KORVA_GER__OBJETO_CUSTO VALUES (3, 'Financeiro', 1);");
 
-        Rows contrato(db,
-                      "INSERT INTO KORVA_FIN__CONTRATO_CAMBIO (ID_CONTRATO_CAMBIO, CODIGO_EMPRESA, NUMERO_CONTRATO, OPERACAO, "
-                      "CODIGO_BANCO, MOEDA, DATA_CONTRATO, VALOR_TOTAL, VALOR_CAMBIO, DATA_ENTREGA_DOCUMENTOS, DATA_VALIDADE, "
-                      "SEQUENCIAL_CONTA_CORRENTE, CODIGO_CONTA_CONTABIL, CODIGO_HISTORICO, DATA_CREDITO, CODIGO_OBJETO_CUSTO, "
-                      "ID_PRODUTO_FINANCEIRO, VALOR_DESAGIO) VALUES (?, ?, ?, ?, ?, 2, ?, ?, ?, ?, ?, ?, ?, 201, ?, 3, ?, ?)");
-        Rows ordem(db, "INSERT INTO KORVA_VEN__ORDEM_VENDA (ID_ORDEM_VENDA, CODIGO_EMPRESA, CODIGO_INDICE, DATA) VALUES (?, ?, 2, ?)");
-        Rows invoice(db,
-                     "INSERT INTO KORVA_VEN__INVOICE (ID_INVOICE, NUMERO_INVOICE, ID_ORDEM_VENDA, DATA_EMISSAO, VALOR_TOTAL) "
-                     "VALUES (?, ?, ?, ?, ?)");
-        Rows vinculo(db,
-                     "INSERT INTO KORVA_FIN__MOVIMENTO_CONTRATO_CAMBIO (ID_MOVIMENTO_CONTRATO_CAMBIO, ID_CONTRATO_CAMBIO, "
-                     "ID_INVOICE, CODIGO_EMPRESA, DATA_CRIACAO, USUARIO_CRIACAO, DATA_MOVIMENTO, VALOR, DATA_LIQUIDACAO, "
-                     "TAXA_CONVERSAO) VALUES (?, ?, ?, ?, ?, 'KORVA', ?, ?, ?, ?)");
+        Rows contrato(
+            db,
+            "INSERT INTO KORVA_FIN__CONTRATO_CAMBIO (ID_CONTRATO_CAMBIO, CODIGO_EMPRESA, NUMERO_CONTRATO, OPERACAO, "
+            "CODIGO_BANCO, MOEDA, DATA_CONTRATO, VALOR_TOTAL, VALOR_CAMBIO, DATA_ENTREGA_DOCUMENTOS, DATA_VALIDADE, "
+            "SEQUENCIAL_CONTA_CORRENTE, CODIGO_CONTA_CONTABIL, CODIGO_HISTORICO, DATA_CREDITO, CODIGO_OBJETO_CUSTO, "
+            "ID_PRODUTO_FINANCEIRO, VALOR_DESAGIO) VALUES (?, ?, ?, ?, ?, 2, ?, ?, ?, ?, ?, ?, ?, 201, ?, 3, ?, ?)");
+        Rows ordem(db,
+                   "INSERT INTO KORVA_VEN__ORDEM_VENDA (ID_ORDEM_VENDA, CODIGO_EMPRESA, CODIGO_INDICE, DATA) VALUES "
+                   "(?, ?, 2, ?)");
+        Rows invoice(
+            db,
+            "INSERT INTO KORVA_VEN__INVOICE (ID_INVOICE, NUMERO_INVOICE, ID_ORDEM_VENDA, DATA_EMISSAO, VALOR_TOTAL) "
+            "VALUES (?, ?, ?, ?, ?)");
+        Rows vinculo(
+            db,
+            "INSERT INTO KORVA_FIN__MOVIMENTO_CONTRATO_CAMBIO (ID_MOVIMENTO_CONTRATO_CAMBIO, ID_CONTRATO_CAMBIO, "
+            "ID_INVOICE, CODIGO_EMPRESA, DATA_CRIACAO, USUARIO_CRIACAO, DATA_MOVIMENTO, VALOR, DATA_LIQUIDACAO, "
+            "TAXA_CONVERSAO) VALUES (?, ?, ?, ?, ?, 'KORVA', ?, ?, ?, ?)");
         Rows receber(db,
                      "INSERT INTO KORVA_FIN__TITULO_RECEBER (SEQUENCIAL_TITULO_RECEBER, CODIGO_EMPRESA, NUMERO_TITULO, "
                      "DATA_EMISSAO, VALOR, CODIGO_INDICE) VALUES (?, ?, ?, ?, ?, 2)");
-        Rows recebimento(db,
-                         "INSERT INTO KORVA_FIN__RECEBIMENTO_FATURA (ID_RECEBIMENTO_FATURA, ID_MOVIMENTO_CONTRATO_CAMBIO, "
-                         "SEQUENCIAL_TITULO_RECEBER, DATA_RECEBIMENTO, VALOR, TAXA_CAMBIO) VALUES (?, ?, ?, ?, ?, 5.1)");
+        Rows recebimento(
+            db,
+            "INSERT INTO KORVA_FIN__RECEBIMENTO_FATURA (ID_RECEBIMENTO_FATURA, ID_MOVIMENTO_CONTRATO_CAMBIO, "
+            "SEQUENCIAL_TITULO_RECEBER, DATA_RECEBIMENTO, VALOR, TAXA_CAMBIO) VALUES (?, ?, ?, ?, ?, 5.1)");
         Rows relacionamento(db,
                             "INSERT INTO KORVA_FIN__RELACIONAMENTO_TITULO_RECEBER (ID_RELACIONAMENTO_TITULO_RECEBER, "
                             "SEQUENCIAL_TITULO_RECEBER) VALUES (?, ?)");
-        Rows movimento(db,
-                       "INSERT INTO KORVA_FIN__CONTRATO_CAMBIO_MOVIMENTO (ID_CONTRATO_CAMBIO_MOVIMENTO, ID_CONTRATO_CAMBIO, "
-                       "SEQUENCIAL_CONTA_CORRENTE, CODIGO_EMPENHO, CODIGO_HISTORICO, DATA, VALOR, TIPO) "
-                       "VALUES (?, ?, ?, 4101, 201, ?, ?, ?)");
+        Rows movimento(
+            db,
+            "INSERT INTO KORVA_FIN__CONTRATO_CAMBIO_MOVIMENTO (ID_CONTRATO_CAMBIO_MOVIMENTO, ID_CONTRATO_CAMBIO, "
+            "SEQUENCIAL_CONTA_CORRENTE, CODIGO_EMPENHO, CODIGO_HISTORICO, DATA, VALOR, TIPO) "
+            "VALUES (?, ?, ?, 4101, 201, ?, ?, ?)");
         static const char* const kOperations[] = {"P", "C", "E"};
         for (int key = 1; key <= contracts; ++key) {
             const int company = 1 + key % 3, bank = 1 + (key / 3) % 3, op = (key / 9) % 3;
@@ -246,14 +255,24 @@ void ensureApp() {
 // The list's grid columns, with their captions and money formats.
 std::vector<ui::GridColumn> listColumns() {
     const char* const money = "##,###,##0.00";
-    const std::pair<const char*, const char*> columns[] = {
-        {"CODIGO_EMPRESA", "Empresa"}, {"NUMERO_CONTRATO", "Nro. Contrato"}, {"DATA_CONTRATO", "Emissão"},
-        {"DATA_ENTREGA_DOCUMENTOS", "Entrega Docs"}, {"DATA_VALIDADE", "Vencimento"}, {"BANCO", "Banco"},
-        {"DESCRICAO_OPERACAO", "Operação"}, {"VALOR_TOTAL", "Valor Contrato"}, {"VALOR_APLICADO", "Invoices Vinculadas"},
-        {"SALDO_VINCULAR", "Saldo a Vincular"}, {"VALOR_LIQUIDACAO", "Valor Liquidado"},
-        {"SALDO_LIQUIDAR", "Saldo a Liquidar"}, {"VALOR_DESPESA", "Despesas"}, {"INDICE", "Moeda"},
-        {"CODIGO_BANCO", "Código Banco"}, {"CONTA_CORRENTE", "Conta Corrente"}, {"ID_CONTRATO_CAMBIO", "Cód. Contrato"},
-        {"PRODUTO_FINANCEIRO", "Produto Financeiro"}};
+    const std::pair<const char*, const char*> columns[] = {{"CODIGO_EMPRESA", "Empresa"},
+                                                           {"NUMERO_CONTRATO", "Nro. Contrato"},
+                                                           {"DATA_CONTRATO", "Emissão"},
+                                                           {"DATA_ENTREGA_DOCUMENTOS", "Entrega Docs"},
+                                                           {"DATA_VALIDADE", "Vencimento"},
+                                                           {"BANCO", "Banco"},
+                                                           {"DESCRICAO_OPERACAO", "Operação"},
+                                                           {"VALOR_TOTAL", "Valor Contrato"},
+                                                           {"VALOR_APLICADO", "Invoices Vinculadas"},
+                                                           {"SALDO_VINCULAR", "Saldo a Vincular"},
+                                                           {"VALOR_LIQUIDACAO", "Valor Liquidado"},
+                                                           {"SALDO_LIQUIDAR", "Saldo a Liquidar"},
+                                                           {"VALOR_DESPESA", "Despesas"},
+                                                           {"INDICE", "Moeda"},
+                                                           {"CODIGO_BANCO", "Código Banco"},
+                                                           {"CONTA_CORRENTE", "Conta Corrente"},
+                                                           {"ID_CONTRATO_CAMBIO", "Cód. Contrato"},
+                                                           {"PRODUTO_FINANCEIRO", "Produto Financeiro"}};
     std::vector<ui::GridColumn> grid;
     for (const auto& [field, caption] : columns) {
         ui::GridColumn c;

@@ -41,8 +41,7 @@ void* counted(std::size_t n) {
     *static_cast<std::size_t*>(p) = n;
     std::size_t now = g_current.fetch_add(n) + n;
     std::size_t peak = g_peak.load();
-    while (now > peak && !g_peak.compare_exchange_weak(peak, now)) {
-    }
+    while (now > peak && !g_peak.compare_exchange_weak(peak, now)) {}
     return static_cast<char*>(p) + kHeader;
 }
 void uncounted(void* p) noexcept {

@@ -27,15 +27,16 @@ const char* const kDenials =
 std::unique_ptr<hostdb::HostConnection> connection() {
     auto c = hostdb::HostConnection::open(":memory:", "ANA");
     c->executeNative(
-        "CREATE TABLE IF NOT EXISTS KORVA_FIS__EMPRESA(CODIGO_EMPRESA NUMBER(4) PRIMARY KEY, RAZAO_SOCIAL VARCHAR2(60));"
+        "CREATE TABLE IF NOT EXISTS KORVA_FIS__EMPRESA(CODIGO_EMPRESA NUMBER(4) PRIMARY KEY, RAZAO_SOCIAL "
+        "VARCHAR2(60));"
         "CREATE TABLE IF NOT EXISTS KORVA_FIN__CONTRATO_CAMBIO(ID_CONTRATO_CAMBIO NUMBER(10) PRIMARY KEY,"
         " NUMERO_CONTRATO VARCHAR2(20), DATA_CONTRATO DATE, CODIGO_EMPRESA NUMBER(4), VALOR_TOTAL NUMBER(15,2),"
         " TAXA NUMBER(15,6), OPERACAO CHAR(1));");
     auto stub = [](sqlite3_context* ctx, int, sqlite3_value**) { sqlite3_result_int(ctx, 1); };
     for (const char* f : {"KORVA__PERMISSAO_EMPRESA"})
         sqlite3_create_function_v2(c->handle(), f, 1, SQLITE_UTF8, nullptr, stub, nullptr, nullptr, nullptr);
-    for (const char* f : {"KORVA__PKG_KORVA__GET_NO_INSERT", "KORVA__PKG_KORVA__GET_NO_UPDATE",
-                          "KORVA__PKG_KORVA__GET_NO_DELETE"})
+    for (const char* f :
+         {"KORVA__PKG_KORVA__GET_NO_INSERT", "KORVA__PKG_KORVA__GET_NO_UPDATE", "KORVA__PKG_KORVA__GET_NO_DELETE"})
         sqlite3_create_function_v2(c->handle(), f, 0, SQLITE_UTF8, nullptr, stub, nullptr, nullptr, nullptr);
     c->invalidateCatalog();
     return c;
@@ -82,16 +83,21 @@ std::unique_ptr<hostdb::HostConnection> wideTable() {
     auto c = hostdb::HostConnection::open(":memory:", "ANA");
     std::string ddl = "CREATE TABLE KORVA__LARGA(";
     for (int i = 0; i < 20; ++i)
-        ddl += (i ? ", C" : "C") + std::to_string(i) + (i % 4 == 0 ? " DATE" : i % 4 == 1 ? " VARCHAR2(20)" : " NUMBER(15,2)");
+        ddl += (i ? ", C" : "C") + std::to_string(i) +
+               (i % 4 == 0   ? " DATE"
+                : i % 4 == 1 ? " VARCHAR2(20)"
+                             : " NUMBER(15,2)");
     c->executeNative(ddl + ");");
-    c->executeNative("WITH RECURSIVE N(I) AS (SELECT 1 UNION ALL SELECT I + 1 FROM N WHERE I < 10000) "
-                     "INSERT INTO KORVA__LARGA SELECT " +
-                     [] {
-                         std::string cols;
-                         for (int i = 0; i < 20; ++i)
-                             cols += std::string(i ? ", " : "") + (i % 4 == 1 ? "'texto ' || I" : "I + 0.25");
-                         return cols;
-                     }() + " FROM N");
+    c->executeNative(
+        "WITH RECURSIVE N(I) AS (SELECT 1 UNION ALL SELECT I + 1 FROM N WHERE I < 10000) "
+        "INSERT INTO KORVA__LARGA SELECT " +
+        [] {
+            std::string cols;
+            for (int i = 0; i < 20; ++i)
+                cols += std::string(i ? ", " : "") + (i % 4 == 1 ? "'texto ' || I" : "I + 0.25");
+            return cols;
+        }() +
+        " FROM N");
     return c;
 }
 

@@ -82,7 +82,11 @@ void ListagemToPdf(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(ListagemToPdf)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1)
+BENCHMARK(ListagemToPdf)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
     ->Complexity(benchmark::oN);
 
 int main(int argc, char** argv) {

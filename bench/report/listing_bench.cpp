@@ -17,8 +17,7 @@
 namespace {
 
 struct Listing {
-    report::Report report =
-        report::fixture::listing(report::fixture::contractColumns(), "Listagem de Contratos");
+    report::Report report = report::fixture::listing(report::fixture::contractColumns(), "Listagem de Contratos");
     report::TableDataSource data;
     QTemporaryDir dir;
     QString pdf = dir.filePath("listagem.pdf");
@@ -45,7 +44,11 @@ void ListingToPdf(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(ListingToPdf)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1)
+BENCHMARK(ListingToPdf)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
     ->Complexity(benchmark::oN);
 
 int main(int argc, char** argv) {

@@ -76,7 +76,8 @@ inline SizeFigures runChild(const std::string& self, int rows) {
     const std::string command = "'" + self + "' --rows=" + std::to_string(rows);
     FILE* out = popen(command.c_str(), "r");
     SizeFigures f;
-    if (!out || std::fscanf(out, "%lf %lf %lf %lf", &f.seconds, &f.peakMB, &f.baseMB, &f.wallSeconds) != 4) f.seconds = -1;
+    if (!out || std::fscanf(out, "%lf %lf %lf %lf", &f.seconds, &f.peakMB, &f.baseMB, &f.wallSeconds) != 4)
+        f.seconds = -1;
     if (out) pclose(out);
     if (f.seconds < 0) {
         std::fprintf(stderr, "the run of %d rows did not report\n", rows);
@@ -115,10 +116,11 @@ inline void printSizeRatios(const char* what, int small, int large, int runs) {
     std::printf("%s, %d rows against %d, median of %d fresh processes a size:\n", what, large, small, runs);
     std::printf("time_ratio %.3f\n", median(lt) / median(st));
     std::printf("memory_ratio %.3f\n", median(lp) / median(sp));
-    std::printf("figures: %d rows %.0f ms CPU (%.0f ms wall), peak %.1f MB (%.1f MB above the start); "
-                "%d rows %.0f ms CPU (%.0f ms wall), peak %.1f MB (%.1f MB above the start)\n",
-                small, median(st) * 1000, median(sw) * 1000, median(sp), median(sg), large, median(lt) * 1000,
-                median(lw) * 1000, median(lp), median(lg));
+    std::printf(
+        "figures: %d rows %.0f ms CPU (%.0f ms wall), peak %.1f MB (%.1f MB above the start); "
+        "%d rows %.0f ms CPU (%.0f ms wall), peak %.1f MB (%.1f MB above the start)\n",
+        small, median(st) * 1000, median(sw) * 1000, median(sp), median(sg), large, median(lt) * 1000,
+        median(lw) * 1000, median(lp), median(lg));
 }
 
 // The main of a listing benchmark: --rows=N runs one size; otherwise the registered benchmarks

@@ -13,10 +13,26 @@ namespace {
 
 const std::vector<std::string>& variables() {
     static const std::vector<std::string> names = [] {
-        std::vector<std::string> v{"VALOR", "PERIODO", "TAC_DIA", "VALOR_CAMBIO", "VALOR_CDI", "PERCENTUAL_CDI",
-                                   "SPREAD", "TARIFA", "TAC", "TAXA", "OUTRAS_TARIFAS", "DIAS_ANTECIPACAO",
-                                   "DATA_LIQUIDACAO", "DATA_LIBERACAO", "DATA_INDICE", "VALOR_LIQUIDACAO",
-                                   "ID_INVOICE", "DATA_VINCULACAO", "INICIO_VIGENCIA", "ORDEM_VENDA"};
+        std::vector<std::string> v{"VALOR",
+                                   "PERIODO",
+                                   "TAC_DIA",
+                                   "VALOR_CAMBIO",
+                                   "VALOR_CDI",
+                                   "PERCENTUAL_CDI",
+                                   "SPREAD",
+                                   "TARIFA",
+                                   "TAC",
+                                   "TAXA",
+                                   "OUTRAS_TARIFAS",
+                                   "DIAS_ANTECIPACAO",
+                                   "DATA_LIQUIDACAO",
+                                   "DATA_LIBERACAO",
+                                   "DATA_INDICE",
+                                   "VALOR_LIQUIDACAO",
+                                   "ID_INVOICE",
+                                   "DATA_VINCULACAO",
+                                   "INICIO_VIGENCIA",
+                                   "ORDEM_VENDA"};
         return v;
     }();
     return names;

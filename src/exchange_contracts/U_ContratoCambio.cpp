@@ -37,7 +37,8 @@ std::string contratoCambioSql() {
        CASE WHEN X.VALOR_TOTAL - X.VALOR_VINCULADO < 0 THEN 0 ELSE X.VALOR_TOTAL - X.VALOR_VINCULADO END SALDO_VINCULAR,
        CASE WHEN X.VALOR_VINCULADO - X.VALOR_LIQUIDACAO < 0 THEN 0 ELSE X.VALOR_VINCULADO - X.VALOR_LIQUIDACAO END SALDO_LIQUIDAR
   FROM (SELECT DISTINCT C.ID_CONTRATO_CAMBIO, C.CODIGO_EMPRESA, C.NUMERO_CONTRATO,
-               )" + regras::sqlCodigoOperacao("C.OPERACAO") + R"( OPERACAO,
+               )" +
+           regras::sqlCodigoOperacao("C.OPERACAO") + R"( OPERACAO,
                C.CODIGO_BANCO, C.MOEDA, C.DATA_CONTRATO, C.VALOR_TOTAL, C.VALOR_CAMBIO,
                C.DATA_ENTREGA_DOCUMENTOS, C.DATA_VALIDADE, C.DATA_ENCERRAMENTO,
                C.SEQUENCIAL_CONTA_CORRENTE, C.CODIGO_CONTA_CONTABIL, C.CODIGO_HISTORICO, C.OBSERVACAO,
@@ -48,7 +49,8 @@ std::string contratoCambioSql() {
                CC.CODIGO_INDICE CODIGO_INDICE_CC, ICC.CIFRA CIFRA_CC,
                CT.CONTA, CT.DESCRICAO DESC_CONTA_CONTABIL, H.DESCRICAO DESC_HISTORICO, B.NOME BANCO,
                I.DESCRICAO INDICE, I.CIFRA, OC.DESCRICAO DESC_OBJETO_CUSTO, PF.DESCRICAO PRODUTO_FINANCEIRO,
-               )" + regras::sqlLegendaOperacao("C.OPERACAO") + R"( DESCRICAO_OPERACAO,
+               )" +
+           regras::sqlLegendaOperacao("C.OPERACAO") + R"( DESCRICAO_OPERACAO,
                NVL((SELECT SUM(M.VALOR) FROM KORVA_FIN.MOVIMENTO_CONTRATO_CAMBIO M
                      WHERE M.ID_CONTRATO_CAMBIO = C.ID_CONTRATO_CAMBIO), 0) VALOR_APLICADO,
                NVL((SELECT SUM(D.VALOR) FROM KORVA_FIN.CONTRATO_CAMBIO_MOVIMENTO D
@@ -176,9 +178,17 @@ using namespace exchange_contracts;
 
 const char* const kFormatoValor = "##,###,##0.00";
 const char* const kFormatoTaxa = "##,###,##0.0000";
-const char* const kCamposValor[] = {"VALOR_TOTAL",      "VALOR_APLICADO",  "VALOR_DESPESA",    "SALDO",
-                                    "VALOR_TOTAL_CONVERSAO", "SALDO_VINCULAR", "SALDO_LIQUIDAR", "VALOR_LIQUIDACAO",
-                                    "VALOR_DESAGIO",    "VALOR_CONTRATO_CC", "VALOR_LIQUIDO_CONTRATO_CC"};
+const char* const kCamposValor[] = {"VALOR_TOTAL",
+                                    "VALOR_APLICADO",
+                                    "VALOR_DESPESA",
+                                    "SALDO",
+                                    "VALOR_TOTAL_CONVERSAO",
+                                    "SALDO_VINCULAR",
+                                    "SALDO_LIQUIDAR",
+                                    "VALOR_LIQUIDACAO",
+                                    "VALOR_DESAGIO",
+                                    "VALOR_CONTRATO_CC",
+                                    "VALOR_LIQUIDO_CONTRATO_CC"};
 
 QString q(const char* s) { return QString::fromUtf8(s); }
 
@@ -270,9 +280,8 @@ TF_ContratoCambio::TF_ContratoCambio(QObject* owner) : TF_EntryGrid5(owner, "TF_
     auto* filtro = new QHBoxLayout(Panel_Filtro);
     filtro->setContentsMargins(6, 4, 6, 4);
     lblEmpresa = new ui::Label(Panel_Filtro, "lblEmpresa", "Empresa:");
-    DBLookupComboBox1 = new EmpresaLookup(Panel_Filtro, Q_Empresa, [this] {
-        ui::guard([this] { DBLookupComboBox1CloseUp(DBLookupComboBox1); });
-    });
+    DBLookupComboBox1 = new EmpresaLookup(
+        Panel_Filtro, Q_Empresa, [this] { ui::guard([this] { DBLookupComboBox1CloseUp(DBLookupComboBox1); }); });
     DBLookupComboBox1->setList(DS_Empresa, "CODIGO_EMPRESA", "RAZAO_SOCIAL");
     DBLookupComboBox1->setMinimumWidth(320);
     lblPeriodo = new ui::Label(Panel_Filtro, "lblPeriodo", "Período:");
@@ -410,9 +419,10 @@ void TF_ContratoCambio::MainTableAfterOpen(db::Dataset& ds) {
         mascara.close();
         mascara.paramByName("CODIGO_EMPRESA").setValue(empresa.valueAt(r));
         mascara.open();
-        const QString texto = mascara.isEmpty()
-                                  ? QString()
-                                  : QString::fromStdString(mascara.fieldByName("MASCARA_CONTRATO_CAMBIO").asString()).trimmed();
+        const QString texto =
+            mascara.isEmpty()
+                ? QString()
+                : QString::fromStdString(mascara.fieldByName("MASCARA_CONTRATO_CAMBIO").asString()).trimmed();
         (*mascaras)[codigo] = texto.isEmpty() ? std::string() : texto.toStdString() + ";0";
     }
     db::Field& numero = ds.fieldByName("NUMERO_CONTRATO");

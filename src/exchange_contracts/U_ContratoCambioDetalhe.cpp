@@ -30,7 +30,8 @@ const std::string kProdutoFinanceiroSql = R"(SELECT P.TAXA OUTRAS_TAXAS, P.TAC, 
   JOIN KORVA_FIN.CONTA_CORRENTE CC ON CC.SEQUENCIAL_CONTA_CORRENTE = P.SEQUENCIAL_CONTA_CORRENTE
   LEFT JOIN KORVA_FIN.PARAMETROS PA ON PA.CODIGO_EMPRESA = CC.CODIGO_EMPRESA
   LEFT JOIN KORVA_FIN.ROTINA_CALCULO R ON R.ID_ROTINA_CALCULO = P.ID_ROTINA_CALCULO
- WHERE P.OPERACAO = )" + regras::sqlProdutoDaOperacao(":OPERACAO") + R"(
+ WHERE P.OPERACAO = )" + regras::sqlProdutoDaOperacao(":OPERACAO") +
+                                          R"(
    AND P.CODIGO_BANCO = :CODIGO_BANCO
    AND P.SEQUENCIAL_CONTA_CORRENTE = :SEQUENCIAL_CONTA_CORRENTE
    AND TRUNC(P.INICIO_VIGENCIA) <= TRUNC(:DATA)
@@ -51,7 +52,9 @@ const std::string kContaContabilSql =
     "          FROM KORVA_GER.EMPENHO E\n"
     "          JOIN KORVA_FIS.CONTA_CONTABIL CT ON CT.CONTA = E.CODIGO_EMPENHO\n"
     "         WHERE E.CODIGO_EMPENHO = :CODIGO_EMPENHO\n"
-    "           AND " + regras::sqlEmpresaOuMatriz("CT") + ") X\n"
+    "           AND " +
+    regras::sqlEmpresaOuMatriz("CT") +
+    ") X\n"
     "  LEFT JOIN KORVA_GER.OBJETO_CUSTO OC ON OC.CODIGO_OBJETO_CUSTO = X.CODIGO_OBJETO_CUSTO";
 
 const char* const kContaCorrenteSql =
@@ -64,7 +67,8 @@ const char* const kContaCorrenteSql =
 
 const std::string kContaContabilLeituraSql =
     "SELECT CT.CODIGO_CONTA_CONTABIL, CT.DESCRICAO FROM KORVA_FIS.CONTA_CONTABIL CT\n"
-    " WHERE CT.CONTA = :CONTA AND CT.ATIVA = 1 AND " + regras::sqlEmpresaOuMatriz("CT");
+    " WHERE CT.CONTA = :CONTA AND CT.ATIVA = 1 AND " +
+    regras::sqlEmpresaOuMatriz("CT");
 
 const char* const kHistoricoSql =
     "SELECT DESCRICAO FROM KORVA_FIN.HISTORICO_BANCARIO WHERE CODIGO_HISTORICO_BANCARIO = :CODIGO";
@@ -106,32 +110,32 @@ constexpr int kContendo = 3;
 
 }  // namespace
 
-TF_ContratoCambioDetalhe::TF_ContratoCambioDetalhe(QObject* owner)
-    : TF_DetailGrid5(owner, "TF_ContratoCambioDetalhe") {
+TF_ContratoCambioDetalhe::TF_ContratoCambioDetalhe(QObject* owner) : TF_DetailGrid5(owner, "TF_ContratoCambioDetalhe") {
     setObjectName("F_ContratoCambioDetalhe");
     setWindowTitle("Detalhes do Contrato de Câmbio");
     resize(880, 560);
 
     DS_MainTable = new ui::DataSource(this, "DS_MainTable");
-    using ui::grid_table::Kind;
     using ui::grid_table::fill;
+    using ui::grid_table::Kind;
 
     // --- header
     Panel_Cabecalho = new ui::Panel(this, "Panel_Cabecalho");
     auto* h = new QGridLayout(Panel_Cabecalho);
     h->setContentsMargins(4, 4, 4, 4);
-    fill(*h, Panel_Cabecalho, DS_MainTable, {
-        {Kind::Label, "Label1", "Código", 0, 0},
-        {Kind::Shown, "DBEditID_CONTRATO_CAMBIO", "ID_CONTRATO_CAMBIO", 0, 1, 1, DBEditID_CONTRATO_CAMBIO},
-        {Kind::Label, "Label2", "Empresa", 0, 3},
-        {Kind::Label, "lblNomeEmpresa", "", 0, 4, 2, lblNomeEmpresa},
-        {Kind::Label, "Label3", "Banco", 1, 0},
-        {Kind::Edit, "DBEditCODIGO_BANCO", "CODIGO_BANCO", 1, 1, 1, DBEditCODIGO_BANCO},
-        {Kind::Button, "SpeedButton1", "", 1, 2, 1, SpeedButton1},
-        {Kind::Shown, "DBEditBANCO", "BANCO", 1, 3, 3, DBEditBANCO},
-        {Kind::Label, "Label4", "Número Contrato", 2, 0},
-        {Kind::Edit, "DBEdit1", "NUMERO_CONTRATO", 2, 1, 2, DBEdit1},
-    });
+    fill(*h, Panel_Cabecalho, DS_MainTable,
+         {
+             {Kind::Label, "Label1", "Código", 0, 0},
+             {Kind::Shown, "DBEditID_CONTRATO_CAMBIO", "ID_CONTRATO_CAMBIO", 0, 1, 1, DBEditID_CONTRATO_CAMBIO},
+             {Kind::Label, "Label2", "Empresa", 0, 3},
+             {Kind::Label, "lblNomeEmpresa", "", 0, 4, 2, lblNomeEmpresa},
+             {Kind::Label, "Label3", "Banco", 1, 0},
+             {Kind::Edit, "DBEditCODIGO_BANCO", "CODIGO_BANCO", 1, 1, 1, DBEditCODIGO_BANCO},
+             {Kind::Button, "SpeedButton1", "", 1, 2, 1, SpeedButton1},
+             {Kind::Shown, "DBEditBANCO", "BANCO", 1, 3, 3, DBEditBANCO},
+             {Kind::Label, "Label4", "Número Contrato", 2, 0},
+             {Kind::Edit, "DBEdit1", "NUMERO_CONTRATO", 2, 1, 2, DBEdit1},
+         });
     cxDBRadioGroupOPERACAO = new ui::DBRadioGroup(Panel_Cabecalho, "cxDBRadioGroupOPERACAO", "Operação");
     cxDBRadioGroupOPERACAO->setColumns(3);
     QStringList legendas, codigos;
@@ -143,12 +147,13 @@ TF_ContratoCambioDetalhe::TF_ContratoCambioDetalhe(QObject* owner)
     cxDBRadioGroupOPERACAO->setValues(codigos);
     cxDBRadioGroupOPERACAO->bind(DS_MainTable, "OPERACAO");
     h->addWidget(cxDBRadioGroupOPERACAO, 2, 3, 1, 3);
-    fill(*h, Panel_Cabecalho, DS_MainTable, {
-        {Kind::Label, "Label5", "Conta Corrente", 3, 0},
-        {Kind::Edit, "DBEditCONTA_CORRENTE", "CONTA_CORRENTE", 3, 1, 1, DBEditCONTA_CORRENTE},
-        {Kind::Button, "SpeedButton3", "", 3, 2, 1, SpeedButton3},
-        {Kind::Shown, "DBEditDESC_CONTA_CORRENTE", "DESC_CONTA_CORRENTE", 3, 3, 3, DBEditDESC_CONTA_CORRENTE},
-    });
+    fill(*h, Panel_Cabecalho, DS_MainTable,
+         {
+             {Kind::Label, "Label5", "Conta Corrente", 3, 0},
+             {Kind::Edit, "DBEditCONTA_CORRENTE", "CONTA_CORRENTE", 3, 1, 1, DBEditCONTA_CORRENTE},
+             {Kind::Button, "SpeedButton3", "", 3, 2, 1, SpeedButton3},
+             {Kind::Shown, "DBEditDESC_CONTA_CORRENTE", "DESC_CONTA_CORRENTE", 3, 3, 3, DBEditDESC_CONTA_CORRENTE},
+         });
     h->setColumnStretch(5, 1);
     ClientLayout->addWidget(Panel_Cabecalho);
 
@@ -166,62 +171,69 @@ TF_ContratoCambioDetalhe::TF_ContratoCambioDetalhe(QObject* owner)
 
     // "Geral"
     auto* g = new QGridLayout(tsGeral);
-    fill(*g, tsGeral, DS_MainTable, {
-        {Kind::Label, "Label6", "Data Contrato", 0, 0},
-        {Kind::DateEdit, "DBDateEditDATA_CONTRATO", "DATA_CONTRATO", 0, 1, 1, DBDateEditDATA_CONTRATO},
-        {Kind::Label, "Label7", "Valor Contrato", 0, 2},
-        {Kind::NumEdit, "DBEditVALOR_TOTAL", "VALOR_TOTAL", 0, 3, 1, DBEditVALOR_TOTAL},
-        {Kind::Label, "Label8", "Cotação", 0, 4},
-        {Kind::NumEdit, "DBEditVALOR_CAMBIO", "VALOR_CAMBIO", 0, 5, 1, DBEditVALOR_CAMBIO},
-        {Kind::Label, "Label9", "Vencimento", 1, 0},
-        {Kind::DateEdit, "DBDateEditDATA_VALIDADE", "DATA_VALIDADE", 1, 1, 1, DBDateEditDATA_VALIDADE},
-        {Kind::Label, "Label10", "Encerramento", 1, 2},
-        {Kind::DateEdit, "DBDateEditDATA_ENCERRAMENTO", "DATA_ENCERRAMENTO", 1, 3, 1, DBDateEditDATA_ENCERRAMENTO},
-        {Kind::Label, "Label11", "Data Entrega Docs", 1, 4},
-        {Kind::DateEdit, "DBDateEditDATA_ENTREGA_DOCUMENTOS", "DATA_ENTREGA_DOCUMENTOS", 1, 5, 1, DBDateEditDATA_ENTREGA_DOCUMENTOS},
-        {Kind::Label, "Label12", "Moeda", 2, 0},
-        {Kind::Edit, "DBEditMOEDA", "MOEDA", 2, 1, 1, DBEditMOEDA},
-        {Kind::Button, "SpeedButton2", "", 2, 2, 1, SpeedButton2, Qt::AlignLeft},
-        {Kind::Shown, "DBEditINDICE", "INDICE", 2, 3, 1, DBEditINDICE},
-        {Kind::Label, "Label13", "Valor R$", 2, 4},
-        {Kind::NumEdit, "DBEditVALOR_TOTAL_CONVERSAO", "VALOR_TOTAL_CONVERSAO", 2, 5, 1, DBEditVALOR_TOTAL_CONVERSAO},
-        {Kind::Label, "Label14", "Produto Financeiro", 3, 0},
-        {Kind::NumEdit, "NumEditProdutoFinanceiro", "ID_PRODUTO_FINANCEIRO", 3, 1, 1, NumEditProdutoFinanceiro},
-        {Kind::Button, "BtnBuscaProdutoFinanceiro", "", 3, 2, 1, BtnBuscaProdutoFinanceiro, Qt::AlignLeft},
-        {Kind::Shown, "DBEditPRODUTO_FINANCEIRO", "PRODUTO_FINANCEIRO", 3, 3, 3, DBEditPRODUTO_FINANCEIRO},
-        {Kind::Label, "Label15", "Observação", 4, 0, 1, {}, Qt::AlignTop},
-        {Kind::Memo, "DBMemoOBSERVACAO", "OBSERVACAO", 4, 1, 5, DBMemoOBSERVACAO},
-    });
+    fill(*g, tsGeral, DS_MainTable,
+         {
+             {Kind::Label, "Label6", "Data Contrato", 0, 0},
+             {Kind::DateEdit, "DBDateEditDATA_CONTRATO", "DATA_CONTRATO", 0, 1, 1, DBDateEditDATA_CONTRATO},
+             {Kind::Label, "Label7", "Valor Contrato", 0, 2},
+             {Kind::NumEdit, "DBEditVALOR_TOTAL", "VALOR_TOTAL", 0, 3, 1, DBEditVALOR_TOTAL},
+             {Kind::Label, "Label8", "Cotação", 0, 4},
+             {Kind::NumEdit, "DBEditVALOR_CAMBIO", "VALOR_CAMBIO", 0, 5, 1, DBEditVALOR_CAMBIO},
+             {Kind::Label, "Label9", "Vencimento", 1, 0},
+             {Kind::DateEdit, "DBDateEditDATA_VALIDADE", "DATA_VALIDADE", 1, 1, 1, DBDateEditDATA_VALIDADE},
+             {Kind::Label, "Label10", "Encerramento", 1, 2},
+             {Kind::DateEdit, "DBDateEditDATA_ENCERRAMENTO", "DATA_ENCERRAMENTO", 1, 3, 1, DBDateEditDATA_ENCERRAMENTO},
+             {Kind::Label, "Label11", "Data Entrega Docs", 1, 4},
+             {Kind::DateEdit, "DBDateEditDATA_ENTREGA_DOCUMENTOS", "DATA_ENTREGA_DOCUMENTOS", 1, 5, 1,
+              DBDateEditDATA_ENTREGA_DOCUMENTOS},
+             {Kind::Label, "Label12", "Moeda", 2, 0},
+             {Kind::Edit, "DBEditMOEDA", "MOEDA", 2, 1, 1, DBEditMOEDA},
+             {Kind::Button, "SpeedButton2", "", 2, 2, 1, SpeedButton2, Qt::AlignLeft},
+             {Kind::Shown, "DBEditINDICE", "INDICE", 2, 3, 1, DBEditINDICE},
+             {Kind::Label, "Label13", "Valor R$", 2, 4},
+             {Kind::NumEdit, "DBEditVALOR_TOTAL_CONVERSAO", "VALOR_TOTAL_CONVERSAO", 2, 5, 1,
+              DBEditVALOR_TOTAL_CONVERSAO},
+             {Kind::Label, "Label14", "Produto Financeiro", 3, 0},
+             {Kind::NumEdit, "NumEditProdutoFinanceiro", "ID_PRODUTO_FINANCEIRO", 3, 1, 1, NumEditProdutoFinanceiro},
+             {Kind::Button, "BtnBuscaProdutoFinanceiro", "", 3, 2, 1, BtnBuscaProdutoFinanceiro, Qt::AlignLeft},
+             {Kind::Shown, "DBEditPRODUTO_FINANCEIRO", "PRODUTO_FINANCEIRO", 3, 3, 3, DBEditPRODUTO_FINANCEIRO},
+             {Kind::Label, "Label15", "Observação", 4, 0, 1, {}, Qt::AlignTop},
+             {Kind::Memo, "DBMemoOBSERVACAO", "OBSERVACAO", 4, 1, 5, DBMemoOBSERVACAO},
+         });
     g->setRowStretch(4, 1);
 
     // "Liberação Crédito"
     auto* l = new QGridLayout(tsLiberacaoCredito);
-    fill(*l, tsLiberacaoCredito, DS_MainTable, {
-        {Kind::Label, "Label18", "Conta Contábil", 0, 0, 1, Label18},
-        {Kind::Edit, "DBEditCODIGO_CONTA_CONTABIL", "CONTA", 0, 1, 1, DBEditCODIGO_CONTA_CONTABIL},
-        {Kind::Button, "SpeedButton4", "", 0, 2, 1, SpeedButton4},
-        {Kind::Shown, "DBEditDESC_CONTA_CONTABIL", "DESC_CONTA_CONTABIL", 0, 3, 1, DBEditDESC_CONTA_CONTABIL},
-        {Kind::Label, "Label19", "Histórico", 1, 0},
-        {Kind::Edit, "DBEditCODIGO_HISTORICO", "CODIGO_HISTORICO", 1, 1, 1, DBEditCODIGO_HISTORICO},
-        {Kind::Button, "SpeedButton5", "", 1, 2, 1, SpeedButton5},
-        {Kind::Shown, "DBEditDESC_HISTORICO", "DESC_HISTORICO", 1, 3, 1, DBEditDESC_HISTORICO},
-        {Kind::Label, "Label20", "Data Liberação", 2, 0},
-        {Kind::DateEdit, "cxDBDateEdit1", "DATA_CREDITO", 2, 1, 1, cxDBDateEdit1},
-        {Kind::Label, "Label21", "Objeto Custo", 3, 0},
-        {Kind::Edit, "DBEditCODIGO_OBJETO_CUSTO", "CODIGO_OBJETO_CUSTO", 3, 1, 1, DBEditCODIGO_OBJETO_CUSTO},
-        {Kind::Button, "b_objeto_custo", "", 3, 2, 1, b_objeto_custo},
-        {Kind::Shown, "DBEditDESC_OBJETO_CUSTO", "DESC_OBJETO_CUSTO", 3, 3, 1, DBEditDESC_OBJETO_CUSTO},
-    });
+    fill(*l, tsLiberacaoCredito, DS_MainTable,
+         {
+             {Kind::Label, "Label18", "Conta Contábil", 0, 0, 1, Label18},
+             {Kind::Edit, "DBEditCODIGO_CONTA_CONTABIL", "CONTA", 0, 1, 1, DBEditCODIGO_CONTA_CONTABIL},
+             {Kind::Button, "SpeedButton4", "", 0, 2, 1, SpeedButton4},
+             {Kind::Shown, "DBEditDESC_CONTA_CONTABIL", "DESC_CONTA_CONTABIL", 0, 3, 1, DBEditDESC_CONTA_CONTABIL},
+             {Kind::Label, "Label19", "Histórico", 1, 0},
+             {Kind::Edit, "DBEditCODIGO_HISTORICO", "CODIGO_HISTORICO", 1, 1, 1, DBEditCODIGO_HISTORICO},
+             {Kind::Button, "SpeedButton5", "", 1, 2, 1, SpeedButton5},
+             {Kind::Shown, "DBEditDESC_HISTORICO", "DESC_HISTORICO", 1, 3, 1, DBEditDESC_HISTORICO},
+             {Kind::Label, "Label20", "Data Liberação", 2, 0},
+             {Kind::DateEdit, "cxDBDateEdit1", "DATA_CREDITO", 2, 1, 1, cxDBDateEdit1},
+             {Kind::Label, "Label21", "Objeto Custo", 3, 0},
+             {Kind::Edit, "DBEditCODIGO_OBJETO_CUSTO", "CODIGO_OBJETO_CUSTO", 3, 1, 1, DBEditCODIGO_OBJETO_CUSTO},
+             {Kind::Button, "b_objeto_custo", "", 3, 2, 1, b_objeto_custo},
+             {Kind::Shown, "DBEditDESC_OBJETO_CUSTO", "DESC_OBJETO_CUSTO", 3, 3, 1, DBEditDESC_OBJETO_CUSTO},
+         });
     GroupBoxMovimentoBancario = new ui::GroupBox(tsLiberacaoCredito, "GroupBoxMovimentoBancario", "Movimento Bancário");
     auto* m = new QGridLayout(GroupBoxMovimentoBancario);
-    fill(*m, GroupBoxMovimentoBancario, DS_MainTable, {
-        {Kind::Label, "lblValorContratoCC", "Valor Contrato", 0, 0, 1, lblValorContratoCC},
-        {Kind::Label, "lblValorDesagio", "Valor Deságio na Operação", 0, 1, 1, lblValorDesagio},
-        {Kind::Label, "lblValorLiquido", "Valor Líquido", 0, 2, 1, lblValorLiquido},
-        {Kind::ShownNum, "DBEditVALOR_CONTRATO_CC", "VALOR_CONTRATO_CC", 1, 0, 1, DBEditVALOR_CONTRATO_CC},
-        {Kind::NumEdit, "edtValorDesagioMovimentoBancario", "VALOR_DESAGIO", 1, 1, 1, edtValorDesagioMovimentoBancario},
-        {Kind::ShownNum, "DBEditVALOR_LIQUIDO_CONTRATO_CC", "VALOR_LIQUIDO_CONTRATO_CC", 1, 2, 1, DBEditVALOR_LIQUIDO_CONTRATO_CC},
-    });
+    fill(*m, GroupBoxMovimentoBancario, DS_MainTable,
+         {
+             {Kind::Label, "lblValorContratoCC", "Valor Contrato", 0, 0, 1, lblValorContratoCC},
+             {Kind::Label, "lblValorDesagio", "Valor Deságio na Operação", 0, 1, 1, lblValorDesagio},
+             {Kind::Label, "lblValorLiquido", "Valor Líquido", 0, 2, 1, lblValorLiquido},
+             {Kind::ShownNum, "DBEditVALOR_CONTRATO_CC", "VALOR_CONTRATO_CC", 1, 0, 1, DBEditVALOR_CONTRATO_CC},
+             {Kind::NumEdit, "edtValorDesagioMovimentoBancario", "VALOR_DESAGIO", 1, 1, 1,
+              edtValorDesagioMovimentoBancario},
+             {Kind::ShownNum, "DBEditVALOR_LIQUIDO_CONTRATO_CC", "VALOR_LIQUIDO_CONTRATO_CC", 1, 2, 1,
+              DBEditVALOR_LIQUIDO_CONTRATO_CC},
+         });
     l->addWidget(GroupBoxMovimentoBancario, 4, 0, 1, 4);
     l->setColumnStretch(3, 1);
     l->setRowStretch(5, 1);
@@ -229,12 +241,13 @@ TF_ContratoCambioDetalhe::TF_ContratoCambioDetalhe(QObject* owner)
     // "Invoices Vinculadas": the totals and the link grid whose captions follow the currency;
     // the links themselves come with their own unit.
     auto* iv = new QGridLayout(tsInvoicesVinculadas);
-    fill(*iv, tsInvoicesVinculadas, DS_MainTable, {
-        {Kind::Label, "lblTotalVinculado", "Total Vinculado", 0, 0, 1, lblTotalVinculado},
-        {Kind::Label, "lblDespesasFinanceiras", "Despesas Financeiras", 0, 1, 1, lblDespesasFinanceiras},
-        {Kind::Label, "lblSaldoVincular", "Saldo a Vincular", 0, 2, 1, lblSaldoVincular},
-        {Kind::Label, "lblSaldoLiquidar", "Saldo a Liquidar", 0, 3, 1, lblSaldoLiquidar},
-    });
+    fill(*iv, tsInvoicesVinculadas, DS_MainTable,
+         {
+             {Kind::Label, "lblTotalVinculado", "Total Vinculado", 0, 0, 1, lblTotalVinculado},
+             {Kind::Label, "lblDespesasFinanceiras", "Despesas Financeiras", 0, 1, 1, lblDespesasFinanceiras},
+             {Kind::Label, "lblSaldoVincular", "Saldo a Vincular", 0, 2, 1, lblSaldoVincular},
+             {Kind::Label, "lblSaldoLiquidar", "Saldo a Liquidar", 0, 3, 1, lblSaldoLiquidar},
+         });
     grdInvoicesVinculadas = new ui::DBGrid(tsInvoicesVinculadas, "grdInvoicesVinculadas");
     grdInvoicesVinculadas->setColumns({ui::GridColumn{"VALOR", "Valor"}});
     grdInvoicesVinculadas->SetReadOnly(true);
@@ -251,7 +264,9 @@ TF_ContratoCambioDetalhe::TF_ContratoCambioDetalhe(QObject* owner)
     Q_ProdutoFinanceiro.setSql(kProdutoFinanceiroSql);
 
     // --- handlers
-    auto on = [this](void (TF_ContratoCambioDetalhe::*h)(QObject*)) { return [this, h](QObject* s) { (this->*h)(s); }; };
+    auto on = [this](void (TF_ContratoCambioDetalhe::*h)(QObject*)) {
+        return [this, h](QObject* s) { (this->*h)(s); };
+    };
     PageControl1->OnChange = on(&TF_ContratoCambioDetalhe::PageControl1Change);
     cxDBRadioGroupOPERACAO->OnClick = on(&TF_ContratoCambioDetalhe::cxDBRadioGroupOPERACAOClick);
     BtnBuscaProdutoFinanceiro->OnClick = on(&TF_ContratoCambioDetalhe::BtnBuscaProdutoFinanceiroClick);
@@ -267,11 +282,12 @@ TF_ContratoCambioDetalhe::TF_ContratoCambioDetalhe(QObject* owner)
     using T = TF_ContratoCambioDetalhe;
     ligaBusca(SpeedButton1, DBEditCODIGO_BANCO, "CODIGO_BANCO", &T::PesquisaBanco, &T::DBEditCODIGO_BANCOExit);
     ligaBusca(SpeedButton2, DBEditMOEDA, "MOEDA", &T::PesquisaMoeda, &T::DBEditMOEDAExit);
-    ligaBusca(SpeedButton3, DBEditCONTA_CORRENTE, "CONTA_CORRENTE", &T::PesquisaContaCorrente, &T::DBEditCONTA_CORRENTEExit,
-              &T::ContaCorrenteSemEscolha);
+    ligaBusca(SpeedButton3, DBEditCONTA_CORRENTE, "CONTA_CORRENTE", &T::PesquisaContaCorrente,
+              &T::DBEditCONTA_CORRENTEExit, &T::ContaCorrenteSemEscolha);
     ligaBusca(SpeedButton4, DBEditCODIGO_CONTA_CONTABIL, "CONTA", &T::PesquisaContaContabil,
               &T::DBEditCODIGO_CONTA_CONTABILExit);
-    ligaBusca(SpeedButton5, DBEditCODIGO_HISTORICO, "CODIGO_HISTORICO", &T::PesquisaHistorico, &T::DBEditCODIGO_HISTORICOExit);
+    ligaBusca(SpeedButton5, DBEditCODIGO_HISTORICO, "CODIGO_HISTORICO", &T::PesquisaHistorico,
+              &T::DBEditCODIGO_HISTORICOExit);
     ligaBusca(b_objeto_custo, DBEditCODIGO_OBJETO_CUSTO, "CODIGO_OBJETO_CUSTO", &T::PesquisaObjetoCusto,
               &T::DBEditCODIGO_OBJETO_CUSTOExit);
     ui::bindSearchKey(*NumEditProdutoFinanceiro, *BtnBuscaProdutoFinanceiro);
@@ -334,10 +350,9 @@ void TF_ContratoCambioDetalhe::FormShow(QObject* sender) {
 }
 
 void TF_ContratoCambioDetalhe::bloqueiaCampos(bool alterando) {
-    ui::Control* travados[] = {cxDBRadioGroupOPERACAO, DBEditCODIGO_BANCO,        SpeedButton1,
-                               NumEditProdutoFinanceiro, BtnBuscaProdutoFinanceiro, DBEditMOEDA,
-                               SpeedButton2,           DBEditVALOR_CAMBIO,        DBEditCONTA_CORRENTE,
-                               SpeedButton3,           cxDBDateEdit1};
+    ui::Control* travados[] = {cxDBRadioGroupOPERACAO,    DBEditCODIGO_BANCO, SpeedButton1, NumEditProdutoFinanceiro,
+                               BtnBuscaProdutoFinanceiro, DBEditMOEDA,        SpeedButton2, DBEditVALOR_CAMBIO,
+                               DBEditCONTA_CORRENTE,      SpeedButton3,       cxDBDateEdit1};
     for (ui::Control* c : travados) {
         c->SetEnabled(!alterando);
         c->SetColor(alterando ? ui::clMenu : ui::clWhite);
@@ -417,8 +432,9 @@ void TF_ContratoCambioDetalhe::NumEditProdutoFinanceiroExit(QObject*) {
         if (emEdicao()) campo("PRODUTO_FINANCEIRO").setValue(Q_ProdutoFinanceiro.fieldByName("DESCRICAO").value());
         return;
     }
-    ui::MessageDlg("Produto Financeiro não encontrado para esse Banco, Conta Corrente e Data Validade. Por favor Verifique!",
-                   ui::MsgType::Warning, ui::Buttons::Ok);
+    ui::MessageDlg(
+        "Produto Financeiro não encontrado para esse Banco, Conta Corrente e Data Validade. Por favor Verifique!",
+        ui::MsgType::Warning, ui::Buttons::Ok);
     LimpaCamposProdutoFinanceiro();
     if (ui::CanFocus(NumEditProdutoFinanceiro)) ui::guard([this] { ui::SetFocus(NumEditProdutoFinanceiro); });
 }
@@ -446,7 +462,8 @@ void TF_ContratoCambioDetalhe::BtnBuscaProdutoFinanceiroClick(QObject*) {
     const text::Variant v = pesquisa5(sql, 1, "Descrição", kContendo, 2, vinculos);
     if (v.isNull() || !emEdicao()) return;
     campo("ID_PRODUTO_FINANCEIRO").setValue(v);
-    campo("PRODUTO_FINANCEIRO").setValue(BuscaValor("KORVA_FIN.PRODUTO_FINANCEIRO", "Descricao", "ID_PRODUTO_FINANCEIRO", v));
+    campo("PRODUTO_FINANCEIRO")
+        .setValue(BuscaValor("KORVA_FIN.PRODUTO_FINANCEIRO", "Descricao", "ID_PRODUTO_FINANCEIRO", v));
 }
 
 // ------------------------------------------------------------------ field lookups
@@ -550,11 +567,13 @@ text::Variant TF_ContratoCambioDetalhe::PesquisaContaContabil() {
     std::string sql =
         "SELECT NVL(CT.DESCRICAO, '-') \"Descrição\", CT.CONTA \"Conta\"\n"
         "  FROM KORVA_FIS.CONTA_CONTABIL CT JOIN KORVA_GER.EMPENHO E ON CT.CONTA = E.CODIGO_EMPENHO\n"
-        " WHERE CT.ATIVA = 1 AND " + regras::sqlEmpresaOuMatriz("CT");
+        " WHERE CT.ATIVA = 1 AND " +
+        regras::sqlEmpresaOuMatriz("CT");
     // With the unified chart only accounts without children take postings.
     if (plano_contas_unificado == 1)
         sql += "\n   AND CT.CONTA IN (SELECT C2.CONTA FROM KORVA_FIS.CONTA_CONTABIL C2 WHERE " +
-               regras::sqlEmpresaOuMatriz("C2") + " AND KORVA_FIS.PKG_CONTA_CONTABIL.POSSUI_FILHOS(C2.CODIGO_CONTA_CONTABIL) = 0)";
+               regras::sqlEmpresaOuMatriz("C2") +
+               " AND KORVA_FIS.PKG_CONTA_CONTABIL.POSSUI_FILHOS(C2.CODIGO_CONTA_CONTABIL) = 0)";
     return pesquisa5(sql, 2, "Descrição", kIniciado, 1, {{"EMPRESA", campo("CODIGO_EMPRESA").value()}});
 }
 
@@ -579,8 +598,9 @@ void TF_ContratoCambioDetalhe::DBEditCODIGO_CONTA_CONTABILExit(QObject*) {
 }
 
 text::Variant TF_ContratoCambioDetalhe::PesquisaHistorico() {
-    return pesquisa5("SELECT DESCRICAO \"Descrição\", CODIGO_HISTORICO_BANCARIO \"Código\" FROM KORVA_FIN.HISTORICO_BANCARIO",
-                     2, "Descrição", kIniciado, 1);
+    return pesquisa5(
+        "SELECT DESCRICAO \"Descrição\", CODIGO_HISTORICO_BANCARIO \"Código\" FROM KORVA_FIN.HISTORICO_BANCARIO", 2,
+        "Descrição", kIniciado, 1);
 }
 
 void TF_ContratoCambioDetalhe::DBEditCODIGO_HISTORICOExit(QObject*) {
@@ -599,20 +619,24 @@ void TF_ContratoCambioDetalhe::DBEditCODIGO_HISTORICOExit(QObject*) {
 }
 
 text::Variant TF_ContratoCambioDetalhe::PesquisaObjetoCusto() {
-    std::string sql = "SELECT OC.DESCRICAO \"Descrição\", OC.CODIGO_OBJETO_CUSTO \"Código\" FROM KORVA_GER.OBJETO_CUSTO OC\n"
-                      " WHERE OC.ATIVO = 1";
+    std::string sql =
+        "SELECT OC.DESCRICAO \"Descrição\", OC.CODIGO_OBJETO_CUSTO \"Código\" FROM KORVA_GER.OBJETO_CUSTO OC\n"
+        " WHERE OC.ATIVO = 1";
     pesquisa::Vinculos vinculos;
     if (plano_contas_unificado != 0) {
         verifica_conta_contabil(campo("CONTA").value());
         if (plano_contas_unificado == 1 && !Q_ContaContabil.isEmpty() &&
             Q_ContaContabil.fieldByName("POSSUI_OBJETO_CUSTO").asInteger() > 1) {
-            sql += "\n   AND OC.CODIGO_OBJETO_CUSTO IN (SELECT X.CODIGO_OBJETO_CUSTO FROM KORVA_FIS.CONTA_CONTABIL_OBJETO_CUSTO X"
-                   " WHERE X.CODIGO_CONTA_CONTABIL = :CONTA_CONTABIL)";
+            sql +=
+                "\n   AND OC.CODIGO_OBJETO_CUSTO IN (SELECT X.CODIGO_OBJETO_CUSTO FROM "
+                "KORVA_FIS.CONTA_CONTABIL_OBJETO_CUSTO X"
+                " WHERE X.CODIGO_CONTA_CONTABIL = :CONTA_CONTABIL)";
             vinculos.emplace_back("CONTA_CONTABIL", Q_ContaContabil.fieldByName("CODIGO_CONTA_CONTABIL").value());
         }
     } else {
-        sql += "\n   AND OC.CODIGO_OBJETO_CUSTO IN (SELECT EC.CODIGO_OBJETO_CUSTO FROM KORVA_GER.EMPENHO_CONTA EC"
-               " WHERE EC.CODIGO_EMPENHO = :EMPENHO AND EC.CODIGO_EMPRESA = :EMPRESA)";
+        sql +=
+            "\n   AND OC.CODIGO_OBJETO_CUSTO IN (SELECT EC.CODIGO_OBJETO_CUSTO FROM KORVA_GER.EMPENHO_CONTA EC"
+            " WHERE EC.CODIGO_EMPENHO = :EMPENHO AND EC.CODIGO_EMPRESA = :EMPRESA)";
         vinculos.emplace_back("EMPENHO", campo("CONTA").value());
         vinculos.emplace_back("EMPRESA", campo("CODIGO_EMPRESA").value());
     }
@@ -622,7 +646,8 @@ text::Variant TF_ContratoCambioDetalhe::PesquisaObjetoCusto() {
 void TF_ContratoCambioDetalhe::DBEditCODIGO_OBJETO_CUSTOExit(QObject*) {
     if (!emEdicao()) return;
     campo("DESC_OBJETO_CUSTO")
-        .setValue(BuscaValor("KORVA_GER.OBJETO_CUSTO", "DESCRICAO", "CODIGO_OBJETO_CUSTO", campo("CODIGO_OBJETO_CUSTO").value()));
+        .setValue(BuscaValor("KORVA_GER.OBJETO_CUSTO", "DESCRICAO", "CODIGO_OBJETO_CUSTO",
+                             campo("CODIGO_OBJETO_CUSTO").value()));
 }
 
 void TF_ContratoCambioDetalhe::verifica_conta_contabil(const text::Variant& codigo_empenho) {
@@ -691,8 +716,8 @@ void TF_ContratoCambioDetalhe::atribuirCifraMoeda() {
     for (auto& c : colunas)
         if (c.field == "VALOR") c.caption = "Valor";
     if (campo("MOEDA").asFloat() > 0) {
-        const QString cifra =
-            QString::fromStdString(text::toText(BuscaValor("KORVA_FIN.INDICE", "CIFRA", "CODIGO_INDICE", campo("MOEDA").value())));
+        const QString cifra = QString::fromStdString(
+            text::toText(BuscaValor("KORVA_FIN.INDICE", "CIFRA", "CODIGO_INDICE", campo("MOEDA").value())));
         for (ui::Label* r : rotulos) r->setText(r->text() + " (" + cifra + ")");
         if (!cifra.isEmpty())
             for (auto& c : colunas)
@@ -756,8 +781,9 @@ void TF_ContratoCambioDetalhe::VerificaGravacao(db::Dataset& contrato) {
         return Q_ContaContabil.isEmpty() ? 0 : Q_ContaContabil.fieldByName("POSSUI_OBJETO_CUSTO").asInteger();
     };
     g.objetoPermitido = [&] {
-        auto q = consulta(kObjetoPermitidoSql, {{"OBJETO", f("CODIGO_OBJETO_CUSTO").value()},
-                                                {"CONTA_CONTABIL", Q_ContaContabil.fieldByName("CODIGO_CONTA_CONTABIL").value()}});
+        auto q = consulta(kObjetoPermitidoSql,
+                          {{"OBJETO", f("CODIGO_OBJETO_CUSTO").value()},
+                           {"CONTA_CONTABIL", Q_ContaContabil.fieldByName("CODIGO_CONTA_CONTABIL").value()}});
         return q->fields().front()->asInteger() > 0;
     };
     if (const auto recusa = regras::verificaGravacao(g)) recusaGravacao(*recusa);

@@ -149,6 +149,7 @@ private:
     // A code edit with its search button: the button writes the search's choice into the field
     // and runs the field's exit (or `semEscolha` when there is no choice); F3 in the edit presses it.
     void ligaBusca(ui::SpeedButton* botao, ui::DBEdit* codigo, const char* field,
-                   text::Variant (TF_ContratoCambioDetalhe::*pesquisa)(), void (TF_ContratoCambioDetalhe::*saida)(QObject*),
+                   text::Variant (TF_ContratoCambioDetalhe::*pesquisa)(),
+                   void (TF_ContratoCambioDetalhe::*saida)(QObject*),
                    void (TF_ContratoCambioDetalhe::*semEscolha)() = nullptr);
 };

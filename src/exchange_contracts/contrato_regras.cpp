@@ -75,7 +75,8 @@ std::string sqlProdutoDaOperacao(std::string_view expr) { return decode(expr, &O
 std::string sqlEmpresaOuMatriz(std::string_view alias) {
     const std::string a(alias);
     return "(" + a + ".CODIGO_EMPRESA = :EMPRESA OR " + a +
-           ".CODIGO_EMPRESA IN (SELECT F.CODIGO_EMPRESA FROM KORVA_FIS.FILIAL F WHERE F.CODIGO_EMPRESA_FILIAL = :EMPRESA))";
+           ".CODIGO_EMPRESA IN (SELECT F.CODIGO_EMPRESA FROM KORVA_FIS.FILIAL F WHERE F.CODIGO_EMPRESA_FILIAL = "
+           ":EMPRESA))";
 }
 
 std::optional<std::string> recusaInclusao(std::int64_t empresa) {

@@ -57,24 +57,12 @@ ConexaoPropria ConexaoPropria::leConfiguracao() {
 }
 
 text::StringList parametrosPadrao() {
-    return {"NET PROTOCOL=TNS",
-            "OPEN MODE=READ/WRITE",
-            "SCHEMA CACHE SIZE=8",
-            "LANGDRIVER=BLLT1PT0",
-            "SQLQRYMODE=SERVER",
-            "SQLPASSTHRU MODE=SHARED AUTOCOMMIT",
-            "SCHEMA CACHE TIME=-1",
-            "MAX ROWS=-1",
-            "BATCH COUNT=200",
-            "ENABLE SCHEMA CACHE=FALSE",
-            "SCHEMA CACHE DIR=",
-            "ENABLE BCD=FALSE",
-            "ENABLE INTEGERS=FALSE",
-            "LIST SYNONYMS=NONE",
-            "ROWSET SIZE=20",
-            "BLOBS TO CACHE=6144",
-            "BLOB SIZE=8192",
-            "DEFAULT COMPANY=1"};
+    return {"NET PROTOCOL=TNS",          "OPEN MODE=READ/WRITE", "SCHEMA CACHE SIZE=8",
+            "LANGDRIVER=BLLT1PT0",       "SQLQRYMODE=SERVER",    "SQLPASSTHRU MODE=SHARED AUTOCOMMIT",
+            "SCHEMA CACHE TIME=-1",      "MAX ROWS=-1",          "BATCH COUNT=200",
+            "ENABLE SCHEMA CACHE=FALSE", "SCHEMA CACHE DIR=",    "ENABLE BCD=FALSE",
+            "ENABLE INTEGERS=FALSE",     "LIST SYNONYMS=NONE",   "ROWSET SIZE=20",
+            "BLOBS TO CACHE=6144",       "BLOB SIZE=8192",       "DEFAULT COMPANY=1"};
 }
 
 std::int64_t parametroInteiro(const text::StringList& params, std::string_view name, std::int64_t fallback) {

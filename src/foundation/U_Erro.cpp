@@ -57,7 +57,8 @@ TF_Erro::TF_Erro(QObject* owner) : ui::Form(owner, "TF_Erro") {
     SpeedButton1->OnClick = [this](QObject* s) { SpeedButton1Click(s); };
 
     PopupMenu1 = new ui::PopupMenu(this, "PopupMenu1");
-    Copiarinformaestcnicas1 = PopupMenu1->addItem("Copiarinformaestcnicas1", QStringLiteral("Copiar informações técnicas"));
+    Copiarinformaestcnicas1 =
+        PopupMenu1->addItem("Copiarinformaestcnicas1", QStringLiteral("Copiar informações técnicas"));
     Fechar1 = PopupMenu1->addItem("Fechar1", QStringLiteral("Fechar"), QKeySequence(Qt::Key_Return));
     PopupMenu1->setShortcutTarget(Memo1, Qt::WidgetWithChildrenShortcut);
     Copiarinformaestcnicas1->OnClick = [this](QObject* s) { Copiarinformaestcnicas1Click(s); };
@@ -107,8 +108,7 @@ void TF_Erro::Translate(QObject*, const std::exception& e) {
                 raw = "Erro inesperado.";
             }
             mostra(raw, QString::fromStdString(raw));
-        } catch (...) {
-        }
+        } catch (...) {}
     }
 }
 
@@ -140,9 +140,8 @@ void TF_Erro::accounting(const std::string& raw) {
     TF_ProcessarContabilizacaoInconsistencia* list = nullptr;
     try {
         list = ui::createWith<TF_ProcessarContabilizacaoInconsistencia>(
-            &ui::Application::instance(), [](TF_ProcessarContabilizacaoInconsistencia* f) {
-                F_ProcessarContabilizacaoInconsistencia = f;
-            });
+            &ui::Application::instance(),
+            [](TF_ProcessarContabilizacaoInconsistencia* f) { F_ProcessarContabilizacaoInconsistencia = f; });
         list->Q_Inconsistencia.close();
         list->Q_Inconsistencia.open();
         if (!list->Q_Inconsistencia.isEmpty()) {
@@ -155,8 +154,9 @@ void TF_Erro::accounting(const std::string& raw) {
     if (list) ui::destroy(list);
     F_ProcessarContabilizacaoInconsistencia = nullptr;
     try {
-        executa("BEGIN  KORVA_FIS.PKG_INCONSISTENCIA_CONTABIL.zera_inconsistencia;  DELETE "
-                "KORVA_FIS.INCONSISTENCIA_CONTABILIZACAO;END;");
+        executa(
+            "BEGIN  KORVA_FIS.PKG_INCONSISTENCIA_CONTABIL.zera_inconsistencia;  DELETE "
+            "KORVA_FIS.INCONSISTENCIA_CONTABILIZACAO;END;");
     } catch (const std::exception& e) {
         ordinary(SemSegredos(e.what()));
     }
@@ -176,8 +176,7 @@ void TF_Erro::mostra(const std::string& raw, const QString& shown) {
         Memo1->setTextSilently(p.shown);
         try {
             ShowModal();
-        } catch (...) {
-        }
+        } catch (...) {}
     }
     showing_ = false;
 }

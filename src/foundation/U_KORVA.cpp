@@ -18,7 +18,9 @@
 
 namespace {
 
-std::string upper(std::string_view s) { return QString::fromUtf8(s.data(), qsizetype(s.size())).toUpper().toStdString(); }
+std::string upper(std::string_view s) {
+    return QString::fromUtf8(s.data(), qsizetype(s.size())).toUpper().toStdString();
+}
 
 // ---- names put into statements ----------------------------------------------------------------------
 //
@@ -81,7 +83,8 @@ public:
                 if (!aggregate) nomeInvalido(text::trim(item));
                 continue;
             }
-            if (!known(m[2].matched ? upper(m[2].str()) : std::string(), upper(m[3].str()))) nomeInvalido(text::trim(item));
+            if (!known(m[2].matched ? upper(m[2].str()) : std::string(), upper(m[3].str())))
+                nomeInvalido(text::trim(item));
         }
     }
 
@@ -138,9 +141,9 @@ text::Variant buscaValor(std::string_view tabela, std::string_view campo, std::s
     return q.field(0).value();
 }
 
-std::unique_ptr<db::Params> buscaRegistro(std::string_view tabela, std::string_view campos,
-                                          std::string_view campoChave, const text::Variant& valorChave,
-                                          std::string_view condicao, const Vinculos* vinculos) {
+std::unique_ptr<db::Params> buscaRegistro(std::string_view tabela, std::string_view campos, std::string_view campoChave,
+                                          const text::Variant& valorChave, std::string_view condicao,
+                                          const Vinculos* vinculos) {
     db::Query q(DataBase());
     abreBusca(q, tabela, campos, campoChave, valorChave, condicao, vinculos);
     if (q.isEmpty()) return nullptr;
@@ -223,15 +226,14 @@ text::Variant BuscaValor(std::string_view tabela, std::string_view campo, std::s
     return buscaValor(tabela, campo, campoChave, valorChave, condicao, &vinculos);
 }
 
-std::unique_ptr<db::Params> BuscaRegistro(std::string_view tabela, std::string_view campos,
-                                          std::string_view campoChave, const text::Variant& valorChave,
-                                          std::string_view condicao) {
+std::unique_ptr<db::Params> BuscaRegistro(std::string_view tabela, std::string_view campos, std::string_view campoChave,
+                                          const text::Variant& valorChave, std::string_view condicao) {
     return buscaRegistro(tabela, campos, campoChave, valorChave, condicao, nullptr);
 }
 
-std::unique_ptr<db::Params> BuscaRegistro(std::string_view tabela, std::string_view campos,
-                                          std::string_view campoChave, const text::Variant& valorChave,
-                                          std::string_view condicao, const Vinculos& vinculos) {
+std::unique_ptr<db::Params> BuscaRegistro(std::string_view tabela, std::string_view campos, std::string_view campoChave,
+                                          const text::Variant& valorChave, std::string_view condicao,
+                                          const Vinculos& vinculos) {
     return buscaRegistro(tabela, campos, campoChave, valorChave, condicao, &vinculos);
 }
 
@@ -461,9 +463,9 @@ namespace {
 
 struct EditLook {
     std::initializer_list<const char*> classes;
-    bool setsEnabled;      // the edit look enables the control
-    bool touchesTabStop;   // tab stop on in the edit look
-    bool tabStopInView;    // tab stop kept in the view look
+    bool setsEnabled;     // the edit look enables the control
+    bool touchesTabStop;  // tab stop on in the edit look
+    bool tabStopInView;   // tab stop kept in the view look
 };
 
 // By exact class; a class derived from one of these is left alone.
@@ -513,8 +515,8 @@ void ModoEdicaoControles(QWidget* container, bool edicao) {
             c->SetEnabled(edicao);
         } else if (ui::isA(child, "TcxDBRadioGroup")) {
             c->SetReadOnly(!edicao);
-        } else if (ui::isAnyOf(child, {"TcxDateEdit", "TcxDBDateEdit", "TDBLookupComboBox", "TcxDBCalcEdit",
-                                       "TDBComboBox"})) {
+        } else if (ui::isAnyOf(child,
+                               {"TcxDateEdit", "TcxDBDateEdit", "TDBLookupComboBox", "TcxDBCalcEdit", "TDBComboBox"})) {
             ModoEdicaoControle(child, edicao);
         }
     }
@@ -543,7 +545,8 @@ void FocaControle(QWidget* control) {
     for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
         QWidget* w = *it;
         if (auto* sheet = dynamic_cast<ui::TabSheet*>(w); sheet && ui::isA(w, "TTabSheet")) {
-            if (auto* pages = dynamic_cast<ui::PageControl*>(ui::parentControl(w)); pages && ui::isA(pages, "TPageControl"))
+            if (auto* pages = dynamic_cast<ui::PageControl*>(ui::parentControl(w));
+                pages && ui::isA(pages, "TPageControl"))
                 pages->setActivePage(sheet);
         }
         if (ui::CanFocus(w)) ui::SetFocus(w);

@@ -47,12 +47,11 @@ text::Variant BuscaValor(std::string_view tabela, std::string_view campo, std::s
 
 // The same statement with a column list: one parameter per column of the first row (named as the
 // column, typed as its field, the value as text, "" for null); nullptr when there is no row.
-std::unique_ptr<db::Params> BuscaRegistro(std::string_view tabela, std::string_view campos,
-                                          std::string_view campoChave, const text::Variant& valorChave,
-                                          std::string_view condicao = {});
-std::unique_ptr<db::Params> BuscaRegistro(std::string_view tabela, std::string_view campos,
-                                          std::string_view campoChave, const text::Variant& valorChave,
-                                          std::string_view condicao, const Vinculos& vinculos);
+std::unique_ptr<db::Params> BuscaRegistro(std::string_view tabela, std::string_view campos, std::string_view campoChave,
+                                          const text::Variant& valorChave, std::string_view condicao = {});
+std::unique_ptr<db::Params> BuscaRegistro(std::string_view tabela, std::string_view campos, std::string_view campoChave,
+                                          const text::Variant& valorChave, std::string_view condicao,
+                                          const Vinculos& vinculos);
 
 // A column of KORVA.CONFIG_KORVA (its one row); null when the table is empty.
 text::Variant LeConfiguracao(std::string_view coluna);

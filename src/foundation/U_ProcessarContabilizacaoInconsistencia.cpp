@@ -8,8 +8,8 @@
 #include "U_Datamodule_Library.h"
 #include "U_KORVA.h"
 #include "forms/U_RelatorioInconsistencia.h"
-#include "platform/ui/glyphs.h"
 #include "platform/text/format.h"
+#include "platform/ui/glyphs.h"
 
 TF_ProcessarContabilizacaoInconsistencia* F_ProcessarContabilizacaoInconsistencia = nullptr;
 

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "U_Datamodule_Library.h"
 #include "U_ContratoCambio.h"
+#include "U_Datamodule_Library.h"
 #include "U_Erro.h"
 #include "U_KORVA.h"
 #include "forms/C_FiltroGlobal2.h"
@@ -98,8 +98,8 @@ void dbSync(db::Connection* handle) {
 
 void openContractList(bool modal) {
     load();
-    TF_ContratoCambio* screen = ui::createWith<TF_ContratoCambio>(
-        &ui::Application::instance(), [](TF_ContratoCambio* f) { F_ContratoCambio = f; });
+    TF_ContratoCambio* screen = ui::createWith<TF_ContratoCambio>(&ui::Application::instance(),
+                                                                  [](TF_ContratoCambio* f) { F_ContratoCambio = f; });
     // A modal list goes when its call returns, also when something failed on the way.
     struct Release {
         TF_ContratoCambio* screen;
@@ -114,8 +114,7 @@ void openContractList(bool modal) {
     if (modal) {
         if (clocksDiffer(server, local))
             ui::MessageDlg(QString::fromUtf8(kClockWarning), ui::MsgType::Warning, ui::Buttons::Ok);
-        else
-            screen->ShowModal();
+        else screen->ShowModal();
     } else {
         screen->Show();
     }

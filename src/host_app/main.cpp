@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "command_line.h"
 #include "hostdb/host_connection.h"
 #include "hostdb/schema.h"
-#include "command_line.h"
 #include "open_command.h"
 #include "script_player.h"
 
@@ -17,8 +17,8 @@ namespace {
 constexpr int kBadArguments = 2;
 
 using host::Args;
-using host::UsageError;
 using host::upper;
+using host::UsageError;
 
 // One cell of the printed table: tabs and line breaks escaped so that the table keeps its shape.
 std::string cell(const text::Variant& v) {

@@ -43,19 +43,22 @@ std::string findLibrary(const std::string& option) {
     const std::filesystem::path dir = QCoreApplication::applicationDirPath().toStdString();
     for (const auto& p : {dir / kLibraryFile, dir / ".." / "host" / kLibraryFile})
         if (std::filesystem::exists(p)) return std::filesystem::weakly_canonical(p).string();
-    throw std::runtime_error(std::string("cannot find ") + kLibraryFile + " beside korva-host (give --library PATH or KORVA_LIBRARY)");
+    throw std::runtime_error(std::string("cannot find ") + kLibraryFile +
+                             " beside korva-host (give --library PATH or KORVA_LIBRARY)");
 }
 
 // 1, 2 or 3 for --language; a positive number for --company.
 std::string checkedNumber(const std::string& value, int low, int high) {
-    if (value.empty() || value.size() > 9 || value.find_first_not_of("0123456789") != std::string::npos) throw UsageError{};
+    if (value.empty() || value.size() > 9 || value.find_first_not_of("0123456789") != std::string::npos)
+        throw UsageError{};
     const int n = std::stoi(value);
     if (n < low || n > high) throw UsageError{};
     return std::to_string(n);
 }
 
 // The host's session rows: *BDE* names in the order of n_value; the library reads and deletes them.
-void writeSessionRows(db::Connection& c, const std::string& user, const std::string& language, const std::string& company) {
+void writeSessionRows(db::Connection& c, const std::string& user, const std::string& language,
+                      const std::string& company) {
     const std::pair<const char*, std::string> rows[] = {
         {"*BDE*USER NAME", user},
         {"*BDE*LANGUAGE", language},
@@ -78,7 +81,8 @@ double clockDays(const std::string& value) {
     if (!t.isValid()) throw UsageError{};
     const QDate d = t.date();
     const QTime h = t.time();
-    return text::encodeDate(d.year(), d.month(), d.day()).days + text::encodeTime(h.hour(), h.minute(), h.second()).days;
+    return text::encodeDate(d.year(), d.month(), d.day()).days +
+           text::encodeTime(h.hour(), h.minute(), h.second()).days;
 }
 
 std::vector<ScriptLine> readScript(const std::string& file) {
@@ -149,7 +153,8 @@ int cmdOpen(int argc, char** argv) {
     std::optional<ScriptPlayer> player;
     bool inLoop = false;
     if (!lines.empty()) {
-        player.emplace(std::move(lines), QString::fromStdString(script.empty() ? "korva-host" : script), connection.get());
+        player.emplace(std::move(lines), QString::fromStdString(script.empty() ? "korva-host" : script),
+                       connection.get());
         app.setQuitOnLastWindowClosed(false);
     }
     int status = 0;

@@ -1,10 +1,6 @@
 #include "script_player.h"
 
 #include <QAbstractButton>
-#include <QPushButton>
-#include <QRadioButton>
-#include <QStyle>
-#include <QStyleOptionButton>
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QAction>
@@ -24,7 +20,11 @@
 #include <QMessageBox>
 #include <QPixmap>
 #include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QStackedWidget>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
@@ -59,12 +59,21 @@ struct ActionForm {
     Tail tail;
 };
 const ActionForm kActions[] = {
-    {"click", 1, Tail::None},        {"dblclick", 1, Tail::None},       {"focus", 1, Tail::None},
-    {"wait", 1, Tail::None},         {"set", 1, Tail::Required},        {"choose", 1, Tail::Required},
-    {"row", 2, Tail::None},          {"title", 1, Tail::Required},      {"key", 0, Tail::Required},
+    {"click", 1, Tail::None},
+    {"dblclick", 1, Tail::None},
+    {"focus", 1, Tail::None},
+    {"wait", 1, Tail::None},
+    {"set", 1, Tail::Required},
+    {"choose", 1, Tail::Required},
+    {"row", 2, Tail::None},
+    {"title", 1, Tail::Required},
+    {"key", 0, Tail::Required},
     {"answer", 1, Tail::Optional},
-    {"expect", 2, Tail::Required},   {"expect-message", 0, Tail::Required},
-    {"expect-clipboard", 0, Tail::Required}, {"expect-sql", 1, Tail::Required}, {"screenshot", 0, Tail::Required},
+    {"expect", 2, Tail::Required},
+    {"expect-message", 0, Tail::Required},
+    {"expect-clipboard", 0, Tail::Required},
+    {"expect-sql", 1, Tail::Required},
+    {"screenshot", 0, Tail::Required},
 };
 
 // A check that failed; `why` becomes the report line.
@@ -171,10 +180,10 @@ QAbstractButton* boxButton(QMessageBox* box, int result) {
     for (QAbstractButton* b : box->buttons())
         if (b->property("korvaResult").toInt() == result) return b;
     // Boxes that do not come from the library: Qt's standard buttons.
-    const QMessageBox::StandardButton std = result == kOk ? QMessageBox::Ok
+    const QMessageBox::StandardButton std = result == kOk       ? QMessageBox::Ok
                                             : result == kCancel ? QMessageBox::Cancel
-                                            : result == kYes ? QMessageBox::Yes
-                                                             : QMessageBox::No;
+                                            : result == kYes    ? QMessageBox::Yes
+                                                                : QMessageBox::No;
     return box->button(std);
 }
 
@@ -267,9 +276,9 @@ std::vector<ScriptLine> parseScript(const QString& text) {
 
 std::string valueText(const text::Variant& v) {
     switch (v.type()) {
-        case text::Variant::Type::Null: return {};
-        case text::Variant::Type::DateTime: return hostdb::formatDayNumber(v.toDateTime().days);
-        default: return v.toString();
+    case text::Variant::Type::Null: return {};
+    case text::Variant::Type::DateTime: return hostdb::formatDayNumber(v.toDateTime().days);
+    default: return v.toString();
     }
 }
 
@@ -284,7 +293,9 @@ void ScriptPlayer::start(std::function<void()> done) {
     schedule();
 }
 
-void ScriptPlayer::schedule() { QTimer::singleShot(kStepDelay, this, [this] { tick(); }); }
+void ScriptPlayer::schedule() {
+    QTimer::singleShot(kStepDelay, this, [this] { tick(); });
+}
 
 void ScriptPlayer::tick() {
     if (state_ == State::Closing) return closeTick();
@@ -555,7 +566,8 @@ void checkReachable(QWidget* w, const QString& name) {
     if (!w->isEnabled()) throw Failure{name + " is disabled"};
     QWidget* modal = QApplication::activeModalWidget();
     if (modal && w->window() != modal)
-        throw Failure{name + " is behind the modal window " + (modal->objectName().isEmpty() ? "without a name" : modal->objectName())};
+        throw Failure{name + " is behind the modal window " +
+                      (modal->objectName().isEmpty() ? "without a name" : modal->objectName())};
 }
 
 void activate(QWidget* w) {
@@ -568,7 +580,9 @@ QPoint clickPoint(QWidget* w) {
     QStyleOptionButton opt;
     opt.initFrom(w);
     opt.text = static_cast<QAbstractButton*>(w)->text();
-    return w->style()->subElementRect(check ? QStyle::SE_CheckBoxClickRect : QStyle::SE_RadioButtonClickRect, &opt, w).center();
+    return w->style()
+        ->subElementRect(check ? QStyle::SE_CheckBoxClickRect : QStyle::SE_RadioButtonClickRect, &opt, w)
+        .center();
 }
 }  // namespace
 
@@ -579,7 +593,8 @@ void ScriptPlayer::focus(QWidget* w, const QString& name) {
     if (!hasFocus(w)) w->setFocus(Qt::MouseFocusReason);
     restoreActiveWindow();  // after a box that the leave of the last control showed
     if (!hasFocus(w)) {
-        throw Failure{"the focus did not move to " + name + " (it stayed on " + describe(QApplication::focusWidget()) + ")"};
+        throw Failure{"the focus did not move to " + name + " (it stayed on " + describe(QApplication::focusWidget()) +
+                      ")"};
     }
 }
 
@@ -706,10 +721,12 @@ void ScriptPlayer::title(QWidget* w, const QString& name, const QString& caption
         if (col < 0 && text == caption) col = c;
     }
     if (col < 0)
-        throw Failure{name + " has no column titled " + quote(caption) + " (it has " + quote(titles.join("\", \"")) + ")"};
+        throw Failure{name + " has no column titled " + quote(caption) + " (it has " + quote(titles.join("\", \"")) +
+                      ")"};
     activate(t);
     const QPoint at(header->sectionViewportPosition(col) + header->sectionSize(col) / 2, header->height() / 2);
-    if (!header->viewport()->rect().contains(at)) throw Failure{name + ": the title " + quote(caption) + " is not in view"};
+    if (!header->viewport()->rect().contains(at))
+        throw Failure{name + ": the title " + quote(caption) + " is not in view"};
     QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, at);
 }
 
@@ -738,7 +755,8 @@ QString gridLine(QTableView* t, bool titles) {
     if (!m || (!titles && row < 0)) return {};
     for (int c = 0; c < m->columnCount(); ++c) {
         if (t->isColumnHidden(c)) continue;
-        parts << (titles ? m->headerData(c, Qt::Horizontal, Qt::DisplayRole) : m->index(row, c).data(Qt::DisplayRole)).toString();
+        parts << (titles ? m->headerData(c, Qt::Horizontal, Qt::DisplayRole) : m->index(row, c).data(Qt::DisplayRole))
+                     .toString();
     }
     return parts.join(" | ");
 }
@@ -767,11 +785,13 @@ void ScriptPlayer::expect(QObject* o, const QString& name, const QString& proper
         else if (auto* p = qobject_cast<QPlainTextEdit*>(o)) got = boolText(p->isReadOnly());
         else if (auto* t = qobject_cast<QTextEdit*>(o)) got = boolText(t->isReadOnly());
         else if (auto* s = qobject_cast<QAbstractSpinBox*>(o)) got = boolText(s->isReadOnly());
-        else if (auto* v = qobject_cast<QAbstractItemView*>(o)) got = boolText(v->editTriggers() == QAbstractItemView::NoEditTriggers);
+        else if (auto* v = qobject_cast<QAbstractItemView*>(o))
+            got = boolText(v->editTriggers() == QAbstractItemView::NoEditTriggers);
         else if (o->property("readOnly").isValid()) got = boolText(o->property("readOnly").toBool());
         else throw none();
     } else if (property == "rowcount") {
-        if (auto* v = qobject_cast<QAbstractItemView*>(o)) got = QString::number(v->model() ? v->model()->rowCount() : 0);
+        if (auto* v = qobject_cast<QAbstractItemView*>(o))
+            got = QString::number(v->model() ? v->model()->rowCount() : 0);
         else if (auto* cb = qobject_cast<QComboBox*>(o)) got = QString::number(cb->count());
         else throw none();
     } else if (auto* t = qobject_cast<QTableView*>(o); t && (property == "caption" || property == "text")) {

@@ -106,12 +106,12 @@ private:
     std::vector<Running> running_;
     std::deque<Answer> answers_;
     QList<QPointer<QWidget>> history_;  // windows in the order they were last active
-    QStringList shown_;       // texts of the boxes shown since the last expect-message
-    qint64 waitStarted_ = -1;  // when the current `wait` began (ms since epoch), -1: none
+    QStringList shown_;                 // texts of the boxes shown since the last expect-message
+    qint64 waitStarted_ = -1;           // when the current `wait` began (ms since epoch), -1: none
     int closeTicks_ = 0;
-    QPointer<QWidget> closing_;  // the screen last asked to close
-    int closeRefusals_ = 0;      // how often it stayed open
-    QString closeMessage_;       // the last box shown while closing
+    QPointer<QWidget> closing_;    // the screen last asked to close
+    int closeRefusals_ = 0;        // how often it stayed open
+    QString closeMessage_;         // the last box shown while closing
     std::size_t lastStarted_ = 0;  // the line that began last (where a box that comes is reported)
     QString failure_;
 };

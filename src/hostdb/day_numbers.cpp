@@ -28,7 +28,8 @@ double localNow() {
     std::tm tm{};
     localtime_r(&now, &tm);
     // A leap second reads as the last second of its minute.
-    return toDayNumber({tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec > 59 ? 59 : tm.tm_sec});
+    return toDayNumber(
+        {tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec > 59 ? 59 : tm.tm_sec});
 }
 
 int daysInMonth(int year, int month) { return text::daysInMonth(year, month); }

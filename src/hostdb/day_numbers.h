@@ -13,7 +13,7 @@ double toDayNumber(const CivilTime& t);  // throws text::ConversionError on an i
 CivilTime fromDayNumber(double days);    // to the nearest second
 double roundToSecond(double days);
 double dayOf(double days);  // the day at midnight
-double localNow();                       // this machine's local time, whole seconds
+double localNow();          // this machine's local time, whole seconds
 int daysInMonth(int year, int month);
 // "dd/mm/yyyy hh:nn:ss"
 std::string formatDayNumber(double days);

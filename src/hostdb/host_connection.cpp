@@ -10,8 +10,8 @@
 #include "hostdb/packages.h"
 #include "hostdb/schema/column_types.h"
 #include "hostdb/sequences.h"
-#include "hostdb/sql_oracle_forms.h"
 #include "hostdb/sql_arithmetic.h"
+#include "hostdb/sql_oracle_forms.h"
 #include "hostdb/sql_tokenizer.h"
 
 namespace hostdb {
@@ -46,8 +46,7 @@ db::ColumnInfo classify(const char* decl) {
         const schema::HostType t = schema::hostType(d);
         info.precision = t.precision;
         info.scale = t.scale;
-    }
-    else if (starts("FLOAT") || starts("REAL") || starts("DOUBLE")) info.cls = C::Float;
+    } else if (starts("FLOAT") || starts("REAL") || starts("DOUBLE")) info.cls = C::Float;
     return info;
 }
 
@@ -66,14 +65,12 @@ int bindVariant(sqlite3_stmt* st, int i, const text::Variant& v) {
     case T::Text: {
         // Oracle keeps no empty text: it is NULL.
         const auto& s = v.get<std::string>();
-        rc = s.empty() ? sqlite3_bind_null(st, i)
-                       : sqlite3_bind_text(st, i, s.data(), int(s.size()), SQLITE_TRANSIENT);
+        rc = s.empty() ? sqlite3_bind_null(st, i) : sqlite3_bind_text(st, i, s.data(), int(s.size()), SQLITE_TRANSIENT);
         break;
     }
     case T::Blob: {
         const auto& b = v.get<text::Blob>();
-        rc = b.empty() ? sqlite3_bind_null(st, i)
-                       : sqlite3_bind_blob(st, i, b.data(), int(b.size()), SQLITE_TRANSIENT);
+        rc = b.empty() ? sqlite3_bind_null(st, i) : sqlite3_bind_blob(st, i, b.data(), int(b.size()), SQLITE_TRANSIENT);
         break;
     }
     }
@@ -268,8 +265,7 @@ public:
                     if (!savepoint && rw_->parts.size() > 1) open();
                     sqlite3_stmt* st = stmts_[k];
                     int rc;
-                    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
-                    }
+                    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {}
                     if (rc != SQLITE_DONE) {
                         std::string msg = sqlite3_errmsg(db_);
                         sqlite3_reset(st);
@@ -287,9 +283,7 @@ public:
                     if (!sqlite3_get_autocommit(db_)) c_->rollback();
                     savepoint = false;
                     break;
-                case RewrittenPart::Kind::CreateSequence:
-                    createSequence(*c_, part.sql, part.start);
-                    break;
+                case RewrittenPart::Kind::CreateSequence: createSequence(*c_, part.sql, part.start); break;
                 }
             }
             if (savepoint) exec(db_, "RELEASE HOSTDB_BLOCK");
@@ -367,13 +361,15 @@ const Catalog& HostConnection::catalog() {
         sqlite3_finalize(st);
     };
     collect("SELECT name FROM pragma_function_list", c.functions);
-    collect("SELECT name FROM sqlite_master WHERE type IN ('table','view') "
-            "UNION ALL SELECT name FROM sqlite_temp_master WHERE type IN ('table','view')",
-            c.relations);
-    collect("SELECT p.name FROM sqlite_master m JOIN pragma_table_info(m.name) p "
-            "WHERE m.type IN ('table','view') AND (p.type LIKE 'DATE%' OR p.type LIKE 'date%' "
-            "OR p.type LIKE 'TIMESTAMP%' OR p.type LIKE 'timestamp%')",
-            c.dateColumns);
+    collect(
+        "SELECT name FROM sqlite_master WHERE type IN ('table','view') "
+        "UNION ALL SELECT name FROM sqlite_temp_master WHERE type IN ('table','view')",
+        c.relations);
+    collect(
+        "SELECT p.name FROM sqlite_master m JOIN pragma_table_info(m.name) p "
+        "WHERE m.type IN ('table','view') AND (p.type LIKE 'DATE%' OR p.type LIKE 'date%' "
+        "OR p.type LIKE 'TIMESTAMP%' OR p.type LIKE 'timestamp%')",
+        c.dateColumns);
     catalog_ = std::move(c);
     return *catalog_;
 }
@@ -491,8 +487,7 @@ struct ReadGuard {
         auto& g = *static_cast<ReadGuard*>(self);
         switch (action) {
         case SQLITE_SELECT:
-        case SQLITE_RECURSIVE:
-            return SQLITE_OK;
+        case SQLITE_RECURSIVE: return SQLITE_OK;
         case SQLITE_READ:
             addOnce(g.seen.tables, a);
             if (g.allowed && !contains(g.allowed->tables, a ? a : "")) {
@@ -509,9 +504,7 @@ struct ReadGuard {
                 }
             }
             return SQLITE_OK;
-        default:
-            g.refused = "does more than read";
-            return SQLITE_DENY;
+        default: g.refused = "does more than read"; return SQLITE_DENY;
         }
     }
 };

@@ -116,11 +116,11 @@ std::vector<std::size_t> charStarts(std::string_view s) {
 
 // ---- dates -----------------------------------------------------------------------------------
 
-const char* const kMonths[] = {"JANEIRO", "FEVEREIRO", "MARÇO", "ABRIL", "MAIO", "JUNHO", "JULHO", "AGOSTO",
-                               "SETEMBRO", "OUTUBRO", "NOVEMBRO", "DEZEMBRO"};
+const char* const kMonths[] = {"JANEIRO", "FEVEREIRO", "MARÇO",    "ABRIL",   "MAIO",     "JUNHO",
+                               "JULHO",   "AGOSTO",    "SETEMBRO", "OUTUBRO", "NOVEMBRO", "DEZEMBRO"};
 const char* const kMonthsShort[] = {"JAN", "FEV", "MAR", "ABR", "MAI", "JUN", "JUL", "AGO", "SET", "OUT", "NOV", "DEZ"};
-const char* const kDays[] = {"DOMINGO", "SEGUNDA-FEIRA", "TERÇA-FEIRA", "QUARTA-FEIRA", "QUINTA-FEIRA", "SEXTA-FEIRA",
-                             "SÁBADO"};
+const char* const kDays[] = {"DOMINGO",      "SEGUNDA-FEIRA", "TERÇA-FEIRA", "QUARTA-FEIRA",
+                             "QUINTA-FEIRA", "SEXTA-FEIRA",   "SÁBADO"};
 const char* const kDaysShort[] = {"DOM", "SEG", "TER", "QUA", "QUI", "SEX", "SÁB"};
 
 // Sunday = 0.
@@ -150,8 +150,8 @@ bool startsWithCi(std::string_view s, std::string_view p) {
 }
 
 constexpr std::string_view kDateElements[] = {"HH24", "HH12", "SYYYY", "YYYY", "RRRR", "MONTH", "HH", "MI", "SS",
-                                              "YYY", "DDD", "DAY", "MON", "A.M.", "P.M.", "YY", "RR", "MM", "DD",
-                                              "DY", "AM", "PM", "FM", "Y", "D", "J"};
+                                              "YYY",  "DDD",  "DAY",   "MON",  "A.M.", "P.M.",  "YY", "RR", "MM",
+                                              "DD",   "DY",   "AM",    "PM",   "FM",   "Y",     "D",  "J"};
 
 // The date format element that starts at fmt[i], or "" for a literal character.
 std::string_view dateElementAt(std::string_view fmt, std::size_t i) {
@@ -269,7 +269,8 @@ double parseDate(std::string_view text, std::string_view fmt, double now) {
             std::size_t e = fmt.find('"', i + 1);
             if (e == std::string_view::npos) throw OraError("ORA-01821: date format not recognized");
             std::size_t len = e - i - 1;
-            if (text.substr(p, len) != fmt.substr(i + 1, len)) throw OraError("ORA-01861: literal does not match format string");
+            if (text.substr(p, len) != fmt.substr(i + 1, len))
+                throw OraError("ORA-01861: literal does not match format string");
             p += len;
             i = e + 1;
             continue;
@@ -317,7 +318,8 @@ double parseDate(std::string_view text, std::string_view fmt, double now) {
     skipBlanks();
     if (p < text.size()) throw OraError("ORA-01830: date format picture ends before converting entire input string");
     if (hasMeridian) t.hour = t.hour % 12 + (pm ? 12 : 0);
-    if (t.year < 1 || t.year > 9999) throw OraError("ORA-01841: (full) year must be between -4713 and +9999, and not be 0");
+    if (t.year < 1 || t.year > 9999)
+        throw OraError("ORA-01841: (full) year must be between -4713 and +9999, and not be 0");
     if (t.month < 1 || t.month > 12) throw OraError("ORA-01843: not a valid month");
     if (t.day < 1 || t.day > daysInMonth(t.year, t.month))
         throw OraError("ORA-01847: day of month must be between 1 and last day of month");
@@ -519,7 +521,8 @@ void fnToChar(sqlite3_context* ctx, int n, sqlite3_value** v) {
         }
         std::string f = textOf(ctx, v[1]);
         Session& s = sessionOf(ctx);
-        if (isNumberFormat(f)) return resultText(ctx, formatNumber(numberOf(ctx, v[0]), f, s.decimalSeparator, s.groupSeparator));
+        if (isNumberFormat(f))
+            return resultText(ctx, formatNumber(numberOf(ctx, v[0]), f, s.decimalSeparator, s.groupSeparator));
         if (!numeric(v[0])) throw OraError("ORA-01722: invalid number");
         resultText(ctx, formatDate(sqlite3_value_double(v[0]), f));
     });
@@ -714,7 +717,8 @@ void fnReplace(sqlite3_context* ctx, int n, sqlite3_value** v) {
     std::string to = n > 2 && !nullish(v[2]) ? textOf(ctx, v[2]) : std::string();
     std::string r;
     std::size_t p = 0;
-    for (std::size_t f; (f = s.find(from, p)) != std::string::npos; p = f + from.size()) r.append(s, p, f - p).append(to);
+    for (std::size_t f; (f = s.find(from, p)) != std::string::npos; p = f + from.size())
+        r.append(s, p, f - p).append(to);
     r.append(s, p, std::string::npos);
     resultText(ctx, r);
 }
@@ -759,21 +763,49 @@ void registerOracleFunctions(sqlite3* db, Session* session) {
         bool deterministic;
     };
     static const Def defs[] = {
-        {"NVL", 2, fnNvl, true},           {"NVL2", 3, fnNvl2, true},         {"DECODE", -1, fnDecode, true},
-        {"GREATEST", -1, fnGreatest, true}, {"LEAST", -1, fnLeast, true},     {"ORA_CONCAT", -1, fnConcat, true},
-        {"ROUND", 1, fnRound, true},       {"ROUND", 2, fnRound, true},       {"TRUNC", 1, fnTrunc, true},
-        {"TRUNC", 2, fnTrunc, true},       {"TO_CHAR", 1, fnToChar, true},    {"TO_CHAR", 2, fnToChar, true},
-        {"TO_DATE", 1, fnToDate, false},   {"TO_DATE", 2, fnToDate, false},   {"TO_NUMBER", 1, fnToNumber, true},
-        {"TO_NUMBER", 2, fnToNumber, true}, {"ADD_MONTHS", 2, fnAddMonths, true}, {"LAST_DAY", 1, fnLastDay, true},
-        {"LPAD", 2, fnLpad, true},         {"LPAD", 3, fnLpad, true},         {"RPAD", 2, fnRpad, true},
-        {"RPAD", 3, fnRpad, true},         {"SUBSTR", 2, fnSubstr, true},     {"SUBSTR", 3, fnSubstr, true},
-        {"INSTR", 2, fnInstr, true},       {"INSTR", 3, fnInstr, true},       {"INSTR", 4, fnInstr, true},
-        {"UPPER", 1, fnUpper, true},       {"LOWER", 1, fnLower, true},       {"TRIM", 1, fnTrim, true},
-        {"TRIM", 2, fnTrim, true},         {"LTRIM", 1, fnLtrim, true},       {"LTRIM", 2, fnLtrim, true},
-        {"RTRIM", 1, fnRtrim, true},       {"RTRIM", 2, fnRtrim, true},       {"REPLACE", 2, fnReplace, true},
-        {"REPLACE", 3, fnReplace, true},   {"CHR", 1, fnChr, true},           {"SYSDATE", 0, fnSysdate, false},
-        {"USER", 0, fnUser, false},        {"UID", 0, fnUid, false},
-        {"ORA_TO_CHAR_DATE", 1, fnToCharDate, true}, {"ORA_TO_CHAR_DATE", 2, fnToCharDate, true},
+        {"NVL", 2, fnNvl, true},
+        {"NVL2", 3, fnNvl2, true},
+        {"DECODE", -1, fnDecode, true},
+        {"GREATEST", -1, fnGreatest, true},
+        {"LEAST", -1, fnLeast, true},
+        {"ORA_CONCAT", -1, fnConcat, true},
+        {"ROUND", 1, fnRound, true},
+        {"ROUND", 2, fnRound, true},
+        {"TRUNC", 1, fnTrunc, true},
+        {"TRUNC", 2, fnTrunc, true},
+        {"TO_CHAR", 1, fnToChar, true},
+        {"TO_CHAR", 2, fnToChar, true},
+        {"TO_DATE", 1, fnToDate, false},
+        {"TO_DATE", 2, fnToDate, false},
+        {"TO_NUMBER", 1, fnToNumber, true},
+        {"TO_NUMBER", 2, fnToNumber, true},
+        {"ADD_MONTHS", 2, fnAddMonths, true},
+        {"LAST_DAY", 1, fnLastDay, true},
+        {"LPAD", 2, fnLpad, true},
+        {"LPAD", 3, fnLpad, true},
+        {"RPAD", 2, fnRpad, true},
+        {"RPAD", 3, fnRpad, true},
+        {"SUBSTR", 2, fnSubstr, true},
+        {"SUBSTR", 3, fnSubstr, true},
+        {"INSTR", 2, fnInstr, true},
+        {"INSTR", 3, fnInstr, true},
+        {"INSTR", 4, fnInstr, true},
+        {"UPPER", 1, fnUpper, true},
+        {"LOWER", 1, fnLower, true},
+        {"TRIM", 1, fnTrim, true},
+        {"TRIM", 2, fnTrim, true},
+        {"LTRIM", 1, fnLtrim, true},
+        {"LTRIM", 2, fnLtrim, true},
+        {"RTRIM", 1, fnRtrim, true},
+        {"RTRIM", 2, fnRtrim, true},
+        {"REPLACE", 2, fnReplace, true},
+        {"REPLACE", 3, fnReplace, true},
+        {"CHR", 1, fnChr, true},
+        {"SYSDATE", 0, fnSysdate, false},
+        {"USER", 0, fnUser, false},
+        {"UID", 0, fnUid, false},
+        {"ORA_TO_CHAR_DATE", 1, fnToCharDate, true},
+        {"ORA_TO_CHAR_DATE", 2, fnToCharDate, true},
     };
     for (const Def& d : defs)
         sqlite3_create_function_v2(db, d.name, d.args, SQLITE_UTF8 | (d.deterministic ? SQLITE_DETERMINISTIC : 0),

@@ -11,7 +11,8 @@ namespace hostdb {
 namespace {
 
 constexpr const char* kTable =
-    "CREATE TABLE IF NOT EXISTS HOSTDB_SEQUENCES(NAME VARCHAR2(128) PRIMARY KEY, NEXT_VALUE NUMBER(18) NOT NULL) WITHOUT ROWID";
+    "CREATE TABLE IF NOT EXISTS HOSTDB_SEQUENCES(NAME VARCHAR2(128) PRIMARY KEY, NEXT_VALUE NUMBER(18) NOT NULL) "
+    "WITHOUT ROWID";
 
 std::string canonical(const std::string& name) {
     std::size_t a = name.find_first_not_of(" \t\r\n");
@@ -53,7 +54,8 @@ void createSequence(HostConnection& connection, const std::string& oracleName, s
 
 SequenceState::SequenceState(sqlite3* db) : db_(db) {
     sqlite3_create_function_v2(db, "ORA_NEXTVAL", 1, SQLITE_UTF8, this, nextValueFn, nullptr, nullptr, nullptr);
-    sqlite3_rollback_hook(db, [](void* p) { static_cast<SequenceState*>(p)->rolledBack_ = true; }, this);
+    sqlite3_rollback_hook(
+        db, [](void* p) { static_cast<SequenceState*>(p)->rolledBack_ = true; }, this);
 }
 
 SequenceState::~SequenceState() { sqlite3_rollback_hook(db_, nullptr, nullptr); }
@@ -63,8 +65,9 @@ std::string SequenceState::resolve(const std::string& written) {
     if (it != names_.end()) return it->second;
     std::string name = canonical(written);
     // An unqualified name finds the sequence of that name in whichever schema holds it.
-    Stmt q(db_, "SELECT NAME FROM HOSTDB_SEQUENCES WHERE NAME = ?1 OR substr(NAME, -length(?1) - 1) = '.' || ?1 "
-                "ORDER BY NAME <> ?1");
+    Stmt q(db_,
+           "SELECT NAME FROM HOSTDB_SEQUENCES WHERE NAME = ?1 OR substr(NAME, -length(?1) - 1) = '.' || ?1 "
+           "ORDER BY NAME <> ?1");
     std::string found;
     if (q.st) {
         sqlite3_bind_text(q.st, 1, name.c_str(), -1, SQLITE_TRANSIENT);
@@ -78,8 +81,9 @@ std::string SequenceState::resolve(const std::string& written) {
 std::int64_t SequenceState::next(const std::string& written) {
     std::string name = resolve(written);
     auto& remembered = handedOut_[name];
-    Stmt up(db_, "UPDATE HOSTDB_SEQUENCES SET NEXT_VALUE = max(NEXT_VALUE, ?2) + 1 WHERE NAME = ?1 "
-                 "RETURNING NEXT_VALUE - 1");
+    Stmt up(db_,
+            "UPDATE HOSTDB_SEQUENCES SET NEXT_VALUE = max(NEXT_VALUE, ?2) + 1 WHERE NAME = ?1 "
+            "RETURNING NEXT_VALUE - 1");
     if (!up.st) throw std::runtime_error(std::string(kMissingSequence) + ": " + name);
     sqlite3_bind_text(up.st, 1, name.c_str(), -1, SQLITE_TRANSIENT);
     sqlite3_bind_int64(up.st, 2, remembered);
@@ -89,8 +93,7 @@ std::int64_t SequenceState::next(const std::string& written) {
         throw std::runtime_error(sqlite3_errmsg(db_));
     }
     std::int64_t value = sqlite3_column_int64(up.st, 0);
-    while (sqlite3_step(up.st) == SQLITE_ROW) {
-    }
+    while (sqlite3_step(up.st) == SQLITE_ROW) {}
     remembered = value + 1;
     return value;
 }

@@ -7,10 +7,10 @@
 namespace hostdb {
 
 struct Session {
-    std::string user;                   // the database user (upper case)
-    std::int64_t company = 1;           // KORVA.PKG_KORVA.SET_EMPRESA / GET_EMPRESA
-    std::optional<double> clockDays;    // a fixed server clock for tests; empty means the real clock
-    std::optional<std::int64_t> uid;    // UID; empty means a number derived from the user name
+    std::string user;                 // the database user (upper case)
+    std::int64_t company = 1;         // KORVA.PKG_KORVA.SET_EMPRESA / GET_EMPRESA
+    std::optional<double> clockDays;  // a fixed server clock for tests; empty means the real clock
+    std::optional<std::int64_t> uid;  // UID; empty means a number derived from the user name
     // Numeric characters of the session (the G and D of number formats); Brazilian by default.
     char decimalSeparator = ',';
     char groupSeparator = '.';

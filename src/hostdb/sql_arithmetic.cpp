@@ -23,26 +23,28 @@ bool inList(const std::string& w, std::initializer_list<std::string_view> list) 
 
 // Words after which an operand cannot have ended (so a following + - * is no binary operator).
 bool isKeyword(const std::string& w) {
-    return inList(w, {"SELECT", "DISTINCT", "ALL", "FROM", "WHERE", "AND", "OR", "NOT", "ON", "WHEN", "THEN",
-                      "ELSE", "CASE", "BY", "IN", "IS", "LIKE", "GLOB", "REGEXP", "MATCH", "BETWEEN", "AS", "SET",
-                      "VALUES", "HAVING", "DEFAULT", "LIMIT", "OFFSET", "ESCAPE", "EXISTS", "UNION", "EXCEPT",
-                      "INTERSECT", "USING", "JOIN", "RETURN", "INTO", "WITH", "ORDER", "GROUP", "COLLATE",
-                      "PARTITION", "ROWS", "RANGE", "GROUPS", "ASC", "DESC", "OVER", "FILTER", "WINDOW",
-                      "PRECEDING", "FOLLOWING", "UNBOUNDED", "CURRENT", "ROW", "UPDATE", "INSERT", "DELETE",
-                      "REPLACE", "NULLS", "FIRST", "LAST", "LEFT", "INNER", "OUTER", "CROSS", "NATURAL"});
+    return inList(
+        w,
+        {"SELECT",    "DISTINCT",  "ALL",       "FROM",    "WHERE",  "AND",     "OR",     "NOT",    "ON",      "WHEN",
+         "THEN",      "ELSE",      "CASE",      "BY",      "IN",     "IS",      "LIKE",   "GLOB",   "REGEXP",  "MATCH",
+         "BETWEEN",   "AS",        "SET",       "VALUES",  "HAVING", "DEFAULT", "LIMIT",  "OFFSET", "ESCAPE",  "EXISTS",
+         "UNION",     "EXCEPT",    "INTERSECT", "USING",   "JOIN",   "RETURN",  "INTO",   "WITH",   "ORDER",   "GROUP",
+         "COLLATE",   "PARTITION", "ROWS",      "RANGE",   "GROUPS", "ASC",     "DESC",   "OVER",   "FILTER",  "WINDOW",
+         "PRECEDING", "FOLLOWING", "UNBOUNDED", "CURRENT", "ROW",    "UPDATE",  "INSERT", "DELETE", "REPLACE", "NULLS",
+         "FIRST",     "LAST",      "LEFT",      "INNER",   "OUTER",  "CROSS",   "NATURAL"});
 }
 
 // Words that end a comparison's right operand.
 bool endsComparison(const std::string& w) {
-    return inList(w, {"AND", "OR", "THEN", "ELSE", "WHEN", "END", "FROM", "WHERE", "GROUP", "ORDER", "HAVING",
-                      "LIMIT", "OFFSET", "UNION", "EXCEPT", "INTERSECT", "AS", "ON", "JOIN", "LEFT", "INNER",
-                      "CROSS", "NATURAL", "WINDOW", "ESCAPE"});
+    return inList(w, {"AND",   "OR",     "THEN",  "ELSE",   "WHEN",    "END",    "FROM",      "WHERE", "GROUP",
+                      "ORDER", "HAVING", "LIMIT", "OFFSET", "UNION",   "EXCEPT", "INTERSECT", "AS",    "ON",
+                      "JOIN",  "LEFT",   "INNER", "CROSS",  "NATURAL", "WINDOW", "ESCAPE"});
 }
 
 // Words that may stand just before a comparison's left operand.
 bool startsComparison(const std::string& w) {
-    return inList(w, {"WHERE", "AND", "OR", "NOT", "ON", "WHEN", "THEN", "ELSE", "HAVING", "SELECT", "DISTINCT",
-                      "ALL", "CASE", "RETURN"});
+    return inList(w, {"WHERE", "AND", "OR", "NOT", "ON", "WHEN", "THEN", "ELSE", "HAVING", "SELECT", "DISTINCT", "ALL",
+                      "CASE", "RETURN"});
 }
 
 class ArithmeticRewrite {
@@ -183,12 +185,16 @@ private:
         for (int i = 0; i < n_; ++i) {
             if (t_[i].kind != TokenKind::Punct) continue;
             std::string_view op = t_[i].text;
-            if (op != "=" && op != "==" && op != "<>" && op != "!=" && op != "<" && op != "<=" && op != ">" && op != ">=")
+            if (op != "=" && op != "==" && op != "<>" && op != "!=" && op != "<" && op != "<=" && op != ">" &&
+                op != ">=")
                 continue;
             // The left operand: primaries joined by arithmetic, back to what starts the comparison.
             int s = i;
             for (int k = i - 1;;) {
-                if (!endsOperand(k)) { s = -1; break; }
+                if (!endsOperand(k)) {
+                    s = -1;
+                    break;
+                }
                 s = primaryStart(k);
                 while ((isP(s - 1, "-") || isP(s - 1, "+")) && !endsOperand(s - 2)) --s;
                 if ((isArithmetic(s - 1) || isP(s - 1, "||")) && endsOperand(s - 2)) {
@@ -205,7 +211,10 @@ private:
             int e = i + 1;
             for (;;) {
                 int p = skipSigns(e);
-                if (p >= n_) { e = -1; break; }
+                if (p >= n_) {
+                    e = -1;
+                    break;
+                }
                 e = primaryEnd(p);
                 if ((isArithmetic(e) || isP(e, "||")) && e + 1 < n_) {
                     ++e;
@@ -351,14 +360,18 @@ void fnCmp(sqlite3_context* ctx, int, sqlite3_value** v) {
         double x, y;
         bool integral;
         if (na) x = sqlite3_value_double(v[0]);
-        else if (ta != SQLITE_TEXT || !textNumber(ctx, v[0], x, integral)) return sqlite3_result_error(ctx, kInvalidNumber, -1);
+        else if (ta != SQLITE_TEXT || !textNumber(ctx, v[0], x, integral))
+            return sqlite3_result_error(ctx, kInvalidNumber, -1);
         if (nb) y = sqlite3_value_double(v[1]);
-        else if (tb != SQLITE_TEXT || !textNumber(ctx, v[1], y, integral)) return sqlite3_result_error(ctx, kInvalidNumber, -1);
+        else if (tb != SQLITE_TEXT || !textNumber(ctx, v[1], y, integral))
+            return sqlite3_result_error(ctx, kInvalidNumber, -1);
         return sign(x, y);
     }
-    auto pa = static_cast<const unsigned char*>(ta == SQLITE_BLOB ? sqlite3_value_blob(v[0]) : sqlite3_value_text(v[0]));
+    auto pa =
+        static_cast<const unsigned char*>(ta == SQLITE_BLOB ? sqlite3_value_blob(v[0]) : sqlite3_value_text(v[0]));
     int la = sqlite3_value_bytes(v[0]);
-    auto pb = static_cast<const unsigned char*>(tb == SQLITE_BLOB ? sqlite3_value_blob(v[1]) : sqlite3_value_text(v[1]));
+    auto pb =
+        static_cast<const unsigned char*>(tb == SQLITE_BLOB ? sqlite3_value_blob(v[1]) : sqlite3_value_text(v[1]));
     int lb = sqlite3_value_bytes(v[1]);
     int c = std::memcmp(pa, pb, std::size_t(std::min(la, lb)));
     sign(c == 0 ? la : c, c == 0 ? lb : 0);
@@ -396,8 +409,8 @@ void sumAdd(sqlite3_context* ctx, sqlite3_value* v, int sign) {
     s->count += sign;
     s->real += sign * d;
     if (!integral) s->approximate = true;
-    else if (!s->approximate &&
-             (sign > 0 ? __builtin_add_overflow(s->whole, i, &s->whole) : __builtin_sub_overflow(s->whole, i, &s->whole)))
+    else if (!s->approximate && (sign > 0 ? __builtin_add_overflow(s->whole, i, &s->whole)
+                                          : __builtin_sub_overflow(s->whole, i, &s->whole)))
         s->approximate = true;
 }
 

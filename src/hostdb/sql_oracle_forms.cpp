@@ -70,11 +70,13 @@ public:
         Tokens out = level(0, int(t_.size()));
         for (std::size_t i = 0; i < out.size(); ++i) {
             if (isWordTok(out[i], "ROWNUM"))
-                unsupported("ROWNUM other than in a query's WHERE condition ROWNUM = 1, ROWNUM <= n or ROWNUM < n "
-                            "AND-ed with the others; write FETCH FIRST n ROWS ONLY");
+                unsupported(
+                    "ROWNUM other than in a query's WHERE condition ROWNUM = 1, ROWNUM <= n or ROWNUM < n "
+                    "AND-ed with the others; write FETCH FIRST n ROWS ONLY");
             if (markAt(out, i))
-                unsupported("outer join operator (+) other than on the columns of one table in comparisons AND-ed in "
-                            "a query's WHERE clause; write LEFT JOIN");
+                unsupported(
+                    "outer join operator (+) other than on the columns of one table in comparisons AND-ed in "
+                    "a query's WHERE clause; write LEFT JOIN");
         }
         return out;
     }
@@ -119,7 +121,9 @@ private:
 
     static bool isWordU(const Unit& u, std::string_view w) { return u.out.size() == 1 && isWordTok(u.out[0], w); }
     static bool isPunctU(const Unit& u, std::string_view p) { return u.out.size() == 1 && isPunctTok(u.out[0], p); }
-    bool isMark(const Unit& u) const { return isPunct(u.first, "(") && u.last == u.first + 2 && isPunct(u.first + 1, "+"); }
+    bool isMark(const Unit& u) const {
+        return isPunct(u.first, "(") && u.last == u.first + 2 && isPunct(u.first + 1, "+");
+    }
     static bool isCompound(const Unit& u) {
         return isWordU(u, "UNION") || isWordU(u, "INTERSECT") || isWordU(u, "EXCEPT") || isWordU(u, "MINUS");
     }
@@ -169,7 +173,8 @@ private:
                 Units seg(std::make_move_iterator(u.begin() + long(k)), std::make_move_iterator(u.begin() + long(e)));
                 Units done = select(std::move(seg), compound);
                 u.erase(u.begin() + long(k), u.begin() + long(e));
-                u.insert(u.begin() + long(k), std::make_move_iterator(done.begin()), std::make_move_iterator(done.end()));
+                u.insert(u.begin() + long(k), std::make_move_iterator(done.begin()),
+                         std::make_move_iterator(done.end()));
                 k += done.size() - 1;
             } else if (isWordU(u[k], "UPDATE") && (k == 0 || isPunctU(u[k - 1], ";") || isWordU(u[k - 1], "BEGIN"))) {
                 update(u, k);
@@ -297,9 +302,9 @@ private:
 
     struct FromItem {
         std::vector<Unit> units;
-        std::string alias;                // upper case unless quoted; empty without an alias
-        std::vector<std::string> chain;   // the table's name parts, when it is a plain name
-        bool join = false;                // holds JOIN, ON or USING
+        std::string alias;               // upper case unless quoted; empty without an alias
+        std::vector<std::string> chain;  // the table's name parts, when it is a plain name
+        bool join = false;               // holds JOIN, ON or USING
     };
 
     std::vector<FromItem> fromItems(const Units& s, Range r) const {
@@ -337,8 +342,8 @@ private:
             const auto& it = items[i];
             if (!it.alias.empty()) {
                 if (qualifier.size() == 1 && qualifier[0] == it.alias) return int(i);
-            } else if (!it.chain.empty() && (qualifier == it.chain ||
-                                             (qualifier.size() == 1 && qualifier[0] == it.chain.back()))) {
+            } else if (!it.chain.empty() &&
+                       (qualifier == it.chain || (qualifier.size() == 1 && qualifier[0] == it.chain.back()))) {
                 return int(i);
             }
         }
@@ -418,7 +423,8 @@ private:
                 if (j > c.a && s[j - 1].out.size() == 1 && isName(s[j - 1].out[0])) {
                     parts.insert(parts.begin(), nameOf(s[j - 1].out[0]));
                     j -= 1;
-                    while (j >= c.a + 2 && isPunctU(s[j - 1], ".") && s[j - 2].out.size() == 1 && isName(s[j - 2].out[0])) {
+                    while (j >= c.a + 2 && isPunctU(s[j - 1], ".") && s[j - 2].out.size() == 1 &&
+                           isName(s[j - 2].out[0])) {
                         parts.insert(parts.begin(), nameOf(s[j - 2].out[0]));
                         j -= 2;
                     }
@@ -465,7 +471,8 @@ private:
                 placed[i] = progress = true;
             }
         }
-        if (order.size() != items.size()) unsupported("outer join operators (+) that join tables to each other both ways");
+        if (order.size() != items.size())
+            unsupported("outer join operators (+) that join tables to each other both ways");
         fromOut.clear();
         for (std::size_t n = 0; n < order.size(); ++n) {
             std::size_t i = std::size_t(order[n]);
@@ -504,8 +511,9 @@ private:
         };
         if (c.size() != 3 || (at != 0 && at != 2) || c[1].out.size() != 1 || !isComparison(c[1].out[0]) ||
             !operand(c[2 - at]))
-            unsupported("ROWNUM in a condition other than ROWNUM = 1, ROWNUM <= n or ROWNUM < n "
-                        "(n a number or a bind parameter)");
+            unsupported(
+                "ROWNUM in a condition other than ROWNUM = 1, ROWNUM <= n or ROWNUM < n "
+                "(n a number or a bind parameter)");
         std::string op(c[1].out[0].text);
         if (at == 2) op = mirrored(op);
         if (op != "=" && op != "<=" && op != "<")
@@ -564,7 +572,8 @@ private:
         for (std::size_t k = a; k < b; ++k) {
             if (s[k].aggregate) return true;
             if (s[k].first < 0) continue;
-            for (int i = s[k].first; i <= s[k].last; i = (isPunct(i, "(") && isWord(i + 1, "SELECT")) ? skip(i) : i + 1) {
+            for (int i = s[k].first; i <= s[k].last;
+                 i = (isPunct(i, "(") && isWord(i + 1, "SELECT")) ? skip(i) : i + 1) {
                 if (isWord(i, "OVER") && isPunct(i + 1, "(")) return true;
                 for (std::string_view f : {"COUNT", "SUM", "AVG", "MIN", "MAX", "LISTAGG", "GROUP_CONCAT", "STDDEV",
                                            "VARIANCE", "MEDIAN", "TOTAL"})
@@ -590,14 +599,16 @@ private:
         if (from == n) return s;
         std::size_t fetch = n;
         for (std::size_t k = from + 1; k < n && fetch == n; ++k) {
-            if (isWordU(s[k], "FETCH") && k + 1 < n && (isWordU(s[k + 1], "FIRST") || isWordU(s[k + 1], "NEXT"))) fetch = k;
+            if (isWordU(s[k], "FETCH") && k + 1 < n && (isWordU(s[k + 1], "FIRST") || isWordU(s[k + 1], "NEXT")))
+                fetch = k;
             if (isWordU(s[k], "OFFSET") && findClause(s, k + 1, {"ROW", "ROWS"}) < n) fetch = k;
         }
         std::size_t where = findClause(s, from + 1, {"WHERE"});
         if (where > fetch) where = n;
-        std::size_t afterWhere = std::min(fetch, findClause(s, (where < n ? where : from) + 1,
-                                                            {"GROUP", "HAVING", "ORDER", "CONNECT", "START", "FOR",
-                                                             "LIMIT", "WINDOW", "UNION", "INTERSECT", "MINUS", "EXCEPT"}));
+        std::size_t afterWhere =
+            std::min(fetch, findClause(s, (where < n ? where : from) + 1,
+                                       {"GROUP", "HAVING", "ORDER", "CONNECT", "START", "FOR", "LIMIT", "WINDOW",
+                                        "UNION", "INTERSECT", "MINUS", "EXCEPT"}));
         Range fromR{from + 1, where < n ? where : afterWhere};
         bool orTop = false;
         std::vector<Range> conds;
@@ -683,8 +694,9 @@ private:
                 fromOut = {tokensUnit(std::move(sub))};
                 condOut.clear();
             } else {
-                unsupported("ROWNUM with ORDER BY, GROUP BY, DISTINCT or an aggregate over more than one table; "
-                            "number the rows of a sub-select");
+                unsupported(
+                    "ROWNUM with ORDER BY, GROUP BY, DISTINCT or an aggregate over more than one table; "
+                    "number the rows of a sub-select");
             }
         }
         for (auto& u : fromOut) out.push_back(std::move(u));
@@ -912,7 +924,8 @@ void listaggFinal(sqlite3_context* ctx) {
             first = false;
         }
         // The host's text values hold at most 4000 bytes.
-        if (r.size() > 4000) return sqlite3_result_error(ctx, "ORA-01489: result of string concatenation is too long", -1);
+        if (r.size() > 4000)
+            return sqlite3_result_error(ctx, "ORA-01489: result of string concatenation is too long", -1);
         if (r.empty()) return sqlite3_result_null(ctx);
         sqlite3_result_text(ctx, r.data(), int(r.size()), SQLITE_TRANSIENT);
     } catch (const std::bad_alloc&) {
@@ -927,7 +940,8 @@ std::vector<Token> rewriteOracleForms(std::vector<Token> tokens, std::deque<std:
 }
 
 void registerOracleFormFunctions(sqlite3* db) {
-    sqlite3_create_function_v2(db, "ORA_LISTAGG", -1, SQLITE_UTF8, nullptr, nullptr, listaggStep, listaggFinal, nullptr);
+    sqlite3_create_function_v2(db, "ORA_LISTAGG", -1, SQLITE_UTF8, nullptr, nullptr, listaggStep, listaggFinal,
+                               nullptr);
 }
 
 }  // namespace hostdb

@@ -24,14 +24,15 @@ bool isOneOf(const std::string& w, std::initializer_list<std::string_view> list)
 
 // Words after which an expression continues, so a following word is no alias.
 bool isOperatorWord(const std::string& w) {
-    return isOneOf(w, {"AND", "OR", "NOT", "IS", "IN", "LIKE", "GLOB", "BETWEEN", "THEN", "ELSE", "WHEN", "CASE",
-                       "SELECT", "DISTINCT", "ALL", "ESCAPE", "COLLATE", "AS", "EXISTS", "UNIQUE"});
+    return isOneOf(w,
+                   {"AND",  "OR",   "NOT",    "IS",       "IN",  "LIKE",   "GLOB",    "BETWEEN", "THEN",   "ELSE",
+                    "WHEN", "CASE", "SELECT", "DISTINCT", "ALL", "ESCAPE", "COLLATE", "AS",      "EXISTS", "UNIQUE"});
 }
 
 // Words that end a select item but can never be an alias.
 bool isReservedTail(const std::string& w) {
-    return isOneOf(w, {"END", "NULL", "AND", "OR", "NOT", "IS", "IN", "LIKE", "BETWEEN", "THEN", "ELSE", "WHEN",
-                       "CASE", "DISTINCT", "ALL", "ASC", "DESC", "ESCAPE", "FROM", "SYSDATE", "USER", "UID"});
+    return isOneOf(w, {"END",  "NULL", "AND",      "OR",  "NOT", "IS",   "IN",     "LIKE", "BETWEEN", "THEN", "ELSE",
+                       "WHEN", "CASE", "DISTINCT", "ALL", "ASC", "DESC", "ESCAPE", "FROM", "SYSDATE", "USER", "UID"});
 }
 
 bool isClauseWord(const std::string& w) {
@@ -114,10 +115,10 @@ private:
     // ---- names -------------------------------------------------------------------------------
 
     struct Chain {
-        int end = 0;                     // index behind the last part
-        std::vector<int> parts;          // token indexes of the parts
-        bool plain = true;               // every part an unquoted word
-        bool call = false;               // followed by "("
+        int end = 0;             // index behind the last part
+        std::vector<int> parts;  // token indexes of the parts
+        bool plain = true;       // every part an unquoted word
+        bool call = false;       // followed by "("
     };
     Chain chainAt(int i) const {
         Chain c;
@@ -583,7 +584,8 @@ private:
             if (!isWord(s + 1, "SELECT")) return isDate(s + 1, e - 1, r);
             // A scalar subquery: typed by its first item.
             int a = s + 2, b = a;
-            while (b < e - 1 && !isPunct(b, ",") && !(t_[b].kind == TokenKind::Word && isClauseWord(up_[b]))) b = skip(b);
+            while (b < e - 1 && !isPunct(b, ",") && !(t_[b].kind == TokenKind::Word && isClauseWord(up_[b])))
+                b = skip(b);
             if (b - a >= 2 && t_[b - 1].kind == TokenKind::Word && !isReservedTail(up_[b - 1]) && endsOperand(b - 2))
                 b -= isWord(b - 2, "AS") ? 2 : 1;
             return isDate(a, b, r);
@@ -626,8 +628,8 @@ private:
 
 bool isHostSchema(std::string_view n) {
     static constexpr std::array<std::string_view, 10> schemas = {"KORVA",     "KORVA_FIN", "KORVA_VEN", "KORVA_FIS",
-                                                                  "KORVA_MAT", "KORVA_RH",  "KORVA_GER", "KORVA_PEC",
-                                                                  "KORVA_PCP", "KORVA_ACAD"};
+                                                                 "KORVA_MAT", "KORVA_RH",  "KORVA_GER", "KORVA_PEC",
+                                                                 "KORVA_PCP", "KORVA_ACAD"};
     return std::find(schemas.begin(), schemas.end(), n) != schemas.end();
 }
 

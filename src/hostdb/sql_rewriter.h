@@ -18,8 +18,8 @@ struct Catalog {
 struct RewrittenPart {
     enum class Kind { Sql, Commit, Rollback, CreateSequence };
     Kind kind = Kind::Sql;
-    std::string sql;             // Sql: SQLite text; CreateSequence: the sequence name
-    std::int64_t start = 1;      // CreateSequence only
+    std::string sql;         // Sql: SQLite text; CreateSequence: the sequence name
+    std::int64_t start = 1;  // CreateSequence only
 };
 
 struct Rewritten {

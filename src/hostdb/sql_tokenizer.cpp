@@ -86,7 +86,10 @@ std::vector<Token> tokenize(std::string_view s) {
                     throw db::DatabaseError(c == '\'' ? "unterminated text literal in SQL text"
                                                       : "unterminated quoted name in SQL text");
                 if (static_cast<unsigned char>(s[k]) == c) {
-                    if (at(k + 1) == c) { k += 2; continue; }
+                    if (at(k + 1) == c) {
+                        k += 2;
+                        continue;
+                    }
                     break;
                 }
                 ++k;
@@ -118,10 +121,14 @@ std::vector<Token> tokenize(std::string_view s) {
             out.push_back({TokenKind::Param, s.substr(i, k - i)});
             i = k;
         } else {
-            static constexpr std::string_view two[] = {"||", "<=", ">=", "<>", "!=", ":=", "=>", "::", "<<", ">>", "=="};
+            static constexpr std::string_view two[] = {
+                "||", "<=", ">=", "<>", "!=", ":=", "=>", "::", "<<", ">>", "=="};
             std::size_t len = 1;
             for (auto t : two)
-                if (s.substr(i, 2) == t) { len = 2; break; }
+                if (s.substr(i, 2) == t) {
+                    len = 2;
+                    break;
+                }
             out.push_back({TokenKind::Punct, s.substr(i, len)});
             i += len;
         }

@@ -14,11 +14,11 @@ class Cells : public sheet::EvalContext {
 public:
     sheet::Value cell(std::uint32_t row, std::uint16_t col) const override {
         switch ((row + col) % 5) {
-            case 0: return {};
-            case 1: return static_cast<double>(row) - col / 3.0;
-            case 2: return std::string("7");
-            case 3: return true;
-            default: return sheet::ErrorCode::Div0;
+        case 0: return {};
+        case 1: return static_cast<double>(row) - col / 3.0;
+        case 2: return std::string("7");
+        case 3: return true;
+        default: return sheet::ErrorCode::Div0;
         }
     }
     void area(std::uint32_t row1, std::uint16_t col1, std::uint32_t row2, std::uint16_t col2,

@@ -33,7 +33,6 @@ struct App {
 
 class ContractDetail : public ::testing::Test {
 protected:
-
     void SetUp() override {
         seed();
         host_.setClock(date(2026, 3, 10, 14, 0));
@@ -105,7 +104,9 @@ protected:
     int contratos(const std::string& where = "1 = 1") {
         return host_.value("SELECT COUNT(*) FROM KORVA_FIN__CONTRATO_CAMBIO WHERE " + where).toInt();
     }
-    void plano(int valor) { host_.exec("UPDATE KORVA__CONFIG_KORVA SET PLANO_CONTAS_UNIFICADO = " + std::to_string(valor)); }
+    void plano(int valor) {
+        host_.exec("UPDATE KORVA__CONFIG_KORVA SET PLANO_CONTAS_UNIFICADO = " + std::to_string(valor));
+    }
 
     // A new contract that passes every check.
     void preenche() {
@@ -139,13 +140,15 @@ protected:
     // (sorted), choosing the row with the code `escolha` (or the first row).
     std::vector<std::int64_t> pesquisa(ui::SpeedButton* botao, int coluna, std::optional<std::int64_t> escolha = {}) {
         std::vector<std::int64_t> oferecidos;
-        modal_.then([&](ui::Form&) {
-            auto& q = F_PesquisaGlobal5->Query;
-            for (q.first(); !q.eof(); q.next()) oferecidos.push_back(q.fields()[coluna]->asInteger());
-            if (escolha) q.locate(q.fields()[coluna]->name(), *escolha);
-            else q.first();
-            F_PesquisaGlobal5->B_OK->Click();
-        }, "TF_PesquisaGlobal5");
+        modal_.then(
+            [&](ui::Form&) {
+                auto& q = F_PesquisaGlobal5->Query;
+                for (q.first(); !q.eof(); q.next()) oferecidos.push_back(q.fields()[coluna]->asInteger());
+                if (escolha) q.locate(q.fields()[coluna]->name(), *escolha);
+                else q.first();
+                F_PesquisaGlobal5->B_OK->Click();
+            },
+            "TF_PesquisaGlobal5");
         botao->Click();
         std::sort(oferecidos.begin(), oferecidos.end());
         return oferecidos;
@@ -220,13 +223,15 @@ TEST_F(ContractDetail, SaveRefusalShowsItsBoxTabAndFocusWritingNothing) {
 // Altering: the account edit is locked, so a contract stored without an account is not asked for
 // one; the next check speaks instead.
 TEST_F(ContractDetail, AccountCheckOnlyForNewContracts) {
-    detalhe([&] {
-        EXPECT_FALSE(detalhe_->DBEditCONTA_CORRENTE->isEnabled());
-        boxes_.answer(ui::mrOk, "A conta contábil precisa ser informada!");
-        detalhe_->B_Grava->Click();
-        EXPECT_EQ(mt().state(), db::DatasetState::Edit);
-        sai();
-    }, 901);
+    detalhe(
+        [&] {
+            EXPECT_FALSE(detalhe_->DBEditCONTA_CORRENTE->isEnabled());
+            boxes_.answer(ui::mrOk, "A conta contábil precisa ser informada!");
+            detalhe_->B_Grava->Click();
+            EXPECT_EQ(mt().state(), db::DatasetState::Edit);
+            sai();
+        },
+        901);
     EXPECT_EQ(boxes_.texts().size(), 1);
 }
 
@@ -237,10 +242,12 @@ TEST_F(ContractDetail, SavedContractWritesItsColumnsAndOperationText) {
         detalhe_->B_Grava->Click();
     });
     ASSERT_EQ(contratos("NUMERO_CONTRATO = 'CC-1'"), 1);
-    EXPECT_EQ(host_.value("SELECT OPERACAO || '/' || CODIGO_BANCO || '/' || MOEDA || '/' || CODIGO_OBJETO_CUSTO || '/' || "
-                          "SEQUENCIAL_CONTA_CORRENTE FROM KORVA_FIN__CONTRATO_CAMBIO WHERE NUMERO_CONTRATO = 'CC-1'")
-                  .toString(),
-              "E/1/2/50/100");
+    EXPECT_EQ(
+        host_
+            .value("SELECT OPERACAO || '/' || CODIGO_BANCO || '/' || MOEDA || '/' || CODIGO_OBJETO_CUSTO || '/' || "
+                   "SEQUENCIAL_CONTA_CORRENTE FROM KORVA_FIN__CONTRATO_CAMBIO WHERE NUMERO_CONTRATO = 'CC-1'")
+            .toString(),
+        "E/1/2/50/100");
     EXPECT_EQ(f("DESCRICAO_OPERACAO").asString(), "ACE");
     EXPECT_EQ(errors_.errors(), std::vector<std::string>{});
 }
@@ -276,7 +283,9 @@ TEST_F(ContractDetail, CostObjectCheckOnSaving) {
             if (c.objeto) f("CODIGO_OBJETO_CUSTO").setAsInteger(*c.objeto);
             else f("CODIGO_OBJETO_CUSTO").clear();
             boxes_.clear();
-            if (c.refused) boxes_.answer(ui::mrOk, "Objeto de Custo não permitido para esta Conta Contábil! Verificar Tabela de Rateio! ");
+            if (c.refused)
+                boxes_.answer(ui::mrOk,
+                              "Objeto de Custo não permitido para esta Conta Contábil! Verificar Tabela de Rateio! ");
             detalhe_->B_Grava->Click();
             if (c.refused) {
                 ASSERT_EQ(boxes_.shown().size(), 1u);
@@ -287,10 +296,12 @@ TEST_F(ContractDetail, CostObjectCheckOnSaving) {
         });
         if (!c.refused) {
             EXPECT_EQ(contratos(), antes + 1);
-            EXPECT_EQ(host_.value("SELECT CODIGO_OBJETO_CUSTO FROM KORVA_FIN__CONTRATO_CAMBIO WHERE ID_CONTRATO_CAMBIO = ?",
-                                  {f("ID_CONTRATO_CAMBIO").value()})
-                          .toString(),
-                      c.saved ? std::to_string(*c.saved) : std::string());
+            EXPECT_EQ(
+                host_
+                    .value("SELECT CODIGO_OBJETO_CUSTO FROM KORVA_FIN__CONTRATO_CAMBIO WHERE ID_CONTRATO_CAMBIO = ?",
+                           {f("ID_CONTRATO_CAMBIO").value()})
+                    .toString(),
+                c.saved ? std::to_string(*c.saved) : std::string());
         }
     }
     EXPECT_TRUE(errors_.errors().empty());
@@ -342,8 +353,10 @@ TEST_F(ContractDetail, AutomaticProductChoice) {
         }
         if (c.escolhido && !c.armazenado) {
             EXPECT_EQ(f("PRODUTO_FINANCEIRO").asString(),
-                      host_.value("SELECT DESCRICAO FROM KORVA_FIN__PRODUTO_FINANCEIRO WHERE ID_PRODUTO_FINANCEIRO = ?",
-                                  {*c.escolhido}).toString());
+                      host_
+                          .value("SELECT DESCRICAO FROM KORVA_FIN__PRODUTO_FINANCEIRO WHERE ID_PRODUTO_FINANCEIRO = ?",
+                                 {*c.escolhido})
+                          .toString());
         }
         mt().cancel();
     }
@@ -381,25 +394,34 @@ TEST_F(ContractDetail, TypedProductAndSearchAgree) {
 
 TEST_F(ContractDetail, LockingForNewAndAlteredContracts) {
     auto travados = [&] {
-        return std::vector<QWidget*>{detalhe_->cxDBRadioGroupOPERACAO, detalhe_->DBEditCODIGO_BANCO,
-                                     detalhe_->SpeedButton1, detalhe_->NumEditProdutoFinanceiro,
-                                     detalhe_->BtnBuscaProdutoFinanceiro, detalhe_->DBEditMOEDA,
-                                     detalhe_->SpeedButton2, detalhe_->DBEditVALOR_CAMBIO,
-                                     detalhe_->DBEditCONTA_CORRENTE, detalhe_->SpeedButton3, detalhe_->cxDBDateEdit1};
+        return std::vector<QWidget*>{detalhe_->cxDBRadioGroupOPERACAO,
+                                     detalhe_->DBEditCODIGO_BANCO,
+                                     detalhe_->SpeedButton1,
+                                     detalhe_->NumEditProdutoFinanceiro,
+                                     detalhe_->BtnBuscaProdutoFinanceiro,
+                                     detalhe_->DBEditMOEDA,
+                                     detalhe_->SpeedButton2,
+                                     detalhe_->DBEditVALOR_CAMBIO,
+                                     detalhe_->DBEditCONTA_CORRENTE,
+                                     detalhe_->SpeedButton3,
+                                     detalhe_->cxDBDateEdit1};
     };
     for (bool alterando : {true, false, true}) {
         SCOPED_TRACE(alterando ? "altering" : "new");
-        detalhe([&] {
-            for (QWidget* w : travados()) {
-                SCOPED_TRACE(w->objectName().toStdString());
-                EXPECT_EQ(w->isEnabled(), !alterando);
-                EXPECT_EQ(ui::control(w)->Color(), alterando ? ui::clMenu : ui::clWhite);
-            }
-            EXPECT_FALSE(detalhe_->DBEditVALOR_TOTAL_CONVERSAO->isEnabled());
-            EXPECT_EQ(detalhe_->PageControl1->activePage(), detalhe_->tsGeral);
-            EXPECT_EQ(detalhe_->lblNomeEmpresa->text(), QString::fromStdString(lista_->Q_Empresa.fieldByName("RAZAO_SOCIAL").asString()));
-            sai();
-        }, alterando ? std::optional<int>(900) : std::nullopt);
+        detalhe(
+            [&] {
+                for (QWidget* w : travados()) {
+                    SCOPED_TRACE(w->objectName().toStdString());
+                    EXPECT_EQ(w->isEnabled(), !alterando);
+                    EXPECT_EQ(ui::control(w)->Color(), alterando ? ui::clMenu : ui::clWhite);
+                }
+                EXPECT_FALSE(detalhe_->DBEditVALOR_TOTAL_CONVERSAO->isEnabled());
+                EXPECT_EQ(detalhe_->PageControl1->activePage(), detalhe_->tsGeral);
+                EXPECT_EQ(detalhe_->lblNomeEmpresa->text(),
+                          QString::fromStdString(lista_->Q_Empresa.fieldByName("RAZAO_SOCIAL").asString()));
+                sai();
+            },
+            alterando ? std::optional<int>(900) : std::nullopt);
     }
 }
 
@@ -433,8 +455,8 @@ TEST_F(ContractDetail, AccountExit) {
                 EXPECT_FALSE(saiu);
                 ASSERT_EQ(boxes_.shown().size(), 1u);
                 EXPECT_EQ(boxes_.shown()[0].type, c.type);
-                EXPECT_EQ(detalhe_->activeControl(),
-                          c.banco ? static_cast<QWidget*>(detalhe_->DBEditCONTA_CORRENTE) : detalhe_->DBEditCODIGO_BANCO);
+                EXPECT_EQ(detalhe_->activeControl(), c.banco ? static_cast<QWidget*>(detalhe_->DBEditCONTA_CORRENTE)
+                                                             : detalhe_->DBEditCODIGO_BANCO);
                 if (c.banco) {
                     EXPECT_TRUE(f("SEQUENCIAL_CONTA_CORRENTE").isNull());
                     EXPECT_TRUE(f("ID_PRODUTO_FINANCEIRO").isNull());
@@ -464,10 +486,12 @@ TEST_F(ContractDetail, BankSearchRunsTheBankExit) {
     detalhe([&] {
         f("DATA_CONTRATO").setAsDateTime(date(2026, 3, 10));
         f("SEQUENCIAL_CONTA_CORRENTE").setAsInteger(100);
-        modal_.then([&](ui::Form&) {
-            QTest::keyClicks(F_PesquisaGlobal5->Word_Search, "alfa");
-            F_PesquisaGlobal5->B_Localiza->Click();
-        }, "TF_PesquisaGlobal5");
+        modal_.then(
+            [&](ui::Form&) {
+                QTest::keyClicks(F_PesquisaGlobal5->Word_Search, "alfa");
+                F_PesquisaGlobal5->B_Localiza->Click();
+            },
+            "TF_PesquisaGlobal5");
         detalhe_->SpeedButton1->Click();
         EXPECT_EQ(f("CODIGO_BANCO").asInteger(), 1);
         EXPECT_EQ(f("BANCO").asString(), "Banco Alfa");
@@ -563,7 +587,8 @@ TEST_F(ContractDetail, BudgetCodesLabelAndCostObjectSearch) {
     detalhe([&] {
         EXPECT_EQ(detalhe_->Label18->text(), "Empenho");
         f("CONTA").setAsInteger(3103);
-        EXPECT_EQ(pesquisa(detalhe_->b_objeto_custo, 1), (std::vector<std::int64_t>{51}));  // the budget code's objects only
+        EXPECT_EQ(pesquisa(detalhe_->b_objeto_custo, 1),
+                  (std::vector<std::int64_t>{51}));  // the budget code's objects only
         EXPECT_EQ(f("CODIGO_OBJETO_CUSTO").asInteger(), 51);
         EXPECT_EQ(f("DESC_OBJETO_CUSTO").asString(), "Logística");
         sai();
@@ -573,10 +598,11 @@ TEST_F(ContractDetail, BudgetCodesLabelAndCostObjectSearch) {
 // The ledger-account search takes the contract's company as a bound value: its own accounts and
 // its head office's (company 2 has company 1 as a branch), never another company's.
 TEST_F(ContractDetail, LedgerAccountSearchOffersTheCompanyAndItsHeadOffice) {
-    host_.exec("INSERT INTO KORVA_FIS__EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL) VALUES (3, 'Outra');"
-               "INSERT INTO KORVA_GER__EMPENHO (CODIGO_EMPENHO, DESCRICAO) VALUES (3106, 'Alheia');"
-               "INSERT INTO KORVA_FIS__CONTA_CONTABIL (CODIGO_CONTA_CONTABIL, CONTA, DESCRICAO, ATIVA, CODIGO_EMPRESA,"
-               " POSSUI_CENTRO_CUSTO) VALUES (6, 3106, 'De outra empresa', 1, 3, 0)");
+    host_.exec(
+        "INSERT INTO KORVA_FIS__EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL) VALUES (3, 'Outra');"
+        "INSERT INTO KORVA_GER__EMPENHO (CODIGO_EMPENHO, DESCRICAO) VALUES (3106, 'Alheia');"
+        "INSERT INTO KORVA_FIS__CONTA_CONTABIL (CODIGO_CONTA_CONTABIL, CONTA, DESCRICAO, ATIVA, CODIGO_EMPRESA,"
+        " POSSUI_CENTRO_CUSTO) VALUES (6, 3106, 'De outra empresa', 1, 3, 0)");
     plano(0);
     detalhe([&] {
         EXPECT_EQ(pesquisa(detalhe_->SpeedButton4, 1, 3102),
@@ -611,7 +637,8 @@ TEST_F(ContractDetail, CurrencyExitAndCaptions) {
             else f("VALOR_CAMBIO").clear();
             EXPECT_TRUE(digita(detalhe_->DBEditMOEDA, c.moeda));
             EXPECT_EQ(detalhe_->lblTotalVinculado->text(), QString::fromUtf8(c.rotulo));
-            EXPECT_EQ(detalhe_->lblSaldoLiquidar->text(), QString::fromUtf8(c.rotulo).replace("Total Vinculado", "Saldo a Liquidar"));
+            EXPECT_EQ(detalhe_->lblSaldoLiquidar->text(),
+                      QString::fromUtf8(c.rotulo).replace("Total Vinculado", "Saldo a Liquidar"));
             EXPECT_EQ(detalhe_->grdInvoicesVinculadas->columns()[0].caption, QString::fromUtf8(c.coluna));
             EXPECT_EQ(f("VALOR_CAMBIO").value(), c.cambioDepois ? text::Variant(*c.cambioDepois) : text::Variant());
         }
@@ -640,11 +667,14 @@ TEST_F(ContractDetail, AmountsInTheAccountCurrency) {
 }
 
 TEST_F(ContractDetail, Screenshot) {
-    detalhe([&] {
-        EXPECT_TRUE(ui::testkit::ShowsWindow(ui::testkit::screenshot(detalhe_, "contract_detail_altered"), detalhe_,
-                                             {detalhe_->DBEditBANCO, detalhe_->DBEditVALOR_TOTAL, detalhe_->PageControl1}));
-        sai();
-    }, 900);
+    detalhe(
+        [&] {
+            EXPECT_TRUE(
+                ui::testkit::ShowsWindow(ui::testkit::screenshot(detalhe_, "contract_detail_altered"), detalhe_,
+                                         {detalhe_->DBEditBANCO, detalhe_->DBEditVALOR_TOTAL, detalhe_->PageControl1}));
+            sai();
+        },
+        900);
 }
 
 }  // namespace

@@ -36,7 +36,8 @@ protected:
         }
         // Company 3 exists but the user may not see it.
         for (const char* user : {"KORVA", "SEM_INCLUIR", "SEM_EXCLUIR"})
-            for (int code : {1, 2}) host_.insert("KORVA.USUARIO_EMPRESA", {{"USUARIO", user}, {"CODIGO_EMPRESA", code}});
+            for (int code : {1, 2})
+                host_.insert("KORVA.USUARIO_EMPRESA", {{"USUARIO", user}, {"CODIGO_EMPRESA", code}});
         host_.exec(R"(
             INSERT INTO KORVA__USUARIO (USUARIO, CODIGO_USUARIO, NO_INSERT, NO_UPDATE, NO_DELETE)
                 VALUES ('SEM_INCLUIR', 2, 1, 0, 0), ('SEM_EXCLUIR', 3, 0, 0, 1);
@@ -59,10 +60,16 @@ protected:
 
     void contract(int id, int empresa, text::DateTime emissao, text::DateTime vencimento, double total = 1000.0,
                   double cambio = 5.0) {
-        host_.insert("KORVA_FIN.CONTRATO_CAMBIO",
-                     {{"ID_CONTRATO_CAMBIO", id}, {"CODIGO_EMPRESA", empresa}, {"NUMERO_CONTRATO", "12345678" + std::to_string(id)},
-                      {"OPERACAO", "P"}, {"CODIGO_BANCO", 1}, {"MOEDA", 1}, {"DATA_CONTRATO", emissao},
-                      {"DATA_VALIDADE", vencimento}, {"VALOR_TOTAL", total}, {"VALOR_CAMBIO", cambio}});
+        host_.insert("KORVA_FIN.CONTRATO_CAMBIO", {{"ID_CONTRATO_CAMBIO", id},
+                                                   {"CODIGO_EMPRESA", empresa},
+                                                   {"NUMERO_CONTRATO", "12345678" + std::to_string(id)},
+                                                   {"OPERACAO", "P"},
+                                                   {"CODIGO_BANCO", 1},
+                                                   {"MOEDA", 1},
+                                                   {"DATA_CONTRATO", emissao},
+                                                   {"DATA_VALIDADE", vencimento},
+                                                   {"VALOR_TOTAL", total},
+                                                   {"VALOR_CAMBIO", cambio}});
     }
 
     // Creates the list as the host does and shows it (its show runs the first search); `before`
@@ -99,7 +106,9 @@ protected:
         screen_->B_Localiza->Click();
     }
 
-    std::int64_t count(const char* table) { return host_.value(std::string("SELECT COUNT(*) FROM ") + table).toInt64(); }
+    std::int64_t count(const char* table) {
+        return host_.value(std::string("SELECT COUNT(*) FROM ") + table).toInt64();
+    }
 
     testsupport::HostDatabase host_;
     std::unique_ptr<TDataModule_Library> module_;
@@ -108,10 +117,10 @@ protected:
 
 TEST_F(ContractListScreen, OpensOnTheCurrentCompanyOverTheLast31DaysByEmission) {
     contract(1, 2, date(2026, 2, 28, 23, 59), date(2026, 3, 15));  // a day too early
-    contract(2, 2, date(2026, 3, 1), date(2026, 9, 1));             // first day
-    contract(3, 2, date(2026, 3, 31, 18, 0), date(2026, 9, 1));     // last day, with a time of day
-    contract(4, 2, date(2026, 4, 1), date(2026, 4, 30));            // after the server date
-    contract(5, 1, date(2026, 3, 10), date(2026, 4, 10));           // another company
+    contract(2, 2, date(2026, 3, 1), date(2026, 9, 1));            // first day
+    contract(3, 2, date(2026, 3, 31, 18, 0), date(2026, 9, 1));    // last day, with a time of day
+    contract(4, 2, date(2026, 4, 1), date(2026, 4, 30));           // after the server date
+    contract(5, 1, date(2026, 3, 10), date(2026, 4, 10));          // another company
 
     TF_ContratoCambio& s = show();
     EXPECT_EQ(s.windowTitle(), q("Contratos de Câmbio"));
@@ -121,8 +130,7 @@ TEST_F(ContractListScreen, OpensOnTheCurrentCompanyOverTheLast31DaysByEmission) 
     EXPECT_EQ(s.cbxTipoPeriodo->count(), 2);
     EXPECT_EQ(s.cbxTipoPeriodo->itemText(1), "Vencimento");
     EXPECT_EQ(s.EmpresaEscolhida(), 2);
-    EXPECT_EQ(s.DBLookupComboBox1->currentText().toStdString(),
-              s.Q_Empresa.fieldByName("RAZAO_SOCIAL").asString());
+    EXPECT_EQ(s.DBLookupComboBox1->currentText().toStdString(), s.Q_Empresa.fieldByName("RAZAO_SOCIAL").asString());
     EXPECT_TRUE(s.DBLookupComboBox1->currentText().endsWith("Empresa 2"));
     EXPECT_EQ(listed(), (std::set<std::int64_t>{2, 3}));
     EXPECT_EQ(s.grdContratoCambioDBTV->model()->rowCount(), 2);
@@ -164,12 +172,9 @@ TEST_F(ContractListScreen, SearchesByEmissionOrMaturityWithBothEndsIncluded) {
         std::set<std::int64_t> ids;
     };
     const Case cases[] = {
-        {"05/01/2026", "20/01/2026", 0, {1, 2}},
-        {"06/01/2026", "09/02/2026", 0, {2}},
-        {"10/02/2026", "28/02/2026", 0, {3}},
-        {"10/02/2026", "28/02/2026", 1, {1, 2}},
-        {"11/02/2026", "01/03/2026", 1, {2, 3}},
-        {"01/03/2026", "01/03/2026", 1, {3}},
+        {"05/01/2026", "20/01/2026", 0, {1, 2}}, {"06/01/2026", "09/02/2026", 0, {2}},
+        {"10/02/2026", "28/02/2026", 0, {3}},    {"10/02/2026", "28/02/2026", 1, {1, 2}},
+        {"11/02/2026", "01/03/2026", 1, {2, 3}}, {"01/03/2026", "01/03/2026", 1, {3}},
         {"20/01/2026", "05/01/2026", 0, {}},
     };
     for (const Case& c : cases) {
@@ -265,7 +270,8 @@ TEST_F(ContractListScreen, NewAlterAndDeleteHandTheListsRowToTheDetailScreen) {
         ui::testkit::ErrorRecorder errors;
         s.B_Novo->Click();
         ASSERT_EQ(errors.errors().size(), 1u);
-        EXPECT_NE(errors.errors()[0].find("Sequence KORVA_FIN.SQ_CONTRATO_CAMBIO"), std::string::npos) << errors.errors()[0];
+        EXPECT_NE(errors.errors()[0].find("Sequence KORVA_FIN.SQ_CONTRATO_CAMBIO"), std::string::npos)
+            << errors.errors()[0];
     }
     EXPECT_EQ(modal.shownCount(), 1);
     EXPECT_FALSE(s.MainTable.inEditMode());
@@ -312,10 +318,8 @@ TEST_F(ContractListScreen, ButtonsFollowTheUsersDenials) {
         bool novo, altera, exclui, print;
     };
     const Case cases[] = {
-        {"KORVA", true, true, true, true, true},
-        {"KORVA", false, true, false, false, false},
-        {"SEM_INCLUIR", true, false, true, true, true},
-        {"SEM_INCLUIR", false, false, false, false, false},
+        {"KORVA", true, true, true, true, true},        {"KORVA", false, true, false, false, false},
+        {"SEM_INCLUIR", true, false, true, true, true}, {"SEM_INCLUIR", false, false, false, false, false},
         {"SEM_EXCLUIR", true, true, true, false, true},
     };
     for (const Case& c : cases) {
@@ -347,12 +351,12 @@ TEST_F(ContractListScreen, TheFirstListedCompanysMaskHoldsForTheNumber) {
         numero = &s.MainTable.fieldByName("NUMERO_CONTRATO");
     };
     struct Case {
-        text::Variant mask;     // as stored for company 1
-        const char* editMask;   // what the number field gets ("" none)
-        const char* qtMask;     // the edit control's mask in Qt's notation
-        const char* typed;      // typed into the masked edit
-        const char* stored;     // what the field keeps
-        const char* shown;      // the grid's text
+        text::Variant mask;    // as stored for company 1
+        const char* editMask;  // what the number field gets ("" none)
+        const char* qtMask;    // the edit control's mask in Qt's notation
+        const char* typed;     // typed into the masked edit
+        const char* stored;    // what the field keeps
+        const char* shown;     // the grid's text
     };
     const Case cases[] = {
         {"999.999.999", "999.999.999;0", "000.000.000;_", "123.456.789", "123456789", "123.456.789"},
@@ -365,7 +369,8 @@ TEST_F(ContractListScreen, TheFirstListedCompanysMaskHoldsForTheNumber) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.mask.isNull() ? std::string("null") : c.mask.toString());
         host_.exec("UPDATE KORVA_VEN__PARAMETRO_EXPORTACAO SET MASCARA_CONTRATO_CAMBIO = " +
-                   (c.mask.isNull() ? std::string("NULL") : "'" + c.mask.toString() + "'") + " WHERE CODIGO_EMPRESA = 1");
+                   (c.mask.isNull() ? std::string("NULL") : "'" + c.mask.toString() + "'") +
+                   " WHERE CODIGO_EMPRESA = 1");
         searchCompany(1);
         ASSERT_EQ(listed(), (std::set<std::int64_t>{1}));
         EXPECT_EQ(numero->editMask(), c.editMask);
@@ -378,7 +383,8 @@ TEST_F(ContractListScreen, TheFirstListedCompanysMaskHoldsForTheNumber) {
     }
 
     // A company without a mask clears the one the last search set, for the whole list.
-    host_.exec("UPDATE KORVA_VEN__PARAMETRO_EXPORTACAO SET MASCARA_CONTRATO_CAMBIO = '999.999.999' WHERE CODIGO_EMPRESA = 1");
+    host_.exec(
+        "UPDATE KORVA_VEN__PARAMETRO_EXPORTACAO SET MASCARA_CONTRATO_CAMBIO = '999.999.999' WHERE CODIGO_EMPRESA = 1");
     searchCompany(1);
     EXPECT_FALSE(numero->editMask().empty());
     searchCompany(2);
@@ -392,8 +398,9 @@ TEST_F(ContractListScreen, TheFirstListedCompanysMaskHoldsForTheNumber) {
 // Under all companies each row keeps its own company's mask: one company's mask would show
 // another's number wrongly and, when retyped, store it destroyed.
 TEST_F(ContractListScreen, UnderAllCompaniesEachNumberKeepsItsCompanysMask) {
-    host_.exec("INSERT INTO KORVA_VEN__PARAMETRO_EXPORTACAO (CODIGO_EMPRESA, MASCARA_CONTRATO_CAMBIO) "
-               "VALUES (1, '999.999.999'), (2, NULL)");
+    host_.exec(
+        "INSERT INTO KORVA_VEN__PARAMETRO_EXPORTACAO (CODIGO_EMPRESA, MASCARA_CONTRATO_CAMBIO) "
+        "VALUES (1, '999.999.999'), (2, NULL)");
     contract(1, 1, date(2026, 3, 10), date(2026, 4, 10));
     contract(2, 2, date(2026, 3, 10), date(2026, 4, 10));
     host_.exec("UPDATE KORVA_FIN__CONTRATO_CAMBIO SET NUMERO_CONTRATO = 'EX200074' WHERE ID_CONTRATO_CAMBIO = 2");
@@ -402,7 +409,11 @@ TEST_F(ContractListScreen, UnderAllCompaniesEachNumberKeepsItsCompanysMask) {
     s.B_Localiza->Click();
     db::Query& t = s.MainTable;
     db::Field& numero = t.fieldByName("NUMERO_CONTRATO");
-    struct Row { std::int64_t id; const char* mask; const char* shown; };
+    struct Row {
+        std::int64_t id;
+        const char* mask;
+        const char* shown;
+    };
     const Row rows[] = {{1, "999.999.999;0", "123.456.781"}, {2, "", "EX200074"}};
     for (const Row& r : rows) {
         SCOPED_TRACE(r.id);
@@ -424,17 +435,21 @@ TEST_F(ContractListScreen, GridShowsTheColumnsInOrderWithTheirFormats) {
     ui::DBGrid& grid = *s.grdContratoCambioDBTV;
     EXPECT_EQ(ui::className(&grid), "TcxGridDBTableView");
     EXPECT_EQ(grid.editTriggers(), QAbstractItemView::NoEditTriggers);
-    const char* const captions[] = {"Empresa", "Nro. Contrato", "Emissão", "Entrega Docs", "Vencimento", "Banco",
-                                    "Operação", "Valor Contrato", "Invoices Vinculadas", "Saldo a Vincular",
-                                    "Valor Liquidado", "Saldo a Liquidar", "Despesas", "Moeda", "Código Banco",
-                                    "Conta Corrente", "Cód. Contrato", "Produto Financeiro"};
+    const char* const captions[] = {"Empresa",          "Nro. Contrato",   "Emissão",
+                                    "Entrega Docs",     "Vencimento",      "Banco",
+                                    "Operação",         "Valor Contrato",  "Invoices Vinculadas",
+                                    "Saldo a Vincular", "Valor Liquidado", "Saldo a Liquidar",
+                                    "Despesas",         "Moeda",           "Código Banco",
+                                    "Conta Corrente",   "Cód. Contrato",   "Produto Financeiro"};
     QStringList got, want;
     for (int c = 0; c < grid.model()->columnCount(); ++c)
         got << grid.model()->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
     for (const char* c : captions) want << q(c);
     EXPECT_EQ(got, want);
 
-    auto cell = [&](int column) { return grid.model()->index(0, column).data(Qt::DisplayRole).toString().toStdString(); };
+    auto cell = [&](int column) {
+        return grid.model()->index(0, column).data(Qt::DisplayRole).toString().toStdString();
+    };
     EXPECT_EQ(cell(0), "2");
     EXPECT_EQ(cell(2), "10/03/2026");
     EXPECT_EQ(cell(6), "Pronto");

@@ -20,7 +20,8 @@ class ContractList : public ::testing::Test {
 protected:
     void SetUp() override {
         for (int code : {1, 2, 3}) {
-            host_.insert("KORVA_FIS.EMPRESA", {{"CODIGO_EMPRESA", code}, {"RAZAO_SOCIAL", "Empresa " + std::to_string(code)}});
+            host_.insert("KORVA_FIS.EMPRESA",
+                         {{"CODIGO_EMPRESA", code}, {"RAZAO_SOCIAL", "Empresa " + std::to_string(code)}});
         }
         for (int code : {1, 2}) host_.insert("KORVA.USUARIO_EMPRESA", {{"USUARIO", "KORVA"}, {"CODIGO_EMPRESA", code}});
         host_.insert("KORVA_FIN.BANCO", {{"CODIGO_BANCO", 1}, {"NOME", "Banco Um"}});
@@ -33,23 +34,32 @@ protected:
 
     void contract(int id, text::Variant operacao = "P", text::Variant total = 1000.0, text::Variant cambio = 5.0,
                   text::DateTime contrato = date(2026, 3, 10), int empresa = 1) {
-        host_.insert("KORVA_FIN.CONTRATO_CAMBIO",
-                     {{"ID_CONTRATO_CAMBIO", id}, {"CODIGO_EMPRESA", empresa}, {"NUMERO_CONTRATO", "N" + std::to_string(id)},
-                      {"OPERACAO", operacao}, {"CODIGO_BANCO", 1}, {"MOEDA", 1}, {"DATA_CONTRATO", contrato},
-                      {"DATA_VALIDADE", date(2026, 6, 10)}, {"VALOR_TOTAL", total}, {"VALOR_CAMBIO", cambio}});
+        host_.insert("KORVA_FIN.CONTRATO_CAMBIO", {{"ID_CONTRATO_CAMBIO", id},
+                                                   {"CODIGO_EMPRESA", empresa},
+                                                   {"NUMERO_CONTRATO", "N" + std::to_string(id)},
+                                                   {"OPERACAO", operacao},
+                                                   {"CODIGO_BANCO", 1},
+                                                   {"MOEDA", 1},
+                                                   {"DATA_CONTRATO", contrato},
+                                                   {"DATA_VALIDADE", date(2026, 6, 10)},
+                                                   {"VALOR_TOTAL", total},
+                                                   {"VALOR_CAMBIO", cambio}});
     }
     void link(int id, int contrato, double valor, bool received = false) {
-        host_.insert("KORVA_FIN.MOVIMENTO_CONTRATO_CAMBIO",
-                     {{"ID_MOVIMENTO_CONTRATO_CAMBIO", id}, {"ID_CONTRATO_CAMBIO", contrato}, {"ID_INVOICE", 1},
-                      {"CODIGO_EMPRESA", 1}, {"VALOR", valor}});
+        host_.insert("KORVA_FIN.MOVIMENTO_CONTRATO_CAMBIO", {{"ID_MOVIMENTO_CONTRATO_CAMBIO", id},
+                                                             {"ID_CONTRATO_CAMBIO", contrato},
+                                                             {"ID_INVOICE", 1},
+                                                             {"CODIGO_EMPRESA", 1},
+                                                             {"VALOR", valor}});
         if (received) {
             host_.insert("KORVA_FIN.RECEBIMENTO_FATURA",
                          {{"ID_RECEBIMENTO_FATURA", id}, {"ID_MOVIMENTO_CONTRATO_CAMBIO", id}, {"VALOR", valor}});
         }
     }
     void expense(int id, int contrato, double valor) {
-        host_.insert("KORVA_FIN.CONTRATO_CAMBIO_MOVIMENTO",
-                     {{"ID_CONTRATO_CAMBIO_MOVIMENTO", id}, {"ID_CONTRATO_CAMBIO", contrato}, {"VALOR", valor}, {"TIPO", "D"}});
+        host_.insert(
+            "KORVA_FIN.CONTRATO_CAMBIO_MOVIMENTO",
+            {{"ID_CONTRATO_CAMBIO_MOVIMENTO", id}, {"ID_CONTRATO_CAMBIO", contrato}, {"VALOR", valor}, {"TIPO", "D"}});
     }
 
     // Opens the list and returns the ids it shows.
@@ -72,17 +82,17 @@ protected:
 };
 
 TEST_F(ContractList, DerivedColumns) {
-    contract(1);                                   // no links, no expenses
-    contract(2, "C", 1000.0, text::Variant{});     // empty rate counts as 1
+    contract(1);                                // no links, no expenses
+    contract(2, "C", 1000.0, text::Variant{});  // empty rate counts as 1
     link(21, 2, 400.0, true);
     link(22, 2, 100.0);
-    contract(3, "E", 1000.0, 0.0);                 // a rate of 0 with an expense
+    contract(3, "E", 1000.0, 0.0);  // a rate of 0 with an expense
     expense(31, 3, 50.0);
-    contract(4, "P", 1000.0, 4.0);                 // linked and liquidated beyond the contract
+    contract(4, "P", 1000.0, 4.0);  // linked and liquidated beyond the contract
     link(41, 4, 1200.0, true);
     link(42, 4, 300.0, true);
     expense(43, 4, 80.0);
-    contract(5, "P", text::Variant{}, 2.0);        // empty total
+    contract(5, "P", text::Variant{}, 2.0);  // empty total
 
     ASSERT_EQ(searchMarch(), (std::set<std::int64_t>{1, 2, 3, 4, 5}));
     using V = std::optional<double>;
@@ -91,20 +101,23 @@ TEST_F(ContractList, DerivedColumns) {
         V aplicado, despesa, vinculado, liquidacao, conversao, saldo, saldoVincular, saldoLiquidar;
     };
     const Case cases[] = {
-        {1, 0.0, 0.0, {}, {}, 5000.0, 1000.0, {}, {}},
-        {2, 500.0, 0.0, 500.0, 400.0, 1000.0, 500.0, 500.0, 100.0},
-        {3, 0.0, 50.0, {}, {}, 0.0, 950.0, {}, {}},
-        {4, 1500.0, 20.0, 1500.0, 1500.0, 4000.0, -520.0, 0.0, 0.0},
+        {1, 0.0, 0.0, {}, {}, 5000.0, 1000.0, {}, {}}, {2, 500.0, 0.0, 500.0, 400.0, 1000.0, 500.0, 500.0, 100.0},
+        {3, 0.0, 50.0, {}, {}, 0.0, 950.0, {}, {}},    {4, 1500.0, 20.0, 1500.0, 1500.0, 4000.0, -520.0, 0.0, 0.0},
         {5, 0.0, 0.0, {}, {}, 0.0, {}, {}, {}},
     };
     for (const auto& c : cases) {
         ASSERT_TRUE(mainTable_.locate("ID_CONTRATO_CAMBIO", c.id)) << c.id;
         const std::pair<const char*, V> columns[] = {
-            {"VALOR_APLICADO", c.aplicado},       {"VALOR_DESPESA", c.despesa},
-            {"VALOR_VINCULADO", c.vinculado},     {"VALOR_LIQUIDACAO", c.liquidacao},
-            {"VALOR_TOTAL_CONVERSAO", c.conversao}, {"VALOR_CONTRATO_CC", c.conversao},
-            {"VALOR_LIQUIDO_CONTRATO_CC", c.conversao}, {"SALDO", c.saldo},
-            {"SALDO_VINCULAR", c.saldoVincular},  {"SALDO_LIQUIDAR", c.saldoLiquidar},
+            {"VALOR_APLICADO", c.aplicado},
+            {"VALOR_DESPESA", c.despesa},
+            {"VALOR_VINCULADO", c.vinculado},
+            {"VALOR_LIQUIDACAO", c.liquidacao},
+            {"VALOR_TOTAL_CONVERSAO", c.conversao},
+            {"VALOR_CONTRATO_CC", c.conversao},
+            {"VALOR_LIQUIDO_CONTRATO_CC", c.conversao},
+            {"SALDO", c.saldo},
+            {"SALDO_VINCULAR", c.saldoVincular},
+            {"SALDO_LIQUIDAR", c.saldoLiquidar},
         };
         for (const auto& [column, expected] : columns) {
             const auto& field = mainTable_.fieldByName(column);
@@ -142,8 +155,9 @@ TEST_F(ContractList, PeriodIncludesBothDaysWhateverTheTimeOfDay) {
         bool listed;
     };
     const Case cases[] = {
-        {date(2026, 2, 28, 23, 59, 59), false}, {date(2026, 3, 1), true},    {date(2026, 3, 1, 8, 0), true},
-        {date(2026, 3, 31), true},              {date(2026, 3, 31, 17, 45), true}, {date(2026, 4, 1), false},
+        {date(2026, 2, 28, 23, 59, 59), false}, {date(2026, 3, 1), true},
+        {date(2026, 3, 1, 8, 0), true},         {date(2026, 3, 31), true},
+        {date(2026, 3, 31, 17, 45), true},      {date(2026, 4, 1), false},
     };
     std::set<std::int64_t> expected;
     int id = 0;
@@ -171,7 +185,10 @@ TEST_F(ContractList, CompaniesAndPermissions) {
     contract(2, "P", 1000.0, 5.0, date(2026, 3, 10), 2);
     contract(3, "P", 1000.0, 5.0, date(2026, 3, 10), 3);  // not permitted to KORVA
     const std::pair<std::int64_t, std::set<std::int64_t>> cases[] = {
-        {0, {1, 2}}, {1, {1}}, {2, {2}}, {3, {}},
+        {0, {1, 2}},
+        {1, {1}},
+        {2, {2}},
+        {3, {}},
     };
     for (const auto& [empresa, ids] : cases) {
         EXPECT_EQ(search(empresa, date(2026, 3, 1), date(2026, 3, 31)), ids) << empresa;
@@ -187,8 +204,9 @@ TEST_F(ContractList, NoBankOrNoCurrencyIsNotListed) {
     contract(1);
     contract(2);
     contract(3);
-    host_.exec("UPDATE KORVA_FIN__CONTRATO_CAMBIO SET CODIGO_BANCO = NULL WHERE ID_CONTRATO_CAMBIO = 2;"
-               "UPDATE KORVA_FIN__CONTRATO_CAMBIO SET MOEDA = NULL WHERE ID_CONTRATO_CAMBIO = 3;");
+    host_.exec(
+        "UPDATE KORVA_FIN__CONTRATO_CAMBIO SET CODIGO_BANCO = NULL WHERE ID_CONTRATO_CAMBIO = 2;"
+        "UPDATE KORVA_FIN__CONTRATO_CAMBIO SET MOEDA = NULL WHERE ID_CONTRATO_CAMBIO = 3;");
     EXPECT_EQ(searchMarch(), (std::set<std::int64_t>{1}));
 }
 
@@ -219,12 +237,17 @@ TEST_F(ContractList, SavesThroughTheUpdateStatements) {
     database_.commit();
     mainTable_.commitUpdates();
 
-    EXPECT_EQ(host_.value("SELECT OPERACAO || '|' || VALOR_TOTAL || '|' || OBSERVACAO FROM KORVA_FIN.CONTRATO_CAMBIO "
-                          "WHERE ID_CONTRATO_CAMBIO = 1").toString(),
+    EXPECT_EQ(host_
+                  .value("SELECT OPERACAO || '|' || VALOR_TOTAL || '|' || OBSERVACAO FROM KORVA_FIN.CONTRATO_CAMBIO "
+                         "WHERE ID_CONTRATO_CAMBIO = 1")
+                  .toString(),
               "P|1500|revisto");
-    EXPECT_EQ(host_.value("SELECT OPERACAO || '|' || CODIGO_EMPRESA || '|' || VALOR_DESAGIO FROM KORVA_FIN.CONTRATO_CAMBIO "
-                          "WHERE ID_CONTRATO_CAMBIO = 9").toString(),
-              "E|2|12,5");
+    EXPECT_EQ(
+        host_
+            .value("SELECT OPERACAO || '|' || CODIGO_EMPRESA || '|' || VALOR_DESAGIO FROM KORVA_FIN.CONTRATO_CAMBIO "
+                   "WHERE ID_CONTRATO_CAMBIO = 9")
+            .toString(),
+        "E|2|12,5");
     EXPECT_TRUE(host_.value("SELECT 1 FROM KORVA_FIN.CONTRATO_CAMBIO WHERE ID_CONTRATO_CAMBIO = 2").isNull());
     EXPECT_EQ(search(0, date(2026, 3, 1), date(2026, 3, 31)), (std::set<std::int64_t>{1, 9}));
 }

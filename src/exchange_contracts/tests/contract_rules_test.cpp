@@ -19,8 +19,8 @@ TEST(ContractRules, OperationVocabulary) {
         const char* produto;
     };
     const Case cases[] = {
-        {"P", "Pronto", "CP"}, {"C", "ACC", "ACC"}, {"E", "ACE", "ACE"},
-        {"F", "Pronto", "F"},  // older ready rows: shown as ready, no product code of their own
+        {"P", "Pronto", "CP"}, {"C", "ACC", "ACC"},
+        {"E", "ACE", "ACE"},   {"F", "Pronto", "F"},  // older ready rows: shown as ready, no product code of their own
         {"X", "", "X"},        {"", "", ""},
     };
     for (const Case& c : cases) {
@@ -92,18 +92,33 @@ TEST(ContractRules, RequiredFieldsInOrderWithTheirTabAndFocus) {
     const Case cases[] = {
         {{"CODIGO_BANCO", "MOEDA", "DATA_CONTRATO", "CONTA_CORRENTE", "CODIGO_CONTA_CONTABIL", "CODIGO_HISTORICO",
           "DATA_CREDITO"},
-         "O banco precisa ser informado!", "DBEditCODIGO_BANCO", "tsGeral"},
+         "O banco precisa ser informado!",
+         "DBEditCODIGO_BANCO",
+         "tsGeral"},
         {{"MOEDA", "DATA_CONTRATO", "CONTA_CORRENTE", "CODIGO_CONTA_CONTABIL", "CODIGO_HISTORICO", "DATA_CREDITO"},
-         "A moeda precisa ser informada!", "DBEditMOEDA", "tsGeral"},
+         "A moeda precisa ser informada!",
+         "DBEditMOEDA",
+         "tsGeral"},
         {{"DATA_CONTRATO", "CONTA_CORRENTE", "CODIGO_CONTA_CONTABIL", "CODIGO_HISTORICO", "DATA_CREDITO"},
-         "A data do contrato precisa ser informada!", "DBDateEditDATA_CONTRATO", "tsGeral"},
+         "A data do contrato precisa ser informada!",
+         "DBDateEditDATA_CONTRATO",
+         "tsGeral"},
         {{"CONTA_CORRENTE", "CODIGO_CONTA_CONTABIL", "CODIGO_HISTORICO", "DATA_CREDITO"},
-         "A conta corrente precisa ser informada!", "DBEditCONTA_CORRENTE", "tsLiberacaoCredito"},
-        {{"CODIGO_CONTA_CONTABIL", "CODIGO_HISTORICO", "DATA_CREDITO"}, "A conta contábil precisa ser informada!",
-         "DBEditCODIGO_CONTA_CONTABIL", "tsLiberacaoCredito"},
-        {{"CODIGO_HISTORICO", "DATA_CREDITO"}, "O histórico precisa ser informado!", "DBEditCODIGO_HISTORICO",
+         "A conta corrente precisa ser informada!",
+         "DBEditCONTA_CORRENTE",
          "tsLiberacaoCredito"},
-        {{"DATA_CREDITO"}, "A data do movimento bancário precisa ser informada!", "cxDBDateEdit1", "tsLiberacaoCredito"},
+        {{"CODIGO_CONTA_CONTABIL", "CODIGO_HISTORICO", "DATA_CREDITO"},
+         "A conta contábil precisa ser informada!",
+         "DBEditCODIGO_CONTA_CONTABIL",
+         "tsLiberacaoCredito"},
+        {{"CODIGO_HISTORICO", "DATA_CREDITO"},
+         "O histórico precisa ser informado!",
+         "DBEditCODIGO_HISTORICO",
+         "tsLiberacaoCredito"},
+        {{"DATA_CREDITO"},
+         "A data do movimento bancário precisa ser informada!",
+         "cxDBDateEdit1",
+         "tsLiberacaoCredito"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.mensagem);
@@ -160,8 +175,9 @@ TEST(ContractRules, CostObjectOfTheUnifiedChart) {
         const std::optional<Recusa> r = verificaGravacao(linha.gravacao());
         EXPECT_EQ(r.has_value(), c.recusado);
         if (r) {
-            EXPECT_EQ(*r, (Recusa{"Objeto de Custo não permitido para esta Conta Contábil! Verificar Tabela de Rateio! ",
-                                  Gravidade::Erro, "", ""}));
+            EXPECT_EQ(*r,
+                      (Recusa{"Objeto de Custo não permitido para esta Conta Contábil! Verificar Tabela de Rateio! ",
+                              Gravidade::Erro, "", ""}));
         }
         EXPECT_EQ(linha.consultas, c.consultas);
     }

@@ -64,9 +64,10 @@ TF_DetailGrid5::TF_DetailGrid5(QObject* owner, std::string className) : ui::Form
     for (const char* c : {"B_Sair", "Sair1"}) siLang_F_DetailGrid5->addCaption(c, {"&Sair", "&Salir", "E&xit"});
     siLang_F_DetailGrid5->addCaption("Adiciona1", {"&Adiciona", "&Añade", "&Adds"});
     siLang_F_DetailGrid5->addCaption("Exclui1", {"&Exclui", "&Borra", "&Delete"});
-    siLang_F_DetailGrid5->addString("IDS_0", {"Deseja excluir registro?", "Desea borrar el registro?", "Do you delete record?"});
-    siLang_F_DetailGrid5->addString("IDS_1", {"Dados alterados. Deseja gravar o registro?", "Desea gravar el registro?",
-                                              "Do you save record?"});
+    siLang_F_DetailGrid5->addString("IDS_0",
+                                    {"Deseja excluir registro?", "Desea borrar el registro?", "Do you delete record?"});
+    siLang_F_DetailGrid5->addString(
+        "IDS_1", {"Dados alterados. Deseja gravar o registro?", "Desea gravar el registro?", "Do you save record?"});
 
     B_Novo->OnClick = [this](QObject* s) { B_NovoClick(s); };
     B_Grava->OnClick = [this](QObject* s) { B_GravaClick(s); };
@@ -279,7 +280,9 @@ void TF_DetailGrid5::FormClose(QObject*, ui::CloseAction& action) {
     }
 }
 
-void TF_DetailGrid5::FormKeyPress(QObject*, QChar& key) { ui::applyEnterRule(*this, key, ui::EnterRule::GridColumnMemoKeeps); }
+void TF_DetailGrid5::FormKeyPress(QObject*, QChar& key) {
+    ui::applyEnterRule(*this, key, ui::EnterRule::GridColumnMemoKeeps);
+}
 
 void TF_DetailGrid5::CliqueTitulo(db::Query& query, const std::string& fieldName) {
     grid5::sortQuery(query, fieldName, grid5::SortStyle::Detail);

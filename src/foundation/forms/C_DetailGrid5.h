@@ -19,8 +19,6 @@
 #include "platform/ui/language.h"
 #include "platform/ui/widgets.h"
 
-
-
 namespace ui {
 class DBGrid;
 }

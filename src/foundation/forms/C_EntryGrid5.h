@@ -19,7 +19,6 @@
 #include "platform/ui/language.h"
 #include "platform/ui/widgets.h"
 
-
 class TF_EntryGrid5;
 
 // What the list base needs of the filter dialog TF_FiltroGlobal2, which lives in its own unit.

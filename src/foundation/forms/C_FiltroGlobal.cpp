@@ -60,8 +60,7 @@ QString ValorLiteral(db::FieldClass cls, const QString& value) {
     switch (cls) {
     case db::FieldClass::String:
     case db::FieldClass::Memo:
-    case db::FieldClass::Unknown:
-        return TextLiteral(value);
+    case db::FieldClass::Unknown: return TextLiteral(value);
     case db::FieldClass::Date:
     case db::FieldClass::DateTime: {
         text::DateTime d;
@@ -119,10 +118,10 @@ QString MontaComando(const QString& base, const QString& condition, const QStrin
 
 void VerificaCriterio(const QString& condition) {
     // Words that start a statement other than a query, or change a session.
-    static const QStringList kWrites = {
-        "INSERT", "UPDATE", "DELETE", "MERGE", "UPSERT", "DROP", "CREATE", "ALTER", "TRUNCATE", "GRANT",
-        "REVOKE", "ATTACH", "DETACH", "PRAGMA", "VACUUM", "REINDEX", "ANALYZE", "BEGIN", "COMMIT",
-        "ROLLBACK", "SAVEPOINT", "RELEASE", "EXEC", "EXECUTE", "CALL", "LOCK", "DECLARE", "INTO"};
+    static const QStringList kWrites = {"INSERT",  "UPDATE",   "DELETE",  "MERGE",  "UPSERT", "DROP",     "CREATE",
+                                        "ALTER",   "TRUNCATE", "GRANT",   "REVOKE", "ATTACH", "DETACH",   "PRAGMA",
+                                        "VACUUM",  "REINDEX",  "ANALYZE", "BEGIN",  "COMMIT", "ROLLBACK", "SAVEPOINT",
+                                        "RELEASE", "EXEC",     "EXECUTE", "CALL",   "LOCK",   "DECLARE",  "INTO"};
     const QString prefix = QStringLiteral("O critério de seleção não pode ser usado: ");
     auto refuse = [&](const QString& why) { throw FilterRefused((prefix + why).toStdString()); };
     // Read as the database's own front end reads it, so the check and the statement agree on

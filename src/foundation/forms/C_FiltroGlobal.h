@@ -49,8 +49,7 @@ QString AjustaClassificacao(QString orderBy);
 // The condition of the memo and the caller's extra condition, each in parentheses.
 QString MontaCondicao(const QString& memo, const QString& extra);
 // The new SELECT over the base SQL; `test` adds the condition that returns no rows.
-QString MontaComando(const QString& base, const QString& condition, const QString& orderCommaText,
-                     bool test = false);
+QString MontaComando(const QString& base, const QString& condition, const QString& orderCommaText, bool test = false);
 // Refuses a condition that could do more than filter one SELECT: a second statement, a
 // statement that writes, a comment or a parenthesis that escapes the condition. Throws
 // FilterRefused with the reason in Portuguese.

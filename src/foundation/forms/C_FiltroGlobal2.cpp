@@ -23,9 +23,9 @@ struct Operador {
     const char* sql;
 };
 constexpr Operador kOperadores[] = {
-    {"CONTENDO", "LIKE"}, {"DENTRO", "IN"}, {"DIFERENTE", "<>"}, {"ENTRE", "BETWEEN"},
-    {"FINALIZADO", "LIKE"}, {"IGUAL", "="}, {"INICIADO", "LIKE"}, {"MAIOR", ">"},
-    {"MAIOR IGUAL", ">="}, {"MENOR", "<"}, {"MENOR IGUAL", "<="}, {"NULO", "IS NULL"},
+    {"CONTENDO", "LIKE"},   {"DENTRO", "IN"}, {"DIFERENTE", "<>"},   {"ENTRE", "BETWEEN"},
+    {"FINALIZADO", "LIKE"}, {"IGUAL", "="},   {"INICIADO", "LIKE"},  {"MAIOR", ">"},
+    {"MAIOR IGUAL", ">="},  {"MENOR", "<"},   {"MENOR IGUAL", "<="}, {"NULO", "IS NULL"},
 };
 
 }  // namespace
@@ -84,9 +84,9 @@ BlocoWhere MontaWhere(const std::vector<Criterio>& criterios, const db::Dataset&
                 // An empty number would bind as 0 and match rows the user never asked for; text
                 // that is no number is left to the database, which refuses it.
                 if (v.isEmpty())
-                    throw ValorRecusado("Valor Inválido!\n\rInforme um valor numérico para o campo " +
-                                            campo.toStdString() + ".",
-                                        index, which);
+                    throw ValorRecusado(
+                        "Valor Inválido!\n\rInforme um valor numérico para o campo " + campo.toStdString() + ".", index,
+                        which);
                 p.type = cls;
                 p.value = text::Variant(v.toStdString());
             }
@@ -201,9 +201,9 @@ TF_FiltroGlobal2::TF_FiltroGlobal2(QObject* owner, std::string className) : ui::
         l.valor2->setMinimumWidth(valueWidth);
         // Rows without a criterion are hidden but keep their room, so the dialog is laid out
         // for its widest row whatever the criteria when it opens.
-        for (QWidget* w : {static_cast<QWidget*>(l.conector), static_cast<QWidget*>(l.campo),
-                           static_cast<QWidget*>(l.operador), static_cast<QWidget*>(l.valor1),
-                           static_cast<QWidget*>(l.valor2)}) {
+        for (QWidget* w :
+             {static_cast<QWidget*>(l.conector), static_cast<QWidget*>(l.campo), static_cast<QWidget*>(l.operador),
+              static_cast<QWidget*>(l.valor1), static_cast<QWidget*>(l.valor2)}) {
             QSizePolicy policy = w->sizePolicy();
             policy.setRetainSizeWhenHidden(true);
             w->setSizePolicy(policy);
@@ -244,9 +244,8 @@ void TF_FiltroGlobal2::FormCreate() {
                          [this, i, &l](int) { ui::guard([&] { escreve(i, "conector", l.conector->currentText()); }); });
         QObject::connect(l.campo, &QComboBox::activated, this,
                          [this, i, &l](int) { ui::guard([&] { escreve(i, "campo", l.campo->currentText()); }); });
-        QObject::connect(l.operador, &QComboBox::activated, this, [this, i, &l](int) {
-            ui::guard([&] { escreve(i, "operador", l.operador->currentText()); });
-        });
+        QObject::connect(l.operador, &QComboBox::activated, this,
+                         [this, i, &l](int) { ui::guard([&] { escreve(i, "operador", l.operador->currentText()); }); });
         QObject::connect(l.valor1, &QLineEdit::editingFinished, this,
                          [this, i, &l] { ui::guard([&] { escreve(i, "valor1", l.valor1->text()); }); });
         QObject::connect(l.valor2, &QLineEdit::editingFinished, this,
@@ -263,11 +262,8 @@ void TF_FiltroGlobal2::FormCreate() {
         case db::DatasetChange::RowInserted:
         case db::DatasetChange::RowRemoved:
         case db::DatasetChange::RowChanged:
-        case db::DatasetChange::StateChanged:
-            mostraLinhas();
-            break;
-        default:
-            break;
+        case db::DatasetChange::StateChanged: mostraLinhas(); break;
+        default: break;
         }
     });
     mostraLinhas();
@@ -323,9 +319,9 @@ void TF_FiltroGlobal2::mostraLinhas() {
         Linha& l = Linhas[static_cast<size_t>(i)];
         const int row = topo_ + i;
         const bool has = active && row < Q_Criterio.rowCount();
-        for (QWidget* w : {static_cast<QWidget*>(l.conector), static_cast<QWidget*>(l.campo),
-                           static_cast<QWidget*>(l.operador), static_cast<QWidget*>(l.valor1),
-                           static_cast<QWidget*>(l.valor2)})
+        for (QWidget* w :
+             {static_cast<QWidget*>(l.conector), static_cast<QWidget*>(l.campo), static_cast<QWidget*>(l.operador),
+              static_cast<QWidget*>(l.valor1), static_cast<QWidget*>(l.valor2)})
             w->setVisible(has);
         if (!has) continue;
         // Reads the row without moving the dataset's current row.

@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "C_EntryGrid5.h"
 #include "platform/db/dataset.h"
 #include "platform/db/query.h"
 #include "platform/text/string_list.h"
 #include "platform/ui/form.h"
 #include "platform/ui/widgets.h"
-#include "C_EntryGrid5.h"
 
 namespace filtroglobal2 {
 

@@ -10,7 +10,7 @@
 namespace db {
 class Database;
 class Query;
-}
+}  // namespace db
 
 namespace grid5 {
 

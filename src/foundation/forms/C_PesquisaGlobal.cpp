@@ -70,7 +70,8 @@ TF_PesquisaGlobal::TF_PesquisaGlobal(QObject* owner, std::string className) : ui
     RadioButton3 = new pesquisa::RadioButton(Panel1, "RadioButton3", "Finalizado por");
     RadioButton3->setToolTip("Considera o final do campo para executar a pesquisa");
     RadioButton1->setChecked(true);
-    for (QWidget* w : std::initializer_list<QWidget*>{B_Pesquisa, Word_Search, Label1, RadioButton1, RadioButton2, RadioButton3})
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{B_Pesquisa, Word_Search, Label1, RadioButton1, RadioButton2, RadioButton3})
         pl->addWidget(w);
     layout->addWidget(Panel1);
 
@@ -185,8 +186,7 @@ void TF_PesquisaGlobal::OrdenaGridPesquisa(const std::string& fieldName) {
         try {
             Query.close();
             Query.open();
-        } catch (...) {
-        }
+        } catch (...) {}
         db::silentAbort();
     }
 }

@@ -7,8 +7,8 @@
 
 #include "platform/db/query.h"
 #include "platform/text/variant.h"
-#include "platform/ui/form.h"
 #include "platform/ui/datasource.h"
+#include "platform/ui/form.h"
 #include "platform/ui/grid.h"
 #include "platform/ui/widgets.h"
 
@@ -58,8 +58,8 @@ public:
     ui::PopupMenu* PopupMenu2;
     ui::MenuItem* Pesquisar2;
 
-    int ResultField = 1;       // 1-based column that Open returns
-    bool WordSearch = false;   // the typed text filters through :WordSearch
+    int ResultField = 1;      // 1-based column that Open returns
+    bool WordSearch = false;  // the typed text filters through :WordSearch
     std::vector<text::Variant> Results;
 
     // The value of column ResultField of the chosen row, or null when the user cancelled.

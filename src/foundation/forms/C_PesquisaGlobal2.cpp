@@ -19,7 +19,8 @@ TF_PesquisaGlobalComum::TF_PesquisaGlobalComum(QObject* owner, std::string class
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
 
-    const pesquisa::BarraBotoes barra = pesquisa::barraBotoes(this, g == pesquisa::Generation::G2 ? "ToolBar1" : "ToolBar2");
+    const pesquisa::BarraBotoes barra =
+        pesquisa::barraBotoes(this, g == pesquisa::Generation::G2 ? "ToolBar1" : "ToolBar2");
     Panel_ToolBar = barra.Panel_ToolBar;
     ToolBar = barra.ToolBar;
     B_OK = barra.B_OK;
@@ -102,7 +103,7 @@ void TF_PesquisaGlobalComum::Pesquisa() {
     const db::Field* field = Query.findField(column.toStdString());
     if (!field || ComboBox1->findText(column) < 0)
         throw std::invalid_argument("Campo de pesquisa desconhecido: " + column.toStdString());
-    const auto mode = RadioMinuscula->isChecked() ? pesquisa::CaseMode::Minusculas
+    const auto mode = RadioMinuscula->isChecked()  ? pesquisa::CaseMode::Minusculas
                       : RadioIdentico->isChecked() ? pesquisa::CaseMode::Identico
                                                    : pesquisa::CaseMode::Maiusculas;
     const auto cond = pesquisa::buildCondition(gen_, field->name(), field->fieldClass(), ComboBox2->currentText(), mode,

@@ -21,13 +21,11 @@ std::string asciiLower(std::string_view s) {
 
 bool isTextClass(db::FieldClass c) {
     switch (c) {
-        case db::FieldClass::Float:
-        case db::FieldClass::Integer:
-        case db::FieldClass::Date:
-        case db::FieldClass::DateTime:
-            return false;
-        default:
-            return true;
+    case db::FieldClass::Float:
+    case db::FieldClass::Integer:
+    case db::FieldClass::Date:
+    case db::FieldClass::DateTime: return false;
+    default: return true;
     }
 }
 
@@ -36,9 +34,9 @@ bool isTextClass(db::FieldClass c) {
 std::string wordSearchValue(const QString& typed, WordMode mode) {
     const std::string t = typed.toUpper().trimmed().toStdString();
     switch (mode) {
-        case WordMode::Conteudo: return "%" + t + "%";
-        case WordMode::IniciadoPor: return t + "%";
-        case WordMode::FinalizadoPor: return "%" + t;
+    case WordMode::Conteudo: return "%" + t + "%";
+    case WordMode::IniciadoPor: return t + "%";
+    case WordMode::FinalizadoPor: return "%" + t;
     }
     return t;
 }
@@ -53,12 +51,9 @@ std::string sortGen1(std::string_view sqlText, std::string_view field) {
     if (end > 0 && text[end - 1] == '\n') --end;
 
     std::string base, condition, order;
-    if (w != npos)
-        base = text.substr(0, w);
-    else if (o != npos)
-        base = text.substr(0, o);
-    else
-        base = text;
+    if (w != npos) base = text.substr(0, w);
+    else if (o != npos) base = text.substr(0, o);
+    else base = text;
     if (w != npos) {
         const size_t from = w + 6;
         const size_t to = (o != npos && o > w) ? o : end;
@@ -75,8 +70,9 @@ std::string sortGen1(std::string_view sqlText, std::string_view field) {
     if (!cond.empty()) result += " where " + cond;
 
     const std::string quoted = grid5::quoteIdentifier(field);
-    const std::string direction =
-        text.find(" order by " + quoted + " ASC /* ORDER ASC */") != npos ? " DESC /* ORDER DESC */" : " ASC /* ORDER ASC */";
+    const std::string direction = text.find(" order by " + quoted + " ASC /* ORDER ASC */") != npos
+                                      ? " DESC /* ORDER DESC */"
+                                      : " ASC /* ORDER ASC */";
     if (order != quoted) {
         dropTrailingBlanks();
         if (!result.empty() && result.back() != '\n') result += '\n';
@@ -103,8 +99,8 @@ text::StringList wrapSql(std::string_view callerSql, std::string_view sortColumn
     return sql;
 }
 
-Condition buildCondition(Generation g, std::string_view column, db::FieldClass cls, const QString& op,
-                         CaseMode mode, const QString& typed) {
+Condition buildCondition(Generation g, std::string_view column, db::FieldClass cls, const QString& op, CaseMode mode,
+                         const QString& typed) {
     const auto& ops = operators(g);
     if (std::find(ops.begin(), ops.end(), op) == ops.end())
         throw std::invalid_argument("Operador de pesquisa desconhecido: " + op.toStdString());
@@ -118,9 +114,18 @@ Condition buildCondition(Generation g, std::string_view column, db::FieldClass c
         std::string expr;
         QString v;
         switch (mode) {
-            case CaseMode::Maiusculas: expr = "Upper(" + quoted + ")"; v = value.toUpper(); break;
-            case CaseMode::Minusculas: expr = "Lower(" + quoted + ")"; v = value.toLower(); break;
-            case CaseMode::Identico: expr = quoted; v = value; break;
+        case CaseMode::Maiusculas:
+            expr = "Upper(" + quoted + ")";
+            v = value.toUpper();
+            break;
+        case CaseMode::Minusculas:
+            expr = "Lower(" + quoted + ")";
+            v = value.toLower();
+            break;
+        case CaseMode::Identico:
+            expr = quoted;
+            v = value;
+            break;
         }
         std::string s = v.toStdString();
         if (op == "Contendo") s = "%" + s + "%";
@@ -133,10 +138,10 @@ Condition buildCondition(Generation g, std::string_view column, db::FieldClass c
     }
     const std::string s = value.toStdString();
     switch (cls) {
-        case db::FieldClass::Integer: c.value = text::strToInt(s); break;
-        case db::FieldClass::Date: c.value = text::strToDate(s); break;
-        case db::FieldClass::DateTime: c.value = text::strToDateTime(s); break;
-        default: c.value = text::strToFloat(s); break;
+    case db::FieldClass::Integer: c.value = text::strToInt(s); break;
+    case db::FieldClass::Date: c.value = text::strToDate(s); break;
+    case db::FieldClass::DateTime: c.value = text::strToDateTime(s); break;
+    default: c.value = text::strToFloat(s); break;
     }
     c.type = cls;
     c.line = "WHERE " + quoted + " " + op.toStdString() + " " + param;

@@ -46,8 +46,8 @@ inline constexpr std::string_view kValueParam = "PESQUISA_VALOR";
 text::StringList wrapSql(std::string_view callerSql, std::string_view sortColumn = {});
 
 struct Condition {
-    std::string line;       // "WHERE <column expression> <predicate>"
-    text::Variant value;    // bound to kValueParam
+    std::string line;     // "WHERE <column expression> <predicate>"
+    text::Variant value;  // bound to kValueParam
     db::FieldClass type = db::FieldClass::String;
 };
 
@@ -56,8 +56,8 @@ struct Condition {
 // read as a number or a date (the case mode does not apply to them). Throws
 // text::ConversionError when the text is not a number or date the column needs, and
 // std::invalid_argument for an operator not in the list.
-Condition buildCondition(Generation g, std::string_view column, db::FieldClass cls, const QString& op,
-                         CaseMode mode, const QString& typed);
+Condition buildCondition(Generation g, std::string_view column, db::FieldClass cls, const QString& op, CaseMode mode,
+                         const QString& typed);
 
 // Puts the condition line after the last WHERE marker, replacing the previous condition
 // (every line between that marker and the ORDER BY marker after it).

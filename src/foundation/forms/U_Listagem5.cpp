@@ -42,18 +42,20 @@ std::vector<report::ListingColumn> colunasDe(ui::DBGrid& grid) {
         col.caption = model.headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
         col.field = gc.field;
         col.format = QString::fromStdString(!gc.displayFormat.empty() ? gc.displayFormat
-                                            : f != nullptr       ? f->displayFormat()
-                                                                 : std::string());
+                                            : f != nullptr            ? f->displayFormat()
+                                                                      : std::string());
         col.visible = !grid.isColumnHidden(c);
         col.width = col.visible ? grid.columnWidth(c) : gc.width >= 0 ? gc.width : header->defaultSectionSize();
         col.fieldClass = classeDe(f);
         const QVariant title = model.headerData(c, Qt::Horizontal, Qt::TextAlignmentRole);
-        col.titleAlignment = (title.isValid() ? Qt::Alignment(title.toInt()) : header->defaultAlignment()) &
-                             Qt::AlignHorizontal_Mask;
+        col.titleAlignment =
+            (title.isValid() ? Qt::Alignment(title.toInt()) : header->defaultAlignment()) & Qt::AlignHorizontal_Mask;
         // As the grid aligns its cells: the column's own alignment, else numbers right.
-        const bool numero = col.fieldClass == report::FieldClass::Float || col.fieldClass == report::FieldClass::Integer;
+        const bool numero =
+            col.fieldClass == report::FieldClass::Float || col.fieldClass == report::FieldClass::Integer;
         col.alignment = gc.alignment ? gc.alignment & Qt::AlignHorizontal_Mask
-                                     : numero ? Qt::AlignRight : Qt::AlignLeft;
+                        : numero     ? Qt::AlignRight
+                                     : Qt::AlignLeft;
         out.push_back(std::move(col));
     }
     return out;

@@ -28,9 +28,7 @@ public:
     // a banded view (visible columns only).
     void CriaRelatorio(ui::DBGrid& grid) { cria(*this, report::ListingSource::DataGrid5, grid, Layout); }
     void CriaRelatorioTV(ui::DBGrid& view) { cria(*this, report::ListingSource::TableView, view, Layout); }
-    void CriaRelatorioBandTV(ui::DBGrid& view) {
-        cria(*this, report::ListingSource::BandedView, view, Layout);
-    }
+    void CriaRelatorioBandTV(ui::DBGrid& view) { cria(*this, report::ListingSource::BandedView, view, Layout); }
 };
 
 // Lets the generation-5 list screens print: their print button builds a TF_Listagem5 from the

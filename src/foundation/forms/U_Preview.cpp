@@ -8,8 +8,15 @@
 #include "platform/db/dataset.h"
 
 namespace {
-const QStringList kZooms = {QStringLiteral("Largura da Página"), QStringLiteral("Página Inteira"),
-                            QStringLiteral("Tamanho Normal"), "10%", "25%", "50%", "75%", "100%", "150%"};
+const QStringList kZooms = {QStringLiteral("Largura da Página"),
+                            QStringLiteral("Página Inteira"),
+                            QStringLiteral("Tamanho Normal"),
+                            "10%",
+                            "25%",
+                            "50%",
+                            "75%",
+                            "100%",
+                            "150%"};
 }
 
 TF_Preview::TF_Preview(QObject* owner, std::string className) : ui::Form(owner, std::move(className)) {
@@ -120,9 +127,7 @@ void TF_Preview::NumEdit1Exit(QObject*) {
 void TF_Preview::NumEdit1KeyDown(QObject* s, int& key, Qt::KeyboardModifiers shift) {
     const bool ctrl = shift.testFlag(Qt::ControlModifier);
     switch (key) {
-    case ui::VK_RETURN:
-        NumEdit1Exit(s);
-        break;
+    case ui::VK_RETURN: NumEdit1Exit(s); break;
     case ui::VK_PRIOR:
         if (ppViewer1->atTop() && ppViewer1->currentPage() > 1) {
             ppViewer1->previousPage();
@@ -139,22 +144,13 @@ void TF_Preview::NumEdit1KeyDown(QObject* s, int& key, Qt::KeyboardModifiers shi
             ppViewer1->scrollSteps(10);
         }
         break;
-    case ui::VK_END:
-        ctrl ? ppViewer1->lastPage() : ppViewer1->scrollToBottom();
-        break;
-    case ui::VK_HOME:
-        ctrl ? ppViewer1->firstPage() : ppViewer1->scrollToTop();
-        break;
+    case ui::VK_END: ctrl ? ppViewer1->lastPage() : ppViewer1->scrollToBottom(); break;
+    case ui::VK_HOME: ctrl ? ppViewer1->firstPage() : ppViewer1->scrollToTop(); break;
     case ui::VK_UP:
-    case ui::VK_LEFT:
-        ppViewer1->scrollSteps(-1);
-        break;
+    case ui::VK_LEFT: ppViewer1->scrollSteps(-1); break;
     case ui::VK_DOWN:
-    case ui::VK_RIGHT:
-        ppViewer1->scrollSteps(1);
-        break;
-    default:
-        return;
+    case ui::VK_RIGHT: ppViewer1->scrollSteps(1); break;
+    default: return;
     }
     key = 0;
 }

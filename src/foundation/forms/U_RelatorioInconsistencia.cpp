@@ -36,10 +36,17 @@ report::Report Relatorio(const QString& empresa, const QString& periodo) {
     h.elements.push_back(Element::shapeOf(QRectF(0, 66, width, 2), report::ShapeType::HorizontalLine));
 
     // Columns: empresa, data, chave, espécie, documento, descrição (the rest of the width).
-    struct Col { const char* caption; const char* field; double left, width; Qt::Alignment align; };
+    struct Col {
+        const char* caption;
+        const char* field;
+        double left, width;
+        Qt::Alignment align;
+    };
     const Col cols[] = {
-        {"Empresa", "CODIGO_EMPRESA", 0, 55, Qt::AlignLeft},  {"Data", "DATA", 58, 70, Qt::AlignLeft},
-        {"Chave", "CHAVE", 131, 60, Qt::AlignRight},          {"Espécie", "ESPECIE", 197, 55, Qt::AlignLeft},
+        {"Empresa", "CODIGO_EMPRESA", 0, 55, Qt::AlignLeft},
+        {"Data", "DATA", 58, 70, Qt::AlignLeft},
+        {"Chave", "CHAVE", 131, 60, Qt::AlignRight},
+        {"Espécie", "ESPECIE", 197, 55, Qt::AlignLeft},
         {"Documento", "DOCUMENTO", 255, 90, Qt::AlignLeft},
         {"Descrição", "DESCRICAO_ERRO", 348, width - 348, Qt::AlignLeft},
     };

@@ -12,8 +12,8 @@
 #include "U_KORVA.h"
 #include "U_Preview.h"
 #include "platform/db/field.h"
-#include "platform/text/case.h"
 #include "platform/report/render.h"
+#include "platform/text/case.h"
 #include "platform/text/format.h"
 #include "platform/ui/wait_cursor.h"
 
@@ -21,8 +21,7 @@ namespace relatorio {
 
 QString TextoFormatado(const text::Variant& value, const QString& format) {
     switch (value.type()) {
-    case text::Variant::Type::Null:
-        return QString();
+    case text::Variant::Type::Null: return QString();
     case text::Variant::Type::Int:
     case text::Variant::Type::Int64:
     case text::Variant::Type::Double:
@@ -31,12 +30,9 @@ QString TextoFormatado(const text::Variant& value, const QString& format) {
     case text::Variant::Type::DateTime:
         if (format.isEmpty()) return QString::fromStdString(text::dateTimeToStr(value.toDateTime()));
         return QString::fromStdString(text::formatDateTime(format.toStdString(), value.toDateTime()));
-    case text::Variant::Type::Bool:
-        return value.toBool() ? QStringLiteral("True") : QStringLiteral("False");
-    case text::Variant::Type::Blob:
-        return QString();
-    case text::Variant::Type::Text:
-        break;
+    case text::Variant::Type::Bool: return value.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+    case text::Variant::Type::Blob: return QString();
+    case text::Variant::Type::Text: break;
     }
     return QString::fromStdString(value.toString());
 }
@@ -139,8 +135,8 @@ TF_Relatorio_Default5::TF_Relatorio_Default5(const Estilo& estilo) {
     Element logo = Element::picture(QRectF(0, 2, 150, 52), QImage(), true);
     logo.name = "QRImage1";
     header.elements.push_back(logo);
-    Element title = Element::label(QRectF(160, 16, width - 160, 26), QStringLiteral("Título do Relatório"),
-                                   Qt::AlignRight);
+    Element title =
+        Element::label(QRectF(160, 16, width - 160, 26), QStringLiteral("Título do Relatório"), Qt::AlignRight);
     title.name = "QRLabel1";
     title.font = QFont(estilo.titleFont, 14);
     title.font.setBold(true);

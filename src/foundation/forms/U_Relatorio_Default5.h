@@ -33,8 +33,8 @@ public:
 private:
     const db::Dataset& ds_;
     std::vector<std::string> names_;
-    std::vector<int> copied_;             // per field: its place in a copied row, or -1
-    int width_ = 0;                       // values per copied row
+    std::vector<int> copied_;  // per field: its place in a copied row, or -1
+    int width_ = 0;            // values per copied row
     int rows_ = 0;
     std::vector<text::Variant> values_;  // the copied rows, one after the other
 };

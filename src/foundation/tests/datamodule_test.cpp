@@ -22,11 +22,12 @@ TEST_F(SessionRows, AreReadInOrderWithTheMarkerRemovedAndDeleted) {
         Variant value;
     };
     const Row rows[] = {
-        {"*BDE*USER NAME", 2, "ANA"},      {"*BDE*LANGUAGE", 1, "3"},  {"*BDE*X*BDE*Y", 3, "v"},
-        {"*bde*MINUSCULO", 4, "z"},        {"OUTRO", 5, "w"},          {"*BDE*NULO", 6, Variant()},
-        {"*BDE*LANGUAGE", 7, "2"},         {"PREFIXO*BDE*", 8, "p"},
+        {"*BDE*USER NAME", 2, "ANA"}, {"*BDE*LANGUAGE", 1, "3"}, {"*BDE*X*BDE*Y", 3, "v"},
+        {"*bde*MINUSCULO", 4, "z"},   {"OUTRO", 5, "w"},         {"*BDE*NULO", 6, Variant()},
+        {"*BDE*LANGUAGE", 7, "2"},    {"PREFIXO*BDE*", 8, "p"},
     };
-    for (const Row& r : rows) db_.insert("KORVA.KORVA_SESSION", {{"NAME", r.name}, {"N_VALUE", r.order}, {"C_VALUE", r.value}});
+    for (const Row& r : rows)
+        db_.insert("KORVA.KORVA_SESSION", {{"NAME", r.name}, {"N_VALUE", r.order}, {"C_VALUE", r.value}});
 
     EXPECT_EQ(LeParametrosSessao(), "LANGUAGE=3\nUSER NAME=ANA\nXY=v\nNULO=\nLANGUAGE=2\n");
     EXPECT_EQ(db_.value("SELECT group_concat(NAME, '|') FROM (SELECT NAME FROM KORVA__KORVA_SESSION ORDER BY N_VALUE)")
@@ -49,8 +50,9 @@ TEST(DataModule, NumericParameters) {
         const char* lines;
         std::int64_t expected;
     };
-    const Case cases[] = {{"", 1}, {"LANGUAGE=", 1}, {"LANGUAGE=x", 1}, {"LANGUAGE=3", 3}, {"LANGUAGE= 2 ", 2},
-                          {"LANGUAGE=2,5", 1}, {"language=3", 3}, {"OUTRO=3", 1}};
+    const Case cases[] = {{"", 1},           {"LANGUAGE=", 1},    {"LANGUAGE=x", 1},
+                          {"LANGUAGE=3", 3}, {"LANGUAGE= 2 ", 2}, {"LANGUAGE=2,5", 1},
+                          {"language=3", 3}, {"OUTRO=3", 1}};
     for (const Case& c : cases) {
         text::StringList params;
         params.setText(c.lines);
@@ -82,7 +84,8 @@ TEST(DataModule, FindsTheGridTextsFileBesideTheHostProgram) {
 class OwnConnection : public ::testing::Test {
 protected:
     OwnConnection()
-        : path_((std::filesystem::temp_directory_path() / ("korva_own_" + std::to_string(::getpid()) + ".db")).string()) {
+        : path_(
+              (std::filesystem::temp_directory_path() / ("korva_own_" + std::to_string(::getpid()) + ".db")).string()) {
         remove();
         testsupport::HostDatabase create(testsupport::HostOptions{.path = path_});
     }
@@ -171,7 +174,8 @@ TEST(DataModule, TwoSessionsOnOneFileKeepTheirSessionRowsApart) {
         auto second = first.openSession("BRUNO");
         first.insert("KORVA.KORVA_SESSION", {{"NAME", "*BDE*LANGUAGE"}, {"N_VALUE", 1}, {"C_VALUE", "2"}});
         auto* st = second.get();
-        auto insert = st->prepare("INSERT INTO KORVA.KORVA_SESSION (NAME, N_VALUE, C_VALUE) VALUES ('*BDE*LANGUAGE', 1, '3')");
+        auto insert =
+            st->prepare("INSERT INTO KORVA.KORVA_SESSION (NAME, N_VALUE, C_VALUE) VALUES ('*BDE*LANGUAGE', 1, '3')");
         insert->step();
         TDataModule_Library dm;
         DataModule_Library = &dm;

@@ -96,9 +96,9 @@ TEST_F(DetailGrid5, DeleteByAnswerQuestionAndDenial) {
         const char* name;
         const char* user;
         bool ask;
-        int answer;      // the argument, or the scripted answer when asking
+        int answer;  // the argument, or the scripted answer when asking
         bool deleted;
-        bool refused;    // silent abort
+        bool refused;  // silent abort
     };
     const Case cases[] = {
         {"no question, Yes", "LIVRE", false, ui::mrYes, true, false},
@@ -180,7 +180,7 @@ TEST_F(DetailGrid5, ViewOnlyEnteredKeptOnRepeatAndRestoredByNewRecord) {
     data.query.locate("CODIGO", 2);
     auto viewOnlyLook = [&] {
         for (ui::Control* c : std::initializer_list<ui::Control*>{screen->B_Novo, screen->B_Grava, screen->B_Filho,
-                                                                   screen->Novo1, screen->Grava1, screen->Adiciona1})
+                                                                  screen->Novo1, screen->Grava1, screen->Adiciona1})
             EXPECT_FALSE(c->Enabled()) << c->object()->objectName().toStdString();
         EXPECT_TRUE(screen->B_Sair->Enabled());
         EXPECT_TRUE(screen->Sair1->Enabled());

@@ -30,18 +30,18 @@ TEST_F(EditModes, EachEditorClassTakesItsLook) {
     registerClass("TDBEditCodigo", "TDBEdit");
     struct Case {
         const char* cls;
-        bool changes;          // the exact class is known
-        bool enabledByEdit;    // the edit look enables it
+        bool changes;        // the exact class is known
+        bool enabledByEdit;  // the edit look enables it
         bool tabStopInView;
         bool tabStopTouched;
     };
     const Case cases[] = {
-        {"TEdit", true, true, false, true},          {"TDBEdit", true, true, false, true},
-        {"TMemo", true, true, true, true},           {"TDBMemo", true, true, true, true},
-        {"TcxDateEdit", true, true, false, true},    {"TcxDBDateEdit", true, true, false, true},
-        {"TcxDBCalcEdit", true, true, false, true},  {"TDBLookupComboBox", true, true, false, true},
-        {"TDBDateEdit", true, true, false, true},    {"TDBComboBox", true, true, false, true},
-        {"TcxDBMemo", true, false, true, false},     {"TDBEditCodigo", false, false, false, false},
+        {"TEdit", true, true, false, true},         {"TDBEdit", true, true, false, true},
+        {"TMemo", true, true, true, true},          {"TDBMemo", true, true, true, true},
+        {"TcxDateEdit", true, true, false, true},   {"TcxDBDateEdit", true, true, false, true},
+        {"TcxDBCalcEdit", true, true, false, true}, {"TDBLookupComboBox", true, true, false, true},
+        {"TDBDateEdit", true, true, false, true},   {"TDBComboBox", true, true, false, true},
+        {"TcxDBMemo", true, false, true, false},    {"TDBEditCodigo", false, false, false, false},
         {"TMaskEdit", false, false, false, false},
     };
     for (const Case& c : cases) {

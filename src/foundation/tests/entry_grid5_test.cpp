@@ -117,7 +117,8 @@ TEST_F(EntryGrid5, ShowingOpensTheMainTableOnlyWhenEveryParameterHasAValue) {
     };
     const Case cases[] = {
         {"no parameter", "SELECT CODIGO, NOME, VALOR FROM KORVA_FIN.TESTE_BASE5", {}, true, 3},
-        {"every parameter given", "SELECT CODIGO, NOME, VALOR FROM KORVA_FIN.TESTE_BASE5 WHERE CODIGO >= :DE AND CODIGO <= :ATE",
+        {"every parameter given",
+         "SELECT CODIGO, NOME, VALOR FROM KORVA_FIN.TESTE_BASE5 WHERE CODIGO >= :DE AND CODIGO <= :ATE",
          [](db::Query& q) {
              q.paramByName("DE").setAsInteger(2);
              q.paramByName("ATE").setAsInteger(3);
@@ -125,7 +126,8 @@ TEST_F(EntryGrid5, ShowingOpensTheMainTableOnlyWhenEveryParameterHasAValue) {
          true, 2},
         {"a null given", "SELECT CODIGO, NOME, VALOR FROM KORVA_FIN.TESTE_BASE5 WHERE NVL(:DE, 1) <= CODIGO",
          [](db::Query& q) { q.paramByName("DE").setValue({}); }, true, 3},
-        {"one parameter not given", "SELECT CODIGO, NOME, VALOR FROM KORVA_FIN.TESTE_BASE5 WHERE CODIGO >= :DE AND CODIGO <= :ATE",
+        {"one parameter not given",
+         "SELECT CODIGO, NOME, VALOR FROM KORVA_FIN.TESTE_BASE5 WHERE CODIGO >= :DE AND CODIGO <= :ATE",
          [](db::Query& q) { q.paramByName("DE").setAsInteger(2); }, false, 0},
         {"none given", "SELECT CODIGO, NOME, VALOR FROM KORVA_FIN.TESTE_BASE5 WHERE CODIGO = :CODIGO", {}, false, 0},
     };
@@ -274,12 +276,14 @@ TEST(Grid5ToolBar, ListAndDetailBasesShareThePanel) {
         QStringList buttons;
     };
     const Case cases[] = {
-        {lista.get(), static_cast<TF_EntryGrid5*>(lista.get())->Template_Panel1,
+        {lista.get(),
+         static_cast<TF_EntryGrid5*>(lista.get())->Template_Panel1,
          {"B_Novo &Novo Cria um novo registro", "B_Altera &Altera Altera o registro corrente",
           "B_Exclui &Exclui Exclui o registro corrente", "-", "B_Localiza &Localiza Localiza um registro",
           "B_Pesquisa_Principal &Pesquisa Localiza um registro", "B_Filtro &Filtro Filtra os dados",
           "B_Print &Imprime Imprime relatório de conferência", "-", "B_Sair &Sair Fechar a janela"}},
-        {detalhe.get(), detalhe.get(),
+        {detalhe.get(),
+         detalhe.get(),
          {"B_Novo &Novo Gravar e inserir um registro", "B_Grava &Grava Gravar e fechar a tela", "-",
           "B_Sair &Sair Fechar a janela"}},
     };
@@ -302,8 +306,7 @@ TEST(Grid5ToolBar, ListAndDetailBasesShareThePanel) {
             if (!w) continue;
             if (auto* b = dynamic_cast<ui::SpeedButton*>(w))
                 got << b->objectName() + " " + b->text() + " " + b->toolTip();
-            else
-                got << "-";
+            else got << "-";
         }
         EXPECT_EQ(got, c.buttons);
     }

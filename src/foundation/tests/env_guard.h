@@ -5,7 +5,8 @@
 
 class EnvGuard {
 public:
-    EnvGuard(const char* name, const char* value) : name_(name), had_(qEnvironmentVariableIsSet(name)), old_(qgetenv(name)) {
+    EnvGuard(const char* name, const char* value)
+        : name_(name), had_(qEnvironmentVariableIsSet(name)), old_(qgetenv(name)) {
         if (value) qputenv(name, value);
         else qunsetenv(name);
     }

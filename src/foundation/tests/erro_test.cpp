@@ -32,9 +32,12 @@ protected:
     }
     void translate(const std::string& message) { F_Erro->Translate(nullptr, std::runtime_error(message)); }
     void pending(const char* documento) {
-        db_.insert("KORVA_FIS.INCONSISTENCIA_PENDENTE",
-                   {{"CODIGO_EMPRESA", 1}, {"DATA", testsupport::date(2024, 3, 5)}, {"CHAVE", 77},
-                    {"ESPECIE", "NF"}, {"DOCUMENTO", documento}, {"DESCRICAO_ERRO", "Conta contábil sem vínculo"}});
+        db_.insert("KORVA_FIS.INCONSISTENCIA_PENDENTE", {{"CODIGO_EMPRESA", 1},
+                                                         {"DATA", testsupport::date(2024, 3, 5)},
+                                                         {"CHAVE", 77},
+                                                         {"ESPECIE", "NF"},
+                                                         {"DOCUMENTO", documento},
+                                                         {"DESCRICAO_ERRO", "Conta contábil sem vínculo"}});
     }
     int recorded() { return db_.value("SELECT count(*) FROM KORVA_FIS__INCONSISTENCIA_CONTABILIZACAO").toInt(); }
 
@@ -47,8 +50,9 @@ TEST_F(ErrorForm, ShowsTheDatabasesTextAndCopiesBoth) {
     modal_.then(
         [&](ui::Form& f) {
             auto& e = static_cast<TF_Erro&>(f);
-            EXPECT_EQ(e.Memo1->text().toStdString(),
-                      "Registro já cadastrado: já existe um registro com o mesmo valor (KORVA_FIN.BANCO.CODIGO_BANCO).");
+            EXPECT_EQ(
+                e.Memo1->text().toStdString(),
+                "Registro já cadastrado: já existe um registro com o mesmo valor (KORVA_FIN.BANCO.CODIGO_BANCO).");
             e.Copiarinformaestcnicas1->trigger();
             clipboard = QGuiApplication::clipboard()->text();
             e.Fechar1->trigger();

@@ -43,7 +43,12 @@ protected:
 // ============================================================ the generation-2 dialog
 
 TEST(FiltroGlobalSql, BuildsTheWrappingSelect) {
-    struct Case { const char* memo; const char* extra; const char* order; const char* sql; };
+    struct Case {
+        const char* memo;
+        const char* extra;
+        const char* order;
+        const char* sql;
+    };
     const Case cases[] = {
         {"", "", "", "SELECT * FROM ( SELECT * FROM T) X"},
         {"  ", " ", "", "SELECT * FROM ( SELECT * FROM T) X"},
@@ -70,7 +75,11 @@ TEST(FiltroGlobalSql, BuildsTheWrappingSelect) {
 
 TEST(FiltroGlobalSql, LiteralsByFieldClass) {
     testkit::ensureApp();
-    struct Case { db::FieldClass cls; const char* typed; const char* literal; };
+    struct Case {
+        db::FieldClass cls;
+        const char* typed;
+        const char* literal;
+    };
     const Case cases[] = {
         {db::FieldClass::String, "Itau D'Oeste", "'Itau D''Oeste'"},
         {db::FieldClass::String, "1; DROP", "'1; DROP'"},
@@ -90,7 +99,11 @@ TEST(FiltroGlobalSql, LiteralsByFieldClass) {
 
 TEST(FiltroGlobalSql, UnreadableValuesAreRefusedWithAMessage) {
     testkit::ensureApp();
-    struct Case { db::FieldClass cls; const char* typed; const char* message; };
+    struct Case {
+        db::FieldClass cls;
+        const char* typed;
+        const char* message;
+    };
     const Case cases[] = {
         {db::FieldClass::Float, "1 OR 1=1", "Valor numérico inválido"},
         {db::FieldClass::Float, "1) OR (1", "Valor numérico inválido"},
@@ -121,7 +134,10 @@ TEST(FiltroGlobalSql, OnlyAConditionOfOneReadOnlySelectIsAccepted) {
         SCOPED_TRACE(c);
         EXPECT_NO_THROW(filtroglobal::VerificaCriterio(c));
     }
-    struct Refused { const char* condition; const char* reason; };
+    struct Refused {
+        const char* condition;
+        const char* reason;
+    };
     const Refused refused[] = {
         {"1 = 1; DELETE FROM KORVA_FIN.BANCO", "mais de um comando"},
         {"1 = 1;", "mais de um comando"},
@@ -207,11 +223,11 @@ TEST_F(FiltroGlobalDialog, OperatorButtonsNeedAFieldAndAValue) {
     msgs.input(QString()).input(std::nullopt);
     modal.then([&](Form&) {
         dlg->MemoWhere->setPlainText("X");
-        dlg->B_Igual->Click();      // no field
-        dlg->B_Periodo->Click();    // no field
+        dlg->B_Igual->Click();        // no field
+        dlg->B_Periodo->Click();      // no field
         dlg->B_IniciadoPor->Click();  // no field: raised
         select("NOME");
-        dlg->B_Diferente->Click();  // empty value
+        dlg->B_Diferente->Click();      // empty value
         dlg->B_FinalizadoPor->Click();  // cancelled
         EXPECT_EQ(dlg->MemoWhere->text(), "X");
         dlg->SpeedButton1->Click();
@@ -227,7 +243,10 @@ TEST_F(FiltroGlobalDialog, OperatorButtonsNeedAFieldAndAValue) {
 }
 
 TEST_F(FiltroGlobalDialog, AFailingFilterKeepsTheDialogOpenAndTheListAsItWas) {
-    struct Case { const char* memo; const char* message; };
+    struct Case {
+        const char* memo;
+        const char* message;
+    };
     const Case cases[] = {
         {"\"NAO_EXISTE\" = 1", "Erro no filtro!\rVerifique se o CRITÉRIO DE SELEÇÃO não possui erros.\r"},
         {"1 = 1; DELETE FROM KORVA_FIN.BANCO", "mais de um comando"},
@@ -278,8 +297,8 @@ TEST_F(FiltroGlobalDialog, SilentModeRunsTheOkStepAndKeepsTheParametersByName) {
     dlg->SQL_MAINTABLE = QString::fromStdString(list.sql().text()).trimmed();
     dlg->CONDICAO_EXTRA = "\"CODIGO_BANCO\" < 300";
     const QString sql = dlg->Filtro(list, true);
-    EXPECT_EQ(sql.toStdString(), "SELECT * FROM ( " + dlg->SQL_MAINTABLE.toStdString() +
-                                     ") X where (\"CODIGO_BANCO\" < 300)");
+    EXPECT_EQ(sql.toStdString(),
+              "SELECT * FROM ( " + dlg->SQL_MAINTABLE.toStdString() + ") X where (\"CODIGO_BANCO\" < 300)");
     ASSERT_EQ(dlg->ParametersCount, 2);
     EXPECT_EQ(dlg->ParametersValues[0].name, "pMinimo");
     EXPECT_EQ(dlg->ParametersValues[1].name, "pNome");
@@ -326,19 +345,25 @@ TEST_F(FiltroGlobalDialog, ASortItemThatIsNoFieldIsRefused) {
 // ============================================================ the generation-5 dialog
 
 TEST(FiltroGlobal2Sql, SplitsAtTheMarkers) {
-    struct Case { text::StringList sql; std::vector<std::string> head, order; };
+    struct Case {
+        text::StringList sql;
+        std::vector<std::string> head, order;
+    };
     const Case cases[] = {
         {{"SELECT *", "FROM T", "/* Clausula WHERE */", "WHERE ", "  \"A\" = :p", "/* Clausula ORDER BY */",
           "ORDER BY A"},
-         {"SELECT *", "FROM T"}, {"/* Clausula ORDER BY */", "ORDER BY A"}},
+         {"SELECT *", "FROM T"},
+         {"/* Clausula ORDER BY */", "ORDER BY A"}},
         // Without its WHERE block (a filter with no criteria removed it).
-        {{"SELECT *", "FROM T", "/* Clausula ORDER BY */", "ORDER BY A"}, {"SELECT *", "FROM T"},
+        {{"SELECT *", "FROM T", "/* Clausula ORDER BY */", "ORDER BY A"},
+         {"SELECT *", "FROM T"},
          {"/* Clausula ORDER BY */", "ORDER BY A"}},
         {{"SELECT *", "FROM T", "/* Clausula WHERE */", "WHERE X = 1"}, {"SELECT *", "FROM T"}, {}},
         {{"SELECT *", "FROM T"}, {"SELECT *", "FROM T"}, {}},
         // The last marker counts.
         {{"SELECT * FROM (SELECT 1 A FROM T", "/* Clausula WHERE */", ") X", "/* Clausula WHERE */", "WHERE A = 1"},
-         {"SELECT * FROM (SELECT 1 A FROM T", "/* Clausula WHERE */", ") X"}, {}},
+         {"SELECT * FROM (SELECT 1 A FROM T", "/* Clausula WHERE */", ") X"},
+         {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.sql.text());
@@ -357,8 +382,9 @@ protected:
                     {{"CODIGO_INDICE", 1}, {"DATA", testsupport::date(2024, 3, 1)}, {"VALOR", 4.97}});
         host.insert("KORVA_FIN.MOVIMENTO_INDICE",
                     {{"CODIGO_INDICE", 1}, {"DATA", testsupport::date(2024, 3, 4)}, {"VALOR", 4.99}});
-        list.setSql("SELECT CODIGO_BANCO, NOME\nFROM KORVA_FIN.BANCO\n/* Clausula WHERE */\nWHERE \n"
-                    "  CODIGO_BANCO > 0\n/* Clausula ORDER BY */\nORDER BY NOME");
+        list.setSql(
+            "SELECT CODIGO_BANCO, NOME\nFROM KORVA_FIN.BANCO\n/* Clausula WHERE */\nWHERE \n"
+            "  CODIGO_BANCO > 0\n/* Clausula ORDER BY */\nORDER BY NOME");
         list.open();
         dates.setDatabase(&database);
         dates.setSql("SELECT CODIGO_INDICE, DATA, VALOR FROM KORVA_FIN.MOVIMENTO_INDICE");
@@ -378,13 +404,18 @@ TEST_F(FiltroGlobal2Test, EveryOperatorBindsItsValues) {
         {{{"E", "NOME", "IGUAL", "Santander", ""}}, {W, "WHERE ", "  \"NOME\" = :pFiltro_1"}, {"Santander"}},
         {{{"E", " nome ", "contendo", " D'O ", ""}}, {W, "WHERE ", "  \"nome\" LIKE :pFiltro_1"}, {"%D'O%"}},
         {{{"E", "NOME", "INICIADO", "Ba", ""}, {"OU", "NOME", "FINALIZADO", "co", ""}},
-         {W, "WHERE ", "  \"NOME\" LIKE :pFiltro_1", "OR  \"NOME\" LIKE :pFiltro_2"}, {"Ba%", "%co"}},
+         {W, "WHERE ", "  \"NOME\" LIKE :pFiltro_1", "OR  \"NOME\" LIKE :pFiltro_2"},
+         {"Ba%", "%co"}},
         {{{"E", "CODIGO_BANCO", "ENTRE", "1", "100"}, {"E", "NOME", "NULO", "x", "y"}},
-         {W, "WHERE ", "  \"CODIGO_BANCO\" BETWEEN :pFiltro_1 AND :pFiltro_2", "AND  \"NOME\" IS NULL"}, {"1", "100"}},
+         {W, "WHERE ", "  \"CODIGO_BANCO\" BETWEEN :pFiltro_1 AND :pFiltro_2", "AND  \"NOME\" IS NULL"},
+         {"1", "100"}},
         {{{"", "CODIGO_BANCO", "DENTRO", "1, 33,237", ""}},
-         {W, "WHERE ", "  \"CODIGO_BANCO\" IN (:pFiltro_1, :pFiltro_2, :pFiltro_3)"}, {"1", "33", "237"}},
-        {{{"E", "CODIGO_BANCO", "MAIOR", "1", ""}, {"E", "CODIGO_BANCO", "MAIOR IGUAL", "2", ""},
-          {"E", "CODIGO_BANCO", "MENOR", "3", ""}, {"E", "CODIGO_BANCO", "MENOR IGUAL", "4", ""},
+         {W, "WHERE ", "  \"CODIGO_BANCO\" IN (:pFiltro_1, :pFiltro_2, :pFiltro_3)"},
+         {"1", "33", "237"}},
+        {{{"E", "CODIGO_BANCO", "MAIOR", "1", ""},
+          {"E", "CODIGO_BANCO", "MAIOR IGUAL", "2", ""},
+          {"E", "CODIGO_BANCO", "MENOR", "3", ""},
+          {"E", "CODIGO_BANCO", "MENOR IGUAL", "4", ""},
           {"E", "CODIGO_BANCO", "DIFERENTE", "1 OR 1=1", ""}},
          {W, "WHERE ", "  \"CODIGO_BANCO\" > :pFiltro_1", "AND  \"CODIGO_BANCO\" >= :pFiltro_2",
           "AND  \"CODIGO_BANCO\" < :pFiltro_3", "AND  \"CODIGO_BANCO\" <= :pFiltro_4",
@@ -461,7 +492,8 @@ TEST_F(FiltroGlobal2Dialog, OkReplacesTheWhereBlockAndKeepsTheSort) {
     // No criteria: the block goes, the sort stays, and a filter afterwards still has its place.
     dlg->Criterios().close();
     EXPECT_TRUE(run(list));
-    EXPECT_EQ(list.sql().text(), "SELECT CODIGO_BANCO, NOME\nFROM KORVA_FIN.BANCO\n/* Clausula ORDER BY */\nORDER BY NOME\n");
+    EXPECT_EQ(list.sql().text(),
+              "SELECT CODIGO_BANCO, NOME\nFROM KORVA_FIN.BANCO\n/* Clausula ORDER BY */\nORDER BY NOME\n");
     EXPECT_EQ(rows(), 4);
     criterio("E", "CODIGO_BANCO", "MAIOR", "100");
     EXPECT_TRUE(run(list));
@@ -470,8 +502,9 @@ TEST_F(FiltroGlobal2Dialog, OkReplacesTheWhereBlockAndKeepsTheSort) {
 
 TEST_F(FiltroGlobal2Dialog, TheListsOwnParametersComeBackByName) {
     list.close();
-    list.setSql("SELECT CODIGO_BANCO, NOME FROM KORVA_FIN.BANCO\n/* Clausula WHERE */\nWHERE \n"
-                "  CODIGO_BANCO > :pMinimo\n/* Clausula ORDER BY */\nORDER BY NOME <> :pNome, NOME");
+    list.setSql(
+        "SELECT CODIGO_BANCO, NOME FROM KORVA_FIN.BANCO\n/* Clausula WHERE */\nWHERE \n"
+        "  CODIGO_BANCO > :pMinimo\n/* Clausula ORDER BY */\nORDER BY NOME <> :pNome, NOME");
     list.paramByName("pMinimo").setAsInteger(10);
     list.paramByName("pNome").setAsString("Santander");
     list.open();
@@ -485,7 +518,12 @@ TEST_F(FiltroGlobal2Dialog, TheListsOwnParametersComeBackByName) {
 
 TEST_F(FiltroGlobal2Dialog, AFailingCriterionLeavesTheListAsItWas) {
     const std::string before = list.sql().text();
-    struct Case { const char* campo; const char* op; const char* v1; const char* message; };
+    struct Case {
+        const char* campo;
+        const char* op;
+        const char* v1;
+        const char* message;
+    };
     const Case cases[] = {
         {"CODIGO_BANCO", "IGUAL", "abc", "Erro no Critério de Seleção!"},
         {"NOME", "IGUAL) OR (1=1", "x", "Operador desconhecido"},

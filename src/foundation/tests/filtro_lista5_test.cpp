@@ -12,8 +12,9 @@ namespace {
 class TF_ListaFiltro : public TF_EntryGrid5 {
 public:
     explicit TF_ListaFiltro(QObject* owner) : TF_EntryGrid5(owner, "TF_ListaFiltro") {
-        MainTable.setSql("SELECT CODIGO, NOME, VALOR FROM KORVA_FIN.TESTE_BASE5\n/* Clausula WHERE */\n"
-                         "/* Clausula ORDER BY */\nORDER BY CODIGO\n");
+        MainTable.setSql(
+            "SELECT CODIGO, NOME, VALOR FROM KORVA_FIN.TESTE_BASE5\n/* Clausula WHERE */\n"
+            "/* Clausula ORDER BY */\nORDER BY CODIGO\n");
     }
 };
 
@@ -27,24 +28,28 @@ TEST(FiltroLista5, TheFilterButtonRunsTheDialogAndKeepsItsCriteria) {
     ASSERT_EQ(screen->MainTable.recordCount(), 3);
 
     ui::testkit::ScriptedModal modal;
-    modal.then([&](ui::Form& f) {
-        auto& dlg = static_cast<TF_FiltroGlobal2&>(f);
-        EXPECT_EQ(dlg.CampoDefault, "CODIGO");
-        dlg.B_Insere->Click();
-        db::Dataset& c = dlg.Criterios();
-        c.edit();
-        c.fieldByName("operador").setAsString("MAIOR");
-        c.fieldByName("valor1").setAsString("1");
-        c.post();
-        dlg.B_OK->Click();
-    }, "TF_FiltroGlobal2");
+    modal.then(
+        [&](ui::Form& f) {
+            auto& dlg = static_cast<TF_FiltroGlobal2&>(f);
+            EXPECT_EQ(dlg.CampoDefault, "CODIGO");
+            dlg.B_Insere->Click();
+            db::Dataset& c = dlg.Criterios();
+            c.edit();
+            c.fieldByName("operador").setAsString("MAIOR");
+            c.fieldByName("valor1").setAsString("1");
+            c.post();
+            dlg.B_OK->Click();
+        },
+        "TF_FiltroGlobal2");
     // The second dialog starts with the criterion confirmed in the first.
-    modal.then([&](ui::Form& f) {
-        auto& dlg = static_cast<TF_FiltroGlobal2&>(f);
-        ASSERT_EQ(dlg.Criterios().recordCount(), 1);
-        EXPECT_EQ(dlg.DBComboBox2->currentText(), "MAIOR");
-        dlg.B_Cancela->Click();
-    }, "TF_FiltroGlobal2");
+    modal.then(
+        [&](ui::Form& f) {
+            auto& dlg = static_cast<TF_FiltroGlobal2&>(f);
+            ASSERT_EQ(dlg.Criterios().recordCount(), 1);
+            EXPECT_EQ(dlg.DBComboBox2->currentText(), "MAIOR");
+            dlg.B_Cancela->Click();
+        },
+        "TF_FiltroGlobal2");
     screen->B_Filtro->Click();
     EXPECT_EQ(screen->MainTable.recordCount(), 2);
     EXPECT_EQ(screen->Q_Criterio_Filtro2.recordCount(), 1);

@@ -29,7 +29,8 @@ public:
         module->Database1.adopt(&host.connection());
 
         upd.modifySql().setText(
-            "UPDATE KORVA_FIN.TESTE_BASE5 SET CODIGO = :CODIGO, NOME = :NOME, VALOR = :VALOR WHERE CODIGO = :OLD_CODIGO");
+            "UPDATE KORVA_FIN.TESTE_BASE5 SET CODIGO = :CODIGO, NOME = :NOME, VALOR = :VALOR WHERE CODIGO = "
+            ":OLD_CODIGO");
         upd.insertSql().setText(
             "INSERT INTO KORVA_FIN.TESTE_BASE5 (CODIGO, NOME, VALOR) VALUES (:CODIGO, :NOME, :VALOR)");
         upd.deleteSql().setText("DELETE FROM KORVA_FIN.TESTE_BASE5 WHERE CODIGO = :OLD_CODIGO");
@@ -37,8 +38,9 @@ public:
         query.setDatabase(&module->Database1);
         query.setCachedUpdates(true);
         query.setUpdateObject(&upd);
-        query.setSql("SELECT CODIGO, NOME, VALOR, DATA FROM KORVA_FIN.TESTE_BASE5\n/* Clausula WHERE */\n"
-                     "/* Clausula ORDER BY */\nORDER BY CODIGO\n");
+        query.setSql(
+            "SELECT CODIGO, NOME, VALOR, DATA FROM KORVA_FIN.TESTE_BASE5\n/* Clausula WHERE */\n"
+            "/* Clausula ORDER BY */\nORDER BY CODIGO\n");
     }
     ~Base5Database() {
         query.close();

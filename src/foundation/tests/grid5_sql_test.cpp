@@ -27,9 +27,8 @@ TEST(TitleSort, RewritesOrderLines) {
         const char* expected;
     };
     const Case cases[] = {
-        {"list: missing WHERE marker gains one before the ORDER BY marker", "SELECT * FROM T\n",
-         grid5::SortStyle::List, "NOME", "",
-         "SELECT * FROM T\n/* Clausula WHERE */\n/* Clausula ORDER BY */\nORDER BY \"NOME\"\n"},
+        {"list: missing WHERE marker gains one before the ORDER BY marker", "SELECT * FROM T\n", grid5::SortStyle::List,
+         "NOME", "", "SELECT * FROM T\n/* Clausula WHERE */\n/* Clausula ORDER BY */\nORDER BY \"NOME\"\n"},
         {"list: an existing sort is replaced, the WHERE marker is not repeated",
          "SELECT * FROM T\n/* Clausula WHERE */\nWHERE A = 1\n/* Clausula ORDER BY */\nORDER BY \"X\"\n",
          grid5::SortStyle::List, "Y", "",
@@ -37,8 +36,8 @@ TEST(TitleSort, RewritesOrderLines) {
         {"list: only the last ORDER BY marker counts", "A\n/* Clausula ORDER BY */\nB\n/* Clausula ORDER BY */\nC\n",
          grid5::SortStyle::List, "F", "",
          "A\n/* Clausula ORDER BY */\nB\n/* Clausula WHERE */\n/* Clausula ORDER BY */\nORDER BY \"F\"\n"},
-        {"list: grid-suite direction follows the field", "S\n/* Clausula WHERE */\n", grid5::SortStyle::List,
-         "VALOR", "DESC", "S\n/* Clausula WHERE */\n/* Clausula ORDER BY */\nORDER BY \"VALOR\" DESC\n"},
+        {"list: grid-suite direction follows the field", "S\n/* Clausula WHERE */\n", grid5::SortStyle::List, "VALOR",
+         "DESC", "S\n/* Clausula WHERE */\n/* Clausula ORDER BY */\nORDER BY \"VALOR\" DESC\n"},
         {"quote in a field name is doubled", "S\n/* Clausula WHERE */\n", grid5::SortStyle::List, "A\"B", "",
          "S\n/* Clausula WHERE */\n/* Clausula ORDER BY */\nORDER BY \"A\"\"B\"\n"},
         {"detail: WHERE marker added whenever no ORDER BY marker was found", "S\n/* Clausula WHERE */\n",
@@ -121,13 +120,12 @@ TEST(SearchGen1, TitleSortKeepsConditionAndAlternates) {
         {"second click descending",
          "SELECT NOME \"Nome\" FROM B\n where NOME LIKE :wordsearch\n order by \"Nome\" ASC /* ORDER ASC */\n", "Nome",
          "SELECT NOME \"Nome\" FROM B\n where NOME LIKE :wordsearch\n order by \"Nome\" DESC /* ORDER DESC */"},
-        {"third click ascending again",
-         "SELECT X FROM B\n order by \"Nome\" DESC /* ORDER DESC */\n", "Nome",
+        {"third click ascending again", "SELECT X FROM B\n order by \"Nome\" DESC /* ORDER DESC */\n", "Nome",
          "SELECT X FROM B\n order by \"Nome\" ASC /* ORDER ASC */"},
-        {"another column after a sort starts ascending",
-         "SELECT X FROM B\n order by \"Nome\" ASC /* ORDER ASC */\n", "Código",
-         "SELECT X FROM B\n order by \"Código\" ASC /* ORDER ASC */"},
-        {"neither word: whole text kept", "SELECT X FROM B\n", "X", "SELECT X FROM B\n order by \"X\" ASC /* ORDER ASC */"},
+        {"another column after a sort starts ascending", "SELECT X FROM B\n order by \"Nome\" ASC /* ORDER ASC */\n",
+         "Código", "SELECT X FROM B\n order by \"Código\" ASC /* ORDER ASC */"},
+        {"neither word: whole text kept", "SELECT X FROM B\n", "X",
+         "SELECT X FROM B\n order by \"X\" ASC /* ORDER ASC */"},
         {"text ending ordered by exactly that field loses its order", "SELECT X FROM B order by \"X\"\n", "X",
          "SELECT X FROM B"},
         {"a line comment at the end of the condition does not swallow the order",
@@ -186,9 +184,9 @@ TEST(SearchGen25, ConditionByOperatorModeAndClass) {
     }
     EXPECT_THROW(pesquisa::buildCondition(Generation::G5, "Valor", FieldClass::Float, "=", CaseMode::Identico, "abc"),
                  text::ConversionError);
-    EXPECT_THROW(pesquisa::buildCondition(Generation::G5, "Nome", FieldClass::String, "LIKE 1 OR", CaseMode::Identico,
-                                          "x"),
-                 std::invalid_argument);
+    EXPECT_THROW(
+        pesquisa::buildCondition(Generation::G5, "Nome", FieldClass::String, "LIKE 1 OR", CaseMode::Identico, "x"),
+        std::invalid_argument);
 }
 
 TEST(SearchGen25, SecondConditionReplacesFirstAndSortKeepsIt) {

@@ -2,10 +2,10 @@
 #include "U_KORVA.h"
 #include "library_fixture.h"
 
+#include "platform/text/format.h"
 #include <QBuffer>
 #include <QDir>
 #include <QImage>
-#include "platform/text/format.h"
 
 namespace {
 
@@ -55,7 +55,8 @@ TEST_F(Routines, BuscaValorFindsTheFirstRowOrNull) {
     EXPECT_TRUE(BuscaValor("KORVA_FIN.BANCO", "NOME", "CODIGO_BANCO", 341, "NOME LIKE 'Banco%'").isNull());
     EXPECT_EQ(BuscaValor("KORVA_FIN.BANCO", "NOME", "CODIGO_BANCO", 1, "NOME LIKE :inicio", {{"inicio", "Banco%"}}),
               Variant("Banco do Brasil"));
-    EXPECT_TRUE(BuscaValor("KORVA_FIN.BANCO", "NOME", "CODIGO_BANCO", 1, "NOME = :n", {{"n", "x' OR '1'='1"}}).isNull());
+    EXPECT_TRUE(
+        BuscaValor("KORVA_FIN.BANCO", "NOME", "CODIGO_BANCO", 1, "NOME = :n", {{"n", "x' OR '1'='1"}}).isNull());
 }
 
 TEST_F(Routines, NamesThatAreNotInTheDictionaryAreRefused) {
@@ -89,7 +90,8 @@ TEST_F(Routines, NamesThatAreNotInTheDictionaryAreRefused) {
 
 TEST_F(Routines, BuscaRegistroOverSeveralTables) {
     db_.insert("KORVA_FIN.BANCO", {{"CODIGO_BANCO", 237}, {"NOME", "Bradesco"}});
-    db_.insert("KORVA_FIN.AGENCIA", {{"SEQUENCIAL_AGENCIA", 1}, {"CODIGO_BANCO", 237}, {"CODIGO_AGENCIA", "1234"}, {"NOME", Variant()}});
+    db_.insert("KORVA_FIN.AGENCIA",
+               {{"SEQUENCIAL_AGENCIA", 1}, {"CODIGO_BANCO", 237}, {"CODIGO_AGENCIA", "1234"}, {"NOME", Variant()}});
     auto p = BuscaRegistro("KORVA_FIN.AGENCIA A, KORVA_FIN.BANCO B",
                            "A.CODIGO_BANCO, A.CODIGO_AGENCIA, A.NOME, B.NOME AS NOME_BANCO", "A.CODIGO_BANCO", 237,
                            "A.CODIGO_BANCO = B.CODIGO_BANCO");
@@ -241,12 +243,9 @@ TEST(TextRoutines, SubstituiTexto) {
         const char* expected;
     };
     const Case cases[] = {
-        {"a-b-c", "-", "+", "a+b+c"},
-        {"aaa", "a", "aa", "aaaaaa"},  // a replacement is never rescanned
-        {"aaaa", "aa", "a", "aa"},     // overlapping text: left to right
-        {"Abc abc", "abc", "x", "Abc x"},
-        {"abc", "", "x", "abc"},
-        {"", "a", "b", ""},
+        {"a-b-c", "-", "+", "a+b+c"},        {"aaa", "a", "aa", "aaaaaa"},  // a replacement is never rescanned
+        {"aaaa", "aa", "a", "aa"},                                          // overlapping text: left to right
+        {"Abc abc", "abc", "x", "Abc x"},    {"abc", "", "x", "abc"},      {"", "a", "b", ""},
         {"::p e ::q", "::", ":", ":p e :q"},
     };
     for (const Case& c : cases) EXPECT_EQ(SubstituiTexto(c.text, c.search, c.replacement), c.expected) << c.text;
@@ -281,17 +280,26 @@ TEST(TextRoutines, AtivaBlocosSQL) {
         {"activate one block", inactive, {"CRITERIO-A"}, true, aActive},
         {"deactivate it again", aActive, {"CRITERIO-A"}, false, inactive},
         {"already in the wanted form", inactive, {"U2"}, true, inactive},
-        {"a name whose markers end another's", aActive, {"A"}, true,
+        {"a name whose markers end another's",
+         aActive,
+         {"A"},
+         true,
          "select * from t where 1 = 1\n"
          "/*CRITERIO-A(I)*/ and a = :a and b = :b /*CRITERIO-A(F)*/\n"
          "/*A(I)*/ and x = :x /*A(F)*/\n"
          "/*U2(I)*/ and u2 = :u2 /*U2(F)*/\n"},
-        {"a suffix name inside a longer block", inactive, {"A"}, true,
+        {"a suffix name inside a longer block",
+         inactive,
+         {"A"},
+         true,
          "select * from t where 1 = 1\n"
          "/*CRITERIO-A(R) and a = ::a and b = ::b CRITERIO-A(R)*/\n"
          "/*A(I)*/ and x = :x /*A(F)*/\n"
          "/*U2(I)*/ and u2 = :u2 /*U2(F)*/\n"},
-        {"the same block twice", "/*B(R) ::p B(R)*/ or /*B(R) ::q B(R)*/\n", {"B"}, true,
+        {"the same block twice",
+         "/*B(R) ::p B(R)*/ or /*B(R) ::q B(R)*/\n",
+         {"B"},
+         true,
          "/*B(I)*/ :p /*B(F)*/ or /*B(I)*/ :q /*B(F)*/\n"},
         {"an end before its start is left alone", "B(R)*/ x /*B(R) ::p\n", {"B"}, true, "B(R)*/ x /*B(R) ::p\n"},
         {"names not in the list", inactive, {"NADA"}, false, inactive},
@@ -334,7 +342,9 @@ TEST(TextRoutines, NomeEstacao) {
         {"Console", "servidor", "SERVIDOR"},
         {"MS Sans Serif", "servidor", "SERVIDOR"},
         {"est?cao", "servidor", "SERVIDOR"},
-        {"est\xC3\xBF" "cao", "servidor", "SERVIDOR"},
+        {"est\xC3\xBF"
+         "cao",
+         "servidor", "SERVIDOR"},
         {"", "um-nome-bem-comprido-demais", "UM-NOME-BEM-COM"},
         {"joão-pc", "servidor", "JOÃO-PC"},
     };

@@ -27,10 +27,10 @@ using ::testing::HasSubstr;
 using ::testing::Not;
 using testsupport::findWord;
 using testsupport::pdfImageCount;
-using testsupport::PdfWord;
-using testsupport::pdfWords;
 using testsupport::pdfPageCount;
 using testsupport::pdfText;
+using testsupport::PdfWord;
+using testsupport::pdfWords;
 using namespace ui;
 
 // Payment rows shown by a grid: a text, a number with the field's display format, a date and a
@@ -108,7 +108,8 @@ TEST_F(ListagemTest, APortraitListingPrintsToTheChosenPdfWhenThereIsNoPrinter) {
     ASSERT_GE(pdfPageCount(pdf), 2);
     const QString first = pdfText(pdf, 1);
     EXPECT_THAT(first.toStdString(), HasSubstr("Listagem Títulos"));
-    EXPECT_TRUE(QRegularExpression(R"(Emissão: \d\d/\d\d/\d{4} \d\d:\d\d:\d\d\s+Página:\s+1\n)").match(first).hasMatch());
+    EXPECT_TRUE(
+        QRegularExpression(R"(Emissão: \d\d/\d\d/\d{4} \d\d:\d\d:\d\d\s+Página:\s+1\n)").match(first).hasMatch());
     // A row reads across its columns, the value in the field's pt-BR display format.
     EXPECT_TRUE(QRegularExpression(R"(Fornecedor 2\s+2\.469,00\s+03/03/2024\s+nota 2)").match(first).hasMatch())
         << first.toStdString();
@@ -142,16 +143,36 @@ TEST_F(ListagemTest, EachListingTakesItsOwnColumnsFromTheGrid) {
     };
     const Case cases[] = {
         {"generation-2 grid", "TDBGrid",
-         [](DBGrid& g, auto& r) { auto* x = new TF_Listagem; r.reset(x); x->CriaRelatorio(g); return x; },
+         [](DBGrid& g, auto& r) {
+             auto* x = new TF_Listagem;
+             r.reset(x);
+             x->CriaRelatorio(g);
+             return x;
+         },
          false, Qt::AlignLeft, Qt::AlignHCenter},
         {"data grid", "TDBGrid",
-         [](DBGrid& g, auto& r) { auto* x = new TF_Listagem5; r.reset(x); x->CriaRelatorio(g); return x; },
+         [](DBGrid& g, auto& r) {
+             auto* x = new TF_Listagem5;
+             r.reset(x);
+             x->CriaRelatorio(g);
+             return x;
+         },
          true, Qt::AlignLeft, Qt::AlignRight},
         {"table view", "TcxGridDBTableView",
-         [](DBGrid& g, auto& r) { auto* x = new TF_Listagem5; r.reset(x); x->CriaRelatorioTV(g); return x; },
+         [](DBGrid& g, auto& r) {
+             auto* x = new TF_Listagem5;
+             r.reset(x);
+             x->CriaRelatorioTV(g);
+             return x;
+         },
          true, Qt::AlignRight, Qt::AlignRight},
         {"banded view", "TcxGridDBBandedTableView",
-         [](DBGrid& g, auto& r) { auto* x = new TF_Listagem5; r.reset(x); x->CriaRelatorioBandTV(g); return x; },
+         [](DBGrid& g, auto& r) {
+             auto* x = new TF_Listagem5;
+             r.reset(x);
+             x->CriaRelatorioBandTV(g);
+             return x;
+         },
          false, Qt::AlignRight, Qt::AlignRight},
     };
     for (const Case& k : cases) {
@@ -165,8 +186,7 @@ TEST_F(ListagemTest, EachListingTakesItsOwnColumnsFromTheGrid) {
         EXPECT_EQ(placed[0].dataAlignment, k.text);
         EXPECT_EQ(placed[1].dataAlignment, k.number);
         // The older listing titles a column as the grid's header aligns it.
-        EXPECT_EQ(placed[0].titleAlignment,
-                  std::string(k.name) == "generation-2 grid" ? Qt::AlignHCenter : k.text);
+        EXPECT_EQ(placed[0].titleAlignment, std::string(k.name) == "generation-2 grid" ? Qt::AlignHCenter : k.text);
         EXPECT_EQ(placed[1].format, "#,##0.00");
         EXPECT_EQ(placed[2].caption, "Vencimento");
         if (k.hiddenTaken) {
@@ -346,8 +366,10 @@ TEST_F(ListagemTest, OnlyTheNewerLayoutPrintsWithoutRows) {
 
 TEST_F(ListagemTest, TheCurrentCompanysLogoHeadsEveryPageAndItsLackLeavesTheAreaEmpty) {
     db_.insert("KORVA_FIS.EMPRESA", {{"CODIGO_EMPRESA", 1}, {"RAZAO_SOCIAL", "Sem logotipo"}});
-    db_.insert("KORVA_FIS.EMPRESA", {{"CODIGO_EMPRESA", 2}, {"RAZAO_SOCIAL", "Ilegível"}, {"LOGOTIPO", text::Blob{1, 2, 3}}});
-    db_.insert("KORVA_FIS.EMPRESA", {{"CODIGO_EMPRESA", 3}, {"RAZAO_SOCIAL", "Com logotipo"}, {"LOGOTIPO", logotipo()}});
+    db_.insert("KORVA_FIS.EMPRESA",
+               {{"CODIGO_EMPRESA", 2}, {"RAZAO_SOCIAL", "Ilegível"}, {"LOGOTIPO", text::Blob{1, 2, 3}}});
+    db_.insert("KORVA_FIS.EMPRESA",
+               {{"CODIGO_EMPRESA", 3}, {"RAZAO_SOCIAL", "Com logotipo"}, {"LOGOTIPO", logotipo()}});
     const struct {
         const char* name;
         std::int64_t company;
@@ -400,41 +422,44 @@ TEST_F(ListagemTest, PreviewShowsTheFirstPageAndMovesBetweenPages) {
     l.CriaRelatorio(grade(colunas()));
     l.QRLabel1().text = "Listagem de Pagamentos";
     testkit::ScriptedModal modal;
-    modal.then([&](Form& f) {
-        auto& p = static_cast<TF_Preview&>(f);
-        EXPECT_TRUE(p.Executed);
-        EXPECT_EQ(p.AdrockComboBox1->currentText(), "Largura da Página");
-        EXPECT_EQ(p.NumEdit1->text(), "1");
-        const int pages = p.ppViewer1->pageCount();
-        ASSERT_GE(pages, 2);
-        p.AdrockComboBox1->setCurrentIndex(1);  // whole page, for the picture
-        p.AdrockComboBox1Change(p.AdrockComboBox1);
-        testkit::processEvents();
-        EXPECT_TRUE(testkit::ShowsWindow(testkit::screenshot(&p, "listagem_preview"), &p, {p.ppViewer1, p.NumEdit1}));
-        p.B_Proxima->Click();
-        EXPECT_EQ(p.NumEdit1->text(), "2");
-        p.B_Ultima->Click();
-        EXPECT_EQ(p.ppViewer1->currentPage(), pages);
-        p.B_Primeira->Click();
-        p.NumEdit1->setText("999");
-        p.NumEdit1Exit(p.NumEdit1);
-        EXPECT_EQ(p.ppViewer1->currentPage(), pages);  // the viewer keeps to its last page
-        EXPECT_EQ(p.L_Status->text(), QStringLiteral("Página %1 de %1").arg(pages));
-        int key = ui::VK_HOME;
-        p.NumEdit1KeyDown(p.NumEdit1, key, Qt::ControlModifier);
-        EXPECT_EQ(p.ppViewer1->currentPage(), 1);
-        p.AdrockComboBox1->setCurrentText("50%");
-        p.AdrockComboBox1Change(p.AdrockComboBox1);
-        EXPECT_DOUBLE_EQ(p.ppViewer1->zoomFactor(), 0.5);
-        const QString pdf = dir.filePath("preview.pdf");
-        relatorio::setPdfChooser([&](QWidget*, const QString& title) {
-            EXPECT_EQ(title, "Listagem de Pagamentos");
-            return pdf;
-        });
-        p.B_Imprime->Click();
-        EXPECT_EQ(pdfPageCount(pdf), pages);
-        p.B_Sair->Click();
-    }, "TF_Preview");
+    modal.then(
+        [&](Form& f) {
+            auto& p = static_cast<TF_Preview&>(f);
+            EXPECT_TRUE(p.Executed);
+            EXPECT_EQ(p.AdrockComboBox1->currentText(), "Largura da Página");
+            EXPECT_EQ(p.NumEdit1->text(), "1");
+            const int pages = p.ppViewer1->pageCount();
+            ASSERT_GE(pages, 2);
+            p.AdrockComboBox1->setCurrentIndex(1);  // whole page, for the picture
+            p.AdrockComboBox1Change(p.AdrockComboBox1);
+            testkit::processEvents();
+            EXPECT_TRUE(
+                testkit::ShowsWindow(testkit::screenshot(&p, "listagem_preview"), &p, {p.ppViewer1, p.NumEdit1}));
+            p.B_Proxima->Click();
+            EXPECT_EQ(p.NumEdit1->text(), "2");
+            p.B_Ultima->Click();
+            EXPECT_EQ(p.ppViewer1->currentPage(), pages);
+            p.B_Primeira->Click();
+            p.NumEdit1->setText("999");
+            p.NumEdit1Exit(p.NumEdit1);
+            EXPECT_EQ(p.ppViewer1->currentPage(), pages);  // the viewer keeps to its last page
+            EXPECT_EQ(p.L_Status->text(), QStringLiteral("Página %1 de %1").arg(pages));
+            int key = ui::VK_HOME;
+            p.NumEdit1KeyDown(p.NumEdit1, key, Qt::ControlModifier);
+            EXPECT_EQ(p.ppViewer1->currentPage(), 1);
+            p.AdrockComboBox1->setCurrentText("50%");
+            p.AdrockComboBox1Change(p.AdrockComboBox1);
+            EXPECT_DOUBLE_EQ(p.ppViewer1->zoomFactor(), 0.5);
+            const QString pdf = dir.filePath("preview.pdf");
+            relatorio::setPdfChooser([&](QWidget*, const QString& title) {
+                EXPECT_EQ(title, "Listagem de Pagamentos");
+                return pdf;
+            });
+            p.B_Imprime->Click();
+            EXPECT_EQ(pdfPageCount(pdf), pages);
+            p.B_Sair->Click();
+        },
+        "TF_Preview");
     l.Preview();
     EXPECT_EQ(modal.shownCount(), 1);
 }
@@ -448,13 +473,15 @@ public:
     TF_ListaImpressa(QObject* owner, const char* viewClass, bool badColumn = false)
         : TF_EntryGrid5(owner, "TF_ListaImpressa") {
         setWindowTitle("Bancos");
-        MainTable.setSql("SELECT CODIGO, NOME, VALOR, DATA FROM KORVA_FIN.TESTE_BASE5\n/* Clausula WHERE */\n"
-                         "/* Clausula ORDER BY */\nORDER BY CODIGO\n");
+        MainTable.setSql(
+            "SELECT CODIGO, NOME, VALOR, DATA FROM KORVA_FIN.TESTE_BASE5\n/* Clausula WHERE */\n"
+            "/* Clausula ORDER BY */\nORDER BY CODIGO\n");
         auto* ds = new DataSource(this, "DS_Main", &MainTable);
         View = new DBGrid(this, "View", viewClass);
         View->setDataSource(ds);
-        std::vector<GridColumn> c = {
-            {"CODIGO", "Código", 60, {}, "", true}, {"NOME", "Nome", 200, {}, "", true}, {"DATA", "Oculta", 90, {}, "", false}};
+        std::vector<GridColumn> c = {{"CODIGO", "Código", 60, {}, "", true},
+                                     {"NOME", "Nome", 200, {}, "", true},
+                                     {"DATA", "Oculta", 90, {}, "", false}};
         if (badColumn) c.push_back({"NAO_EXISTE", "Nada", 60, {}, "", true});
         View->setColumns(c);
         ClientLayout->addWidget(View);
@@ -496,12 +523,14 @@ TEST_F(PrintButton, ListsTheViewByItsClassTitledWithTheCaption) {
         testkit::processEvents();
         const QString pdf = dir.filePath(QString::fromLatin1(k.cls) + ".pdf");
         testkit::ScriptedModal modal;
-        modal.then([&](Form& f) {
-            auto& p = static_cast<TF_Preview&>(f);
-            relatorio::setPdfChooser([&](QWidget*, const QString&) { return pdf; });
-            p.B_Imprime->Click();
-            p.B_Sair->Click();
-        }, "TF_Preview");
+        modal.then(
+            [&](Form& f) {
+                auto& p = static_cast<TF_Preview&>(f);
+                relatorio::setPdfChooser([&](QWidget*, const QString&) { return pdf; });
+                p.B_Imprime->Click();
+                p.B_Sair->Click();
+            },
+            "TF_Preview");
         screen->B_Print->Click();
         EXPECT_EQ(modal.shownCount(), 1);
         const std::string text = pdfText(pdf, 1).toStdString();

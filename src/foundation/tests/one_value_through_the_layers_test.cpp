@@ -93,7 +93,8 @@ TEST_F(ThroughTheLayers, ADateAndAnAmountKeepTheirTextAndValue) {
     query.commitUpdates();
 
     // Stored: the raw values, and the host's own text of them.
-    EXPECT_EQ(db_.value("SELECT DATA FROM KORVA_FIN__TESTE_CAMADAS WHERE ID = 1"), text::Variant(text::DateTime{kDays}));
+    EXPECT_EQ(db_.value("SELECT DATA FROM KORVA_FIN__TESTE_CAMADAS WHERE ID = 1"),
+              text::Variant(text::DateTime{kDays}));
     EXPECT_EQ(db_.value("SELECT VALOR FROM KORVA_FIN__TESTE_CAMADAS WHERE ID = 1").toDouble(), kAmount);
     EXPECT_EQ(sqlText("TO_CHAR(DATA, 'DD/MM/YYYY HH24:MI:SS')"), kDateText);
     EXPECT_EQ(sqlText("TO_CHAR(VALOR, 'FM9G999G999G999G990D00')"), kAmountText);

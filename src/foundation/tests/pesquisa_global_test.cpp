@@ -117,8 +117,9 @@ TEST_F(Pesquisa, Gen2SearchReplacesConditionAndSortKeepsIt) {
         EXPECT_EQ(dlg->Query.recordCount(), 0);
         dlg->B_Cancela->Click();
     });
-    const auto v = dlg->Open("SELECT CODIGO * -1 \"Ordem\", NOME \"Nome\", CODIGO \"Código\" FROM KORVA_FIN.TESTE_BASE5", 3,
-                             pgWordSearch, 1, 2);
+    const auto v =
+        dlg->Open("SELECT CODIGO * -1 \"Ordem\", NOME \"Nome\", CODIGO \"Código\" FROM KORVA_FIN.TESTE_BASE5", 3,
+                  pgWordSearch, 1, 2);
     EXPECT_TRUE(v.isNull());
     EXPECT_TRUE(errors.errors().empty());
     ui::destroy(dlg);
@@ -126,11 +127,12 @@ TEST_F(Pesquisa, Gen2SearchReplacesConditionAndSortKeepsIt) {
 
 TEST_F(Pesquisa, Gen5OneRowClosesTwoRowsStayRowIdHiddenTypedValues) {
     auto* dlg = ui::create<TF_PesquisaGlobal5>(nullptr);
-    const std::string sql = "SELECT ROWID, NOME \"Nome\", VALOR \"Valor\", DATA \"Data\", CODIGO FROM KORVA_FIN.TESTE_BASE5";
+    const std::string sql =
+        "SELECT ROWID, NOME \"Nome\", VALOR \"Valor\", DATA \"Data\", CODIGO FROM KORVA_FIN.TESTE_BASE5";
     modal.then([&](ui::Form&) {
         EXPECT_EQ(dlg->ComboBox2->currentText(), "Iniciado");  // default operator 1
         EXPECT_EQ(dlg->ComboBox1->findText("ROWID"), -1);
-        EXPECT_EQ(dlg->ComboBox1->currentText(), "Nome");      // the default field counts ROWID
+        EXPECT_EQ(dlg->ComboBox1->currentText(), "Nome");  // the default field counts ROWID
         EXPECT_EQ(dlg->Tag, 1);
         EXPECT_EQ(column(dlg->Query, "Nome"),
                   (std::vector<std::string>{"Banco Sul", "Norte Trading", "São Paulo Câmbio"}));  // sort column

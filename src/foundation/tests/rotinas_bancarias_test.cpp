@@ -27,15 +27,12 @@ constexpr Boleto kBoletos[] = {
     {"001 Banco do Brasil", "00190500954014481606906809350314337370000000100",
      "00193373700000001000500940144816060680935031"},
     // Bradesco boleto (R$ 3.700,00, factor 7552) from public boleto-validation test data.
-    {"237 Bradesco", "23793381286000782713695000063305975520000370000",
-     "23799755200003700003381260007827139500006330"},
+    {"237 Bradesco", "23793381286000782713695000063305975520000370000", "23799755200003700003381260007827139500006330"},
     // Banestes boleto (R$ 20,00, factor 7587) from public boleto-validation test data.
-    {"021 Banestes", "21290001192110001210904475617405975870000002000",
-     "21299758700000020000001121100012100447561740"},
+    {"021 Banestes", "21290001192110001210904475617405975870000002000", "21299758700000020000001121100012100447561740"},
     // Itau boleto (R$ 159,90, factor 1656) given as the example of a public payment-code
     // decoder: "34191.09016 00000.012344 56789.000017 9 16560000015990".
-    {"341 Itau", "34191090160000001234456789000017916560000015990",
-     "34199165600000159901090100000012345678900001"},
+    {"341 Itau", "34191090160000001234456789000017916560000015990", "34199165600000159901090100000012345678900001"},
     // Santander boleto (R$ 170,40, factor 7623) as read from a scanned slip in a public OCR
     // project's test.
     {"033 Santander", "03399905748110000007433957701015176230000017040",
@@ -45,7 +42,12 @@ constexpr Boleto kBoletos[] = {
 // ---------------------------------------------------------------- trimming and padding
 
 TEST(RotinasBancarias, TrimsOnlyBlanks) {
-    struct Case { const char* in; const char* both; const char* left; const char* right; };
+    struct Case {
+        const char* in;
+        const char* both;
+        const char* left;
+        const char* right;
+    };
     const Case cases[] = {
         {"   abc", "abc", "abc", "   abc"},
         {"abc   ", "abc", "abc   ", "abc"},
@@ -74,18 +76,17 @@ TEST(RotinasBancarias, ReplicatesACharacter) {
 }
 
 TEST(RotinasBancarias, PadsWithZerosCountingBlanksInTheWidth) {
-    struct Case { const char* in; int width; const char* out; };
+    struct Case {
+        const char* in;
+        int width;
+        const char* out;
+    };
     const Case cases[] = {
-        {"123", 7, "0000123"},
-        {"1234567", 7, "1234567"},
-        {"12345678", 7, "12345678"},  // longer: not cut
-        {"  123", 7, "00123"},        // two blanks take two zeros' places and are trimmed
-        {"123 ", 5, "0123"},
-        {"12 3", 6, "0012 3"},        // an inner blank stays
-        {"", 3, "000"},
-        {"123", 0, "123"},
-        {"123", -2, "123"},
-        {"ção", 5, "00ção"},          // the width counts characters, not bytes
+        {"123", 7, "0000123"}, {"1234567", 7, "1234567"}, {"12345678", 7, "12345678"},  // longer: not cut
+        {"  123", 7, "00123"},                         // two blanks take two zeros' places and are trimmed
+        {"123 ", 5, "0123"},   {"12 3", 6, "0012 3"},  // an inner blank stays
+        {"", 3, "000"},        {"123", 0, "123"},         {"123", -2, "123"},
+        {"ção", 5, "00ção"},  // the width counts characters, not bytes
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string("'") + c.in + "' to " + std::to_string(c.width));
@@ -108,8 +109,7 @@ TEST(RotinasBancarias, BarcodeRefusesAnyOtherGeneralDigit) {
         SCOPED_TRACE(b.bank);
         std::string code = b.barcode;
         for (char d = '0'; d <= '9'; ++d) {
-            if (d == b.barcode[4])
-                continue;
+            if (d == b.barcode[4]) continue;
             code[4] = d;
             EXPECT_FALSE(ValidaDVCodigoBarra(code)) << code;
         }
@@ -119,7 +119,10 @@ TEST(RotinasBancarias, BarcodeRefusesAnyOtherGeneralDigit) {
 TEST(RotinasBancarias, BarcodeRemaindersZeroOneAndTenExpectOne) {
     // The Banco do Brasil sample's sum is 712 with 1 at position 44 (weight 2). With 8 there
     // it becomes 726 = 66 x 11 (remainder 0), with 3 716 = 65 x 11 + 1, with 2 714 = 64 x 11 + 10.
-    struct Case { const char* code; int remainder; };
+    struct Case {
+        const char* code;
+        int remainder;
+    };
     const Case cases[] = {
         {"00191373700000001000500940144816060680935038", 0},
         {"00191373700000001000500940144816060680935033", 1},
@@ -186,7 +189,7 @@ TEST(RotinasBancarias, RefusesNonDigitsAndOverlongCodes) {
     const std::string code = kBoletos[0].barcode;
     const std::string line = kBoletos[0].line;
     const std::string refused[] = {
-        code + "0",                                       // 45 digits
+        code + "0",  // 45 digits
         code.substr(0, 10) + "." + code.substr(11),
         code.substr(0, 43) + " ",
         "0019é",
@@ -197,9 +200,9 @@ TEST(RotinasBancarias, RefusesNonDigitsAndOverlongCodes) {
         EXPECT_THROW(ValidaDVCodigoBarra(c), text::ConversionError);
     }
     const std::string refusedLines[] = {
-        line + "0",                                        // 48 digits
+        line + "0",                                                // 48 digits
         "00190.50095 40144.816069 06809.350314 3 37370000000100",  // as printed
-        "836200000005667800481000180975657313001589636081",          // utility line, 48
+        "836200000005667800481000180975657313001589636081",        // utility line, 48
         line.substr(0, 46) + "x",
     };
     for (const std::string& l : refusedLines) {
@@ -228,21 +231,22 @@ TEST(RotinasBancarias, ConversionErrorSaysWhatAndWhere) {
 // ---------------------------------------------------------------- modulo 10 and 11
 
 TEST(RotinasBancarias, ModuloCheckDigits) {
-    struct Case { const char* digits; int modulus; int expected; };
+    struct Case {
+        const char* digits;
+        int modulus;
+        int expected;
+    };
     const Case cases[] = {
-        {"11", 10, 7},           // 1x2 + 1x1 = 3, remainder 3
-        {"9", 10, 1},            // 9x2 = 18 counts as 1 + 8 = 9
-        {"19", 10, 0},           // 9x2 -> 9, + 1 = 10
-        {"001905009", 10, 5},    // Banco do Brasil line, field 1
-        {"", 10, 0},
-        {"6", 11, 0},            // 12, remainder 1
-        {"0", 11, 0},            // remainder 0
-        {"5", 11, 1},            // 10, remainder 10
-        {"1", 11, 9},
-        {"100000000", 11, 9},    // ninth digit from the right is weighted 2 again
-        {"1234", 7, 0},          // other moduli give 0
-        {"1234", 0, 0},
-        {"1234", -11, 0},
+        {"11", 10, 7},                               // 1x2 + 1x1 = 3, remainder 3
+        {"9", 10, 1},                                // 9x2 = 18 counts as 1 + 8 = 9
+        {"19", 10, 0},                               // 9x2 -> 9, + 1 = 10
+        {"001905009", 10, 5},                        // Banco do Brasil line, field 1
+        {"", 10, 0},          {"6", 11, 0},          // 12, remainder 1
+        {"0", 11, 0},                                // remainder 0
+        {"5", 11, 1},                                // 10, remainder 10
+        {"1", 11, 9},         {"100000000", 11, 9},  // ninth digit from the right is weighted 2 again
+        {"1234", 7, 0},                              // other moduli give 0
+        {"1234", 0, 0},       {"1234", -11, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.digits) + " mod " + std::to_string(c.modulus));
@@ -267,7 +271,10 @@ TEST(RotinasBancarias, UtilityCodesOfBothModuli) {
     // followed by its check digit. The third digit, the value identifier, chooses the modulus
     // (6 and 7: modulo 10; 8 and 9: modulo 11); the same modulus gives the general digit at
     // position 4 of the 44-digit barcode (the four blocks without their digits).
-    struct Case { const char* line; int modulus; };
+    struct Case {
+        const char* line;
+        int modulus;
+    };
     const Case cases[] = {
         {"836200000005667800481000180975657313001589636081", 10},
         {"836300000012718701380013223258756111080992882466", 10},
@@ -280,8 +287,7 @@ TEST(RotinasBancarias, UtilityCodesOfBothModuli) {
         std::string barcode;
         for (int block = 0; block < 4; ++block) {
             const std::string digits = line.substr(block * 12, 11);
-            EXPECT_EQ(CalculaDVModulo(digits, c.modulus), line[block * 12 + 11] - '0')
-                << "block " << block + 1;
+            EXPECT_EQ(CalculaDVModulo(digits, c.modulus), line[block * 12 + 11] - '0') << "block " << block + 1;
             barcode += digits;
         }
         const std::string others = barcode.substr(0, 3) + barcode.substr(4);
@@ -292,13 +298,16 @@ TEST(RotinasBancarias, UtilityCodesOfBothModuli) {
 // ---------------------------------------------------------------- account check digit
 
 TEST(RotinasBancarias, AccountCheckDigit) {
-    struct Case { const char* account; const char* expected; };
+    struct Case {
+        const char* account;
+        const char* expected;
+    };
     const Case cases[] = {
-        {"1234567", "4"},    // 2+14+18+20+20+18+14 = 106, remainder 7
-        {"123", "6"},        // 0000123: 4+6+6 = 16, remainder 5
-        {"6", "0"},          // 12, remainder 1
-        {"31", "0"},         // 9+2 = 11, remainder 0
-        {"5", "1"},          // 10, remainder 10
+        {"1234567", "4"},  // 2+14+18+20+20+18+14 = 106, remainder 7
+        {"123", "6"},      // 0000123: 4+6+6 = 16, remainder 5
+        {"6", "0"},        // 12, remainder 1
+        {"31", "0"},       // 9+2 = 11, remainder 0
+        {"5", "1"},        // 10, remainder 10
         {"", "0"},
         {"0000000", "0"},
         // Blanks are trimmed before padding, so these weigh as 0000123 (padding "  123" as
@@ -330,7 +339,11 @@ TEST(RotinasBancarias, AccountRefusesNonDigitsAndMoreThanSevenCharacters) {
 // ---------------------------------------------------------------- rounding
 
 TEST(RotinasBancarias, RoundsHalvesToEvenInExtendedPrecision) {
-    struct Case { int decimals; double value; double expected; };
+    struct Case {
+        int decimals;
+        double value;
+        double expected;
+    };
     const Case cases[] = {
         // exact binary halves go to the even neighbour
         {2, 0.125, 0.12},
@@ -343,11 +356,11 @@ TEST(RotinasBancarias, RoundsHalvesToEvenInExtendedPrecision) {
         // just below a half in binary: down
         {2, 2.675, 2.67},
         {2, 1.005, 1.0},
-        {2, 0.015, 0.01},   // 0.015 x 100 is exactly 1.5 in double precision
-        {2, 0.075, 0.07},   // ... and 7.5: only the extended product shows it is below
+        {2, 0.015, 0.01},  // 0.015 x 100 is exactly 1.5 in double precision
+        {2, 0.075, 0.07},  // ... and 7.5: only the extended product shows it is below
         // just above a half in binary: up
-        {2, 0.085, 0.09},   // 8.5 in double precision
-        {2, 0.005, 0.01},   // 0.5 in double precision
+        {2, 0.085, 0.09},  // 8.5 in double precision
+        {2, 0.005, 0.01},  // 0.5 in double precision
         {2, 12345678901.235, 12345678901.24},
         // ordinary values
         {2, 1234.5678, 1234.57},

@@ -119,24 +119,24 @@ TEST_F(SimpleForms, EnterByBase) {
         Form* f = nullptr;
         QWidget* client = nullptr;
         switch (c.base) {
-            case Gen2: {
-                auto* s = create<TF_Single_Form>(nullptr);
-                f = s;
-                client = s->clientArea();
-                break;
-            }
-            case Gen5: {
-                auto* s = create<TF_Single_Form5>(nullptr);
-                f = s;
-                client = s->clientArea();
-                break;
-            }
-            case Dialog: {
-                auto* s = create<TFilter>(nullptr);
-                f = s;
-                client = s->clientArea();
-                break;
-            }
+        case Gen2: {
+            auto* s = create<TF_Single_Form>(nullptr);
+            f = s;
+            client = s->clientArea();
+            break;
+        }
+        case Gen5: {
+            auto* s = create<TF_Single_Form5>(nullptr);
+            f = s;
+            client = s->clientArea();
+            break;
+        }
+        case Dialog: {
+            auto* s = create<TFilter>(nullptr);
+            f = s;
+            client = s->clientArea();
+            break;
+        }
         }
         auto* lay = new QVBoxLayout(client);
         auto* memo = new Memo(client, "Memo1", "TDBMemo");
@@ -179,8 +179,9 @@ TEST_F(SimpleForms, EnterByBase) {
 TEST_F(SimpleForms, OkAndCancelaCloseTheDialogWithTheSameResult) {
     auto* dlg = create<TFilter>(nullptr);
     testkit::ScriptedModal modal;
-    modal.then([](Form& f) { QTest::mouseClick(static_cast<TFilter&>(f).B_OK, Qt::LeftButton); })
-        .then([](Form& f) { QTest::mouseClick(static_cast<TFilter&>(f).B_Cancela, Qt::LeftButton); });
+    modal.then([](Form& f) { QTest::mouseClick(static_cast<TFilter&>(f).B_OK, Qt::LeftButton); }).then([](Form& f) {
+        QTest::mouseClick(static_cast<TFilter&>(f).B_Cancela, Qt::LeftButton);
+    });
     const int ok = dlg->ShowModal();
     const int cancel = dlg->ShowModal();
     EXPECT_EQ(ok, cancel);
@@ -215,7 +216,8 @@ public:
         grid->addWidget(forn, 1, 1);
         auto* table = new DBGrid(clientArea(), "DBGrid1");
         model_.setHorizontalHeaderLabels({"Parcela", "Vencimento", "Valor"});
-        const char* rows[][3] = {{"1", "15/01/2027", "12.500,00"}, {"2", "15/02/2027", "12.500,00"}, {"3", "15/03/2027", "7.250,35"}};
+        const char* rows[][3] = {
+            {"1", "15/01/2027", "12.500,00"}, {"2", "15/02/2027", "12.500,00"}, {"3", "15/03/2027", "7.250,35"}};
         for (auto& r : rows) {
             QList<QStandardItem*> items;
             for (const char* v : r) items << new QStandardItem(QString::fromUtf8(v));
@@ -255,9 +257,9 @@ public:
 TEST_F(SimpleForms, ScreenshotsLookLikeBusinessScreens) {
     auto* screen = create<Vencimentos>(nullptr);
     showActive(screen);
-    EXPECT_TRUE(testkit::ShowsWindow(testkit::screenshot(screen, "simple_screen_gen5"), screen,
-                                     {screen->ToolBar1, screen->findChild<QWidget*>("edtFornecedor"),
-                                      screen->findChild<QWidget*>("DBGrid1")}));
+    EXPECT_TRUE(testkit::ShowsWindow(
+        testkit::screenshot(screen, "simple_screen_gen5"), screen,
+        {screen->ToolBar1, screen->findChild<QWidget*>("edtFornecedor"), screen->findChild<QWidget*>("DBGrid1")}));
     // Nothing cut off: the toolbar buttons show their whole caption and picture.
     for (auto* b : screen->ToolBar1->findChildren<SpeedButton*>()) {
         EXPECT_GE(b->width(), b->sizeHint().width()) << b->objectName().toStdString();

@@ -6,11 +6,11 @@
 #include "U_Erro.h"
 #include "U_KORVA.h"
 #include "forms/C_EntryGrid5.h"
-#include "forms/U_Preview.h"
-#include "forms/U_Relatorio_Default5.h"
 #include "forms/C_PesquisaGlobal.h"
 #include "forms/C_PesquisaGlobal2.h"
 #include "forms/C_PesquisaGlobal5.h"
+#include "forms/U_Preview.h"
+#include "forms/U_Relatorio_Default5.h"
 #include "host/exports.h"
 #include "host/library.h"
 #include "host_database.h"
@@ -38,8 +38,8 @@ TEST(ClockCheck, MoreThanThreeHoursEitherWayDiffers) {
         double offsetSeconds;
         bool differs;
     };
-    const Case cases[] = {{0, false},         {10800, false},  {-10800, false}, {10801, true},
-                          {-10801, true},     {86400 * 2, true}, {-86400 * 2, true}};
+    const Case cases[] = {{0, false},     {10800, false},    {-10800, false},   {10801, true},
+                          {-10801, true}, {86400 * 2, true}, {-86400 * 2, true}};
     for (const Case& c : cases) {
         const text::DateTime server{local.days + c.offsetSeconds * kSecond};
         EXPECT_EQ(host::clocksDiffer(server, local), c.differs) << c.offsetSeconds << " s";
@@ -213,10 +213,16 @@ TEST_F(Host, TheContractListPrintsWholeTitlesAndMaskedNumbers) {
     db_.insert("KORVA_VEN.PARAMETRO_EXPORTACAO", {{"CODIGO_EMPRESA", 1}, {"MASCARA_CONTRATO_CAMBIO", "999.999.999"}});
     db_.insert("KORVA_FIN.BANCO", {{"CODIGO_BANCO", 1}, {"NOME", "Banco Um"}});
     db_.insert("KORVA_FIN.INDICE", {{"CODIGO_INDICE", 1}, {"DESCRICAO", "Dólar"}, {"CIFRA", "US$"}});
-    db_.insert("KORVA_FIN.CONTRATO_CAMBIO",
-               {{"ID_CONTRATO_CAMBIO", 1}, {"CODIGO_EMPRESA", 1}, {"NUMERO_CONTRATO", "987654321"}, {"OPERACAO", "C"},
-                {"CODIGO_BANCO", 1}, {"MOEDA", 1}, {"DATA_CONTRATO", date(2024, 3, 1)},
-                {"DATA_VALIDADE", date(2024, 6, 1)}, {"VALOR_TOTAL", 1000.0}, {"VALOR_CAMBIO", 5.0}});
+    db_.insert("KORVA_FIN.CONTRATO_CAMBIO", {{"ID_CONTRATO_CAMBIO", 1},
+                                             {"CODIGO_EMPRESA", 1},
+                                             {"NUMERO_CONTRATO", "987654321"},
+                                             {"OPERACAO", "C"},
+                                             {"CODIGO_BANCO", 1},
+                                             {"MOEDA", 1},
+                                             {"DATA_CONTRATO", date(2024, 3, 1)},
+                                             {"DATA_VALIDADE", date(2024, 6, 1)},
+                                             {"VALOR_TOTAL", 1000.0},
+                                             {"VALOR_CAMBIO", 5.0}});
     db_.setCompany(1);
     db_.setClock(local_);
     Ex_F_ContratoCambio(0, 0);
@@ -229,11 +235,13 @@ TEST_F(Host, TheContractListPrintsWholeTitlesAndMaskedNumbers) {
     relatorio::setPrinterCheck([] { return false; });
     relatorio::setPdfChooser([&](QWidget*, const QString&) { return pdf; });
     ui::testkit::ScriptedModal modal;
-    modal.then([](ui::Form& f) {
-        auto& p = static_cast<TF_Preview&>(f);
-        p.B_Imprime->Click();
-        p.B_Sair->Click();
-    }, "TF_Preview");
+    modal.then(
+        [](ui::Form& f) {
+            auto& p = static_cast<TF_Preview&>(f);
+            p.B_Imprime->Click();
+            p.B_Sair->Click();
+        },
+        "TF_Preview");
     F_ContratoCambio->B_Print->Click();
     relatorio::setPrinterCheck({});
     relatorio::setPdfChooser({});

@@ -77,7 +77,8 @@ TEST(CambioLibrary, LoadsAndUnloadsTwiceInTheHostsOrder) {
         EXPECT_EQ(closed, 1);
         lib.contratoCambio(0, 0);
         bool shown = false;
-        for (QWidget* w : QApplication::topLevelWidgets()) shown |= w->objectName() == "F_ContratoCambio" && w->isVisible();
+        for (QWidget* w : QApplication::topLevelWidgets())
+            shown |= w->objectName() == "F_ContratoCambio" && w->isVisible();
         EXPECT_TRUE(shown) << "the modeless list stays open";
         lib.libExit();
     }

@@ -81,8 +81,8 @@ TEST_F(KorvaHost, InitThenSqlPrintsATabSeparatedTable) {
     ASSERT_EQ(run({"init", "--db", db}).code, 0);
     EXPECT_TRUE(fs::exists(db));
     Outcome q = run({"sql", "--db", db, "--user", "ana",
-                 "select to_date('15/03/2024 08:09:10', 'DD/MM/YYYY HH24:MI:SS') quando, 1.5 valor, user, "
-                 "'texto' \"Descrição\", null vazio from dual"});
+                     "select to_date('15/03/2024 08:09:10', 'DD/MM/YYYY HH24:MI:SS') quando, 1.5 valor, user, "
+                     "'texto' \"Descrição\", null vazio from dual"});
     EXPECT_EQ(q.code, 0) << q.err;
     EXPECT_EQ(q.out, "QUANDO\tVALOR\tUSER\tDescrição\tVAZIO\n15/03/2024 08:09:10\t1.5\tANA\ttexto\t\n");
 
@@ -153,8 +153,14 @@ TEST_F(KorvaHost, ErrorsGoToStandardErrorWithExitCodeOne) {
 
 TEST_F(KorvaHost, BadArgumentsPrintUsageAndExitTwo) {
     const std::initializer_list<std::string> cases[] = {
-        {}, {"nada"}, {"sql"}, {"sql", "--db", db}, {"sql", "--db"}, {"sql", "--db", db, "a", "b"},
-        {"init"}, {"init", "--db", db, "--depressa"},
+        {},
+        {"nada"},
+        {"sql"},
+        {"sql", "--db", db},
+        {"sql", "--db"},
+        {"sql", "--db", db, "a", "b"},
+        {"init"},
+        {"init", "--db", db, "--depressa"},
     };
     for (const auto& args : cases) {
         Outcome r = run(args);
@@ -167,7 +173,8 @@ TEST_F(KorvaHost, BadArgumentsPrintUsageAndExitTwo) {
 TEST_F(KorvaHost, HelpListsEachCommandIndentedByTwoSpaces) {
     Outcome r = run({"help"});
     EXPECT_EQ(r.code, 0);
-    for (const char* line : {"\n  init --db FILE [--demo]\n", "\n  sql --db FILE [--user NAME] \"STATEMENT\"\n", "\n  help\n"})
+    for (const char* line :
+         {"\n  init --db FILE [--demo]\n", "\n  sql --db FILE [--user NAME] \"STATEMENT\"\n", "\n  help\n"})
         EXPECT_NE(r.out.find(line), std::string::npos) << line;
 }
 
@@ -186,7 +193,8 @@ protected:
             Outcome r = play(k.script);
             EXPECT_EQ(r.code, 1) << k.script << r.err;
             const std::string name = (dir / "script.txt").string();
-            EXPECT_NE(r.err.find(name + ":" + k.line), std::string::npos) << "expected: " << k.line << "\ngot: " << r.err;
+            EXPECT_NE(r.err.find(name + ":" + k.line), std::string::npos)
+                << "expected: " << k.line << "\ngot: " << r.err;
             // One line about the script, whatever else the platform printed.
             std::size_t n = 0;
             for (std::size_t at = 0; (at = r.err.find(name, at)) != std::string::npos; ++at) ++n;
@@ -229,7 +237,8 @@ TEST_F(KorvaHostFaults, StatementsAndScriptsThatCannotBeRead) {
     const FaultCase cases[] = {
         {"expect-sql \"select count(*) from dual\" 2\n",
          "1: expect-sql \"select count(*) from dual\" 2: the statement returned \"1\", expected \"2\""},
-        {"expect-sql \"select x from korva.nada\" 1\n", "1: expect-sql \"select x from korva.nada\" 1: the statement failed:"},
+        {"expect-sql \"select x from korva.nada\" 1\n",
+         "1: expect-sql \"select x from korva.nada\" 1: the statement failed:"},
         {"pisca B_Sair\n", "1: unknown action \"pisca\""},
         {"answer Talvez\n", "1: answer: OK, Yes, No or Cancel expected"},
         {"expect B_Sair cor azul\n", "1: expect: unknown property \"cor\""},
@@ -269,8 +278,12 @@ TEST_F(KorvaHost, OpenScreenshotPhotographsTheScreenAndCloses) {
 TEST_F(KorvaHost, OpenRefusesBadOptionsAndAMissingLibrary) {
     ASSERT_EQ(run({"init", "--db", db}).code, 0);
     const std::initializer_list<std::string> usage[] = {
-        {"open"}, {"open", "--db", db, "--language", "4"}, {"open", "--db", db, "--language", "x"},
-        {"open", "--db", db, "--company", "0"}, {"open", "--db", db, "--company", "-1"}, {"open", "--db", db, "extra"},
+        {"open"},
+        {"open", "--db", db, "--language", "4"},
+        {"open", "--db", db, "--language", "x"},
+        {"open", "--db", db, "--company", "0"},
+        {"open", "--db", db, "--company", "-1"},
+        {"open", "--db", db, "extra"},
     };
     for (const auto& args : usage) {
         Outcome r = run(args);
@@ -280,7 +293,8 @@ TEST_F(KorvaHost, OpenRefusesBadOptionsAndAMissingLibrary) {
     Outcome missing = run({"open", "--db", db, "--library", (dir / "libnada.so").string()});
     EXPECT_EQ(missing.code, 1);
     EXPECT_NE(missing.err.find("cannot load"), std::string::npos) << missing.err;
-    Outcome noScript = run({"open", "--db", db, "--library", KORVA_TEST_PLUGIN, "--script", (dir / "nada.txt").string()});
+    Outcome noScript =
+        run({"open", "--db", db, "--library", KORVA_TEST_PLUGIN, "--script", (dir / "nada.txt").string()});
     EXPECT_EQ(noScript.code, 1);
     EXPECT_NE(noScript.err.find("cannot read the script"), std::string::npos) << noScript.err;
 }

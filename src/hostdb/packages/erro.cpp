@@ -30,12 +30,10 @@ const char* const kDuplicate = "Registro já cadastrado: já existe um registro 
 const char* const kMissingParent =
     "Operação não permitida: o registro faz referência a um cadastro inexistente ou é usado por outros registros.";
 const char* const kChildren = "Exclusão não permitida: existem registros que dependem deste.";
-const char* const kLocked =
-    "O registro está sendo usado por outra operação. Aguarde um instante e tente novamente.";
+const char* const kLocked = "O registro está sendo usado por outra operação. Aguarde um instante e tente novamente.";
 const char* const kDivisorZero = "Divisão por zero: um divisor do cálculo é igual a zero.";
 const char* const kInvalidNumber = "Número inválido: um valor que não é número foi usado como número.";
-const char* const kConnection =
-    "Falha na conexão com o banco de dados. Verifique a conexão e tente novamente.";
+const char* const kConnection = "Falha na conexão com o banco de dados. Verifique a conexão e tente novamente.";
 
 // Oracle application errors (ORA-20000 to ORA-20999) carry the user text after the code.
 const std::regex kApplicationError("ORA-20[0-9]{3}: ?([^\n]*)");
@@ -83,13 +81,12 @@ std::string userMessage(const std::string& raw) {
     if (contains(raw, "ORA-01476")) return kDivisorZero;
     if (contains(raw, "ORA-01722")) return kInvalidNumber;
 
-    if (contains(raw, "database is locked") || contains(raw, "database table is locked") ||
-        contains(raw, "ORA-00054"))
+    if (contains(raw, "database is locked") || contains(raw, "database table is locked") || contains(raw, "ORA-00054"))
         return kLocked;
 
-    for (const char* marker : {"unable to open database file", "disk I/O error", "database disk image is malformed",
-                               "file is not a database", "ORA-03113", "ORA-03114", "ORA-12541", "ORA-12170",
-                               "ORA-12560", "ORA-01012"})
+    for (const char* marker :
+         {"unable to open database file", "disk I/O error", "database disk image is malformed",
+          "file is not a database", "ORA-03113", "ORA-03114", "ORA-12541", "ORA-12170", "ORA-12560", "ORA-01012"})
         if (contains(raw, marker)) return kConnection;
 
     return raw;

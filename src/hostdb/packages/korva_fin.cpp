@@ -10,8 +10,9 @@ namespace hostdb::packages {
 
 double valorIndice(sqlite3* db, std::int64_t index, double day) {
     const double d = dayOf(day);
-    Sql q(db, "SELECT VALOR FROM KORVA_FIN__MOVIMENTO_INDICE WHERE CODIGO_INDICE = ? AND DATA >= ? AND DATA < ? "
-              "ORDER BY DATA LIMIT 1");
+    Sql q(db,
+          "SELECT VALOR FROM KORVA_FIN__MOVIMENTO_INDICE WHERE CODIGO_INDICE = ? AND DATA >= ? AND DATA < ? "
+          "ORDER BY DATA LIMIT 1");
     q.bind(1, index).bind(2, d).bind(3, d + 1);
     if (q.step()) return q.number(0).value_or(0);
     Sql national(db, "SELECT 1 FROM KORVA__CONFIG_KORVA WHERE MOEDA_NACIONAL = ?");
@@ -32,9 +33,11 @@ text::Variant valorIndiceFn(Call& c) {
 
 // The value of a contract or an invoice less its links, the link being edited left out.
 double balance(Call& c, const char* table, const char* key, std::optional<std::int64_t> link, std::int64_t id) {
-    const std::string sql = std::string("SELECT coalesce(P.VALOR_TOTAL, 0) - coalesce((SELECT sum(M.VALOR) FROM "
-                                        "KORVA_FIN__MOVIMENTO_CONTRATO_CAMBIO M WHERE M.") + key + " = P." + key +
-                            " AND M.ID_MOVIMENTO_CONTRATO_CAMBIO IS NOT ?), 0) FROM " + table + " P WHERE P." + key + " = ?";
+    const std::string sql = std::string(
+                                "SELECT coalesce(P.VALOR_TOTAL, 0) - coalesce((SELECT sum(M.VALOR) FROM "
+                                "KORVA_FIN__MOVIMENTO_CONTRATO_CAMBIO M WHERE M.") +
+                            key + " = P." + key + " AND M.ID_MOVIMENTO_CONTRATO_CAMBIO IS NOT ?), 0) FROM " + table +
+                            " P WHERE P." + key + " = ?";
     Sql q(c.db(), sql.c_str());
     q.bind(1, link ? text::Variant(*link) : text::Variant()).bind(2, id);
     return q.step() ? q.number(0).value_or(0) : 0.0;

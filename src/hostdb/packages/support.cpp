@@ -33,10 +33,8 @@ void invoke(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
         case T::DateTime: sqlite3_result_double(ctx, r.toDateTime().days); break;
         case T::Text: {
             const auto& s = r.get<std::string>();
-            if (s.empty())
-                sqlite3_result_null(ctx);
-            else
-                sqlite3_result_text(ctx, s.data(), int(s.size()), SQLITE_TRANSIENT);
+            if (s.empty()) sqlite3_result_null(ctx);
+            else sqlite3_result_text(ctx, s.data(), int(s.size()), SQLITE_TRANSIENT);
             break;
         }
         case T::Blob: {
@@ -109,14 +107,13 @@ std::optional<std::uint64_t> Call::dataVersion() const {
 
 void define(HostConnection& connection, const char* name, int nArg, Impl impl) {
     auto* reg = new Registration{&connection.session(), impl, {}};
-    int rc = sqlite3_create_function_v2(connection.handle(), name, nArg, SQLITE_UTF8, reg, &invoke,
-                                        nullptr, nullptr, &release);
+    int rc = sqlite3_create_function_v2(connection.handle(), name, nArg, SQLITE_UTF8, reg, &invoke, nullptr, nullptr,
+                                        &release);
     if (rc != SQLITE_OK) throw std::runtime_error(std::string("cannot register ") + name);
 }
 
 Sql::Sql(sqlite3* db, const char* sql) : db_(db) {
-    if (sqlite3_prepare_v2(db, sql, -1, &st_, nullptr) != SQLITE_OK)
-        throw std::runtime_error(sqlite3_errmsg(db));
+    if (sqlite3_prepare_v2(db, sql, -1, &st_, nullptr) != SQLITE_OK) throw std::runtime_error(sqlite3_errmsg(db));
 }
 
 Sql::~Sql() { sqlite3_finalize(st_); }
@@ -166,8 +163,7 @@ text::Variant Sql::value(int c) const {
         return text::Blob(p, p + sqlite3_column_bytes(st_, c));
     }
     default:
-        return std::string(reinterpret_cast<const char*>(sqlite3_column_text(st_, c)),
-                           sqlite3_column_bytes(st_, c));
+        return std::string(reinterpret_cast<const char*>(sqlite3_column_text(st_, c)), sqlite3_column_bytes(st_, c));
     }
 }
 

@@ -31,8 +31,8 @@ std::optional<Title> readTitle(Call& c, std::int64_t key) {
     t.baixa = q.number(0);
     t.vencimentoOriginal = q.number(1);
     t.dataDesconto = q.number(2);
-    double* amounts[] = {&t.valor, &t.abatimento, &t.multa, &t.moraDiaria, &t.juros, &t.desconto,
-                         &t.descontoDiario, &t.taxaBoleto, &t.valorPago};
+    double* amounts[] = {&t.valor,    &t.abatimento,     &t.multa,      &t.moraDiaria, &t.juros,
+                         &t.desconto, &t.descontoDiario, &t.taxaBoleto, &t.valorPago};
     for (int i = 0; i < 9; ++i) *amounts[i] = q.number(3 + i).value_or(0);
     t.tipoDesconto = q.value(12).toString();
     if (auto i = q.number(13)) t.indice = std::int64_t(*i);

@@ -26,7 +26,8 @@ std::string sessionTables(bool temporary) {
     N_VALUE  NUMBER,
     C_VALUE  VARCHAR2(4000)
 );
-)" + create + "KORVA_FIS__INCONSISTENCIA_CONTABILIZACAO" + inconsistency + create + "KORVA_FIS__INCONSISTENCIA_PENDENTE" +
+)" + create +
+           "KORVA_FIS__INCONSISTENCIA_CONTABILIZACAO" + inconsistency + create + "KORVA_FIS__INCONSISTENCIA_PENDENTE" +
            inconsistency;
 }
 

@@ -17,8 +17,8 @@ struct Sequence {
 
 struct SchemaDdl {
     const char* owner;
-    const char* tables;   // SQLite script: CREATE TABLE / INDEX / TRIGGER
-    const char* views;    // run after every schema's tables exist
+    const char* tables;  // SQLite script: CREATE TABLE / INDEX / TRIGGER
+    const char* views;   // run after every schema's tables exist
     std::span<const Sequence> sequences;
 };
 

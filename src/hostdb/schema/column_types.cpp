@@ -64,7 +64,8 @@ TableLayout parseLayout(std::string_view s) {
     layout.table = std::string(s.substr(0, bar));
     while (bar != std::string_view::npos) {
         std::size_t next = s.find('|', bar + 1);
-        std::string_view part = s.substr(bar + 1, next == std::string_view::npos ? std::string_view::npos : next - bar - 1);
+        std::string_view part =
+            s.substr(bar + 1, next == std::string_view::npos ? std::string_view::npos : next - bar - 1);
         std::size_t space = part.find(' ');
         layout.columns.push_back({std::string(part.substr(0, space)), hostType(part.substr(space + 1))});
         bar = next;
@@ -132,7 +133,7 @@ void columnTypes(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
         return;
     }
     const TableLayout* layout = &static_cast<LayoutCache*>(sqlite3_user_data(ctx))
-                                 ->get(reinterpret_cast<const char*>(layoutText), sqlite3_value_bytes(argv[0]));
+                                     ->get(reinterpret_cast<const char*>(layoutText), sqlite3_value_bytes(argv[0]));
     if (int(layout->columns.size()) != argc - 1) {
         sqlite3_result_error(ctx, "column type check: wrong number of values", -1);
         return;
@@ -276,8 +277,8 @@ void enforceColumnTypes(HostConnection& conn, const std::string& database) {
     sqlite3* db = conn.handle();
     std::vector<std::string> tables;
     sqlite3_stmt* st = nullptr;
-    const std::string sql = "SELECT name FROM " + database +
-                            ".sqlite_schema WHERE type = 'table' AND instr(name, '__') > 1 ORDER BY name";
+    const std::string sql =
+        "SELECT name FROM " + database + ".sqlite_schema WHERE type = 'table' AND instr(name, '__') > 1 ORDER BY name";
     if (sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) != SQLITE_OK) throw db::DatabaseError(sqlite3_errmsg(db));
     while (sqlite3_step(st) == SQLITE_ROW)
         if (auto p = sqlite3_column_text(st, 0)) tables.emplace_back(reinterpret_cast<const char*>(p));

@@ -45,8 +45,9 @@ void restartSequences(HostConnection& conn) {
             const std::int64_t next = nextFreeKey(conn, seq);
             createSequence(conn, seq.oracleName, next);
             sqlite3_stmt* st = nullptr;
-            if (sqlite3_prepare_v2(conn.handle(), "UPDATE HOSTDB_SEQUENCES SET NEXT_VALUE = max(NEXT_VALUE, ?) WHERE NAME = ?",
-                                   -1, &st, nullptr) != SQLITE_OK)
+            if (sqlite3_prepare_v2(conn.handle(),
+                                   "UPDATE HOSTDB_SEQUENCES SET NEXT_VALUE = max(NEXT_VALUE, ?) WHERE NAME = ?", -1,
+                                   &st, nullptr) != SQLITE_OK)
                 throw db::DatabaseError(sqlite3_errmsg(conn.handle()));
             sqlite3_bind_int64(st, 1, next);
             sqlite3_bind_text(st, 2, seq.oracleName, -1, SQLITE_STATIC);

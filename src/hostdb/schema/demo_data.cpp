@@ -63,10 +63,16 @@ struct Bank {
     int code;
     const char* name;
 };
-const Bank kBanks[] = {{1, "Banco do Brasil S.A."}, {33, "Banco Santander (Brasil) S.A."},
-                       {41, "Banco do Estado do Rio Grande do Sul S.A."}, {237, "Banco Bradesco S.A."},
-                       {341, "Itaú Unibanco S.A."}, {399, "HSBC Bank Brasil S.A."}, {409, "Unibanco S.A."},
-                       {422, "Banco Safra S.A."}, {637, "Banco Sofisa S.A."}, {745, "Banco Citibank S.A."},
+const Bank kBanks[] = {{1, "Banco do Brasil S.A."},
+                       {33, "Banco Santander (Brasil) S.A."},
+                       {41, "Banco do Estado do Rio Grande do Sul S.A."},
+                       {237, "Banco Bradesco S.A."},
+                       {341, "Itaú Unibanco S.A."},
+                       {399, "HSBC Bank Brasil S.A."},
+                       {409, "Unibanco S.A."},
+                       {422, "Banco Safra S.A."},
+                       {637, "Banco Sofisa S.A."},
+                       {745, "Banco Citibank S.A."},
                        {756, "Banco Cooperativo Sicoob S.A."}};
 
 // Banks where the exporting companies keep accounts and take exchange contracts.
@@ -108,13 +114,15 @@ void reference(HostConnection& conn, double today) {
     Rows banco(conn, "KORVA_FIN__BANCO", {"CODIGO_BANCO", "NOME"});
     for (const Bank& b : kBanks) banco.add({b.code, b.name});
     Rows agencia(conn, "KORVA_FIN__AGENCIA", {"SEQUENCIAL_AGENCIA", "CODIGO_BANCO", "CODIGO_AGENCIA", "NOME"});
-    for (const Bank& b : kBanks) agencia.add({b.code, b.code, std::to_string(1000 + b.code * 7 % 9000), "Agência Centro"});
+    for (const Bank& b : kBanks)
+        agencia.add({b.code, b.code, std::to_string(1000 + b.code * 7 % 9000), "Agência Centro"});
 
     Rows empresa(conn, "KORVA_FIS__EMPRESA",
                  {"CODIGO_EMPRESA", "RAZAO_SOCIAL", "NOME_FANTASIA", "UF", "CIDADE", "CODIGO_INDICE", "CGC",
                   "TIPO_PESSOA", "INSCRICAO_ESTADUAL"});
     for (const Company& c : kCompanies)
-        empresa.add({c.code, c.name, "Korva", c.uf, c.city, kReal, c.cnpj, "J", "28" + std::to_string(c.code * 1234567)});
+        empresa.add(
+            {c.code, c.name, "Korva", c.uf, c.city, kReal, c.cnpj, "J", "28" + std::to_string(c.code * 1234567)});
     Rows filial(conn, "KORVA_FIS__FILIAL", {"CODIGO_EMPRESA", "CODIGO_EMPRESA_FILIAL"});
     filial.add({1, 2});
 
@@ -123,8 +131,8 @@ void reference(HostConnection& conn, double today) {
     for (const Bank& b : kBanks) entidade.add({b.code, b.name, 1});
     entidade.add({9001, "Entidade inativa", 0});
     Rows fornecedor(conn, "KORVA_MAT__FORNECEDOR",
-                    {"CODIGO_FORNECEDOR", "RAZAO_SOCIAL", "NOME_FANTASIA", "CGC", "TIPO_PESSOA", "ID_ENTIDADE", "SITUACAO",
-                     "CODIGO_BANCO"});
+                    {"CODIGO_FORNECEDOR", "RAZAO_SOCIAL", "NOME_FANTASIA", "CGC", "TIPO_PESSOA", "ID_ENTIDADE",
+                     "SITUACAO", "CODIGO_BANCO"});
     for (int b : kContractBanks)
         for (const Bank& bank : kBanks)
             if (bank.code == b)
@@ -149,11 +157,13 @@ void reference(HostConnection& conn, double today) {
         for (int bi = 0; bi < 3; ++bi) {
             const int company = c.code;
             const int bank = kContractBanks[bi];
-            const std::string number = std::to_string(10000 + company * 1000 + bank) + "-" + std::to_string((company + bank) % 10);
+            const std::string number =
+                std::to_string(10000 + company * 1000 + bank) + "-" + std::to_string((company + bank) % 10);
             conta.add({accountKey(company, bi, 0), number, std::string("Conta movimento ") + std::to_string(bank), "S",
                        company, bank, kReal, bank});
-            conta.add({accountKey(company, bi, 1), number + "-US", std::string("Conta em dólar ") + std::to_string(bank),
-                       bi == 2 ? "N" : "S", company, bank, kDolar, bank});
+            conta.add({accountKey(company, bi, 1), number + "-US",
+                       std::string("Conta em dólar ") + std::to_string(bank), bi == 2 ? "N" : "S", company, bank,
+                       kDolar, bank});
         }
 
     // Cost objects and the unified chart: numbers are both ledger accounts and budget codes.
@@ -185,7 +195,8 @@ void reference(HostConnection& conn, double today) {
     Rows contabil(conn, "KORVA_FIS__CONTA_CONTABIL",
                   {"CODIGO_CONTA_CONTABIL", "CONTA", "DESCRICAO", "ATIVA", "CODIGO_EMPRESA", "POSSUI_CENTRO_CUSTO",
                    "CODIGO_CONTA_CONTABIL_PAI"});
-    Rows contabilObjeto(conn, "KORVA_FIS__CONTA_CONTABIL_OBJETO_CUSTO", {"CODIGO_CONTA_CONTABIL", "CODIGO_OBJETO_CUSTO"});
+    Rows contabilObjeto(conn, "KORVA_FIS__CONTA_CONTABIL_OBJETO_CUSTO",
+                        {"CODIGO_CONTA_CONTABIL", "CODIGO_OBJETO_CUSTO"});
     Rows empenho(conn, "KORVA_GER__EMPENHO",
                  {"CODIGO_EMPENHO", "DESCRICAO", "ATIVO", "TIPO_EMPENHO_FINANCEIRO", "ID_GRUPO_EMPENHO"});
     Rows empenhoConta(conn, "KORVA_GER__EMPENHO_CONTA", {"CODIGO_EMPENHO", "CODIGO_EMPRESA", "CODIGO_OBJETO_CUSTO"});
@@ -204,7 +215,8 @@ void reference(HostConnection& conn, double today) {
     empenho.add({4198, "Despesa fora do financeiro", 1, 0, 2});
 
     Rows rotina(conn, "KORVA_FIN__ROTINA_CALCULO", {"ID_ROTINA_CALCULO", "NOME_ROTINA", "FORMULA", "FORMULA_VALIDA"});
-    rotina.add({1, "Juros ACC/ACE sobre CDI", "=VALOR*PERIODO*\n(PERCENTUAL_CDI/100*VALOR_CDI/100+SPREAD/100)/360", "S"});
+    rotina.add(
+        {1, "Juros ACC/ACE sobre CDI", "=VALOR*PERIODO*\n(PERCENTUAL_CDI/100*VALOR_CDI/100+SPREAD/100)/360", "S"});
     rotina.add({2, "Juros pela TAC", "=VALOR*PERIODO*TAC_DIA/100", "S"});
     rotina.add({3, "Rotina em revisão", "=VALOR*(PERIODO", "N"});
     Rows variavel(conn, "KORVA_FIN__VARIAVEL_CALCULO_CUSTO", {"NOME", "OPERACAO", "DESCRICAO"});
@@ -225,26 +237,28 @@ void reference(HostConnection& conn, double today) {
             const int bank = kContractBanks[bi];
             for (const char* op : {"CP", "ACC", "ACE"}) {
                 const bool spot = std::string(op) == "CP";
-                produto.add({productKey++, std::string(op) + " " + std::to_string(bank) + " - " + std::to_string(company),
-                             op, bank, accountKey(company, bi, 0), day(today - 365), 0.5, spot ? 0.0 : 1.2, 150.0,
-                             spot ? 0.0 : 100.0, spot ? 0.0 : 2.5, 35.0, spot ? Variant() : Variant(bi == 2 ? 2 : 1), 1});
+                produto.add(
+                    {productKey++, std::string(op) + " " + std::to_string(bank) + " - " + std::to_string(company), op,
+                     bank, accountKey(company, bi, 0), day(today - 365), 0.5, spot ? 0.0 : 1.2, 150.0,
+                     spot ? 0.0 : 100.0, spot ? 0.0 : 2.5, 35.0, spot ? Variant() : Variant(bi == 2 ? 2 : 1), 1});
             }
             if (bi == 0)
-                produto.add({productKey++, "ACC promocional " + std::to_string(bank) + " - " + std::to_string(company), "ACC",
-                             bank, accountKey(company, bi, 0), day(today - 20), 0.4, 1.0, 120.0, 100.0, 2.0, 35.0, 1, 1});
+                produto.add({productKey++, "ACC promocional " + std::to_string(bank) + " - " + std::to_string(company),
+                             "ACC", bank, accountKey(company, bi, 0), day(today - 20), 0.4, 1.0, 120.0, 100.0, 2.0,
+                             35.0, 1, 1});
         }
     produto.add({productKey++, "ACE descontinuado", "ACE", 1, accountKey(1, 0, 0), day(today - 400), 0.5, 1.5, 150.0,
                  100.0, 3.0, 0.0, 3, 0});
 
-    Rows parametros(conn, "KORVA_FIN__PARAMETROS",
-                    {"ID_PARAMETRO", "CODIGO_EMPRESA", "PRODUTO_FINANCEIRO_COD_INDICE", "CODIGO_EMPRESA_LOCAL_TIT_PAGAR",
-                     "DIAS_VENCIMENTO_FUTURO_PAGAR", "ALTERA_TITULO_PAGAR", "DIAS_MINIMO_VENCIMENTO",
-                     "QTDE_APROVACAO_FINANCEIRA"});
+    Rows parametros(
+        conn, "KORVA_FIN__PARAMETROS",
+        {"ID_PARAMETRO", "CODIGO_EMPRESA", "PRODUTO_FINANCEIRO_COD_INDICE", "CODIGO_EMPRESA_LOCAL_TIT_PAGAR",
+         "DIAS_VENCIMENTO_FUTURO_PAGAR", "ALTERA_TITULO_PAGAR", "DIAS_MINIMO_VENCIMENTO", "QTDE_APROVACAO_FINANCEIRA"});
     for (const Company& c : kCompanies) parametros.add({c.code, c.code, kCdi, c.code, 365, 1, 0, 1});
 
     Rows exportacao(conn, "KORVA_VEN__PARAMETRO_EXPORTACAO",
-                    {"CODIGO_EMPRESA", "MASCARA_CONTRATO_CAMBIO", "UTILIZA_INTEGRACAO_PRUX", "PRUX_PERMITE_EDITAR_CONTRATO",
-                     "UTILIZA_LIQ_INVOICE_CONTRATO", "PERMITE_INVOICE_OUTRA_EMPRESA"});
+                    {"CODIGO_EMPRESA", "MASCARA_CONTRATO_CAMBIO", "UTILIZA_INTEGRACAO_PRUX",
+                     "PRUX_PERMITE_EDITAR_CONTRATO", "UTILIZA_LIQ_INVOICE_CONTRATO", "PERMITE_INVOICE_OUTRA_EMPRESA"});
     exportacao.add({1, "999.999.999", 0, 0, 0, 0});
     exportacao.add({2, Variant(), 0, 0, 0, 0});
     exportacao.add({3, ">LL-999999", 0, 0, 1, 1});
@@ -252,10 +266,10 @@ void reference(HostConnection& conn, double today) {
     Rows config(conn, "KORVA__CONFIG_KORVA",
                 {"PLANO_CONTAS_UNIFICADO", "MOEDA_NACIONAL", "MOEDA_ESTRANGEIRA1", "MOEDA_ESTRANGEIRA2",
                  "CONTA_MOEDA_INTERNACIONAL", "UTILIZA_REPLICACAO_DADOS", "UTILIZA_ACADEMICO", "APROVACAO_PAGAMENTO",
-                 "RECIBO_TITULO_PAGAR", "IMPRIME_RECIBO_PAGAR", "CALCULO_FATURAMENTO", "VALIDAR_CNPJ_CPF", "MASCARA_CNPJ",
-                 "MASCARA_CPF"});
-    config.add({1, kReal, kDolar, kEuro, 0, 0, 0, 0, 1, "LAYOUT_A", Variant(), 1, "99.999.999/9999-99;0",
-                "999.999.999-99;0"});
+                 "RECIBO_TITULO_PAGAR", "IMPRIME_RECIBO_PAGAR", "CALCULO_FATURAMENTO", "VALIDAR_CNPJ_CPF",
+                 "MASCARA_CNPJ", "MASCARA_CPF"});
+    config.add(
+        {1, kReal, kDolar, kEuro, 0, 0, 0, 0, 1, "LAYOUT_A", Variant(), 1, "99.999.999/9999-99;0", "999.999.999-99;0"});
 
     // KORVA may do everything in every company; CONSULTA only looks, and only at the head office.
     Rows usuario(conn, "KORVA__USUARIO", {"USUARIO", "CODIGO_USUARIO", "NOME", "NO_INSERT", "NO_UPDATE", "NO_DELETE"});
@@ -280,9 +294,11 @@ void contracts(HostConnection& conn, double today) {
     Rows ordem(conn, "KORVA_VEN__ORDEM_VENDA",
                {"ID_ORDEM_VENDA", "DESCRICAO", "NUMERO_REFERENCIA_FRIGORIFICO", "NUMERO_REFERENCIA_CLIENTE",
                 "CODIGO_EMPRESA", "CODIGO_INDICE", "DATA"});
-    Rows invoice(conn, "KORVA_VEN__INVOICE", {"ID_INVOICE", "NUMERO_INVOICE", "ID_ORDEM_VENDA", "DATA_EMISSAO", "VALOR_TOTAL"});
-    Rows container(conn, "KORVA_VEN__CONTAINER",
-                   {"ID_CONTAINER", "ID_INVOICE", "SEQUENCIAL_PEDIDO", "NUMERO_CONTAINER", "VALOR_TAXA_CAMBIO", "CAMBIO"});
+    Rows invoice(conn, "KORVA_VEN__INVOICE",
+                 {"ID_INVOICE", "NUMERO_INVOICE", "ID_ORDEM_VENDA", "DATA_EMISSAO", "VALOR_TOTAL"});
+    Rows container(
+        conn, "KORVA_VEN__CONTAINER",
+        {"ID_CONTAINER", "ID_INVOICE", "SEQUENCIAL_PEDIDO", "NUMERO_CONTAINER", "VALOR_TAXA_CAMBIO", "CAMBIO"});
     Rows produtoContainer(conn, "KORVA_VEN__CONTAINER_PRODUTO",
                           {"ID_CONTAINER_PRODUTO", "ID_CONTAINER", "DESCRICAO", "PESO_EXPEDIDO", "QUANTIDADE_EXPEDIDA",
                            "QUANTIDADE_PEDIDA", "VALOR_UNITARIO", "TIPO_UNIDADE"});
@@ -290,37 +306,72 @@ void contracts(HostConnection& conn, double today) {
               {"SEQUENCIAL_NOTA_SAIDA", "CODIGO_EMPRESA", "NUMERO_NOTA", "SERIE", "SEQUENCIAL_PEDIDO", "SITUACAO",
                "DATA_EMISSAO", "CODIGO_INDICE", "VALOR_TOTAL"});
     Rows contrato(conn, "KORVA_FIN__CONTRATO_CAMBIO",
-                  {"ID_CONTRATO_CAMBIO", "CODIGO_EMPRESA", "NUMERO_CONTRATO", "OPERACAO", "CODIGO_BANCO", "MOEDA",
-                   "DATA_CONTRATO", "VALOR_TOTAL", "VALOR_CAMBIO", "DATA_ENTREGA_DOCUMENTOS", "DATA_VALIDADE",
-                   "DATA_ENCERRAMENTO", "SEQUENCIAL_CONTA_CORRENTE", "CODIGO_CONTA_CONTABIL", "CODIGO_HISTORICO",
-                   "OBSERVACAO", "DATA_CREDITO", "CODIGO_OBJETO_CUSTO", "ID_PRODUTO_FINANCEIRO", "VALOR_DESAGIO",
+                  {"ID_CONTRATO_CAMBIO",
+                   "CODIGO_EMPRESA",
+                   "NUMERO_CONTRATO",
+                   "OPERACAO",
+                   "CODIGO_BANCO",
+                   "MOEDA",
+                   "DATA_CONTRATO",
+                   "VALOR_TOTAL",
+                   "VALOR_CAMBIO",
+                   "DATA_ENTREGA_DOCUMENTOS",
+                   "DATA_VALIDADE",
+                   "DATA_ENCERRAMENTO",
+                   "SEQUENCIAL_CONTA_CORRENTE",
+                   "CODIGO_CONTA_CONTABIL",
+                   "CODIGO_HISTORICO",
+                   "OBSERVACAO",
+                   "DATA_CREDITO",
+                   "CODIGO_OBJETO_CUSTO",
+                   "ID_PRODUTO_FINANCEIRO",
+                   "VALOR_DESAGIO",
                    "SEQUENCIAL_TITULO_PAGAR"});
     Rows vinculo(conn, "KORVA_FIN__MOVIMENTO_CONTRATO_CAMBIO",
                  {"ID_MOVIMENTO_CONTRATO_CAMBIO", "ID_CONTRATO_CAMBIO", "ID_INVOICE", "CODIGO_EMPRESA", "DATA_CRIACAO",
                   "USUARIO_CRIACAO", "DATA_MOVIMENTO", "VALOR", "ADIANTAMENTO", "DATA_LIQUIDACAO", "TAXA_CONVERSAO",
                   "SEQUENCIAL_NOTA_SAIDA"});
     Rows receber(conn, "KORVA_FIN__TITULO_RECEBER",
-                 {"SEQUENCIAL_TITULO_RECEBER", "CODIGO_EMPRESA", "NUMERO_TITULO", "DATA_EMISSAO", "DATA_VENCIMENTO", "VALOR",
-                  "CODIGO_INDICE", "VALOR_FECHAMENTO_CAMBIO"});
-    Rows recebimento(conn, "KORVA_FIN__RECEBIMENTO_FATURA",
-                     {"ID_RECEBIMENTO_FATURA", "ID_MOVIMENTO_CONTRATO_CAMBIO", "SEQUENCIAL_TITULO_RECEBER",
-                      "DATA_RECEBIMENTO", "VALOR", "TAXA_CAMBIO", "ACRESCIMO1", "ACRESCIMO2", "DESCONTO1", "DESCONTO2"});
+                 {"SEQUENCIAL_TITULO_RECEBER", "CODIGO_EMPRESA", "NUMERO_TITULO", "DATA_EMISSAO", "DATA_VENCIMENTO",
+                  "VALOR", "CODIGO_INDICE", "VALOR_FECHAMENTO_CAMBIO"});
+    Rows recebimento(
+        conn, "KORVA_FIN__RECEBIMENTO_FATURA",
+        {"ID_RECEBIMENTO_FATURA", "ID_MOVIMENTO_CONTRATO_CAMBIO", "SEQUENCIAL_TITULO_RECEBER", "DATA_RECEBIMENTO",
+         "VALOR", "TAXA_CAMBIO", "ACRESCIMO1", "ACRESCIMO2", "DESCONTO1", "DESCONTO2"});
     Rows movimento(conn, "KORVA_FIN__CONTRATO_CAMBIO_MOVIMENTO",
                    {"ID_CONTRATO_CAMBIO_MOVIMENTO", "ID_CONTRATO_CAMBIO", "SEQUENCIAL_CONTA_CORRENTE", "CODIGO_EMPENHO",
                     "CODIGO_HISTORICO", "DATA", "VALOR", "TIPO"});
     Rows titulo(conn, "KORVA_FIN__TITULO_PAGAR",
-                {"SEQUENCIAL_TITULO_PAGAR", "CODIGO_FORNECEDOR", "DATA_EMISSAO", "DATA_VENCIMENTO_ORIGINAL",
-                 "DATA_VENCIMENTO", "VALOR", "NUMERO_TITULO", "SEQUENCIAL_ESPECIE_TITULO", "ORIGEM", "CODIGO_EMPRESA",
-                 "CODIGO_EMPRESA_LOCAL", "CODIGO_INDICE", "NUMERO_TITULO_BANCO", "USUARIO_CRIACAO", "CODIGO_USUARIO",
-                 "MODALIDADE_PAGAMENTO", "ID_CONTRATO_CAMBIO", "SITUACAO_APROVACAO", "DATA_CRIACAO", "VALOR_PAGO",
+                {"SEQUENCIAL_TITULO_PAGAR",
+                 "CODIGO_FORNECEDOR",
+                 "DATA_EMISSAO",
+                 "DATA_VENCIMENTO_ORIGINAL",
+                 "DATA_VENCIMENTO",
+                 "VALOR",
+                 "NUMERO_TITULO",
+                 "SEQUENCIAL_ESPECIE_TITULO",
+                 "ORIGEM",
+                 "CODIGO_EMPRESA",
+                 "CODIGO_EMPRESA_LOCAL",
+                 "CODIGO_INDICE",
+                 "NUMERO_TITULO_BANCO",
+                 "USUARIO_CRIACAO",
+                 "CODIGO_USUARIO",
+                 "MODALIDADE_PAGAMENTO",
+                 "ID_CONTRATO_CAMBIO",
+                 "SITUACAO_APROVACAO",
+                 "DATA_CRIACAO",
+                 "VALOR_PAGO",
                  "DATA_BAIXA"});
-    Rows ordemPagamento(conn, "KORVA_FIN__ORDEM_PAGAMENTO",
-                        {"ID_ORDEM_PAGAMENTO", "CODIGO_EMPRESA", "DATA", "NUMERO_ORDEM_PAGAMENTO", "CODIGO_BANCO",
-                         "CODIGO_INDICE"});
-    Rows ordemItem(conn, "KORVA_FIN__ORDEM_PAGAMENTO_ITEM",
-                   {"ID_ORDEM_PAGAMENTO_ITEM", "ID_ORDEM_PAGAMENTO", "ID_ORDEM_VENDA", "ID_INVOICE", "VALOR_VINCULADO"});
-    Rows ordemContrato(conn, "KORVA_FIN__ORDEM_PAGAMENTO_CONTRATO",
-                       {"ID_ORDEM_PAGAMENTO_CONTRATO", "ID_ORDEM_PAGAMENTO_ITEM", "ID_CONTRATO_CAMBIO", "VALOR_VINCULADO"});
+    Rows ordemPagamento(
+        conn, "KORVA_FIN__ORDEM_PAGAMENTO",
+        {"ID_ORDEM_PAGAMENTO", "CODIGO_EMPRESA", "DATA", "NUMERO_ORDEM_PAGAMENTO", "CODIGO_BANCO", "CODIGO_INDICE"});
+    Rows ordemItem(
+        conn, "KORVA_FIN__ORDEM_PAGAMENTO_ITEM",
+        {"ID_ORDEM_PAGAMENTO_ITEM", "ID_ORDEM_PAGAMENTO", "ID_ORDEM_VENDA", "ID_INVOICE", "VALOR_VINCULADO"});
+    Rows ordemContrato(
+        conn, "KORVA_FIN__ORDEM_PAGAMENTO_CONTRATO",
+        {"ID_ORDEM_PAGAMENTO_CONTRATO", "ID_ORDEM_PAGAMENTO_ITEM", "ID_CONTRATO_CAMBIO", "VALOR_VINCULADO"});
 
     int orderKey = 0, containerKey = 0, productKey = 0, notaKey = 0, linkKey = 0, receivableKey = 0, movementKey = 0,
         titleKey = 0, paymentOrderKey = 0, paymentItemKey = 0, paymentLinkKey = 0;
@@ -329,14 +380,16 @@ void contracts(HostConnection& conn, double today) {
     auto newInvoice = [&](int company, double date, double value, int currency, bool shipped) {
         ++orderKey;
         ordem.add({orderKey, "Exportação de carne bovina - pedido " + std::to_string(orderKey),
-                   "PF-" + std::to_string(2600 + orderKey), "PO-" + std::to_string(88000 + orderKey * 3), company, currency,
-                   day(date - 10)});
+                   "PF-" + std::to_string(2600 + orderKey), "PO-" + std::to_string(88000 + orderKey * 3), company,
+                   currency, day(date - 10)});
         const int inv = orderKey;
-        invoice.add({inv, "INV-" + std::to_string(company) + "-" + std::to_string(4000 + inv), orderKey, day(date), value});
+        invoice.add(
+            {inv, "INV-" + std::to_string(company) + "-" + std::to_string(4000 + inv), orderKey, day(date), value});
         if (shipped) {
             ++containerKey;
             container.add({containerKey, inv, orderKey, "MSKU" + std::to_string(7000000 + containerKey * 13),
-                           containerKey % 3 == 0 ? Variant(dollarOn(date)) : Variant(), containerKey % 3 == 0 ? "N" : "S"});
+                           containerKey % 3 == 0 ? Variant(dollarOn(date)) : Variant(),
+                           containerKey % 3 == 0 ? "N" : "S"});
             const double weight = std::round(value / 6.2);
             produtoContainer.add({++productKey, containerKey, "Carne bovina desossada congelada", weight, weight / 25,
                                   weight / 25, cents(value / weight), "P"});
@@ -369,15 +422,50 @@ void contracts(HostConnection& conn, double today) {
         if (!spot) {
             // The bank's title for the advance, numbered like the contract (the contract points at it).
             automaticTitle = ++titleKey;
-            titulo.add({titleKey, 5000 + bank, day(dated), day(dated + 180), day(dated + 180), cents(value * rate),
-                        number, 2, "T", company, company, kReal, ".", "KORVA", 1, "00", Variant(), "A", day(dated),
-                        Variant(), Variant()});
+            titulo.add({titleKey,
+                        5000 + bank,
+                        day(dated),
+                        day(dated + 180),
+                        day(dated + 180),
+                        cents(value * rate),
+                        number,
+                        2,
+                        "T",
+                        company,
+                        company,
+                        kReal,
+                        ".",
+                        "KORVA",
+                        1,
+                        "00",
+                        Variant(),
+                        "A",
+                        day(dated),
+                        Variant(),
+                        Variant()});
         }
         const bool closed = i % 9 == 8;
-        contrato.add({key, company, number, operation, bank, currency, day(dated), value, rate, day(dated + 15),
-                      day(dated + (spot ? 30 : 180)), closed ? Variant(day(dated + 60)) : Variant(), accountBase,
-                      ledgerKey(company, 3), 101, i % 4 == 0 ? Variant("Contrato de demonstração") : Variant(),
-                      day(dated + 2), 3, Variant(), spot ? 0.0 : cents(value * rate * 0.004), automaticTitle});
+        contrato.add({key,
+                      company,
+                      number,
+                      operation,
+                      bank,
+                      currency,
+                      day(dated),
+                      value,
+                      rate,
+                      day(dated + 15),
+                      day(dated + (spot ? 30 : 180)),
+                      closed ? Variant(day(dated + 60)) : Variant(),
+                      accountBase,
+                      ledgerKey(company, 3),
+                      101,
+                      i % 4 == 0 ? Variant("Contrato de demonstração") : Variant(),
+                      day(dated + 2),
+                      3,
+                      Variant(),
+                      spot ? 0.0 : cents(value * rate * 0.004),
+                      automaticTitle});
 
         // Invoice links: none for every seventh contract, else up to three.
         const int links = i % 7 == 5 ? 0 : 1 + i % 3;
@@ -386,15 +474,16 @@ void contracts(HostConnection& conn, double today) {
             const double linkValue = l == links - 1 && i % 2 == 0 ? left : cents(value / (links + 1));
             left -= linkValue;
             const double linkDate = std::min(today, dated + 3 + l * 5);
-            const int inv = newInvoice(company, linkDate - 2, cents(linkValue * (1.0 + 0.05 * (l + 1))), currency, true);
+            const int inv =
+                newInvoice(company, linkDate - 2, cents(linkValue * (1.0 + 0.05 * (l + 1))), currency, true);
             ++linkKey;
             // Paid some days after the link (never in the future).
             const bool liquidated = l % 2 == 0 && linkDate <= today - 3;
             const double liquidation = std::min(today - 1, linkDate + 15);
             const double liquidationRate = currency == kEuro ? euroOn(liquidation) : dollarOn(liquidation);
-            vinculo.add({linkKey, key, inv, company, day(linkDate + 0.4), "KORVA", day(linkDate), linkValue, l == 1 ? 1 : 0,
-                         liquidated ? Variant(day(liquidation)) : Variant(), liquidated ? Variant(liquidationRate) : Variant(),
-                         liquidated ? Variant(notaKey) : Variant()});
+            vinculo.add({linkKey, key, inv, company, day(linkDate + 0.4), "KORVA", day(linkDate), linkValue,
+                         l == 1 ? 1 : 0, liquidated ? Variant(day(liquidation)) : Variant(),
+                         liquidated ? Variant(liquidationRate) : Variant(), liquidated ? Variant(notaKey) : Variant()});
             if (liquidated) {
                 receber.add({++receivableKey, company, "CR-" + std::to_string(receivableKey), day(linkDate),
                              day(liquidation), linkValue, currency, liquidationRate});
@@ -407,14 +496,34 @@ void contracts(HostConnection& conn, double today) {
         // Financial expenses (in the real account) and, for advances, the credit movement.
         if (i % 4 != 3) {
             movimento.add({++movementKey, key, accountBase, 4101, 201, day(dated + 2), cents(150 + i * 3.5), "D"});
-            movimento.add({++movementKey, key, accountBase, 4101, 202, day(dated + 2), cents(value * rate * 0.0038), "D"});
+            movimento.add(
+                {++movementKey, key, accountBase, 4101, 202, day(dated + 2), cents(value * rate * 0.0038), "D"});
         }
-        if (!spot) movimento.add({++movementKey, key, accountBase, 1102, 101, day(dated + 2), cents(value * rate * 0.5), "M"});
+        if (!spot)
+            movimento.add({++movementKey, key, accountBase, 1102, 101, day(dated + 2), cents(value * rate * 0.5), "M"});
         if (i % 6 == 1) {
             // An expense title charged to the contract.
-            titulo.add({++titleKey, 5000 + bank, day(dated + 5), day(dated + 35), day(dated + 35), cents(300 + i * 10),
-                        number + "-1", 2, "D", company, company, kReal, ".", "KORVA", 1, "00", key, "N", day(dated + 5),
-                        Variant(), Variant()});
+            titulo.add({++titleKey,
+                        5000 + bank,
+                        day(dated + 5),
+                        day(dated + 35),
+                        day(dated + 35),
+                        cents(300 + i * 10),
+                        number + "-1",
+                        2,
+                        "D",
+                        company,
+                        company,
+                        kReal,
+                        ".",
+                        "KORVA",
+                        1,
+                        "00",
+                        key,
+                        "N",
+                        day(dated + 5),
+                        Variant(),
+                        Variant()});
         }
 
         // Payment orders on the sales order of the first linked invoice of every fifth contract.
@@ -431,12 +540,31 @@ void contracts(HostConnection& conn, double today) {
 
     // Invoices not yet linked, for new links, and open expense titles that a contract may take.
     for (int company : {1, 2, 3})
-        for (int k = 0; k < 6; ++k) newInvoice(company, today - 5 - k * 9, 40000.0 + k * 15000, k == 5 ? kEuro : kDolar, k % 2 == 0);
+        for (int k = 0; k < 6; ++k)
+            newInvoice(company, today - 5 - k * 9, 40000.0 + k * 15000, k == 5 ? kEuro : kDolar, k % 2 == 0);
     for (int k = 0; k < 6; ++k) {
         const int company = k % 2 == 0 ? 1 : 3;
-        titulo.add({++titleKey, 5001, day(today - 10 + k), day(today + 20 + k), day(today + 20 + k), 250.0 + k * 40,
-                    "DESP-" + std::to_string(k + 1), 1, "D", company, company, kReal, ".", "KORVA", 1, "00", Variant(),
-                    k == 4 ? "R" : "N", day(today - 10 + k), Variant(), k == 5 ? Variant(day(today - 1)) : Variant()});
+        titulo.add({++titleKey,
+                    5001,
+                    day(today - 10 + k),
+                    day(today + 20 + k),
+                    day(today + 20 + k),
+                    250.0 + k * 40,
+                    "DESP-" + std::to_string(k + 1),
+                    1,
+                    "D",
+                    company,
+                    company,
+                    kReal,
+                    ".",
+                    "KORVA",
+                    1,
+                    "00",
+                    Variant(),
+                    k == 4 ? "R" : "N",
+                    day(today - 10 + k),
+                    Variant(),
+                    k == 5 ? Variant(day(today - 1)) : Variant()});
     }
 }
 

@@ -99,24 +99,30 @@ TEST_F(OracleForms, RownumLimitsTheRowsBeforeTheyAreSortedOrGrouped) {
         // the first three rows found, then sorted: not the three largest
         {"select valor from korva.pedido where rownum <= 3 order by valor desc", {}, "50|20|10"},
         {"select count(*), sum(valor) from korva.pedido p where rownum <= 4", {}, "4,120"},
-        {"select cliente, count(*) from korva.pedido where rownum <= 3 group by cliente order by cliente", {}, "1,2|2,1"},
+        {"select cliente, count(*) from korva.pedido where rownum <= 3 group by cliente order by cliente",
+         {},
+         "1,2|2,1"},
         {"select distinct cliente from korva.pedido where rownum <= 2", {}, "1"},
         {"select p.cliente, max(p.valor) from korva.pedido p where p.valor > 10 and rownum <= 2 group by p.cliente "
          "order by 1",
-         {}, "1,50|2,20"},
+         {},
+         "1,50|2,20"},
         {"select max(korva.pedido.valor) from korva.pedido where rownum <= 2", {}, "50"},
         // one row kept: sorting it changes nothing, whatever the join
         {"select count(*) from (select c.nome from korva.cliente c, korva.pedido p where p.cliente = c.id "
          "and rownum = 1 order by p.valor desc)",
-         {}, "1"},
+         {},
+         "1"},
         // the first row of a sorted sub-select
         {"select * from (select id from korva.pedido order by valor desc) where rownum = 1", {}, "2"},
         {"select c.nome, (select p.numero from korva.pedido p where p.cliente = c.id and rownum = 1) primeiro "
          "from korva.cliente c order by c.id",
-         {}, "Ana,P-3|Bruno,P-2|Carla,P-5|Davi,<null>"},
+         {},
+         "Ana,P-3|Bruno,P-2|Carla,P-5|Davi,<null>"},
         {"select c.nome, (select count(*) from korva.pedido p where p.cliente = c.id and rownum <= 2) n "
          "from korva.cliente c order by c.id",
-         {}, "Ana,2|Bruno,2|Carla,1|Davi,0"},
+         {},
+         "Ana,2|Bruno,2|Carla,1|Davi,0"},
         // a bind parameter as the count
         {"select id from korva.pedido where rownum <= :n", {{"n", 2}}, "1|2"},
         {"select id from korva.pedido where rownum <= :n", {{"n", 0}}, ""},
@@ -194,10 +200,12 @@ TEST_F(OracleForms, FetchFirstLimitsTheSortedRows) {
         // after the union, as Oracle applies it
         {"select id from korva.pedido where cliente = 1 union all select id from korva.cliente "
          "order by 1 desc fetch first 3 rows only",
-         {}, "5|4|3"},
+         {},
+         "5|4|3"},
         {"select count(*) from korva.pedido where id in (select id from korva.pedido order by valor "
          "fetch first 2 rows only)",
-         {}, "2"},
+         {},
+         "2"},
     };
     expectRows(std::begin(cases), std::end(cases));
     EXPECT_EQ(c->rewrite("select id from korva.pedido order by valor desc offset 1 rows fetch next 2 rows only"),
@@ -212,8 +220,11 @@ TEST_F(OracleForms, FetchFirstLimitsTheSortedRows) {
 TEST_F(OracleForms, ListaggJoinsTheValuesInTheOrderAsked) {
     // DATA by day: pedidos 1, 3, 2, 6, 5, and 4 without a date
     const Query cases[] = {
-        {"select listagg(numero, ', ') within group (order by numero) from korva.pedido", {}, "P-1, P-2, P-3, P-4, P-5"},
-        {"select listagg(numero, ', ') within group (order by numero desc) from korva.pedido", {},
+        {"select listagg(numero, ', ') within group (order by numero) from korva.pedido",
+         {},
+         "P-1, P-2, P-3, P-4, P-5"},
+        {"select listagg(numero, ', ') within group (order by numero desc) from korva.pedido",
+         {},
          "P-5, P-4, P-3, P-2, P-1"},
         {"select listagg(id, ';') within group (order by data) from korva.pedido", {}, "1;3;2;6;5;4"},
         {"select listagg(id, ';') within group (order by data desc) from korva.pedido", {}, "4;5;6;2;3;1"},
@@ -221,16 +232,17 @@ TEST_F(OracleForms, ListaggJoinsTheValuesInTheOrderAsked) {
         {"select listagg(id, ',') within group (order by cliente desc, valor) from korva.pedido", {}, "4,6,3,1,5,2"},
         {"select cliente, listagg(numero, ',') within group (order by valor desc) lista from korva.pedido "
          "group by cliente order by cliente",
-         {}, "1,P-1,P-4,P-3|2,P-2|3,P-5"},
+         {},
+         "1,P-1,P-4,P-3|2,P-2|3,P-5"},
         {"select listagg(cliente) within group (order by cliente) from korva.pedido", {}, "111223"},
         {"select listagg(distinct cliente, ', ') within group (order by cliente) from korva.pedido", {}, "1, 2, 3"},
         // numbers written as || writes them, in the session's decimal character
-        {"select listagg(valor - 9.5, ' ') within group (order by id) from korva.pedido where id <= 2", {},
-         ",5 40,5"},
+        {"select listagg(valor - 9.5, ' ') within group (order by id) from korva.pedido where id <= 2", {}, ",5 40,5"},
         {"select listagg(numero, ',') within group (order by numero) from korva.pedido where id > 100", {}, "<null>"},
         {"select c.nome, (select listagg(p.id, '+') within group (order by p.id) from korva.pedido p "
          "where p.cliente = c.id) from korva.cliente c where c.id <= 2 order by c.id",
-         {}, "Ana,1+2+5|Bruno,3+6"},
+         {},
+         "Ana,1+2+5|Bruno,3+6"},
         {"select substr(listagg(numero, ',') within group (order by numero), 1, 7) from korva.pedido", {}, "P-1,P-2"},
     };
     expectRows(std::begin(cases), std::end(cases));
@@ -239,8 +251,9 @@ TEST_F(OracleForms, ListaggJoinsTheValuesInTheOrderAsked) {
 }
 
 TEST_F(OracleForms, ListaggRefusesWhatItCannotJoin) {
-    c->executeNative("WITH RECURSIVE N(I) AS (SELECT 1 UNION ALL SELECT I + 1 FROM N WHERE I < 400) "
-                     "INSERT INTO KORVA__PEDIDO(ID, CLIENTE, NUMERO) SELECT 100 + I, 9, 'NUMERO-' || I FROM N");
+    c->executeNative(
+        "WITH RECURSIVE N(I) AS (SELECT 1 UNION ALL SELECT I + 1 FROM N WHERE I < 400) "
+        "INSERT INTO KORVA__PEDIDO(ID, CLIENTE, NUMERO) SELECT 100 + I, 9, 'NUMERO-' || I FROM N");
     const Refusal cases[] = {
         {"select listagg(numero, ',') within group (order by numero) from korva.pedido where cliente = 9",
          "ORA-01489: result of string concatenation is too long"},
@@ -265,38 +278,48 @@ TEST_F(OracleForms, OuterJoinMarksBecomeLeftJoins) {
         // a list of every customer with its account, or none
         {"SELECT * FROM (SELECT C.ID, C.NOME, K.NUMERO FROM KORVA.CLIENTE C, KORVA.CONTA K "
          "WHERE K.SEQ(+) = C.SEQ_CONTA ORDER BY C.ID)",
-         {}, "1,Ana,0010|2,Bruno,<null>|3,Carla,0030|4,Davi,0040"},
+         {},
+         "1,Ana,0010|2,Bruno,<null>|3,Carla,0030|4,Davi,0040"},
         // the optional table written first
-        {"select c.id, k.numero from korva.conta k, korva.cliente c where k.seq (+) = c.seq_conta order by c.id", {},
+        {"select c.id, k.numero from korva.conta k, korva.cliente c where k.seq (+) = c.seq_conta order by c.id",
+         {},
          "1,0010|2,<null>|3,0030|4,0040"},
         {"select c.id, k.numero from korva.cliente c, korva.conta k where c.id = k.cliente(+) "
          "and c.seq_conta = k.seq(+) order by c.id",
-         {}, "1,0010|2,<null>|3,<null>|4,0040"},
+         {},
+         "1,0010|2,<null>|3,<null>|4,0040"},
         // a constant in the join, and an unmarked condition that filters after it
         {"select c.id, k.numero from korva.cliente c, korva.conta k where c.seq_conta = k.seq(+) "
          "and k.tipo(+) = 'C' order by c.id",
-         {}, "1,0010|2,<null>|3,0030|4,<null>"},
+         {},
+         "1,0010|2,<null>|3,0030|4,<null>"},
         {"select c.id, k.numero from korva.cliente c, korva.conta k where c.seq_conta = k.seq(+) "
          "and k.tipo = 'C' order by c.id",
-         {}, "1,0010|3,0030"},
+         {},
+         "1,0010|3,0030"},
         {"select c.id from korva.cliente c, korva.conta k where c.seq_conta = k.seq(+) and k.seq is null", {}, "2"},
         {"select c.id, k.numero from korva.cliente c, korva.conta k where c.seq_conta = k.seq(+) "
          "and k.ativa(+) = :ativa order by c.id",
-         {{"ativa", std::string("S")}}, "1,0010|2,<null>|3,<null>|4,0040"},
+         {{"ativa", std::string("S")}},
+         "1,0010|2,<null>|3,<null>|4,0040"},
         // inner joins beside it, and an optional table joined to another optional one
         {"select p.id, c.nome, k.numero from korva.pedido p, korva.cliente c, korva.conta k "
          "where p.cliente = c.id and c.seq_conta = k.seq(+) and p.valor >= 30 order by p.id",
-         {}, "2,Ana,0010|4,Carla,0030|5,Ana,0010"},
+         {},
+         "2,Ana,0010|4,Carla,0030|5,Ana,0010"},
         {"select c.id, k.numero, d.nome from korva.cliente d, korva.conta k, korva.cliente c "
          "where c.seq_conta = k.seq(+) and k.cliente = d.id(+) order by c.id",
-         {}, "1,0010,Ana|2,<null>,<null>|3,0030,Bruno|4,0040,Davi"},
+         {},
+         "1,0010,Ana|2,<null>,<null>|3,0030,Bruno|4,0040,Davi"},
         // inside a sub-select
         {"select count(*) from korva.cliente x where exists (select 1 from korva.cliente c, korva.conta k "
          "where c.id = x.id and c.seq_conta = k.seq(+) and k.seq is null)",
-         {}, "1"},
+         {},
+         "1"},
         {"select korva.cliente.nome, korva.conta.numero from korva.cliente, korva.conta "
          "where korva.conta.seq(+) = korva.cliente.seq_conta and korva.cliente.id = 2",
-         {}, "Bruno,<null>"},
+         {},
+         "Bruno,<null>"},
     };
     expectRows(std::begin(cases), std::end(cases));
     EXPECT_EQ(c->rewrite("select c.nome, k.numero from korva.cliente c, korva.conta k "
@@ -363,7 +386,8 @@ TEST_F(OracleForms, CallOfAMissingPackageFunctionSaysSo) {
     const Refusal cases[] = {
         {"select korva_fin.pkg_x.y(1) from dual", "function KORVA_FIN.PKG_X.Y does not exist"},
         {"select * from korva.pedido where valor > Korva_Fin.Pkg_X.y(id)", "function KORVA_FIN.PKG_X.Y does not exist"},
-        {"BEGIN UPDATE korva.pedido SET valor = korva_fin.pkg_x.y(1); END;", "function KORVA_FIN.PKG_X.Y does not exist"},
+        {"BEGIN UPDATE korva.pedido SET valor = korva_fin.pkg_x.y(1); END;",
+         "function KORVA_FIN.PKG_X.Y does not exist"},
         {"select pkg_x.y(1) from dual", "function PKG_X.Y does not exist"},
     };
     for (const auto& r : cases) {

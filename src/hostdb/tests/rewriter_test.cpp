@@ -28,7 +28,8 @@ struct Case {
 TEST_F(Rewriting, MapsNamesCallsAndOracleForms) {
     const Case cases[] = {
         // package functions with and without parentheses; the bare form gets Oracle's column name
-        {"select korva.pkg_teste.valor from dual", R"(SELECT KORVA__PKG_TESTE__VALOR() AS "KORVA.PKG_TESTE.VALOR" FROM DUAL)"},
+        {"select korva.pkg_teste.valor from dual",
+         R"(SELECT KORVA__PKG_TESTE__VALOR() AS "KORVA.PKG_TESTE.VALOR" FROM DUAL)"},
         {"select korva.pkg_teste.dobro(:1) x from korva.dual", "SELECT KORVA__PKG_TESTE__DOBRO(:1) AS X FROM DUAL"},
         {"select * from korva.teste where id = korva_fin.valor_teste(id)",
          "SELECT * FROM KORVA__TESTE WHERE ID = KORVA_FIN__VALOR_TESTE(ID)"},
@@ -36,7 +37,8 @@ TEST_F(Rewriting, MapsNamesCallsAndOracleForms) {
         // pseudo-columns and sequences
         {"select sysdate - 1 ontem, user, uid codigo_user from dual",
          R"(SELECT SYSDATE() - 1 AS ONTEM, USER() AS "USER", UID() AS CODIGO_USER FROM DUAL)"},
-        {"SELECT KORVA_FIN.SQ_X.NEXTVAL SEQUENCIAL FROM DUAL", "SELECT ORA_NEXTVAL('KORVA_FIN.SQ_X') AS SEQUENCIAL FROM DUAL"},
+        {"SELECT KORVA_FIN.SQ_X.NEXTVAL SEQUENCIAL FROM DUAL",
+         "SELECT ORA_NEXTVAL('KORVA_FIN.SQ_X') AS SEQUENCIAL FROM DUAL"},
         {"select sq_x.nextval from dual", R"(SELECT ORA_NEXTVAL('SQ_X') AS "SQ_X.NEXTVAL" FROM DUAL)"},
         // DELETE without FROM, MINUS, empty text, concatenation
         {"DELETE KORVA.TESTE WHERE ID = :Id", "DELETE FROM KORVA__TESTE WHERE ID = :ID"},
@@ -101,7 +103,8 @@ TEST_F(Rewriting, MalformedTextFailsCleanly) {
 
 TEST_F(Rewriting, SecondStatementIsNeverRun) {
     c->executeNative("INSERT INTO KORVA__TESTE(ID) VALUES (1)");
-    for (const char* sql : {"delete korva.teste; delete korva.teste", "delete korva.teste where id = 1;\ninsert into korva.teste(id) values (2)"})
+    for (const char* sql : {"delete korva.teste; delete korva.teste",
+                            "delete korva.teste where id = 1;\ninsert into korva.teste(id) values (2)"})
         EXPECT_THROW(c->prepare(sql), db::DatabaseError) << sql;
     EXPECT_EQ(scalar(*c, "select count(*) from korva.teste").toInt64(), 1);
     EXPECT_EQ(scalar(*c, "select id from korva.teste;").toInt64(), 1);  // one trailing semicolon is fine

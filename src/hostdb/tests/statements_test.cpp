@@ -104,7 +104,7 @@ TEST(Statements, ColumnsReportTheirOracleTypesAndUpperCaseNames) {
         ColumnClass cls;
         int size;
     };
-    const Expect expected[] = {{"I", ColumnClass::Integer, 0},  {"N", ColumnClass::Float, 0},
+    const Expect expected[] = {{"I", ColumnClass::Integer, 0},   {"N", ColumnClass::Float, 0},
                                {"N10", ColumnClass::Integer, 0}, {"N10_0", ColumnClass::Integer, 0},
                                {"N15_2", ColumnClass::Float, 0}, {"V", ColumnClass::Text, 40},
                                {"C", ColumnClass::Text, 3},      {"D", ColumnClass::DateTime, 0},
@@ -120,7 +120,8 @@ TEST(Statements, ColumnsReportTheirOracleTypesAndUpperCaseNames) {
         }
         EXPECT_EQ(st->value(7).type(), text::Variant::Type::DateTime);
     }
-    auto named = c->prepare("select v, v as apelido, count(*), 'x' \"Minúsculo\", t.\"n\" from korva.tipos t group by v, n");
+    auto named =
+        c->prepare("select v, v as apelido, count(*), 'x' \"Minúsculo\", t.\"n\" from korva.tipos t group by v, n");
     const char* names[] = {"V", "APELIDO", "COUNT(*)", "Minúsculo", "n"};
     for (int i = 0; i < 5; ++i) EXPECT_EQ(named->column(i).name, names[i]);
 }
@@ -174,7 +175,8 @@ TEST(Statements, BlocksRunEachStatementInOrderSharingParameters) {
         "INSERT INTO KORVA_FIS__INCONSISTENCIA_CONTABILIZACAO VALUES (1), (2);");
     std::vector<std::string> calls;
     defineFunction(*c, "KORVA_FIS__PKG_INCONSISTENCIA_CONTABIL__ZERA_INCONSISTENCIA", 0, [&](auto&) {
-        calls.push_back("zera with " + show(scalar(*c, "select count(*) from korva_fis.inconsistencia_contabilizacao")));
+        calls.push_back("zera with " +
+                        show(scalar(*c, "select count(*) from korva_fis.inconsistencia_contabilizacao")));
         return text::Variant();
     });
     defineFunction(*c, "KORVA__PKG_KORVA__SET_EMPRESA", 1, [&](auto& a) {
@@ -199,8 +201,9 @@ TEST(Statements, BlocksRunEachStatementInOrderSharingParameters) {
 TEST(Statements, FailingBlockLeavesNothingOfItsOwnButHonoursItsCommit) {
     auto c = openMemory();
     c->executeNative("CREATE TABLE KORVA__A(ID INTEGER PRIMARY KEY); CREATE TABLE KORVA__B(ID INTEGER PRIMARY KEY);");
-    auto failing = c->prepare("BEGIN INSERT INTO korva.a VALUES (1); INSERT INTO korva.b VALUES (1); "
-                              "INSERT INTO korva.b VALUES (1); END;");
+    auto failing = c->prepare(
+        "BEGIN INSERT INTO korva.a VALUES (1); INSERT INTO korva.b VALUES (1); "
+        "INSERT INTO korva.b VALUES (1); END;");
     EXPECT_THROW(failing->step(), db::DatabaseError);
     EXPECT_EQ(scalar(*c, "select count(*) from korva.a").toInt64(), 0);
     EXPECT_EQ(scalar(*c, "select count(*) from korva.b").toInt64(), 0);

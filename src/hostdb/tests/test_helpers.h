@@ -41,7 +41,9 @@ inline void defineFunction(HostConnection& c, const std::string& name, int args,
             switch (sqlite3_value_type(v[i])) {
             case SQLITE_INTEGER: in.emplace_back(std::int64_t(sqlite3_value_int64(v[i]))); break;
             case SQLITE_FLOAT: in.emplace_back(sqlite3_value_double(v[i])); break;
-            case SQLITE_TEXT: in.emplace_back(std::string(reinterpret_cast<const char*>(sqlite3_value_text(v[i])))); break;
+            case SQLITE_TEXT:
+                in.emplace_back(std::string(reinterpret_cast<const char*>(sqlite3_value_text(v[i]))));
+                break;
             default: in.emplace_back();
             }
         }

@@ -15,7 +15,7 @@ namespace db {
 enum class ColumnClass { Unknown, Integer, Float, Text, DateTime, Date, Memo, Blob };
 
 struct ColumnInfo {
-    std::string name;   // as the database reports it (unquoted names in upper case)
+    std::string name;  // as the database reports it (unquoted names in upper case)
     ColumnClass cls = ColumnClass::Unknown;
     int size = 0;       // declared text length, 0 when unknown
     int precision = 0;  // declared digits of a number in all, 0 when unknown or unconstrained
@@ -34,7 +34,7 @@ public:
 
     // Parameters in order of first appearance; a name is "" for a positional one.
     virtual int parameterCount() const = 0;
-    virtual std::string parameterName(int index) const = 0;  // index from 0
+    virtual std::string parameterName(int index) const = 0;        // index from 0
     virtual void bind(int index, const text::Variant& value) = 0;  // index from 0
     // Binds every parameter of that name (case-insensitive); false when there is none.
     virtual bool bind(const std::string& name, const text::Variant& value) = 0;

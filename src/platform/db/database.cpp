@@ -13,8 +13,7 @@ Database::~Database() {
     for (auto* q : datasets_) {
         try {
             q->close();
-        } catch (...) {
-        }
+        } catch (...) {}
         q->db_ = nullptr;
     }
     datasets_.clear();
@@ -62,7 +61,9 @@ void Database::closeDatasets() {
 }
 
 void Database::attach(Query* q) { datasets_.push_back(q); }
-void Database::detach(Query* q) { datasets_.erase(std::remove(datasets_.begin(), datasets_.end(), q), datasets_.end()); }
+void Database::detach(Query* q) {
+    datasets_.erase(std::remove(datasets_.begin(), datasets_.end(), q), datasets_.end());
+}
 
 bool Database::inTransaction() { return conn_ != nullptr && conn_->inTransaction(); }
 
@@ -88,8 +89,7 @@ std::int64_t Database::execute(std::string_view sql, const Params* params) {
     if (params)
         for (const auto& n : p.names)
             if (const Param* prm = params->find(n)) st->bind(n, prm->boundValue());
-    while (st->step()) {
-    }
+    while (st->step()) {}
     return st->rowsAffected();
 }
 

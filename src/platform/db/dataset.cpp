@@ -10,7 +10,9 @@
 namespace db {
 
 namespace {
-[[noreturn]] void readOnlyError() { throw DatasetError("Não é possível modificar um conjunto de dados somente leitura"); }
+[[noreturn]] void readOnlyError() {
+    throw DatasetError("Não é possível modificar um conjunto de dados somente leitura");
+}
 [[noreturn]] void emptyError() {
     throw DatasetError("Não é possível executar esta operação em um conjunto de dados vazio");
 }

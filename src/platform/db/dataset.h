@@ -94,7 +94,7 @@ public:
     const std::vector<FieldDef>& fieldDefs() const { return defs_; }
     int fieldCount() const { return static_cast<int>(fields_.size()); }
     Field& field(int index) const;
-    Field* findField(std::string_view name) const;  // case-insensitive
+    Field* findField(std::string_view name) const;    // case-insensitive
     Field& fieldByName(std::string_view name) const;  // throws "Campo 'X' não encontrado"
     const std::vector<Field*>& fields() const { return fields_; }
 
@@ -122,8 +122,7 @@ public:
     void gotoBookmark(Bookmark b);  // throws "Registro não encontrado"
 
     // keyFields "A;B", one value each; true and moved when found, else stays.
-    bool locate(std::string_view keyFields, const std::vector<text::Variant>& values,
-                LocateOptions options = {});
+    bool locate(std::string_view keyFields, const std::vector<text::Variant>& values, LocateOptions options = {});
     bool locate(std::string_view keyField, const text::Variant& value, LocateOptions options = {}) {
         return locate(keyField, std::vector<text::Variant>{value}, options);
     }
@@ -132,11 +131,11 @@ public:
                          std::string_view resultField) const;
 
     // --- editing ---------------------------------------------------------------------------------
-    void insert();  // a new row before the current one
-    void append();  // a new row at the end
-    void edit();    // no-op in insert or edit; on an empty dataset it inserts
-    void post();    // no-op in browse
-    void cancel();  // no-op in browse
+    void insert();        // a new row before the current one
+    void append();        // a new row at the end
+    void edit();          // no-op in insert or edit; on an empty dataset it inserts
+    void post();          // no-op in browse
+    void cancel();        // no-op in browse
     void deleteRecord();  // in insert it cancels; raises on an empty dataset
     // Whether a field of the row being edited or inserted was assigned (defaults of the
     // new-record handler do not count).
@@ -223,17 +222,17 @@ private:
     void setFieldValue(Field& f, text::Variant v);
     Row& row(int r) { return rows_.at(static_cast<size_t>(r)); }
     const Row& row(int r) const { return rows_.at(static_cast<size_t>(r)); }
-    bool rowMatches(const Row& r, const std::vector<Field*>& keys,
-                    const std::vector<text::Variant>& values, LocateOptions o) const;
+    bool rowMatches(const Row& r, const std::vector<Field*>& keys, const std::vector<text::Variant>& values,
+                    LocateOptions o) const;
     std::vector<Field*> keyFields(std::string_view names) const;
     Bookmark nextId() { return ++idSeq_; }
 
     std::string name_;
     DatasetState state_ = DatasetState::Inactive;
     std::vector<FieldDef> defs_;
-    std::vector<Field*> fields_;                     // in index order
-    std::vector<std::unique_ptr<Field>> declared_;   // kept across opens
-    std::vector<std::unique_ptr<Field>> dynamic_;    // live while open
+    std::vector<Field*> fields_;                    // in index order
+    std::vector<std::unique_ptr<Field>> declared_;  // kept across opens
+    std::vector<std::unique_ptr<Field>> dynamic_;   // live while open
     std::vector<FieldClass> colClass_;
     std::vector<char> inferClass_;
     bool columnsDone_ = false;

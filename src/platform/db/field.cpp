@@ -93,8 +93,7 @@ void Field::setValue(const text::Variant& v) {
     Dataset& d = *ds_;
     d.checkActive();
     if (kind_ != FieldKind::Calculated) {
-        if (!d.inEditMode())
-            throw DatasetError("Conjunto de dados não está em modo de edição ou inserção");
+        if (!d.inEditMode()) throw DatasetError("Conjunto de dados não está em modo de edição ou inserção");
         if (readOnly_) throw DatasetError("O campo '" + displayLabel() + "' não pode ser modificado");
     }
     if (d.cur_ < 0) throw DatasetError("Não é possível executar esta operação em um conjunto de dados vazio");
@@ -186,9 +185,7 @@ void Field::setText(const std::string& t) {
     setAsString(t);
 }
 
-void Field::setDisplayFormat(std::string f) {
-    displayFormat_ = std::move(f);
-}
+void Field::setDisplayFormat(std::string f) { displayFormat_ = std::move(f); }
 
 void Field::setEditMask(std::string m) {
     mask_ = text::EditMask(m);

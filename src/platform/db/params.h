@@ -21,7 +21,10 @@ public:
     const text::Variant& value() const { return value_; }
     // Setting a value without a data type gives the parameter the value's type.
     void setValue(text::Variant v);
-    void clear() { value_ = {}; bound_ = false; }
+    void clear() {
+        value_ = {};
+        bound_ = false;
+    }
     bool isNull() const { return value_.isNull(); }
     bool bound() const { return bound_; }
 

@@ -23,7 +23,6 @@ FieldClass classOf(ColumnClass c) {
     return FieldClass::Unknown;
 }
 
-
 // The first word of a statement, past blanks and comments, in upper case.
 std::string firstWord(std::string_view sql) {
     size_t i = 0;
@@ -108,13 +107,11 @@ void Query::execSql() {
     ParsedSql p = parseSql(sql_.text());
     auto st = connection().prepare(p.text);
     bindAll(*st, p, params_);
-    while (st->step()) {
-    }
+    while (st->step()) {}
     rowsAffected_ = st->rowsAffected();
 }
 
-void Query::writeRow(UpdateKind kind, const std::vector<text::Variant>& values,
-                     const std::vector<text::Variant>* old) {
+void Query::writeRow(UpdateKind kind, const std::vector<text::Variant>& values, const std::vector<text::Variant>* old) {
     if (!update_) throw DatasetError("O conjunto de dados '" + name() + "' não tem instruções de atualização");
     const text::StringList& lines = kind == UpdateKind::Modify   ? update_->modifySql()
                                     : kind == UpdateKind::Insert ? update_->insertSql()
@@ -135,8 +132,7 @@ void Query::writeRow(UpdateKind kind, const std::vector<text::Variant>& values,
         size_t i = static_cast<size_t>(f->index());
         st->bind(name, isOld ? (old ? (*old)[i] : null) : values[i]);
     }
-    while (st->step()) {
-    }
+    while (st->step()) {}
     // A row statement that writes no row, or several, has not saved this row.
     if (firstWord(p.text) != "BEGIN" && st->rowsAffected() != 1)
         throw DatabaseError("Falha na atualização: a instrução afetou " + std::to_string(st->rowsAffected()) +

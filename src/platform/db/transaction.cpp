@@ -48,8 +48,7 @@ void saveRecord(Query& q, const std::function<void()>& beforeCommit) {
         // Rolled back by the guard; the row goes back to edit with what the user typed.
         try {
             q.edit();
-        } catch (...) {
-        }
+        } catch (...) {}
         throw;
     }
     q.commitUpdates();
@@ -66,8 +65,7 @@ void deleteRecord(Query& q, const std::function<void()>& beforeCommit) {
     } catch (...) {
         try {
             q.cancelUpdates();
-        } catch (...) {
-        }
+        } catch (...) {}
         throw;
     }
     q.commitUpdates();

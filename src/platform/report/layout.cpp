@@ -71,16 +71,13 @@ public:
     }
 
 private:
-    text::Variant groupKey(std::size_t level, int row) {
-        return data_.value(row, column(report_.groups[level].field));
-    }
+    text::Variant groupKey(std::size_t level, int row) { return data_.value(row, column(report_.groups[level].field)); }
 
     int column(const std::string& field) {
         auto it = columns_.find(field);
         if (it != columns_.end()) return it->second;
         const int index = data_.columnIndex(field);
-        if (index < 0)
-            throw ReportError("Campo inexistente nos dados do relatório: " + field);
+        if (index < 0) throw ReportError("Campo inexistente nos dados do relatório: " + field);
         columns_.emplace(field, index);
         return index;
     }
@@ -173,7 +170,8 @@ private:
             Item tail = item;
             item.rect.setBottom(room);
             if (item.kind == Item::Kind::Text && item.wrap) {
-                const int length = fittingLength(item.text, item.font(), item.rect.width(), room - top, top <= kTolerance);
+                const int length =
+                    fittingLength(item.text, item.font(), item.rect.width(), room - top, top <= kTolerance);
                 tail.text = item.text.mid(length);
                 item.text.truncate(length);
                 while (!tail.text.isEmpty() && tail.text.front().isSpace()) tail.text.remove(0, 1);
@@ -210,8 +208,7 @@ private:
         case SystemValue::PageNumber: return QString::number(doc_.pages.size());
         case SystemValue::PrintDate: return options_.printedAt.toString(QStringLiteral("dd/MM/yyyy"));
         case SystemValue::PrintTime: return options_.printedAt.toString(QStringLiteral("hh:mm:ss"));
-        case SystemValue::PrintDateTime:
-            return options_.printedAt.toString(QStringLiteral("dd/MM/yyyy hh:mm:ss"));
+        case SystemValue::PrintDateTime: return options_.printedAt.toString(QStringLiteral("dd/MM/yyyy hh:mm:ss"));
         }
         return {};
     }
@@ -236,10 +233,8 @@ private:
                 Item t;
                 t.kind = Item::Kind::Text;
                 t.rect = e.rect.adjusted(e.padding, 0, -e.padding, 0);
-                if (e.kind == Element::Kind::Label)
-                    t.text = e.text;
-                else if (e.kind == Element::Kind::System)
-                    t.text = systemText(e.system);
+                if (e.kind == Element::Kind::Label) t.text = e.text;
+                else if (e.kind == Element::Kind::System) t.text = systemText(e.system);
                 else {
                     const int col = column(e.field);
                     if (row >= 0) t.text = report_.formatter(data_.value(row, col), e.format);

@@ -12,7 +12,7 @@ namespace report {
 // holds a font, a pen and a brush per element, not a set per cell.
 struct ItemStyle {
     QFont font;
-    QColor color;                 // text colour, or the fill of Fill
+    QColor color;  // text colour, or the fill of Fill
     QPen pen;
     QBrush brush;
     QImage image;
@@ -25,7 +25,7 @@ struct Item {
     bool wrap = false;
     bool stretchImage = false;
     Qt::Alignment alignment = Qt::AlignLeft;
-    QRectF rect;                  // page coordinates, report units; a line runs from topLeft to bottomRight
+    QRectF rect;  // page coordinates, report units; a line runs from topLeft to bottomRight
     QString text;
     std::shared_ptr<const ItemStyle> style = defaultStyle();
 

@@ -11,11 +11,9 @@ namespace {
 bool takes(ListingSource source, const ListingColumn& column) {
     switch (source) {
     case ListingSource::DataGrid:
-    case ListingSource::BandedView:
-        return column.visible;
+    case ListingSource::BandedView: return column.visible;
     case ListingSource::DataGrid5:
-    case ListingSource::TableView:
-        return true;
+    case ListingSource::TableView: return true;
     }
     return true;
 }
@@ -28,10 +26,8 @@ bool isNumeric(FieldClass c) {
     case FieldClass::Float:
     case FieldClass::Currency:
     case FieldClass::Bcd:
-    case FieldClass::LargeInt:
-        return true;
-    default:
-        return false;
+    case FieldClass::LargeInt: return true;
+    default: return false;
     }
 }
 
@@ -52,8 +48,7 @@ QFont listingCaptionFont() {
     return f;
 }
 
-ListingLayout layoutListing(ListingSource source, const std::vector<ListingColumn>& columns,
-                            const PageSetup& page) {
+ListingLayout layoutListing(ListingSource source, const std::vector<ListingColumn>& columns, const PageSetup& page) {
     ListingLayout out;
     out.orientation = page.orientation;
     double bandWidth = page.contentWidth(out.orientation);
@@ -100,7 +95,8 @@ void applyListing(const ListingLayout& layout, Report& report) {
         caption.font = listingCaptionFont();
         caption.padding = kListingPadding;
         report.columnHeader.elements.push_back(std::move(caption));
-        Element value = Element::dataField(QRectF(c.left, 0, c.width, detailHeight), c.field, c.format, c.dataAlignment);
+        Element value =
+            Element::dataField(QRectF(c.left, 0, c.width, detailHeight), c.field, c.format, c.dataAlignment);
         value.padding = kListingPadding;
         report.detail.elements.push_back(std::move(value));
     }

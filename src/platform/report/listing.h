@@ -12,8 +12,21 @@ namespace report {
 
 // Classes of the field behind a column, as far as they decide alignment.
 enum class FieldClass {
-    String, SmallInt, Integer, Word, LargeInt, Float, Currency, Bcd,
-    Date, Time, DateTime, Boolean, Memo, Blob, Other
+    String,
+    SmallInt,
+    Integer,
+    Word,
+    LargeInt,
+    Float,
+    Currency,
+    Bcd,
+    Date,
+    Time,
+    DateTime,
+    Boolean,
+    Memo,
+    Blob,
+    Other
 };
 
 // Where the columns come from, and so which listing builds the report.
@@ -27,8 +40,8 @@ enum class ListingSource {
 struct ListingColumn {
     QString caption;
     std::string field;
-    QString format;                              // the field's display format
-    double width = 0;                            // report units
+    QString format;    // the field's display format
+    double width = 0;  // report units
     FieldClass fieldClass = FieldClass::String;
     bool visible = true;
     Qt::Alignment titleAlignment = Qt::AlignLeft;
@@ -55,9 +68,9 @@ QFont listingCaptionFont();
 
 struct ListingLayout {
     QPageLayout::Orientation orientation = QPageLayout::Portrait;
-    double footerShift = 0;           // how far the footer's date and page items move right
+    double footerShift = 0;  // how far the footer's date and page items move right
     std::vector<PlacedColumn> columns;
-    std::vector<int> dropped;         // taken columns that did not fit even in landscape
+    std::vector<int> dropped;  // taken columns that did not fit even in landscape
 };
 
 // The footer items move this far when the listing turns to landscape.
@@ -65,8 +78,7 @@ constexpr double kLandscapeFooterShift = 328;
 
 // Lays the columns out on the page (its orientation is taken as the starting one). A column
 // narrower than its caption is widened to hold it, so that no title is cut.
-ListingLayout layoutListing(ListingSource source, const std::vector<ListingColumn>& columns,
-                            const PageSetup& page);
+ListingLayout layoutListing(ListingSource source, const std::vector<ListingColumn>& columns, const PageSetup& page);
 
 // Adds a bold caption per column to the column header and a field per column to the detail, and
 // turns the page. Moving the footer items by footerShift is the caller's, who knows them.

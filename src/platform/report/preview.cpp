@@ -133,9 +133,7 @@ void PreviewWidget::refresh() {
     case ZoomMode::FitPage:
         zoom_ = std::max(0.05, std::min(view.width() / page.width(), view.height() / page.height()));
         break;
-    case ZoomMode::Factor:
-        zoom_ = factor_;
-        break;
+    case ZoomMode::Factor: zoom_ = factor_; break;
     }
     canvas_->render(doc_, page_ - 1, zoom_);
     verticalScrollBar()->setSingleStep(std::max(1, viewport()->height() / 20));

@@ -37,7 +37,7 @@ public:
     double zoomFactor() const { return zoom_; }
 
     // Scrolling inside the page; a step is a twentieth of the view's height.
-    void scrollSteps(int steps);      // negative steps scroll up
+    void scrollSteps(int steps);  // negative steps scroll up
     void scrollToTop();
     void scrollToBottom();
     bool atTop() const;

@@ -9,9 +9,7 @@
 namespace report {
 namespace {
 
-QRectF scaled(const QRectF& r, double k) {
-    return QRectF(r.left() * k, r.top() * k, r.width() * k, r.height() * k);
-}
+QRectF scaled(const QRectF& r, double k) { return QRectF(r.left() * k, r.top() * k, r.width() * k, r.height() * k); }
 
 QPen scaledPen(QPen pen, double k) {
     if (pen.style() != Qt::NoPen) pen.setWidthF(std::max(pen.widthF(), 0.0) * k);
@@ -41,14 +39,12 @@ void paintPage(QPainter& painter, const Document& doc, int pageIndex) {
             if (!item.wrap && align != Qt::AlignLeft &&
                 QFontMetricsF(painter.font(), painter.device()).horizontalAdvance(item.text) > r.width())
                 align = Qt::AlignLeft;
-            const int flags = static_cast<int>(align) | Qt::AlignTop |
-                              (item.wrap ? Qt::TextWordWrap : Qt::TextSingleLine);
+            const int flags =
+                static_cast<int>(align) | Qt::AlignTop | (item.wrap ? Qt::TextWordWrap : Qt::TextSingleLine);
             painter.drawText(r, flags, item.text);
             break;
         }
-        case Item::Kind::Fill:
-            painter.fillRect(r, item.color());
-            break;
+        case Item::Kind::Fill: painter.fillRect(r, item.color()); break;
         case Item::Kind::Rectangle:
             painter.setPen(scaledPen(item.pen(), k));
             painter.setBrush(item.brush());

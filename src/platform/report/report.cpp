@@ -15,9 +15,7 @@ QSizeF PageSetup::pageSize() const {
     return orientation == QPageLayout::Portrait ? portrait : portrait.transposed();
 }
 
-QRectF PageSetup::contentRect() const {
-    return QRectF(QPointF(0, 0), pageSize()).marginsRemoved(margins);
-}
+QRectF PageSetup::contentRect() const { return QRectF(QPointF(0, 0), pageSize()).marginsRemoved(margins); }
 
 double PageSetup::contentWidth(QPageLayout::Orientation o) const {
     PageSetup other = *this;
@@ -43,13 +41,11 @@ text::Variant TableDataSource::value(int row, int column) const {
 QString plainText(const text::Variant& value, const QString&) {
     switch (value.type()) {
     case text::Variant::Type::Null:
-    case text::Variant::Type::Blob:
-        return {};
+    case text::Variant::Type::Blob: return {};
     case text::Variant::Type::DateTime:
         // The date, and its time when it has one, to whole seconds as the database keeps it.
         return QString::fromStdString(text::dateTimeToStr(text::roundToSecond(value.get<text::DateTime>())));
-    default:
-        return QString::fromStdString(value.toString());
+    default: return QString::fromStdString(value.toString());
     }
 }
 
@@ -111,8 +107,8 @@ std::vector<std::string> printedFields(const Report& report) {
             if (e.kind == Element::Kind::Field) add(e.field);
     };
     for (const Group& g : report.groups) add(g.field);
-    for (const Band* b : {&report.title, &report.pageHeader, &report.columnHeader, &report.detail, &report.summary,
-                          &report.pageFooter})
+    for (const Band* b :
+         {&report.title, &report.pageHeader, &report.columnHeader, &report.detail, &report.summary, &report.pageFooter})
         addBand(*b);
     for (const Group& g : report.groups) {
         addBand(g.header);

@@ -84,28 +84,27 @@ struct Element {
     enum class Kind { Label, Field, System, Shape, Image };
 
     Kind kind = Kind::Label;
-    QString name;                                  // for callers and hooks to find it
-    QRectF rect;                                   // in band coordinates
-    QString text;                                  // label caption
-    std::string field;                             // data column of a field
-    QString format;                                // display format of a field
+    QString name;       // for callers and hooks to find it
+    QRectF rect;        // in band coordinates
+    QString text;       // label caption
+    std::string field;  // data column of a field
+    QString format;     // display format of a field
     SystemValue system = SystemValue::PageNumber;
-    Qt::Alignment alignment = Qt::AlignLeft;       // horizontal alignment of text
-    double padding = 0;                            // space kept clear inside the left and right edges
+    Qt::Alignment alignment = Qt::AlignLeft;  // horizontal alignment of text
+    double padding = 0;                       // space kept clear inside the left and right edges
     QFont font{QStringLiteral("Arial"), 10};
     QColor color = Qt::black;
-    QColor background;                             // invalid: transparent
-    bool stretch = false;                          // word-wrapped; the band grows to hold it
+    QColor background;     // invalid: transparent
+    bool stretch = false;  // word-wrapped; the band grows to hold it
     ShapeType shape = ShapeType::Rectangle;
     QPen pen{Qt::black, 1.0};
-    QBrush brush;                                  // fill of a shape
+    QBrush brush;  // fill of a shape
     QImage image;
-    bool stretchImage = false;                     // fill the rectangle instead of keeping the aspect
+    bool stretchImage = false;  // fill the rectangle instead of keeping the aspect
     bool visible = true;
 
     static Element label(QRectF rect, QString text, Qt::Alignment align = Qt::AlignLeft);
-    static Element dataField(QRectF rect, std::string field, QString format = {},
-                             Qt::Alignment align = Qt::AlignLeft);
+    static Element dataField(QRectF rect, std::string field, QString format = {}, Qt::Alignment align = Qt::AlignLeft);
     static Element systemValue(QRectF rect, SystemValue value, Qt::Alignment align = Qt::AlignLeft);
     static Element shapeOf(QRectF rect, ShapeType type, QPen pen = QPen(Qt::black, 1.0));
     static Element picture(QRectF rect, QImage image, bool stretch = false);
@@ -121,9 +120,9 @@ struct PrintContext {
 };
 
 struct Band {
-    double height = 0;                  // a band of height 0 is not printed
+    double height = 0;  // a band of height 0 is not printed
     std::vector<Element> elements;
-    QColor background;                  // invalid: transparent
+    QColor background;  // invalid: transparent
     bool visible = true;
     // Runs on a copy of the band each time it is printed; may change texts, images, visibility.
     std::function<void(Band& band, const PrintContext& context)> beforePrint;
@@ -144,14 +143,14 @@ struct Group {
 
 struct Report {
     PageSetup page;
-    Band title;          // first page, below the page header
-    Band pageHeader;     // top of each page
-    Band columnHeader;   // below the page header (and title) on each page
+    Band title;                 // first page, below the page header
+    Band pageHeader;            // top of each page
+    Band columnHeader;          // below the page header (and title) on each page
     std::vector<Group> groups;  // outermost first
-    Band detail;         // once per row
-    Band summary;        // after the last row
-    Band pageFooter;     // bottom of each page
-    bool printIfEmpty = true;  // without rows: one page with the fixed bands, or no page at all
+    Band detail;                // once per row
+    Band summary;               // after the last row
+    Band pageFooter;            // bottom of each page
+    bool printIfEmpty = true;   // without rows: one page with the fixed bands, or no page at all
     Formatter formatter = plainText;
 };
 

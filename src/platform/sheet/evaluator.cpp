@@ -26,10 +26,22 @@ Operand val(Value v) { return Operand{Operand::Val, std::move(v)}; }
 
 // Number of a scalar for arithmetic; text must read as a number.
 bool toNumber(const Value& v, double& out, Value& fault) {
-    if (v.isNumber()) { out = v.number(); return true; }
-    if (v.isEmpty()) { out = 0; return true; }
-    if (v.isBool()) { out = v.boolean() ? 1 : 0; return true; }
-    if (v.isError()) { fault = v; return false; }
+    if (v.isNumber()) {
+        out = v.number();
+        return true;
+    }
+    if (v.isEmpty()) {
+        out = 0;
+        return true;
+    }
+    if (v.isBool()) {
+        out = v.boolean() ? 1 : 0;
+        return true;
+    }
+    if (v.isError()) {
+        fault = v;
+        return false;
+    }
     std::string_view t = v.text();
     while (!t.empty() && t.front() == ' ') t.remove_prefix(1);
     while (!t.empty() && t.back() == ' ') t.remove_suffix(1);
@@ -45,18 +57,39 @@ bool toNumber(const Value& v, double& out, Value& fault) {
 }
 
 bool toBool(const Value& v, bool& out, Value& fault) {
-    if (v.isBool()) { out = v.boolean(); return true; }
-    if (v.isNumber()) { out = v.number() != 0; return true; }
-    if (v.isEmpty()) { out = false; return true; }
-    if (v.isError()) { fault = v; return false; }
-    if (equalsIgnoreCase(v.text(), "TRUE")) { out = true; return true; }
-    if (equalsIgnoreCase(v.text(), "FALSE")) { out = false; return true; }
+    if (v.isBool()) {
+        out = v.boolean();
+        return true;
+    }
+    if (v.isNumber()) {
+        out = v.number() != 0;
+        return true;
+    }
+    if (v.isEmpty()) {
+        out = false;
+        return true;
+    }
+    if (v.isError()) {
+        fault = v;
+        return false;
+    }
+    if (equalsIgnoreCase(v.text(), "TRUE")) {
+        out = true;
+        return true;
+    }
+    if (equalsIgnoreCase(v.text(), "FALSE")) {
+        out = false;
+        return true;
+    }
     fault = ErrorCode::Value;
     return false;
 }
 
 bool toText(const Value& v, std::string& out, Value& fault) {
-    if (v.isError()) { fault = v; return false; }
+    if (v.isError()) {
+        fault = v;
+        return false;
+    }
     out = v.toString();
     return true;
 }
@@ -93,16 +126,15 @@ Value compare(const Value& a0, const Value& b0, TokenKind op) {
     else if (a.isNumber()) {
         const double x = significant15(a.number()), y = significant15(b.number());
         c = x < y ? -1 : (x > y ? 1 : 0);
-    }
-    else if (a.isText()) c = foldedCompare(a.text(), b.text());
+    } else if (a.isText()) c = foldedCompare(a.text(), b.text());
     else c = a.boolean() == b.boolean() ? 0 : (a.boolean() ? 1 : -1);
     switch (op) {
-        case TokenKind::Equal: return c == 0;
-        case TokenKind::NotEqual: return c != 0;
-        case TokenKind::Less: return c < 0;
-        case TokenKind::LessEqual: return c <= 0;
-        case TokenKind::Greater: return c > 0;
-        default: return c >= 0;
+    case TokenKind::Equal: return c == 0;
+    case TokenKind::NotEqual: return c != 0;
+    case TokenKind::Less: return c < 0;
+    case TokenKind::LessEqual: return c <= 0;
+    case TokenKind::Greater: return c > 0;
+    default: return c >= 0;
     }
 }
 
@@ -111,17 +143,17 @@ Value arithmetic(const Value& a, const Value& b, TokenKind op) {
     Value fault;
     if (!toNumber(a, x, fault) || !toNumber(b, y, fault)) return fault;
     switch (op) {
-        case TokenKind::Add: return finite(x + y);
-        case TokenKind::Sub: return finite(x - y);
-        case TokenKind::Mul: return finite(x * y);
-        case TokenKind::Div:
-            if (y == 0) return ErrorCode::Div0;
-            return finite(x / y);
-        default:  // Power
-            if (x == 0 && y == 0) return ErrorCode::Num;
-            if (x == 0 && y < 0) return ErrorCode::Div0;
-            if (x < 0 && y != std::trunc(y)) return ErrorCode::Num;
-            return finite(std::pow(x, y));
+    case TokenKind::Add: return finite(x + y);
+    case TokenKind::Sub: return finite(x - y);
+    case TokenKind::Mul: return finite(x * y);
+    case TokenKind::Div:
+        if (y == 0) return ErrorCode::Div0;
+        return finite(x / y);
+    default:  // Power
+        if (x == 0 && y == 0) return ErrorCode::Num;
+        if (x == 0 && y < 0) return ErrorCode::Div0;
+        if (x < 0 && y != std::trunc(y)) return ErrorCode::Num;
+        return finite(std::pow(x, y));
     }
 }
 
@@ -134,40 +166,40 @@ public:
         st.reserve(f_.tokens().size());
         for (const Token& t : f_.tokens()) {
             switch (t.kind) {
-                case TokenKind::Number: st.push_back(val(t.number)); break;
-                case TokenKind::Text: st.push_back(val(f_.texts()[t.text])); break;
-                case TokenKind::Bool: st.push_back(val(t.number != 0)); break;
-                case TokenKind::Error: st.push_back(val(static_cast<ErrorCode>(static_cast<int>(t.number)))); break;
-                case TokenKind::Ref: st.push_back(Operand{Operand::Ref, ctx_.cell(t.a.row, t.a.col)}); break;
-                case TokenKind::Area: st.push_back(Operand{Operand::Area, {}, t.a.row, t.b.row, t.a.col, t.b.col}); break;
-                case TokenKind::Name: {
-                    Value v;
-                    if (ctx_.name(f_.texts()[t.text], v)) st.push_back(Operand{Operand::Ref, std::move(v)});
-                    else st.push_back(val(ErrorCode::Name));
-                    break;
-                }
-                case TokenKind::Paren: break;
-                case TokenKind::Negate:
-                case TokenKind::UnaryPlus:
-                case TokenKind::Percent: {
-                    Value v = scalar(st.back());
-                    st.back() = val(unary(v, t.kind));
-                    break;
-                }
-                case TokenKind::Call: {
-                    std::span<const Operand> args(st.data() + st.size() - t.argc, t.argc);
-                    Operand r = call(t.function, args);
-                    st.resize(st.size() - t.argc);
-                    st.push_back(std::move(r));
-                    break;
-                }
-                default: {  // binary operators
-                    Value b = scalar(st.back());
-                    st.pop_back();
-                    Value a = scalar(st.back());
-                    st.back() = val(binary(a, b, t.kind));
-                    break;
-                }
+            case TokenKind::Number: st.push_back(val(t.number)); break;
+            case TokenKind::Text: st.push_back(val(f_.texts()[t.text])); break;
+            case TokenKind::Bool: st.push_back(val(t.number != 0)); break;
+            case TokenKind::Error: st.push_back(val(static_cast<ErrorCode>(static_cast<int>(t.number)))); break;
+            case TokenKind::Ref: st.push_back(Operand{Operand::Ref, ctx_.cell(t.a.row, t.a.col)}); break;
+            case TokenKind::Area: st.push_back(Operand{Operand::Area, {}, t.a.row, t.b.row, t.a.col, t.b.col}); break;
+            case TokenKind::Name: {
+                Value v;
+                if (ctx_.name(f_.texts()[t.text], v)) st.push_back(Operand{Operand::Ref, std::move(v)});
+                else st.push_back(val(ErrorCode::Name));
+                break;
+            }
+            case TokenKind::Paren: break;
+            case TokenKind::Negate:
+            case TokenKind::UnaryPlus:
+            case TokenKind::Percent: {
+                Value v = scalar(st.back());
+                st.back() = val(unary(v, t.kind));
+                break;
+            }
+            case TokenKind::Call: {
+                std::span<const Operand> args(st.data() + st.size() - t.argc, t.argc);
+                Operand r = call(t.function, args);
+                st.resize(st.size() - t.argc);
+                st.push_back(std::move(r));
+                break;
+            }
+            default: {  // binary operators
+                Value b = scalar(st.back());
+                st.pop_back();
+                Value a = scalar(st.back());
+                st.back() = val(binary(a, b, t.kind));
+                break;
+            }
             }
         }
         if (st.size() != 1) return ErrorCode::Value;  // the parser never builds such a formula
@@ -193,22 +225,20 @@ private:
 
     static Value binary(const Value& a, const Value& b, TokenKind kind) {
         switch (kind) {
-            case TokenKind::Concat: {
-                std::string x, y;
-                Value fault;
-                if (!toText(a, x, fault) || !toText(b, y, fault)) return fault;
-                if (utf16Length(x) + utf16Length(y) > kMaxCellText) return ErrorCode::Value;
-                return x + y;
-            }
-            case TokenKind::Equal:
-            case TokenKind::NotEqual:
-            case TokenKind::Less:
-            case TokenKind::LessEqual:
-            case TokenKind::Greater:
-            case TokenKind::GreaterEqual:
-                return compare(a, b, kind);
-            default:
-                return arithmetic(a, b, kind);
+        case TokenKind::Concat: {
+            std::string x, y;
+            Value fault;
+            if (!toText(a, x, fault) || !toText(b, y, fault)) return fault;
+            if (utf16Length(x) + utf16Length(y) > kMaxCellText) return ErrorCode::Value;
+            return x + y;
+        }
+        case TokenKind::Equal:
+        case TokenKind::NotEqual:
+        case TokenKind::Less:
+        case TokenKind::LessEqual:
+        case TokenKind::Greater:
+        case TokenKind::GreaterEqual: return compare(a, b, kind);
+        default: return arithmetic(a, b, kind);
         }
     }
 
@@ -222,14 +252,19 @@ private:
                 if (!toNumber(o.value, d, fault)) return false;
                 out.push_back(d);
             } else if (o.kind == Operand::Ref) {
-                if (o.value.isError()) { fault = o.value; return false; }
+                if (o.value.isError()) {
+                    fault = o.value;
+                    return false;
+                }
                 if (o.value.isNumber()) out.push_back(o.value.number());
             } else {
                 bool failed = false;
                 ctx_.area(o.r1, o.c1, o.r2, o.c2, [&](const Value& v) {
                     if (failed) return;
-                    if (v.isError()) { fault = v; failed = true; }
-                    else if (v.isNumber()) out.push_back(v.number());
+                    if (v.isError()) {
+                        fault = v;
+                        failed = true;
+                    } else if (v.isNumber()) out.push_back(v.number());
                 });
                 if (failed) return false;
             }
@@ -240,7 +275,10 @@ private:
     // Truth values for AND and OR; texts and empty cells in references do not count.
     bool collectBools(std::span<const Operand> args, std::vector<bool>& out, Value& fault) const {
         auto take = [&](const Value& v, bool fromReference) {
-            if (v.isError()) { fault = v; return false; }
+            if (v.isError()) {
+                fault = v;
+                return false;
+            }
             if (v.isEmpty()) return true;
             if (v.isText() && fromReference) return true;
             bool b;
@@ -266,47 +304,47 @@ private:
         Value fault;
         auto number = [&](std::size_t i, double& out) { return toNumber(scalar(args[i]), out, fault); };
         switch (f) {
-            case Function::If: {
-                bool c;
-                if (!toBool(scalar(args[0]), c, fault)) return val(fault);
-                if (c) return args[1];
-                return args.size() > 2 ? args[2] : val(false);
-            }
-            case Function::IfError: {
-                Value a = scalar(args[0]);
-                return a.isError() ? args[1] : val(a);
-            }
-            case Function::True: return val(true);
-            case Function::False: return val(false);
-            case Function::Not: {
-                bool b;
-                if (!toBool(scalar(args[0]), b, fault)) return val(fault);
-                return val(!b);
-            }
-            case Function::And:
-            case Function::Or: {
-                std::vector<bool> bs;
-                if (!collectBools(args, bs, fault)) return val(fault);
-                if (bs.empty()) return val(ErrorCode::Value);
-                bool r = f == Function::And ? std::all_of(bs.begin(), bs.end(), [](bool b) { return b; })
-                                            : std::any_of(bs.begin(), bs.end(), [](bool b) { return b; });
-                return val(r);
-            }
-            case Function::Sum:
-            case Function::Average:
-            case Function::Min:
-            case Function::Max: {
-                std::vector<double> xs;
-                if (!collectNumbers(args, xs, fault)) return val(fault);
-                if (f == Function::Average && xs.empty()) return val(ErrorCode::Div0);
-                if (xs.empty()) return val(0.0);
-                if (f == Function::Min) return val(*std::min_element(xs.begin(), xs.end()));
-                if (f == Function::Max) return val(*std::max_element(xs.begin(), xs.end()));
-                double s = 0;
-                for (double x : xs) s += x;
-                return val(finite(f == Function::Sum ? s : s / static_cast<double>(xs.size())));
-            }
-            default: break;
+        case Function::If: {
+            bool c;
+            if (!toBool(scalar(args[0]), c, fault)) return val(fault);
+            if (c) return args[1];
+            return args.size() > 2 ? args[2] : val(false);
+        }
+        case Function::IfError: {
+            Value a = scalar(args[0]);
+            return a.isError() ? args[1] : val(a);
+        }
+        case Function::True: return val(true);
+        case Function::False: return val(false);
+        case Function::Not: {
+            bool b;
+            if (!toBool(scalar(args[0]), b, fault)) return val(fault);
+            return val(!b);
+        }
+        case Function::And:
+        case Function::Or: {
+            std::vector<bool> bs;
+            if (!collectBools(args, bs, fault)) return val(fault);
+            if (bs.empty()) return val(ErrorCode::Value);
+            bool r = f == Function::And ? std::all_of(bs.begin(), bs.end(), [](bool b) { return b; })
+                                        : std::any_of(bs.begin(), bs.end(), [](bool b) { return b; });
+            return val(r);
+        }
+        case Function::Sum:
+        case Function::Average:
+        case Function::Min:
+        case Function::Max: {
+            std::vector<double> xs;
+            if (!collectNumbers(args, xs, fault)) return val(fault);
+            if (f == Function::Average && xs.empty()) return val(ErrorCode::Div0);
+            if (xs.empty()) return val(0.0);
+            if (f == Function::Min) return val(*std::min_element(xs.begin(), xs.end()));
+            if (f == Function::Max) return val(*std::max_element(xs.begin(), xs.end()));
+            double s = 0;
+            for (double x : xs) s += x;
+            return val(finite(f == Function::Sum ? s : s / static_cast<double>(xs.size())));
+        }
+        default: break;
         }
 
         // The rest take numbers only.
@@ -315,50 +353,50 @@ private:
             if (!number(i, x[i])) return val(fault);
         auto digits = [](double d) { return static_cast<int>(std::clamp(std::trunc(d), -400.0, 400.0)); };
         switch (f) {
-            case Function::Round: return val(finite(roundDecimal(x[0], digits(x[1]), RoundMode::HalfAwayFromZero)));
-            case Function::RoundUp: return val(finite(roundDecimal(x[0], digits(x[1]), RoundMode::AwayFromZero)));
-            case Function::RoundDown: return val(finite(roundDecimal(x[0], digits(x[1]), RoundMode::TowardZero)));
-            case Function::Trunc:
-                return val(finite(roundDecimal(x[0], args.size() > 1 ? digits(x[1]) : 0, RoundMode::TowardZero)));
-            case Function::Int: return val(roundDecimal(x[0], 0, RoundMode::Down));
-            case Function::Abs: return val(std::fabs(x[0]));
-            case Function::Sign: return val(x[0] > 0 ? 1.0 : (x[0] < 0 ? -1.0 : 0.0));
-            case Function::Power: return val(arithmetic(x[0], x[1], TokenKind::Power));
-            case Function::Sqrt:
-                if (x[0] < 0) return val(ErrorCode::Num);
-                return val(std::sqrt(x[0]));
-            case Function::Exp: return val(finite(std::exp(x[0])));
-            case Function::Ln:
-                if (x[0] <= 0) return val(ErrorCode::Num);
-                return val(std::log(x[0]));
-            case Function::Log10:
-                if (x[0] <= 0) return val(ErrorCode::Num);
-                return val(std::log10(x[0]));
-            case Function::Mod: {
-                // n - d*INT(n/d) with the quotient at 15 digits, so MOD(10,0.1) is 0, not 0.0999...
-                const double n = x[0], d = x[1];
-                if (d == 0) return val(ErrorCode::Div0);
-                const double q = std::floor(significant15(n / d));
-                if (!(std::fabs(q) < 0x1p50)) return val(ErrorCode::Num);  // no digits left for a remainder
-                const double dq = d * q;
-                double r = significant15(n) == significant15(dq) ? 0.0 : n - dq;
-                if ((r < 0) != (d < 0)) r = 0;  // only rounding noise falls on the wrong side
-                return val(finite(r));
-            }
-            case Function::Date: return val(date(x[0], x[1], x[2]));
-            case Function::Year:
-            case Function::Month:
-            case Function::Day: {
-                int y, m, d;
-                if (!serialToDate(x[0], y, m, d)) return val(ErrorCode::Num);
-                return val(static_cast<double>(f == Function::Year ? y : (f == Function::Month ? m : d)));
-            }
-            case Function::Days360: {
-                bool european = false;
-                if (args.size() > 2 && !toBool(scalar(args[2]), european, fault)) return val(fault);
-                return val(days360(x[0], x[1], european));
-            }
-            default: return val(ErrorCode::Value);
+        case Function::Round: return val(finite(roundDecimal(x[0], digits(x[1]), RoundMode::HalfAwayFromZero)));
+        case Function::RoundUp: return val(finite(roundDecimal(x[0], digits(x[1]), RoundMode::AwayFromZero)));
+        case Function::RoundDown: return val(finite(roundDecimal(x[0], digits(x[1]), RoundMode::TowardZero)));
+        case Function::Trunc:
+            return val(finite(roundDecimal(x[0], args.size() > 1 ? digits(x[1]) : 0, RoundMode::TowardZero)));
+        case Function::Int: return val(roundDecimal(x[0], 0, RoundMode::Down));
+        case Function::Abs: return val(std::fabs(x[0]));
+        case Function::Sign: return val(x[0] > 0 ? 1.0 : (x[0] < 0 ? -1.0 : 0.0));
+        case Function::Power: return val(arithmetic(x[0], x[1], TokenKind::Power));
+        case Function::Sqrt:
+            if (x[0] < 0) return val(ErrorCode::Num);
+            return val(std::sqrt(x[0]));
+        case Function::Exp: return val(finite(std::exp(x[0])));
+        case Function::Ln:
+            if (x[0] <= 0) return val(ErrorCode::Num);
+            return val(std::log(x[0]));
+        case Function::Log10:
+            if (x[0] <= 0) return val(ErrorCode::Num);
+            return val(std::log10(x[0]));
+        case Function::Mod: {
+            // n - d*INT(n/d) with the quotient at 15 digits, so MOD(10,0.1) is 0, not 0.0999...
+            const double n = x[0], d = x[1];
+            if (d == 0) return val(ErrorCode::Div0);
+            const double q = std::floor(significant15(n / d));
+            if (!(std::fabs(q) < 0x1p50)) return val(ErrorCode::Num);  // no digits left for a remainder
+            const double dq = d * q;
+            double r = significant15(n) == significant15(dq) ? 0.0 : n - dq;
+            if ((r < 0) != (d < 0)) r = 0;  // only rounding noise falls on the wrong side
+            return val(finite(r));
+        }
+        case Function::Date: return val(date(x[0], x[1], x[2]));
+        case Function::Year:
+        case Function::Month:
+        case Function::Day: {
+            int y, m, d;
+            if (!serialToDate(x[0], y, m, d)) return val(ErrorCode::Num);
+            return val(static_cast<double>(f == Function::Year ? y : (f == Function::Month ? m : d)));
+        }
+        case Function::Days360: {
+            bool european = false;
+            if (args.size() > 2 && !toBool(scalar(args[2]), european, fault)) return val(fault);
+            return val(days360(x[0], x[1], european));
+        }
+        default: return val(ErrorCode::Value);
         }
     }
 
@@ -416,10 +454,10 @@ double roundDecimal(double x, int digits, RoundMode mode) {
     if (!std::isfinite(x) || x == 0) return x;
     auto rule = text::Rounding::HalfAwayFromZero;
     switch (mode) {
-        case RoundMode::HalfAwayFromZero: break;
-        case RoundMode::AwayFromZero: rule = text::Rounding::AwayFromZero; break;
-        case RoundMode::TowardZero: rule = text::Rounding::TowardZero; break;
-        case RoundMode::Down: rule = text::Rounding::Floor; break;
+    case RoundMode::HalfAwayFromZero: break;
+    case RoundMode::AwayFromZero: rule = text::Rounding::AwayFromZero; break;
+    case RoundMode::TowardZero: rule = text::Rounding::TowardZero; break;
+    case RoundMode::Down: rule = text::Rounding::Floor; break;
     }
     return text::roundTo(x, std::clamp(digits, -400, 400), rule);
 }

@@ -19,8 +19,14 @@ constexpr std::size_t kMaxRecordData = 8224;
 class Bytes {
 public:
     void u8(std::uint32_t v) { b_.push_back(static_cast<std::uint8_t>(v)); }
-    void u16(std::uint32_t v) { u8(v); u8(v >> 8); }
-    void u32(std::uint32_t v) { u16(v); u16(v >> 16); }
+    void u16(std::uint32_t v) {
+        u8(v);
+        u8(v >> 8);
+    }
+    void u32(std::uint32_t v) {
+        u16(v);
+        u16(v >> 16);
+    }
     void f64(double v) {
         std::uint64_t bits;
         std::memcpy(&bits, &v, 8);
@@ -82,23 +88,23 @@ void shortUnicodeString(Bytes& b, std::string_view text) {
 
 std::uint8_t operatorCode(TokenKind k) {
     switch (k) {
-        case TokenKind::Add: return 0x03;
-        case TokenKind::Sub: return 0x04;
-        case TokenKind::Mul: return 0x05;
-        case TokenKind::Div: return 0x06;
-        case TokenKind::Power: return 0x07;
-        case TokenKind::Concat: return 0x08;
-        case TokenKind::Less: return 0x09;
-        case TokenKind::LessEqual: return 0x0A;
-        case TokenKind::Equal: return 0x0B;
-        case TokenKind::GreaterEqual: return 0x0C;
-        case TokenKind::Greater: return 0x0D;
-        case TokenKind::NotEqual: return 0x0E;
-        case TokenKind::UnaryPlus: return 0x12;
-        case TokenKind::Negate: return 0x13;
-        case TokenKind::Percent: return 0x14;
-        case TokenKind::Paren: return 0x15;
-        default: return 0;
+    case TokenKind::Add: return 0x03;
+    case TokenKind::Sub: return 0x04;
+    case TokenKind::Mul: return 0x05;
+    case TokenKind::Div: return 0x06;
+    case TokenKind::Power: return 0x07;
+    case TokenKind::Concat: return 0x08;
+    case TokenKind::Less: return 0x09;
+    case TokenKind::LessEqual: return 0x0A;
+    case TokenKind::Equal: return 0x0B;
+    case TokenKind::GreaterEqual: return 0x0C;
+    case TokenKind::Greater: return 0x0D;
+    case TokenKind::NotEqual: return 0x0E;
+    case TokenKind::UnaryPlus: return 0x12;
+    case TokenKind::Negate: return 0x13;
+    case TokenKind::Percent: return 0x14;
+    case TokenKind::Paren: return 0x15;
+    default: return 0;
     }
 }
 
@@ -109,18 +115,18 @@ bool isSmallInteger(double v) { return v >= 0 && v <= 65535 && v == static_cast<
 
 std::size_t tokenSize(const Formula& f, const Token& t) {
     switch (t.kind) {
-        case TokenKind::Number: return isSmallInteger(t.number) ? 3 : 9;
-        case TokenKind::Text: {
-            Wide w(f.texts()[t.text], kMaxTextLength);
-            return 3 + w.units.size() * (w.wide ? 2 : 1);
-        }
-        case TokenKind::Bool:
-        case TokenKind::Error: return 2;
-        case TokenKind::Ref: return 5;
-        case TokenKind::Area: return 9;
-        case TokenKind::Name: return 5;
-        case TokenKind::Call: return functionInfo(t.function).fixedArgs ? 3 : 4;
-        default: return 1;
+    case TokenKind::Number: return isSmallInteger(t.number) ? 3 : 9;
+    case TokenKind::Text: {
+        Wide w(f.texts()[t.text], kMaxTextLength);
+        return 3 + w.units.size() * (w.wide ? 2 : 1);
+    }
+    case TokenKind::Bool:
+    case TokenKind::Error: return 2;
+    case TokenKind::Ref: return 5;
+    case TokenKind::Area: return 9;
+    case TokenKind::Name: return 5;
+    case TokenKind::Call: return functionInfo(t.function).fixedArgs ? 3 : 4;
+    default: return 1;
     }
 }
 
@@ -181,65 +187,76 @@ std::vector<std::uint8_t> encodeFormula(const Formula& f,
         const Token& t = tokens[i];
         startOf[i] = out.size();
         switch (t.kind) {
-            case TokenKind::Number:
-                if (isSmallInteger(t.number)) { out.u8(0x1E); out.u16(static_cast<std::uint32_t>(t.number)); }
-                else { out.u8(0x1F); out.f64(t.number); }
-                break;
-            case TokenKind::Text: {
-                Wide w(f.texts()[t.text], kMaxTextLength);
-                out.u8(0x17);
-                out.u8(static_cast<std::uint32_t>(w.units.size()));
-                w.flagsAndChars(out);
-                break;
+        case TokenKind::Number:
+            if (isSmallInteger(t.number)) {
+                out.u8(0x1E);
+                out.u16(static_cast<std::uint32_t>(t.number));
+            } else {
+                out.u8(0x1F);
+                out.f64(t.number);
             }
-            case TokenKind::Bool: out.u8(0x1D); out.u8(t.number != 0 ? 1 : 0); break;
-            case TokenKind::Error: out.u8(0x1C); out.u8(static_cast<std::uint32_t>(t.number)); break;
-            case TokenKind::Ref:
-                out.u8(asReference[i] ? 0x24 : 0x44);
-                out.u16(t.a.row);
-                out.u16(loc(t.a));
-                break;
-            case TokenKind::Area:
-                out.u8(asReference[i] ? 0x25 : 0x45);
-                out.u16(t.a.row);
-                out.u16(t.b.row);
-                out.u16(loc(t.a));
-                out.u16(loc(t.b));
-                break;
-            case TokenKind::Name:
-                out.u8(asReference[i] ? 0x23 : 0x43);
-                out.u16(nameIndex(f.texts()[t.text]));
-                out.u16(0);
-                break;
-            case TokenKind::Call: {
-                const FunctionInfo& info = functionInfo(t.function);
-                if (t.function == Function::IfError) {
-                    // IF(ISERROR(a), b, a): same result, in functions the format knows.
-                    auto& d = out.data();
-                    std::size_t a0 = startOf[t.first], b0 = startOf[tokens[i - 1].first];
-                    std::vector<std::uint8_t> a(d.begin() + static_cast<std::ptrdiff_t>(a0),
-                                                d.begin() + static_cast<std::ptrdiff_t>(b0));
-                    std::vector<std::uint8_t> b(d.begin() + static_cast<std::ptrdiff_t>(b0), d.end());
-                    d.resize(a0);
-                    out.append(a);
-                    out.u8(0x41);
-                    out.u16(kIsErrorIndex);
-                    out.append(b);
-                    out.append(a);
-                    out.u8(0x42);
-                    out.u8(3);
-                    out.u16(kIfIndex);
-                } else if (info.fixedArgs) {
-                    out.u8(0x41);
-                    out.u16(static_cast<std::uint32_t>(info.fileIndex));
-                } else {
-                    out.u8(0x42);
-                    out.u8(t.argc);
-                    out.u16(static_cast<std::uint32_t>(info.fileIndex));
-                }
-                break;
+            break;
+        case TokenKind::Text: {
+            Wide w(f.texts()[t.text], kMaxTextLength);
+            out.u8(0x17);
+            out.u8(static_cast<std::uint32_t>(w.units.size()));
+            w.flagsAndChars(out);
+            break;
+        }
+        case TokenKind::Bool:
+            out.u8(0x1D);
+            out.u8(t.number != 0 ? 1 : 0);
+            break;
+        case TokenKind::Error:
+            out.u8(0x1C);
+            out.u8(static_cast<std::uint32_t>(t.number));
+            break;
+        case TokenKind::Ref:
+            out.u8(asReference[i] ? 0x24 : 0x44);
+            out.u16(t.a.row);
+            out.u16(loc(t.a));
+            break;
+        case TokenKind::Area:
+            out.u8(asReference[i] ? 0x25 : 0x45);
+            out.u16(t.a.row);
+            out.u16(t.b.row);
+            out.u16(loc(t.a));
+            out.u16(loc(t.b));
+            break;
+        case TokenKind::Name:
+            out.u8(asReference[i] ? 0x23 : 0x43);
+            out.u16(nameIndex(f.texts()[t.text]));
+            out.u16(0);
+            break;
+        case TokenKind::Call: {
+            const FunctionInfo& info = functionInfo(t.function);
+            if (t.function == Function::IfError) {
+                // IF(ISERROR(a), b, a): same result, in functions the format knows.
+                auto& d = out.data();
+                std::size_t a0 = startOf[t.first], b0 = startOf[tokens[i - 1].first];
+                std::vector<std::uint8_t> a(d.begin() + static_cast<std::ptrdiff_t>(a0),
+                                            d.begin() + static_cast<std::ptrdiff_t>(b0));
+                std::vector<std::uint8_t> b(d.begin() + static_cast<std::ptrdiff_t>(b0), d.end());
+                d.resize(a0);
+                out.append(a);
+                out.u8(0x41);
+                out.u16(kIsErrorIndex);
+                out.append(b);
+                out.append(a);
+                out.u8(0x42);
+                out.u8(3);
+                out.u16(kIfIndex);
+            } else if (info.fixedArgs) {
+                out.u8(0x41);
+                out.u16(static_cast<std::uint32_t>(info.fileIndex));
+            } else {
+                out.u8(0x42);
+                out.u8(t.argc);
+                out.u16(static_cast<std::uint32_t>(info.fileIndex));
             }
-            default: out.u8(operatorCode(t.kind)); break;
+            break;
+        }
+        default: out.u8(operatorCode(t.kind)); break;
         }
     }
     return std::move(out.data());
@@ -274,15 +291,15 @@ void font(Bytes& out, Color color) {
 void xf(Bytes& out, std::uint32_t fontIndex, bool style, std::uint32_t usedFlags) {
     Bytes b;
     b.u16(fontIndex);
-    b.u16(0);                              // General
-    b.u16(style ? 0xFFF5 : 0x0001);        // locked; style XFs have no parent
-    b.u8(0x20);                            // bottom aligned
+    b.u16(0);                        // General
+    b.u16(style ? 0xFFF5 : 0x0001);  // locked; style XFs have no parent
+    b.u8(0x20);                      // bottom aligned
     b.u8(0);
     b.u8(0);
     b.u8(usedFlags);
     b.u32(0);
     b.u32(0);
-    b.u16(0x20C0);                         // automatic pattern colours
+    b.u16(0x20C0);  // automatic pattern colours
     record(out, 0x00E0, b);
 }
 
@@ -455,29 +472,29 @@ void worksheet(Bytes& out, const Worksheet& ws, bool first, const Layout& layout
                 b.u16(col);
                 b.u16(layout.xfOf(c.color));
                 switch (c.kind) {
-                    case Cell::Kind::Text:
-                        b.u32(sst.at(c.text));
-                        record(out, 0x00FD, b);  // LABELSST
-                        break;
-                    case Cell::Kind::Number:
-                        b.f64(c.number);
-                        record(out, 0x0203, b);  // NUMBER
-                        break;
-                    case Cell::Kind::Formula: {
-                        formulaValue(b, c.result);
-                        b.u16(0x0001);  // recalculate on load
-                        b.u32(0);
-                        std::vector<std::uint8_t> rgce = encodeFormula(*c.formula, nameIndex);
-                        b.u16(static_cast<std::uint32_t>(rgce.size()));
-                        b.append(rgce);
-                        record(out, 0x0006, b);
-                        if (c.result.isText() && !c.result.text().empty())
-                            continuedString(out, 0x0207, Wide(c.result.text(), kMaxCellText));  // STRING
-                        break;
-                    }
-                    default:
-                        record(out, 0x0201, b);  // BLANK: only a format
-                        break;
+                case Cell::Kind::Text:
+                    b.u32(sst.at(c.text));
+                    record(out, 0x00FD, b);  // LABELSST
+                    break;
+                case Cell::Kind::Number:
+                    b.f64(c.number);
+                    record(out, 0x0203, b);  // NUMBER
+                    break;
+                case Cell::Kind::Formula: {
+                    formulaValue(b, c.result);
+                    b.u16(0x0001);  // recalculate on load
+                    b.u32(0);
+                    std::vector<std::uint8_t> rgce = encodeFormula(*c.formula, nameIndex);
+                    b.u16(static_cast<std::uint32_t>(rgce.size()));
+                    b.append(rgce);
+                    record(out, 0x0006, b);
+                    if (c.result.isText() && !c.result.text().empty())
+                        continuedString(out, 0x0207, Wide(c.result.text(), kMaxCellText));  // STRING
+                    break;
+                }
+                default:
+                    record(out, 0x0201, b);  // BLANK: only a format
+                    break;
                 }
             }
         }

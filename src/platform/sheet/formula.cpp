@@ -104,7 +104,10 @@ bool equalsIgnoreCase(std::string_view a, std::string_view b) {
 bool parseCellRef(std::string_view t, CellRef& out) {
     std::size_t i = 0;
     CellRef r;
-    if (i < t.size() && t[i] == '$') { r.absCol = true; ++i; }
+    if (i < t.size() && t[i] == '$') {
+        r.absCol = true;
+        ++i;
+    }
     int col = 0, letters = 0;
     while (i < t.size() && isAsciiLetter(t[i]) && letters < 4) {
         col = col * 26 + (t[i] >= 'a' ? t[i] - 'a' : t[i] - 'A') + 1;
@@ -112,7 +115,10 @@ bool parseCellRef(std::string_view t, CellRef& out) {
         ++letters;
     }
     if (letters == 0 || letters > 3 || col > kMaxColumns) return false;
-    if (i < t.size() && t[i] == '$') { r.absRow = true; ++i; }
+    if (i < t.size() && t[i] == '$') {
+        r.absRow = true;
+        ++i;
+    }
     if (i >= t.size() || !isDigit(t[i]) || t[i] == '0') return false;
     long row = 0;
     for (; i < t.size(); ++i) {
@@ -185,8 +191,7 @@ private:
     struct Nest {
         Parser& p;
         explicit Nest(Parser& parser) : p(parser) {
-            if (++p.depth_ > kMaxNesting)
-                p.fail("mais de " + std::to_string(kMaxNesting) + " níveis de aninhamento");
+            if (++p.depth_ > kMaxNesting) p.fail("mais de " + std::to_string(kMaxNesting) + " níveis de aninhamento");
         }
         ~Nest() { --p.depth_; }
     };
@@ -302,8 +307,7 @@ private:
         if (pos_ < s_.size() && (isWordChar(s_[pos_]) && s_[pos_] != '.')) failAt(begin, "número inválido");
         double v = 0;
         auto [ptr, ec] = std::from_chars(s_.data() + begin, s_.data() + pos_, v);
-        if (ec != std::errc() || ptr != s_.data() + pos_ || !std::isfinite(v))
-            failAt(begin, "número fora dos limites");
+        if (ec != std::errc() || ptr != s_.data() + pos_ || !std::isfinite(v)) failAt(begin, "número fora dos limites");
         emit(TokenKind::Number, mark()).number = v;
     }
 

@@ -12,7 +12,7 @@ namespace sheet {
 
 // Bounds of the file format; a formula past them is refused when it is set.
 inline constexpr std::size_t kMaxFormulaLength = 8192;  // characters
-inline constexpr int kMaxNesting = 64;                   // parentheses, calls and signs inside each other
+inline constexpr int kMaxNesting = 64;                  // parentheses, calls and signs inside each other
 inline constexpr std::size_t kMaxTextLength = 255;      // characters of a text constant
 inline constexpr std::size_t kMaxCellText = 32767;      // characters of a cell's text
 inline constexpr int kMaxColumns = 256;
@@ -21,18 +21,44 @@ inline constexpr int kMaxRows = 65536;
 // Refused formula; what() says what and where ("... na posição 7").
 class FormulaError : public std::runtime_error {
 public:
-    FormulaError(const std::string& message, std::size_t position)
-        : std::runtime_error(message), position_(position) {}
+    FormulaError(const std::string& message, std::size_t position) : std::runtime_error(message), position_(position) {}
     // 1-based character position of the fault in the formula text.
     std::size_t position() const { return position_; }
+
 private:
     std::size_t position_;
 };
 
 enum class Function : std::uint8_t {
-    Round, RoundUp, RoundDown, Trunc, Int, Abs, Sign, Min, Max, Sum, Average,
-    If, And, Or, Not, IfError, Power, Sqrt, Exp, Ln, Log10, Mod,
-    Date, Year, Month, Day, Days360, True, False,
+    Round,
+    RoundUp,
+    RoundDown,
+    Trunc,
+    Int,
+    Abs,
+    Sign,
+    Min,
+    Max,
+    Sum,
+    Average,
+    If,
+    And,
+    Or,
+    Not,
+    IfError,
+    Power,
+    Sqrt,
+    Exp,
+    Ln,
+    Log10,
+    Mod,
+    Date,
+    Year,
+    Month,
+    Day,
+    Days360,
+    True,
+    False,
 };
 
 struct FunctionInfo {
@@ -58,10 +84,29 @@ struct CellRef {
 };
 
 enum class TokenKind : std::uint8_t {
-    Number, Text, Bool, Error, Ref, Area, Name,
-    Paren, Negate, UnaryPlus, Percent,
-    Add, Sub, Mul, Div, Power, Concat,
-    Equal, NotEqual, Less, LessEqual, Greater, GreaterEqual,
+    Number,
+    Text,
+    Bool,
+    Error,
+    Ref,
+    Area,
+    Name,
+    Paren,
+    Negate,
+    UnaryPlus,
+    Percent,
+    Add,
+    Sub,
+    Mul,
+    Div,
+    Power,
+    Concat,
+    Equal,
+    NotEqual,
+    Less,
+    LessEqual,
+    Greater,
+    GreaterEqual,
     Call,
 };
 

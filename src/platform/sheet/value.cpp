@@ -8,13 +8,13 @@ namespace sheet {
 
 std::string_view errorText(ErrorCode code) {
     switch (code) {
-        case ErrorCode::Null: return "#NULL!";
-        case ErrorCode::Div0: return "#DIV/0!";
-        case ErrorCode::Value: return "#VALUE!";
-        case ErrorCode::Ref: return "#REF!";
-        case ErrorCode::Name: return "#NAME?";
-        case ErrorCode::Num: return "#NUM!";
-        case ErrorCode::NA: return "#N/A";
+    case ErrorCode::Null: return "#NULL!";
+    case ErrorCode::Div0: return "#DIV/0!";
+    case ErrorCode::Value: return "#VALUE!";
+    case ErrorCode::Ref: return "#REF!";
+    case ErrorCode::Name: return "#NAME?";
+    case ErrorCode::Num: return "#NUM!";
+    case ErrorCode::NA: return "#N/A";
     }
     return "#VALUE!";
 }
@@ -47,11 +47,11 @@ std::string numberText(double v) {
 
 std::string Value::toString() const {
     switch (v_.index()) {
-        case 1: return numberText(number());
-        case 2: return text();
-        case 3: return boolean() ? "TRUE" : "FALSE";
-        case 4: return std::string(errorText(error()));
-        default: return {};
+    case 1: return numberText(number());
+    case 2: return text();
+    case 3: return boolean() ? "TRUE" : "FALSE";
+    case 4: return std::string(errorText(error()));
+    default: return {};
     }
 }
 

@@ -59,10 +59,10 @@ private:
 
 Value Cell::value() const {
     switch (kind) {
-        case Kind::Number: return number;
-        case Kind::Text: return text;
-        case Kind::Formula: return result;
-        default: return {};
+    case Kind::Number: return number;
+    case Kind::Text: return text;
+    case Kind::Formula: return result;
+    default: return {};
     }
 }
 
@@ -152,7 +152,11 @@ void Workbook::addName(std::string_view name, std::string_view definition) {
         for (;; ++i) {
             if (i >= d.size()) throw bad("Aspas sem fechamento");
             if (d[i] == '\'') {
-                if (i + 1 < d.size() && d[i + 1] == '\'') { sheetName += '\''; ++i; continue; }
+                if (i + 1 < d.size() && d[i + 1] == '\'') {
+                    sheetName += '\'';
+                    ++i;
+                    continue;
+                }
                 break;
             }
             sheetName += d[i];

@@ -9,7 +9,15 @@ namespace text {
 namespace {
 bool inputKind(char c) {
     switch (c) {
-    case '0': case '9': case '#': case 'L': case 'l': case 'A': case 'a': case 'C': case 'c': return true;
+    case '0':
+    case '9':
+    case '#':
+    case 'L':
+    case 'l':
+    case 'A':
+    case 'a':
+    case 'C':
+    case 'c': return true;
     default: return false;
     }
 }
@@ -74,10 +82,13 @@ EditMask::EditMask(std::string_view mask) {
 bool EditMask::fits(char kind, char c) {
     unsigned char u = static_cast<unsigned char>(c);
     switch (kind) {
-    case '0': case '9': return std::isdigit(u);
+    case '0':
+    case '9': return std::isdigit(u);
     case '#': return std::isdigit(u) || c == '+' || c == '-';
-    case 'L': case 'l': return std::isalpha(u) || u >= 0x80;
-    case 'A': case 'a': return std::isalnum(u) || u >= 0x80;
+    case 'L':
+    case 'l': return std::isalpha(u) || u >= 0x80;
+    case 'A':
+    case 'a': return std::isalnum(u) || u >= 0x80;
     default: return true;
     }
 }

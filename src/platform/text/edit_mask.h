@@ -22,10 +22,10 @@ public:
     char blank() const { return blank_; }
 
     struct Slot {
-        char kind;       // 0 for a literal, else the mask character
-        char literal;    // the literal character
+        char kind;     // 0 for a literal, else the mask character
+        char literal;  // the literal character
         bool required;
-        int caseMode;    // 0 as typed, 1 upper, -1 lower
+        int caseMode;  // 0 as typed, 1 upper, -1 lower
     };
     const std::vector<Slot>& positions() const { return slots_; }
 

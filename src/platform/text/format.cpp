@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
-#include <functional>
-#include <vector>
 #include <charconv>
 #include <chrono>
 #include <cmath>
 #include <ctime>
+#include <functional>
+#include <vector>
 
 #include "platform/text/decimal.h"
 #include "platform/text/trim.h"
@@ -113,8 +113,8 @@ std::string render(std::string_view f, const Picture& p, const Decimal& d, bool 
         }
     };
 
-    int k = 0;     // integer placeholder
-    int m = 0;     // fraction placeholder
+    int k = 0;  // integer placeholder
+    int m = 0;  // fraction placeholder
     bool afterPoint = false;
     char quote = 0;
     for (char c : f) {
@@ -311,12 +311,11 @@ void split(DateTime dt, std::int64_t& day, std::int64_t& ms) {
 
 const std::array<const char*, 12> kMonthShort = {"jan", "fev", "mar", "abr", "mai", "jun",
                                                  "jul", "ago", "set", "out", "nov", "dez"};
-const std::array<const char*, 12> kMonthLong = {"janeiro", "fevereiro", "março",    "abril",
-                                                "maio",    "junho",     "julho",    "agosto",
-                                                "setembro", "outubro",  "novembro", "dezembro"};
+const std::array<const char*, 12> kMonthLong = {"janeiro", "fevereiro", "março",    "abril",   "maio",     "junho",
+                                                "julho",   "agosto",    "setembro", "outubro", "novembro", "dezembro"};
 const std::array<const char*, 7> kDayShort = {"dom", "seg", "ter", "qua", "qui", "sex", "sáb"};
-const std::array<const char*, 7> kDayLong = {"domingo", "segunda-feira", "terça-feira", "quarta-feira",
-                                             "quinta-feira", "sexta-feira", "sábado"};
+const std::array<const char*, 7> kDayLong = {"domingo",      "segunda-feira", "terça-feira", "quarta-feira",
+                                             "quinta-feira", "sexta-feira",   "sábado"};
 
 std::string two(int v) {
     std::string s = std::to_string(v);
@@ -336,8 +335,7 @@ int daysInMonth(int year, int month) {
 }
 
 bool tryEncodeDate(int year, int month, int day, DateTime& out) {
-    if (year < 1 || year > 9999 || month < 1 || month > 12 || day < 1 || day > daysInMonth(year, month))
-        return false;
+    if (year < 1 || year > 9999 || month < 1 || month > 12 || day < 1 || day > daysInMonth(year, month)) return false;
     out.days = static_cast<double>(daysFromCivil(year, static_cast<unsigned>(month), static_cast<unsigned>(day)) +
                                    kEpochShift);
     return true;
@@ -474,9 +472,7 @@ std::string formatDateTime(std::string_view f, DateTime dt) {
             out += n >= 3 ? padded(ms, 3) : std::to_string(ms);
             lastWasHour = false;
             break;
-        case 'c':
-            out += dateTimeToStr(dt);
-            break;
+        case 'c': out += dateTimeToStr(dt); break;
         case '/': out += kDateSeparator; break;
         case ':': out += kTimeSeparator; break;
         default: out += c; break;

@@ -49,8 +49,7 @@ std::int64_t Variant::toInt64() const {
     case Type::Double:
     case Type::DateTime: {
         double d = type() == Type::Double ? get<double>() : get<DateTime>().days;
-        if (!std::isfinite(d) || std::fabs(d) >= 9.2e18)
-            throw ConversionError("valor fora da faixa de inteiros");
+        if (!std::isfinite(d) || std::fabs(d) >= 9.2e18) throw ConversionError("valor fora da faixa de inteiros");
         return static_cast<std::int64_t>(std::llround(d));
     }
     case Type::Text: {

@@ -46,7 +46,10 @@ public:
     Blob toBlob() const;
 
     // Typed access without conversion (undefined type -> std::bad_variant_access).
-    template <class T> const T& get() const { return std::get<T>(v_); }
+    template <class T>
+    const T& get() const {
+        return std::get<T>(v_);
+    }
 
     friend bool operator==(const Variant& a, const Variant& b) { return a.v_ == b.v_; }
 
@@ -62,6 +65,7 @@ class ConversionError : public std::exception {
 public:
     explicit ConversionError(std::string msg) : msg_(std::move(msg)) {}
     const char* what() const noexcept override { return msg_.c_str(); }
+
 private:
     std::string msg_;
 };

@@ -27,9 +27,26 @@ inline const QColor clBtnFace{240, 240, 240};
 
 // Virtual-key codes used by the screens.
 enum VirtualKey : int {
-    VK_BACK = 8, VK_TAB = 9, VK_RETURN = 13, VK_ESCAPE = 27, VK_PRIOR = 33, VK_NEXT = 34, VK_END = 35,
-    VK_HOME = 36, VK_LEFT = 37, VK_UP = 38, VK_RIGHT = 39, VK_DOWN = 40, VK_INSERT = 45, VK_DELETE = 46,
-    VK_F1 = 112, VK_F2 = 113, VK_F3 = 114, VK_F4 = 115, VK_F5 = 116, VK_F12 = 123
+    VK_BACK = 8,
+    VK_TAB = 9,
+    VK_RETURN = 13,
+    VK_ESCAPE = 27,
+    VK_PRIOR = 33,
+    VK_NEXT = 34,
+    VK_END = 35,
+    VK_HOME = 36,
+    VK_LEFT = 37,
+    VK_UP = 38,
+    VK_RIGHT = 39,
+    VK_DOWN = 40,
+    VK_INSERT = 45,
+    VK_DELETE = 46,
+    VK_F1 = 112,
+    VK_F2 = 113,
+    VK_F3 = 114,
+    VK_F4 = 115,
+    VK_F5 = 116,
+    VK_F12 = 123
 };
 // The virtual-key code of a Qt key (letters and digits give their upper-case character), 0 for none.
 int virtualKey(int qtKey);
@@ -79,6 +96,7 @@ protected:
     public:
         explicit Changing(Control& c) : c_(c), old_(c.changing_) { c.changing_ = true; }
         ~Changing() { c_.changing_ = old_; }
+
     private:
         Control& c_;
         bool old_;

@@ -55,7 +55,8 @@ FieldLink::~FieldLink() { setDataSource(nullptr); }
 
 void FieldLink::setDataSource(DataSource* s) {
     if (source_ == s) return;
-    if (source_) source_->links_.erase(std::remove(source_->links_.begin(), source_->links_.end(), this), source_->links_.end());
+    if (source_)
+        source_->links_.erase(std::remove(source_->links_.begin(), source_->links_.end(), this), source_->links_.end());
     source_ = s;
     if (source_) source_->links_.push_back(this);
     reload();
@@ -107,20 +108,20 @@ void FieldLink::reload() {
 void FieldLink::changed(const db::DatasetChange& c) {
     using K = db::DatasetChange;
     switch (c.kind) {
-        case K::UpdateRecord: updateRecord(); break;
-        case K::FieldChanged:
-            if (saving_) break;  // our own write coming back
-            if (!c.field || c.field == field()) reload();
-            break;
-        case K::RowChanged:
-            if (dataset() && c.row != dataset()->currentRow()) break;
-            if (!saving_) reload();
-            break;
-        case K::RowInserted:
-        case K::RowRemoved: break;
-        default:
-            if (!saving_) reload();
-            break;
+    case K::UpdateRecord: updateRecord(); break;
+    case K::FieldChanged:
+        if (saving_) break;  // our own write coming back
+        if (!c.field || c.field == field()) reload();
+        break;
+    case K::RowChanged:
+        if (dataset() && c.row != dataset()->currentRow()) break;
+        if (!saving_) reload();
+        break;
+    case K::RowInserted:
+    case K::RowRemoved: break;
+    default:
+        if (!saving_) reload();
+        break;
     }
 }
 

@@ -20,9 +20,14 @@ bool changesText(const QKeyEvent* e) {
         e->matches(QKeySequence::Redo))
         return true;
     switch (e->key()) {
-        case Qt::Key_Backspace: case Qt::Key_Delete: return true;
-        case Qt::Key_Return: case Qt::Key_Enter: case Qt::Key_Tab: case Qt::Key_Backtab: case Qt::Key_Escape: return false;
-        default: break;
+    case Qt::Key_Backspace:
+    case Qt::Key_Delete: return true;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+    case Qt::Key_Escape: return false;
+    default: break;
     }
     if (e->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) return false;
     return !e->text().isEmpty() && e->text().at(0).isPrint();
@@ -45,9 +50,9 @@ void checkPrecision(const db::Field& f, const std::string& typed) {
     QString limit = whole == 1 ? QStringLiteral("1 dígito inteiro") : QStringLiteral("%1 dígitos inteiros").arg(whole);
     if (f.scale() > 0)
         limit += f.scale() == 1 ? QStringLiteral(" e 1 decimal") : QStringLiteral(" e %1 decimais").arg(f.scale());
-    MessageDlg(QStringLiteral("Valor excede o tamanho permitido para o campo %1 (até %2).")
-                   .arg(q(f.displayLabel()), limit),
-               MsgType::Warning, Buttons::Ok);
+    MessageDlg(
+        QStringLiteral("Valor excede o tamanho permitido para o campo %1 (até %2).").arg(q(f.displayLabel()), limit),
+        MsgType::Warning, Buttons::Ok);
     db::silentAbort();
 }
 
@@ -93,9 +98,9 @@ void DBEdit::save() {
     db::Field* f = link_.field();
     // Under a mask the field takes the text as shown, every position in its place, and keeps
     // only what was typed into the positions when the mask says so.
-    const std::string typed = s(f->editMask().empty() ? storedText()
+    const std::string typed = s(f->editMask().empty()                           ? storedText()
                                 : text::EditMask(f->editMask()).keepsLiterals() ? text()
-                                : displayText());
+                                                                                : displayText());
     checkPrecision(*f, typed);
     f->setText(typed);
 }
@@ -246,7 +251,8 @@ void DBLookupComboBox::load() {
     if (f && !f->isNull()) {
         const std::string v = f->asString();
         for (size_t i = 0; i < keys_.size(); ++i) {
-            if (keys_[i] == f->value() || (!keys_[i].isNull() && text::Variant(keys_[i]).toString() == f->value().toString()) ||
+            if (keys_[i] == f->value() ||
+                (!keys_[i].isNull() && text::Variant(keys_[i]).toString() == f->value().toString()) ||
                 v == keys_[i].toString()) {
                 index = static_cast<int>(i);
                 break;
@@ -296,7 +302,8 @@ void DBCheckBox::load() {
     bool on = false;
     if (f && !f->isNull()) {
         if (!ValueChecked.isEmpty()) on = q(f->asString()).compare(ValueChecked, Qt::CaseInsensitive) == 0;
-        else if (f->fieldClass() == db::FieldClass::String) on = q(f->asString()).compare("True", Qt::CaseInsensitive) == 0;
+        else if (f->fieldClass() == db::FieldClass::String)
+            on = q(f->asString()).compare("True", Qt::CaseInsensitive) == 0;
         else on = f->asBoolean();
     }
     setCheckedSilently(on);

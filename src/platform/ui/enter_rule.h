@@ -7,9 +7,9 @@ namespace ui {
 class Form;
 
 enum class EnterRule {
-    NextControl,            // Enter always moves to the next control
-    GridColumn,             // in a data grid the next column (wrapping), elsewhere the next control
-    GridColumnMemoKeeps     // as GridColumn, and a focused memo keeps the Enter (a new line)
+    NextControl,         // Enter always moves to the next control
+    GridColumn,          // in a data grid the next column (wrapping), elsewhere the next control
+    GridColumnMemoKeeps  // as GridColumn, and a focused memo keeps the Enter (a new line)
 };
 
 // Acts on Enter (character 13): sets key to 0 when the key is consumed. Other keys pass.

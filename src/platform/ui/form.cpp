@@ -8,8 +8,8 @@
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QTextEdit>
-#include <QWindow>
 #include <QTimer>
+#include <QWindow>
 #include <algorithm>
 #include <stdexcept>
 
@@ -49,7 +49,9 @@ public:
         if (c->OnExit) c->OnExit(c->object());
     }
 
-    bool tryExit(QWidget* comp) { return guard([&] { runExit(comp); }); }
+    bool tryExit(QWidget* comp) {
+        return guard([&] { runExit(comp); });
+    }
 
     // Marks the exit of `comp` as done for the focus change that is about to happen.
     void exitDone(QWidget* comp) {
@@ -133,10 +135,11 @@ private:
 
     QChar pressChar(const QKeyEvent* e) const {
         switch (e->key()) {
-            case Qt::Key_Return: case Qt::Key_Enter: return QChar(13);
-            case Qt::Key_Escape: return QChar(27);
-            case Qt::Key_Backspace: return QChar(8);
-            default: break;
+        case Qt::Key_Return:
+        case Qt::Key_Enter: return QChar(13);
+        case Qt::Key_Escape: return QChar(27);
+        case Qt::Key_Backspace: return QChar(8);
+        default: break;
         }
         if (e->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) return QChar();
         const QString t = e->text();
@@ -180,8 +183,8 @@ private:
                 return true;
             }
         }
-        if ((e->key() == Qt::Key_Tab || e->key() == Qt::Key_Backtab) && !(mods & (Qt::ControlModifier | Qt::AltModifier)) &&
-            tabMovesFocus(fw) && f->focused_) {
+        if ((e->key() == Qt::Key_Tab || e->key() == Qt::Key_Backtab) &&
+            !(mods & (Qt::ControlModifier | Qt::AltModifier)) && tabMovesFocus(fw) && f->focused_) {
             if (!tryExit(f->focused_)) return true;
             if (f->focused_) exitDone(f->focused_);
         }
@@ -191,42 +194,42 @@ private:
 protected:
     bool eventFilter(QObject* obj, QEvent* ev) override {
         switch (ev->type()) {
-            case QEvent::KeyPress: {
-                if (bypass_ || obj != QApplication::focusWidget()) return false;
-                return handleKey(static_cast<QWidget*>(obj), static_cast<QKeyEvent*>(ev));
-            }
-            case QEvent::MouseButtonPress:
-            case QEvent::MouseButtonDblClick: {
-                // Qt moves the focus before the widget under the mouse sees the press, so the
-                // press is judged where it enters the screen: at its window.
-                auto* win = qobject_cast<QWindow*>(obj);
-                if (!win && pressRefused_ && qobject_cast<QWidget*>(obj)) {
-                    pressRefused_ = false;
-                    eatRelease_ = true;
-                    return true;
-                }
-                if (!win || !ev->spontaneous()) return false;
-                QWidget* top = nullptr;
-                for (QWidget* t : QApplication::topLevelWidgets())
-                    if (t->windowHandle() == win) top = t;
-                if (!dynamic_cast<Form*>(top) || QApplication::activePopupWidget()) return false;
-                auto* me = static_cast<QMouseEvent*>(ev);
-                QWidget* under = top->childAt(me->position().toPoint());
-                eatRelease_ = interceptFocusMove(under ? under : top, clickFocusTarget(under ? under : top));
-                return eatRelease_;
-            }
-            case QEvent::MouseButtonRelease: {
-                // The release of a press that went nowhere goes nowhere either.
-                if (!eatRelease_) return false;
-                eatRelease_ = false;
+        case QEvent::KeyPress: {
+            if (bypass_ || obj != QApplication::focusWidget()) return false;
+            return handleKey(static_cast<QWidget*>(obj), static_cast<QKeyEvent*>(ev));
+        }
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick: {
+            // Qt moves the focus before the widget under the mouse sees the press, so the
+            // press is judged where it enters the screen: at its window.
+            auto* win = qobject_cast<QWindow*>(obj);
+            if (!win && pressRefused_ && qobject_cast<QWidget*>(obj)) {
+                pressRefused_ = false;
+                eatRelease_ = true;
                 return true;
             }
-            case QEvent::Shortcut: {
-                auto* w = qobject_cast<QWidget*>(obj);
-                if (w && (w->focusPolicy() & Qt::TabFocus)) return interceptFocusMove(w, w);
-                return false;
-            }
-            default: return false;
+            if (!win || !ev->spontaneous()) return false;
+            QWidget* top = nullptr;
+            for (QWidget* t : QApplication::topLevelWidgets())
+                if (t->windowHandle() == win) top = t;
+            if (!dynamic_cast<Form*>(top) || QApplication::activePopupWidget()) return false;
+            auto* me = static_cast<QMouseEvent*>(ev);
+            QWidget* under = top->childAt(me->position().toPoint());
+            eatRelease_ = interceptFocusMove(under ? under : top, clickFocusTarget(under ? under : top));
+            return eatRelease_;
+        }
+        case QEvent::MouseButtonRelease: {
+            // The release of a press that went nowhere goes nowhere either.
+            if (!eatRelease_) return false;
+            eatRelease_ = false;
+            return true;
+        }
+        case QEvent::Shortcut: {
+            auto* w = qobject_cast<QWidget*>(obj);
+            if (w && (w->focusPolicy() & Qt::TabFocus)) return interceptFocusMove(w, w);
+            return false;
+        }
+        default: return false;
         }
     }
 
@@ -241,9 +244,7 @@ private:
 
 Form* formOf(const QWidget* w) { return w ? dynamic_cast<Form*>(w->window()) : nullptr; }
 
-bool CanFocus(const QWidget* w) {
-    return w && w->isVisible() && w->isEnabled() && w->focusPolicy() != Qt::NoFocus;
-}
+bool CanFocus(const QWidget* w) { return w && w->isVisible() && w->isEnabled() && w->focusPolicy() != Qt::NoFocus; }
 
 void SetFocus(QWidget* w) {
     if (!w) return;
@@ -328,10 +329,10 @@ void Form::setBorderStyle(BorderStyle style) {
     border_ = style;
     Qt::WindowFlags flags = Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
     switch (style) {
-        case BorderStyle::Sizeable: flags |= Qt::WindowMinimizeButtonHint; break;
-        case BorderStyle::Single: flags |= Qt::MSWindowsFixedSizeDialogHint | Qt::WindowMinimizeButtonHint; break;
-        case BorderStyle::Dialog: flags |= Qt::MSWindowsFixedSizeDialogHint; break;
-        case BorderStyle::None: flags = Qt::Window | Qt::FramelessWindowHint; break;
+    case BorderStyle::Sizeable: flags |= Qt::WindowMinimizeButtonHint; break;
+    case BorderStyle::Single: flags |= Qt::MSWindowsFixedSizeDialogHint | Qt::WindowMinimizeButtonHint; break;
+    case BorderStyle::Dialog: flags |= Qt::MSWindowsFixedSizeDialogHint; break;
+    case BorderStyle::None: flags = Qt::Window | Qt::FramelessWindowHint; break;
     }
     const bool shown = isVisible();
     setWindowFlags(flags);

@@ -25,9 +25,7 @@ bool isStyleRole(int role) {
 }
 
 // Compared as text, so "1", 1 and 1.0 all read as "1".
-bool holds(const text::Variant& v, const std::string& value) {
-    return !v.isNull() && v.toString() == value;
-}
+bool holds(const text::Variant& v, const std::string& value) { return !v.isNull() && v.toString() == value; }
 }  // namespace
 
 const text::Variant& CellContext::value(std::string_view fieldName) const {
@@ -102,40 +100,44 @@ db::Field* DatasetModel::fieldAt(int column) const {
 void DatasetModel::changed(int kind, int row) {
     using K = db::DatasetChange;
     switch (kind) {
-        case K::Opened: case K::Reset: case K::RowInserted: case K::RowRemoved:
-            beginResetModel();
-            resolve();
-            endResetModel();
-            if (onCurrentChanged) onCurrentChanged(current_);
-            break;
-        case K::Closed: case K::Destroyed:
-            beginResetModel();
-            if (kind == K::Destroyed) source_ = nullptr;
-            closed_ = true;
-            fields_.assign(fields_.size(), nullptr);
-            current_ = -1;
-            endResetModel();
-            break;
-        case K::RowChanged:
-            if (!closed_ && row >= 0 && row < rowCount()) Q_EMIT dataChanged(index(row, 0), index(row, columnCount() - 1));
-            break;
-        case K::FieldChanged:
-            if (!closed_ && current_ >= 0 && current_ < rowCount())
-                Q_EMIT dataChanged(index(current_, 0), index(current_, columnCount() - 1));
-            break;
-        case K::CurrentChanged: {
-            const int old = current_;
-            current_ = row;
-            if (old >= 0 && old < rowCount()) Q_EMIT headerDataChanged(Qt::Vertical, old, old);
-            if (row >= 0 && row < rowCount()) Q_EMIT headerDataChanged(Qt::Vertical, row, row);
-            if (old != row) {
-                restyleRow(old);
-                restyleRow(row);
-            }
-            if (onCurrentChanged) onCurrentChanged(row);
-            break;
+    case K::Opened:
+    case K::Reset:
+    case K::RowInserted:
+    case K::RowRemoved:
+        beginResetModel();
+        resolve();
+        endResetModel();
+        if (onCurrentChanged) onCurrentChanged(current_);
+        break;
+    case K::Closed:
+    case K::Destroyed:
+        beginResetModel();
+        if (kind == K::Destroyed) source_ = nullptr;
+        closed_ = true;
+        fields_.assign(fields_.size(), nullptr);
+        current_ = -1;
+        endResetModel();
+        break;
+    case K::RowChanged:
+        if (!closed_ && row >= 0 && row < rowCount()) Q_EMIT dataChanged(index(row, 0), index(row, columnCount() - 1));
+        break;
+    case K::FieldChanged:
+        if (!closed_ && current_ >= 0 && current_ < rowCount())
+            Q_EMIT dataChanged(index(current_, 0), index(current_, columnCount() - 1));
+        break;
+    case K::CurrentChanged: {
+        const int old = current_;
+        current_ = row;
+        if (old >= 0 && old < rowCount()) Q_EMIT headerDataChanged(Qt::Vertical, old, old);
+        if (row >= 0 && row < rowCount()) Q_EMIT headerDataChanged(Qt::Vertical, row, row);
+        if (old != row) {
+            restyleRow(old);
+            restyleRow(row);
         }
-        default: break;
+        if (onCurrentChanged) onCurrentChanged(row);
+        break;
+    }
+    default: break;
     }
 }
 
@@ -185,42 +187,42 @@ QVariant DatasetModel::value(const QModelIndex& index, int role, const CellStyle
     const GridColumn& c = shown_[static_cast<size_t>(index.column())];
     const bool number = f->fieldClass() == db::FieldClass::Float || f->fieldClass() == db::FieldClass::Integer;
     switch (role) {
-        case Qt::DisplayRole: {
-            if (c.checkBox) return {};
-            if (!c.displayFormat.empty()) {
-                const text::Variant& v = f->valueAt(index.row());
-                if (v.isNull()) return QString();
-                if (number) return QString::fromStdString(text::formatFloat(c.displayFormat, v.toDouble()));
-                if (f->fieldClass() == db::FieldClass::Date || f->fieldClass() == db::FieldClass::DateTime)
-                    return QString::fromStdString(text::formatDateTime(c.displayFormat, v.toDateTime()));
-            }
-            return QString::fromStdString(f->textAt(index.row()));
+    case Qt::DisplayRole: {
+        if (c.checkBox) return {};
+        if (!c.displayFormat.empty()) {
+            const text::Variant& v = f->valueAt(index.row());
+            if (v.isNull()) return QString();
+            if (number) return QString::fromStdString(text::formatFloat(c.displayFormat, v.toDouble()));
+            if (f->fieldClass() == db::FieldClass::Date || f->fieldClass() == db::FieldClass::DateTime)
+                return QString::fromStdString(text::formatDateTime(c.displayFormat, v.toDateTime()));
         }
-        case Qt::EditRole: return QString::fromStdString(f->textAt(index.row()));
-        case Qt::CheckStateRole:
-            if (!c.checkBox) return {};
-            return holds(f->valueAt(index.row()), c.checkedValue) ? Qt::Checked : Qt::Unchecked;
-        case Qt::TextAlignmentRole:
-            if (c.alignment) return int(c.alignment | Qt::AlignVCenter);
-            if (c.checkBox) return int(Qt::AlignCenter);
-            return int((number ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
-        case Qt::ForegroundRole:
-            if (style && style->textColor.isValid()) return style->textColor;
-            return {};
-        case Qt::BackgroundRole:
-            if (style && style->background.isValid()) return style->background;
-            return {};
-        case Qt::FontRole:
-            if (style && style->bold) {
-                QFont font;
-                font.setBold(true);
-                return font;
-            }
-            return {};
-        case Qt::DecorationRole:
-            if (style && !style->icon.isNull()) return style->icon;
-            return {};
-        default: return {};
+        return QString::fromStdString(f->textAt(index.row()));
+    }
+    case Qt::EditRole: return QString::fromStdString(f->textAt(index.row()));
+    case Qt::CheckStateRole:
+        if (!c.checkBox) return {};
+        return holds(f->valueAt(index.row()), c.checkedValue) ? Qt::Checked : Qt::Unchecked;
+    case Qt::TextAlignmentRole:
+        if (c.alignment) return int(c.alignment | Qt::AlignVCenter);
+        if (c.checkBox) return int(Qt::AlignCenter);
+        return int((number ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
+    case Qt::ForegroundRole:
+        if (style && style->textColor.isValid()) return style->textColor;
+        return {};
+    case Qt::BackgroundRole:
+        if (style && style->background.isValid()) return style->background;
+        return {};
+    case Qt::FontRole:
+        if (style && style->bold) {
+            QFont font;
+            font.setBold(true);
+            return font;
+        }
+        return {};
+    case Qt::DecorationRole:
+        if (style && !style->icon.isNull()) return style->icon;
+        return {};
+    default: return {};
     }
 }
 
@@ -313,22 +315,22 @@ public:
         const QVariant state = index.data(Qt::CheckStateRole);
         if (!state.isValid()) return QStyledItemDelegate::editorEvent(e, model, option, index);
         switch (e->type()) {
-            case QEvent::MouseButtonPress:
-            case QEvent::MouseButtonDblClick:
-                // The view moves the current cell and sends the double click; the release that
-                // ends a double click is no click (the view does not pass it on).
-                return false;
-            case QEvent::MouseButtonRelease: {
-                const auto* me = static_cast<QMouseEvent*>(e);
-                if (me->button() != Qt::LeftButton || !option.rect.contains(me->position().toPoint())) return false;
-                break;
-            }
-            case QEvent::KeyPress: {
-                const int key = static_cast<QKeyEvent*>(e)->key();
-                if (key != Qt::Key_Space && key != Qt::Key_Select) return false;
-                break;
-            }
-            default: return false;
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+            // The view moves the current cell and sends the double click; the release that
+            // ends a double click is no click (the view does not pass it on).
+            return false;
+        case QEvent::MouseButtonRelease: {
+            const auto* me = static_cast<QMouseEvent*>(e);
+            if (me->button() != Qt::LeftButton || !option.rect.contains(me->position().toPoint())) return false;
+            break;
+        }
+        case QEvent::KeyPress: {
+            const int key = static_cast<QKeyEvent*>(e)->key();
+            if (key != Qt::Key_Space && key != Qt::Key_Select) return false;
+            break;
+        }
+        default: return false;
         }
         if (!(model->flags(index) & Qt::ItemIsUserCheckable)) return false;  // refused: nothing changes
         model->setData(index, state.toInt() == Qt::Checked ? Qt::Unchecked : Qt::Checked, Qt::CheckStateRole);
@@ -389,7 +391,8 @@ protected:
 
 // ------------------------------------------------------------------ grid
 
-DBGrid::DBGrid(QWidget* parent, const QString& name, std::string cls) : QTableView(parent), Control(this, std::move(cls)) {
+DBGrid::DBGrid(QWidget* parent, const QString& name, std::string cls)
+    : QTableView(parent), Control(this, std::move(cls)) {
     declare(this, name);
     setHorizontalHeader(new BandedHeader(this));
     setSelectionBehavior(QAbstractItemView::SelectItems);

@@ -23,10 +23,10 @@ namespace ui {
 
 struct GridColumn {
     std::string field;
-    QString caption;                // empty: the field's display label
-    int width = -1;                 // pixels; -1: the view's default
-    Qt::Alignment alignment = {};   // none: numbers right, everything else left
-    std::string displayFormat;      // empty: the field's own
+    QString caption;               // empty: the field's display label
+    int width = -1;                // pixels; -1: the view's default
+    Qt::Alignment alignment = {};  // none: numbers right, everything else left
+    std::string displayFormat;     // empty: the field's own
     bool visible = true;
     // A check box instead of text: ticked when the field's value reads as checkedValue; any
     // other value, null included, shows unticked. A click or Space on an editable one writes
@@ -56,7 +56,7 @@ struct CellStyle {
     QColor textColor;   // invalid: the view's (on a selected cell: instead of the highlighted text)
     QColor background;  // invalid: the view's (on a selected cell: instead of the highlight)
     bool bold = false;
-    QIcon icon;         // a small picture before the text
+    QIcon icon;  // a small picture before the text
 };
 // Called only for the cells the view asks for (while painting them); it must read the row's
 // values only, never the database.

@@ -8,9 +8,7 @@
 namespace ui {
 namespace {
 
-void defaultHandler(const std::exception& e) {
-    MessageDlg(QString::fromUtf8(e.what()), MsgType::Error, Buttons::Ok);
-}
+void defaultHandler(const std::exception& e) { MessageDlg(QString::fromUtf8(e.what()), MsgType::Error, Buttons::Ok); }
 
 ErrorHandler& currentHandler() {
     static ErrorHandler h = defaultHandler;

@@ -20,9 +20,9 @@ void LanguageDispatcher::setLanguage(int language) {
 
 const QString& Texts::in(int language) const {
     switch (language) {
-        case LanguageDispatcher::Spanish: return es;
-        case LanguageDispatcher::English: return en;
-        default: return pt;
+    case LanguageDispatcher::Spanish: return es;
+    case LanguageDispatcher::English: return en;
+    default: return pt;
     }
 }
 

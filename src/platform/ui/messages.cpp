@@ -26,11 +26,11 @@ MessageService* setMessageService(MessageService* service) {
 
 QString defaultCaption(MsgType type) {
     switch (type) {
-        case MsgType::Warning: return QStringLiteral("Aviso");
-        case MsgType::Error: return QStringLiteral("Erro");
-        case MsgType::Information: return QString::fromUtf8("Informação");
-        case MsgType::Confirmation: return QString::fromUtf8("Confirmação");
-        case MsgType::Plain: break;
+    case MsgType::Warning: return QStringLiteral("Aviso");
+    case MsgType::Error: return QStringLiteral("Erro");
+    case MsgType::Information: return QString::fromUtf8("Informação");
+    case MsgType::Confirmation: return QString::fromUtf8("Confirmação");
+    case MsgType::Plain: break;
     }
     return QApplication::applicationDisplayName();
 }
@@ -58,11 +58,11 @@ bool InputQuery(const QString& caption, const QString& prompt, QString& value) {
 int QtMessageService::show(const Message& m) {
     QMessageBox box(QApplication::activeWindow());
     switch (m.type) {
-        case MsgType::Warning: box.setIcon(QMessageBox::Warning); break;
-        case MsgType::Error: box.setIcon(QMessageBox::Critical); break;
-        case MsgType::Information: box.setIcon(QMessageBox::Information); break;
-        case MsgType::Confirmation: box.setIcon(QMessageBox::Question); break;
-        case MsgType::Plain: box.setIcon(QMessageBox::NoIcon); break;
+    case MsgType::Warning: box.setIcon(QMessageBox::Warning); break;
+    case MsgType::Error: box.setIcon(QMessageBox::Critical); break;
+    case MsgType::Information: box.setIcon(QMessageBox::Information); break;
+    case MsgType::Confirmation: box.setIcon(QMessageBox::Question); break;
+    case MsgType::Plain: box.setIcon(QMessageBox::NoIcon); break;
     }
     box.setWindowTitle(m.caption.isEmpty() ? defaultCaption(m.type) : m.caption);
     box.setText(m.text);
@@ -72,20 +72,20 @@ int QtMessageService::show(const Message& m) {
         return b;
     };
     switch (m.buttons) {
-        case Buttons::Ok: box.setDefaultButton(add("OK", QMessageBox::AcceptRole, mrOk)); break;
-        case Buttons::OkCancel:
-            box.setDefaultButton(add("OK", QMessageBox::AcceptRole, mrOk));
-            box.setEscapeButton(add("Cancelar", QMessageBox::RejectRole, mrCancel));
-            break;
-        case Buttons::YesNo:
-            box.setDefaultButton(add("&Sim", QMessageBox::YesRole, mrYes));
-            box.setEscapeButton(add("&Não", QMessageBox::NoRole, mrNo));
-            break;
-        case Buttons::YesNoCancel:
-            box.setDefaultButton(add("&Sim", QMessageBox::YesRole, mrYes));
-            add("&Não", QMessageBox::NoRole, mrNo);
-            box.setEscapeButton(add("Cancelar", QMessageBox::RejectRole, mrCancel));
-            break;
+    case Buttons::Ok: box.setDefaultButton(add("OK", QMessageBox::AcceptRole, mrOk)); break;
+    case Buttons::OkCancel:
+        box.setDefaultButton(add("OK", QMessageBox::AcceptRole, mrOk));
+        box.setEscapeButton(add("Cancelar", QMessageBox::RejectRole, mrCancel));
+        break;
+    case Buttons::YesNo:
+        box.setDefaultButton(add("&Sim", QMessageBox::YesRole, mrYes));
+        box.setEscapeButton(add("&Não", QMessageBox::NoRole, mrNo));
+        break;
+    case Buttons::YesNoCancel:
+        box.setDefaultButton(add("&Sim", QMessageBox::YesRole, mrYes));
+        add("&Não", QMessageBox::NoRole, mrNo);
+        box.setEscapeButton(add("Cancelar", QMessageBox::RejectRole, mrCancel));
+        break;
     }
     box.exec();
     QAbstractButton* clicked = box.clickedButton();

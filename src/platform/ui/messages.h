@@ -6,7 +6,16 @@
 namespace ui {
 
 // Results of a box or a modal screen (the values of the original's modal results).
-enum ModalResult : int { mrNone = 0, mrOk = 1, mrCancel = 2, mrAbort = 3, mrRetry = 4, mrIgnore = 5, mrYes = 6, mrNo = 7 };
+enum ModalResult : int {
+    mrNone = 0,
+    mrOk = 1,
+    mrCancel = 2,
+    mrAbort = 3,
+    mrRetry = 4,
+    mrIgnore = 5,
+    mrYes = 6,
+    mrNo = 7
+};
 
 enum class MsgType { Warning, Error, Information, Confirmation, Plain };
 enum class Buttons { Ok, OkCancel, YesNo, YesNoCancel };

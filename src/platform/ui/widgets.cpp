@@ -28,9 +28,9 @@ Panel::Panel(QWidget* parent, const QString& name, std::string cls) : QFrame(par
 
 void Panel::setBevelOuter(Bevel b) {
     switch (b) {
-        case Bevel::None: setFrameStyle(QFrame::NoFrame); break;
-        case Bevel::Raised: setFrameStyle(QFrame::Panel | QFrame::Raised); break;
-        case Bevel::Lowered: setFrameStyle(QFrame::Panel | QFrame::Sunken); break;
+    case Bevel::None: setFrameStyle(QFrame::NoFrame); break;
+    case Bevel::Raised: setFrameStyle(QFrame::Panel | QFrame::Raised); break;
+    case Bevel::Lowered: setFrameStyle(QFrame::Panel | QFrame::Sunken); break;
     }
 }
 
@@ -87,7 +87,8 @@ void Button::Click() {
     Control::Click();
 }
 
-ToolBar::ToolBar(QWidget* parent, const QString& name, std::string cls) : QFrame(parent), Control(this, std::move(cls)) {
+ToolBar::ToolBar(QWidget* parent, const QString& name, std::string cls)
+    : QFrame(parent), Control(this, std::move(cls)) {
     declare(this, name);
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
@@ -154,34 +155,34 @@ QString qtInputMask(const QString& mask, bool* keepLiterals) {
     for (int i = 0; i < picture.size(); ++i) {
         const QChar c = picture.at(i);
         switch (c.unicode()) {
-            case 'L': out += QLatin1Char('A'); break;
-            case 'l': out += QLatin1Char('a'); break;
-            case 'A': out += QLatin1Char('N'); break;
-            case 'a': out += QLatin1Char('n'); break;
-            case 'C': out += QLatin1Char('X'); break;
-            case 'c': out += QLatin1Char('x'); break;
-            case '0': out += QLatin1Char('9'); break;
-            case '9': out += QLatin1Char('0'); break;
-            case '#': out += QLatin1Char('#'); break;
-            case '!': break;  // blanks trimmed on the left: Qt keeps what was typed
-            case '>': out += QLatin1Char('>'); break;
-            case '<':
-                if (i + 1 < picture.size() && picture.at(i + 1) == QLatin1Char('>')) {
-                    out += QLatin1Char('!');
-                    ++i;
-                } else {
-                    out += QLatin1Char('<');
-                }
-                break;
-            case '\\':
-                if (i + 1 < picture.size()) {
-                    out += QLatin1Char('\\');
-                    out += picture.at(++i);
-                }
-                break;
-            default:
-                if (qtSpecial.contains(c)) out += QLatin1Char('\\');
-                out += c;
+        case 'L': out += QLatin1Char('A'); break;
+        case 'l': out += QLatin1Char('a'); break;
+        case 'A': out += QLatin1Char('N'); break;
+        case 'a': out += QLatin1Char('n'); break;
+        case 'C': out += QLatin1Char('X'); break;
+        case 'c': out += QLatin1Char('x'); break;
+        case '0': out += QLatin1Char('9'); break;
+        case '9': out += QLatin1Char('0'); break;
+        case '#': out += QLatin1Char('#'); break;
+        case '!': break;  // blanks trimmed on the left: Qt keeps what was typed
+        case '>': out += QLatin1Char('>'); break;
+        case '<':
+            if (i + 1 < picture.size() && picture.at(i + 1) == QLatin1Char('>')) {
+                out += QLatin1Char('!');
+                ++i;
+            } else {
+                out += QLatin1Char('<');
+            }
+            break;
+        case '\\':
+            if (i + 1 < picture.size()) {
+                out += QLatin1Char('\\');
+                out += picture.at(++i);
+            }
+            break;
+        default:
+            if (qtSpecial.contains(c)) out += QLatin1Char('\\');
+            out += c;
         }
     }
     out += QLatin1Char(';');
@@ -217,7 +218,8 @@ void Edit::setTextSilently(const QString& t) {
     setText(t);
 }
 
-Memo::Memo(QWidget* parent, const QString& name, std::string cls) : QPlainTextEdit(parent), Control(this, std::move(cls)) {
+Memo::Memo(QWidget* parent, const QString& name, std::string cls)
+    : QPlainTextEdit(parent), Control(this, std::move(cls)) {
     declare(this, name);
     setTabChangesFocus(true);
     connect(this, &QPlainTextEdit::textChanged, this, [this] { fireChange(); });
@@ -236,7 +238,8 @@ int Memo::room() const {
 
 void Memo::keyPressEvent(QKeyEvent* e) {
     // A line break is a character of the text too.
-    const bool enter = (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && !(e->modifiers() & Qt::ControlModifier);
+    const bool enter =
+        (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && !(e->modifiers() & Qt::ControlModifier);
     const bool typed = enter || (!e->text().isEmpty() && e->text().at(0).isPrint() &&
                                  !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier)));
     if (typed && room() == 0) return;
@@ -400,7 +403,8 @@ void ComboBox::wheelEvent(QWheelEvent* e) {
 PageControl::PageControl(QWidget* parent, const QString& name, std::string cls)
     : QTabWidget(parent), Control(this, std::move(cls)) {
     declare(this, name);
-    connect(tabBar(), &QTabBar::tabBarClicked, this, [this](int) { QTimer::singleShot(0, this, [this] { fire(OnChange); }); });
+    connect(tabBar(), &QTabBar::tabBarClicked, this,
+            [this](int) { QTimer::singleShot(0, this, [this] { fire(OnChange); }); });
 }
 
 TabSheet* PageControl::activePage() const { return dynamic_cast<TabSheet*>(currentWidget()); }
@@ -431,7 +435,8 @@ void TabSheet::setTabVisible(bool on) {
 
 // ---------------------------------------------------------------- menus and timers
 
-PopupMenu::PopupMenu(QWidget* parent, const QString& name, std::string cls) : QMenu(parent), Control(this, std::move(cls)) {
+PopupMenu::PopupMenu(QWidget* parent, const QString& name, std::string cls)
+    : QMenu(parent), Control(this, std::move(cls)) {
     declare(this, name);
 }
 

@@ -43,8 +43,7 @@ public:
 
 class Label : public QLabel, public Control {
 public:
-    explicit Label(QWidget* parent, const QString& name = {}, const QString& caption = {},
-                   std::string cls = "TLabel");
+    explicit Label(QWidget* parent, const QString& name = {}, const QString& caption = {}, std::string cls = "TLabel");
 };
 
 class GroupBox : public QGroupBox, public Control {

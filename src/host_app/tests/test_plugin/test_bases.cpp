@@ -17,7 +17,8 @@
 namespace {
 
 void createTable(db::Connection& c) {
-    c.prepare("CREATE TABLE KORVA_FIN.TESTE_BASE5 (CODIGO NUMBER(10) PRIMARY KEY, NOME VARCHAR2(40), VALOR NUMBER(15,2))")
+    c.prepare(
+         "CREATE TABLE KORVA_FIN.TESTE_BASE5 (CODIGO NUMBER(10) PRIMARY KEY, NOME VARCHAR2(40), VALOR NUMBER(15,2))")
         ->step();
     for (const char* row : {"1, 'Banco Sul', 10.5", "2, 'São Paulo Câmbio', 20", "3, 'Norte Trading', 30"})
         c.prepare(std::string("INSERT INTO KORVA_FIN.TESTE_BASE5 (CODIGO, NOME, VALOR) VALUES (") + row + ")")->step();
@@ -68,8 +69,9 @@ public:
         ClientLayout->addWidget(E_Atual);
         Grid = DBGrid1;
 
-        MainTable.setSql("SELECT CODIGO, NOME, VALOR FROM KORVA_FIN.TESTE_BASE5\n/* Clausula WHERE */\n"
-                         "/* Clausula ORDER BY */\nORDER BY CODIGO\n");
+        MainTable.setSql(
+            "SELECT CODIGO, NOME, VALOR FROM KORVA_FIN.TESTE_BASE5\n/* Clausula WHERE */\n"
+            "/* Clausula ORDER BY */\nORDER BY CODIGO\n");
         UPD_MainTable.insertSql().setText(
             "INSERT INTO KORVA_FIN.TESTE_BASE5 (CODIGO, NOME, VALOR) VALUES (:CODIGO, :NOME, :VALOR)");
         UPD_MainTable.modifySql().setText(

@@ -42,7 +42,8 @@ struct TypedTable : testing::Test {
     }
     std::string stored(const std::string& column) {
         // printf keeps SQLite's own text of a number (the front end's || writes the pt-BR form).
-        return db.value("SELECT printf('%s:%s', typeof(" + column + "), coalesce(" + column + ", '')) FROM KORVA__TIPOS")
+        return db
+            .value("SELECT printf('%s:%s', typeof(" + column + "), coalesce(" + column + ", '')) FROM KORVA__TIPOS")
             .toString();
     }
 };
@@ -135,17 +136,19 @@ TEST(HostColumnTypes, TheContractTableRefusesWhatTheHostRefuses) {
     HostDatabase db({.demo = true});
     auto& c = db.connection();
     auto update = [&](const std::string& column, const Variant& v) {
-        auto st = c.prepare("UPDATE KORVA_FIN.CONTRATO_CAMBIO SET " + column +
-                            " = :V WHERE ID_CONTRATO_CAMBIO = (SELECT MIN(ID_CONTRATO_CAMBIO) FROM KORVA_FIN.CONTRATO_CAMBIO)");
+        auto st = c.prepare(
+            "UPDATE KORVA_FIN.CONTRATO_CAMBIO SET " + column +
+            " = :V WHERE ID_CONTRATO_CAMBIO = (SELECT MIN(ID_CONTRATO_CAMBIO) FROM KORVA_FIN.CONTRATO_CAMBIO)");
         st->bind("V", v);
         try {
             st->step();
         } catch (const db::DatabaseError& e) {
             return std::string(e.what());
         }
-        return db.value("SELECT " + column +
-                        " FROM KORVA_FIN__CONTRATO_CAMBIO WHERE ID_CONTRATO_CAMBIO = "
-                        "(SELECT MIN(ID_CONTRATO_CAMBIO) FROM KORVA_FIN__CONTRATO_CAMBIO)")
+        return db
+            .value("SELECT " + column +
+                   " FROM KORVA_FIN__CONTRATO_CAMBIO WHERE ID_CONTRATO_CAMBIO = "
+                   "(SELECT MIN(ID_CONTRATO_CAMBIO) FROM KORVA_FIN__CONTRATO_CAMBIO)")
             .toString();
     };
     EXPECT_EQ(update("OBSERVACAO", std::string(5000, 'a')),
@@ -192,10 +195,17 @@ TEST(HostColumnTypes, DeclaredTypesAsTheFrontEndReadsThem) {
         int precision, scale, length;
     };
     const Case cases[] = {
-        {"NUMBER(15,2)", K::Number, 15, 2, 0}, {"number(3)", K::Number, 3, 0, 0},   {"NUMBER", K::Number, 0, 0, 0},
-        {"NUMBER(15, 6)", K::Number, 15, 6, 0}, {"VARCHAR2(2000)", K::Text, 0, 0, 2000}, {"CHAR(1)", K::Text, 0, 0, 1},
-        {"VARCHAR2(10 CHAR)", K::Text, 0, 0, 10}, {"DATE", K::Other, 0, 0, 0},      {"CLOB", K::Other, 0, 0, 0},
-        {"INTEGER", K::Other, 0, 0, 0},         {"", K::Other, 0, 0, 0},
+        {"NUMBER(15,2)", K::Number, 15, 2, 0},
+        {"number(3)", K::Number, 3, 0, 0},
+        {"NUMBER", K::Number, 0, 0, 0},
+        {"NUMBER(15, 6)", K::Number, 15, 6, 0},
+        {"VARCHAR2(2000)", K::Text, 0, 0, 2000},
+        {"CHAR(1)", K::Text, 0, 0, 1},
+        {"VARCHAR2(10 CHAR)", K::Text, 0, 0, 10},
+        {"DATE", K::Other, 0, 0, 0},
+        {"CLOB", K::Other, 0, 0, 0},
+        {"INTEGER", K::Other, 0, 0, 0},
+        {"", K::Other, 0, 0, 0},
     };
     for (const Case& c : cases) {
         const auto t = hostType(c.declared);

@@ -40,32 +40,38 @@ TEST_F(DemoData, LoadsWithEveryReferenceInPlace) {
 
 TEST_F(DemoData, HoldsTheBanksTheScreensExpect) {
     for (int bank : {1, 33, 41, 237, 341, 399, 409, 422, 637, 745, 756})
-        EXPECT_EQ(count("SELECT count(*) FROM KORVA_FIN__BANCO WHERE CODIGO_BANCO = " + std::to_string(bank)), 1) << bank;
+        EXPECT_EQ(count("SELECT count(*) FROM KORVA_FIN__BANCO WHERE CODIGO_BANCO = " + std::to_string(bank)), 1)
+            << bank;
 }
 
 TEST_F(DemoData, DemoUserMayDoEverythingInEveryCompany) {
     db_->setUser("KORVA");
     for (const char* f : {"NO_INSERT", "NO_UPDATE", "NO_DELETE"})
         EXPECT_EQ(db_->value(std::string("SELECT KORVA__PKG_KORVA__GET_") + f + "()").toInt(), 0) << f;
-    EXPECT_EQ(count("SELECT count(*) FROM KORVA__EMPRESAS_PERMITIDAS"), count("SELECT count(*) FROM KORVA_FIS__EMPRESA"));
+    EXPECT_EQ(count("SELECT count(*) FROM KORVA__EMPRESAS_PERMITIDAS"),
+              count("SELECT count(*) FROM KORVA_FIS__EMPRESA"));
 }
 
 TEST_F(DemoData, ContractsOfEveryOperationFallInTheDefaultPeriodWithLinksLiquidationsAndExpenses) {
-    const std::string period = "DATA_CONTRATO BETWEEN " + std::to_string(today_ - 30) + " AND " + std::to_string(today_);
+    const std::string period =
+        "DATA_CONTRATO BETWEEN " + std::to_string(today_ - 30) + " AND " + std::to_string(today_);
     for (const char* op : {"P", "C", "E"}) {
         SCOPED_TRACE(op);
         const std::string of = std::string("C.OPERACAO = '") + op + "'";
         EXPECT_GE(count("SELECT count(*) FROM KORVA_FIN__CONTRATO_CAMBIO C WHERE " + of), 8);
         EXPECT_GE(count("SELECT count(*) FROM KORVA_FIN__CONTRATO_CAMBIO C WHERE " + of + " AND " + period), 2);
         EXPECT_GE(count("SELECT count(DISTINCT C.ID_CONTRATO_CAMBIO) FROM KORVA_FIN__CONTRATO_CAMBIO C JOIN "
-                        "KORVA_FIN__MOVIMENTO_CONTRATO_CAMBIO M USING (ID_CONTRATO_CAMBIO) WHERE " + of),
+                        "KORVA_FIN__MOVIMENTO_CONTRATO_CAMBIO M USING (ID_CONTRATO_CAMBIO) WHERE " +
+                        of),
                   3);
         EXPECT_GE(count("SELECT count(*) FROM KORVA_FIN__CONTRATO_CAMBIO C JOIN KORVA_FIN__MOVIMENTO_CONTRATO_CAMBIO M "
                         "USING (ID_CONTRATO_CAMBIO) JOIN KORVA_FIN__RECEBIMENTO_FATURA R USING "
-                        "(ID_MOVIMENTO_CONTRATO_CAMBIO) WHERE M.DATA_LIQUIDACAO IS NOT NULL AND " + of),
+                        "(ID_MOVIMENTO_CONTRATO_CAMBIO) WHERE M.DATA_LIQUIDACAO IS NOT NULL AND " +
+                        of),
                   1);
         EXPECT_GE(count("SELECT count(*) FROM KORVA_FIN__CONTRATO_CAMBIO C JOIN KORVA_FIN__CONTRATO_CAMBIO_MOVIMENTO D "
-                        "USING (ID_CONTRATO_CAMBIO) WHERE D.TIPO = 'D' AND " + of),
+                        "USING (ID_CONTRATO_CAMBIO) WHERE D.TIPO = 'D' AND " +
+                        of),
                   1);
     }
     EXPECT_GE(count("SELECT count(*) FROM KORVA_FIN__CONTRATO_CAMBIO WHERE OPERACAO = 'F'"), 1);
@@ -87,9 +93,11 @@ TEST_F(DemoData, ContractsUseAccountsAndLedgerAccountsTheDetailScreenFinds) {
                     "KORVA_FIS__FILIAL F WHERE F.CODIGO_EMPRESA = L.CODIGO_EMPRESA AND F.CODIGO_EMPRESA_FILIAL = "
                     "C.CODIGO_EMPRESA)"),
               0);
-    EXPECT_EQ(count("SELECT count(*) FROM KORVA_FIN__CONTRATO_CAMBIO C JOIN KORVA_FIS__CONTA_CONTABIL L USING "
-                    "(CODIGO_CONTA_CONTABIL) WHERE KORVA_FIS__PKG_CONTA_CONTABIL__POSSUI_FILHOS(L.CODIGO_CONTA_CONTABIL) <> 0"),
-              0);
+    EXPECT_EQ(
+        count(
+            "SELECT count(*) FROM KORVA_FIN__CONTRATO_CAMBIO C JOIN KORVA_FIS__CONTA_CONTABIL L USING "
+            "(CODIGO_CONTA_CONTABIL) WHERE KORVA_FIS__PKG_CONTA_CONTABIL__POSSUI_FILHOS(L.CODIGO_CONTA_CONTABIL) <> 0"),
+        0);
 }
 
 TEST_F(DemoData, LinksNeverExceedTheirContractOrInvoice) {
@@ -108,10 +116,13 @@ TEST_F(DemoData, CurrenciesHaveAValueOnEveryDayOfTheLastNinetyDaysAndOnEveryCont
     for (int currency : {2, 3}) {
         SCOPED_TRACE(currency);
         for (int back = 0; back <= 90; ++back)
-            EXPECT_GT(db_->value("SELECT KORVA_FIN__VALOR_INDICE(?, ?)", {currency, today_ - back}).toDouble(), 0) << back;
+            EXPECT_GT(db_->value("SELECT KORVA_FIN__VALOR_INDICE(?, ?)", {currency, today_ - back}).toDouble(), 0)
+                << back;
     }
-    EXPECT_EQ(count("SELECT count(*) FROM KORVA_FIN__CONTRATO_CAMBIO WHERE KORVA_FIN__VALOR_INDICE(MOEDA, DATA_CONTRATO) <= 0"),
-              0);
+    EXPECT_EQ(
+        count(
+            "SELECT count(*) FROM KORVA_FIN__CONTRATO_CAMBIO WHERE KORVA_FIN__VALOR_INDICE(MOEDA, DATA_CONTRATO) <= 0"),
+        0);
 }
 
 TEST(DemoDataLoad, SameDayGivesTheSameDatabase) {

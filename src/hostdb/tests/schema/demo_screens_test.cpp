@@ -51,10 +51,10 @@ protected:
         for (mainTable_.first(); !mainTable_.eof(); mainTable_.next()) {
             auto f = [&](const char* name) -> db::Field& { return mainTable_.fieldByName(name); };
             const std::int64_t id = f("ID_CONTRATO_CAMBIO").value().toInt64();
-            rows.push_back({id, f("CODIGO_EMPRESA").value().toInt64(), f("DESCRICAO_OPERACAO").asString(),
-                            value("SELECT OPERACAO FROM KORVA_FIN.CONTRATO_CAMBIO WHERE ID_CONTRATO_CAMBIO = ?", {id})
-                                .toString(),
-                            f("VALOR_APLICADO").asFloat(), f("VALOR_LIQUIDACAO").asFloat(), f("VALOR_DESPESA").asFloat()});
+            rows.push_back(
+                {id, f("CODIGO_EMPRESA").value().toInt64(), f("DESCRICAO_OPERACAO").asString(),
+                 value("SELECT OPERACAO FROM KORVA_FIN.CONTRATO_CAMBIO WHERE ID_CONTRATO_CAMBIO = ?", {id}).toString(),
+                 f("VALOR_APLICADO").asFloat(), f("VALOR_LIQUIDACAO").asFloat(), f("VALOR_DESPESA").asFloat()});
         }
         return rows;
     }
@@ -114,11 +114,13 @@ TEST_F(DemoScreens, QueryUserSeesOnlyTheHeadOfficeAndMayChangeNothing) {
 }
 
 TEST_F(DemoScreens, ContractNumberMaskForOneCompanyAndNoneForAnother) {
-    const std::string mask = "SELECT MASCARA_CONTRATO_CAMBIO FROM KORVA_VEN.PARAMETRO_EXPORTACAO WHERE CODIGO_EMPRESA = ?";
+    const std::string mask =
+        "SELECT MASCARA_CONTRATO_CAMBIO FROM KORVA_VEN.PARAMETRO_EXPORTACAO WHERE CODIGO_EMPRESA = ?";
     EXPECT_EQ(value(mask, {1}).toString(), "999.999.999");
     EXPECT_TRUE(value(mask, {2}).isNull());
     // Company 1's numbers fit its mask: nine digits.
-    EXPECT_EQ(count("SELECT 1 FROM KORVA_FIN.CONTRATO_CAMBIO WHERE CODIGO_EMPRESA = 1 AND LENGTH(NUMERO_CONTRATO) <> 9"), 0);
+    EXPECT_EQ(
+        count("SELECT 1 FROM KORVA_FIN.CONTRATO_CAMBIO WHERE CODIGO_EMPRESA = 1 AND LENGTH(NUMERO_CONTRATO) <> 9"), 0);
     EXPECT_EQ(value("SELECT plano_contas_unificado FROM KORVA.CONFIG_KORVA").toInt(), 1);
 }
 
@@ -148,10 +150,11 @@ TEST_F(DemoScreens, BankCurrencyAndHistoryLookupsFindTheContractsValues) {
 TEST_F(DemoScreens, AccountLookups) {
     for (int company : {1, 2, 3}) {
         SCOPED_TRACE(company);
-        EXPECT_GE(count("SELECT CC.NUMERO_CONTA, CC.NOME, AG.NOME FROM KORVA_FIN.CONTA_CORRENTE CC, KORVA_FIN.AGENCIA AG "
-                        "WHERE CC.SEQUENCIAL_AGENCIA = AG.SEQUENCIAL_AGENCIA AND CC.ATIVA = 'S' AND CC.CODIGO_EMPRESA = ?",
-                        {company}),
-                  3);
+        EXPECT_GE(
+            count("SELECT CC.NUMERO_CONTA, CC.NOME, AG.NOME FROM KORVA_FIN.CONTA_CORRENTE CC, KORVA_FIN.AGENCIA AG "
+                  "WHERE CC.SEQUENCIAL_AGENCIA = AG.SEQUENCIAL_AGENCIA AND CC.ATIVA = 'S' AND CC.CODIGO_EMPRESA = ?",
+                  {company}),
+            3);
     }
     const std::string exit =
         "SELECT CC.SEQUENCIAL_CONTA_CORRENTE, CC.NOME, I.CIFRA, CC.CODIGO_INDICE FROM KORVA_FIN.CONTA_CORRENTE CC "
@@ -200,7 +203,8 @@ TEST_F(DemoScreens, CostObjectProfileOfLedgerAccounts) {
         "SELECT E.CODIGO_EMPENHO, CT.POSSUI_CENTRO_CUSTO, "
         "(SELECT COUNT(*) FROM korva_fis.conta_contabil_objeto_custo X WHERE X.CODIGO_CONTA_CONTABIL = "
         "CT.CODIGO_CONTA_CONTABIL) POSSUI_OBJETO_CUSTO, CT.CODIGO_CONTA_CONTABIL "
-        "FROM KORVA_GER.EMPENHO E, KORVA_FIS.CONTA_CONTABIL CT WHERE E.CODIGO_EMPENHO = CT.CONTA AND E.CODIGO_EMPENHO = ? "
+        "FROM KORVA_GER.EMPENHO E, KORVA_FIS.CONTA_CONTABIL CT WHERE E.CODIGO_EMPENHO = CT.CONTA AND E.CODIGO_EMPENHO "
+        "= ? "
         "AND (CT.CODIGO_EMPRESA = ? OR CT.CODIGO_EMPRESA IN (SELECT F.CODIGO_EMPRESA FROM KORVA_FIS.FILIAL F "
         "WHERE F.CODIGO_EMPRESA_FILIAL = ?))";
     struct Case {
@@ -220,10 +224,11 @@ TEST_F(DemoScreens, CostObjectProfileOfLedgerAccounts) {
         }
     EXPECT_GE(count("SELECT Descricao, Codigo_Objeto_Custo FROM KORVA_GER.OBJETO_CUSTO WHERE ATIVO = 1"), 3);
     // Budget codes (no unified chart): the active cost objects linked to the code in the company.
-    EXPECT_EQ(count("SELECT O.Descricao, O.Codigo_Objeto_Custo FROM KORVA_GER.OBJETO_CUSTO O, KORVA_GER.EMPENHO_CONTA EC "
-                    "WHERE O.CODIGO_OBJETO_CUSTO = EC.CODIGO_OBJETO_CUSTO AND O.ATIVO = 1 AND EC.CODIGO_EMPENHO = 4101 "
-                    "AND EC.CODIGO_EMPRESA = 1"),
-              3);
+    EXPECT_EQ(
+        count("SELECT O.Descricao, O.Codigo_Objeto_Custo FROM KORVA_GER.OBJETO_CUSTO O, KORVA_GER.EMPENHO_CONTA EC "
+              "WHERE O.CODIGO_OBJETO_CUSTO = EC.CODIGO_OBJETO_CUSTO AND O.ATIVO = 1 AND EC.CODIGO_EMPENHO = 4101 "
+              "AND EC.CODIGO_EMPRESA = 1"),
+        3);
     // Every contract's cost object is allowed for its ledger account.
     EXPECT_EQ(count("SELECT 1 FROM KORVA_FIN.CONTRATO_CAMBIO C WHERE NOT EXISTS (SELECT 1 FROM "
                     "korva_fis.conta_contabil_objeto_custo X WHERE X.CODIGO_CONTA_CONTABIL = C.CODIGO_CONTA_CONTABIL "
@@ -236,7 +241,8 @@ TEST_F(DemoScreens, CostObjectProfileOfLedgerAccounts) {
 TEST_F(DemoScreens, FinancialProductInForceForEveryListedContract) {
     const std::string inForce =
         "SELECT P.TAXA OUTRAS_TAXAS, P.TAC, P.ID_PRODUTO_FINANCEIRO, "
-        "KORVA_FIN.VALOR_INDICE(PA.PRODUTO_FINANCEIRO_COD_INDICE, TRUNC(?)) / 100 VALOR_INDICE, P.TARIFA TARIFA_TITULO, "
+        "KORVA_FIN.VALOR_INDICE(PA.PRODUTO_FINANCEIRO_COD_INDICE, TRUNC(?)) / 100 VALOR_INDICE, P.TARIFA "
+        "TARIFA_TITULO, "
         "P.DESCRICAO, R.FORMULA_VALIDA, R.NOME_ROTINA FROM KORVA_FIN.PRODUTO_FINANCEIRO P "
         "JOIN KORVA_FIN.CONTA_CORRENTE CC ON CC.SEQUENCIAL_CONTA_CORRENTE = P.SEQUENCIAL_CONTA_CORRENTE "
         "LEFT JOIN KORVA_FIN.PARAMETROS PA ON PA.CODIGO_EMPRESA = CC.CODIGO_EMPRESA "
@@ -260,7 +266,7 @@ TEST_F(DemoScreens, FinancialProductInForceForEveryListedContract) {
         for (int i = 0; i < 6; ++i) p->bind(i, binds[i]);
         ASSERT_TRUE(p->step());
         EXPECT_EQ(p->value(2).toInt64(), c->value(4).toInt64());  // the product the contract holds
-        EXPECT_NEAR(p->value(3).toDouble(), 0.1365, 1e-9);         // the CDI of the day, over 100
+        EXPECT_NEAR(p->value(3).toDouble(), 0.1365, 1e-9);        // the CDI of the day, over 100
         EXPECT_FALSE(p->value(5).toString().empty());
         if (c->value(0).toString() != "P") {
             EXPECT_EQ(p->value(6).toString(), "S");
@@ -277,7 +283,8 @@ TEST_F(DemoScreens, ListQueryReadsNoTableWholePerContract) {
     hostdb::HostConnection& conn = host_->connection();
     const std::string sql = "EXPLAIN QUERY PLAN " + conn.rewrite(exchange_contracts::kContratoCambioSql);
     sqlite3_stmt* st = nullptr;
-    ASSERT_EQ(sqlite3_prepare_v2(conn.handle(), sql.c_str(), -1, &st, nullptr), SQLITE_OK) << sqlite3_errmsg(conn.handle());
+    ASSERT_EQ(sqlite3_prepare_v2(conn.handle(), sql.c_str(), -1, &st, nullptr), SQLITE_OK)
+        << sqlite3_errmsg(conn.handle());
     std::vector<std::string> scans, rowReads;
     std::string plan;
     while (sqlite3_step(st) == SQLITE_ROW) {
@@ -289,7 +296,8 @@ TEST_F(DemoScreens, ListQueryReadsNoTableWholePerContract) {
         if (detail.rfind("SCAN ", 0) == 0) scans.push_back(detail.substr(0, detail.find(" USING ")));
         // Links, expenses, invoices, orders, receipts (aliases of the list's statement).
         for (const char* sums : {"SEARCH M ", "SEARCH D ", "SEARCH IV ", "SEARCH OV ", "SEARCH RF ", "SEARCH RT "})
-            if (detail.rfind(sums, 0) == 0 && detail.find("COVERING INDEX") == std::string::npos) rowReads.push_back(detail);
+            if (detail.rfind(sums, 0) == 0 && detail.find("COVERING INDEX") == std::string::npos)
+                rowReads.push_back(detail);
     }
     sqlite3_finalize(st);
     EXPECT_EQ(scans, std::vector<std::string>{"SCAN C"}) << plan;

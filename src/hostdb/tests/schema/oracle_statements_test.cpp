@@ -20,8 +20,7 @@ protected:
     void run(const std::string& sql, std::initializer_list<std::pair<const char*, text::Variant>> binds = {}) {
         auto st = db_.connection().prepare(sql);
         for (const auto& [name, value] : binds) st->bind(name, value);
-        while (st->step()) {
-        }
+        while (st->step()) {}
     }
     HostDatabase db_;
 };
@@ -51,7 +50,9 @@ TEST_F(OracleStatements, CompanyOfTheSessionAndPermittedCompanies) {
     auto st = db_.connection().prepare("SELECT CODIGO_EMPRESA FROM KORVA.EMPRESAS_PERMITIDAS");
     while (st->step()) permitted.insert(st->value(0).toInt64());
     EXPECT_EQ(permitted, (std::set<std::int64_t>{1}));
-    EXPECT_EQ(db_.value("SELECT COUNT(*) FROM KORVA_FIS.EMPRESA WHERE KORVA.PERMISSAO_EMPRESA(CODIGO_EMPRESA) = 1").toInt(), 1);
+    EXPECT_EQ(
+        db_.value("SELECT COUNT(*) FROM KORVA_FIS.EMPRESA WHERE KORVA.PERMISSAO_EMPRESA(CODIGO_EMPRESA) = 1").toInt(),
+        1);
 }
 
 TEST_F(OracleStatements, ErrorTextOfARealFailure) {
@@ -67,15 +68,17 @@ TEST_F(OracleStatements, ErrorTextOfARealFailure) {
 }
 
 TEST_F(OracleStatements, DictionaryLookupOfAColumn) {
-    const char* sql = "SELECT /*PRG# 3496*/ 1 FROM ALL_TAB_COLUMNS WHERE OWNER = 'KORVA_FIN' "
-                      "AND TABLE_NAME = 'CONTRATO_CAMBIO' AND COLUMN_NAME = :COLUMN_NAME";
+    const char* sql =
+        "SELECT /*PRG# 3496*/ 1 FROM ALL_TAB_COLUMNS WHERE OWNER = 'KORVA_FIN' "
+        "AND TABLE_NAME = 'CONTRATO_CAMBIO' AND COLUMN_NAME = :COLUMN_NAME";
     EXPECT_EQ(db_.value(sql, {"VALOR_DESAGIO"}).toInt(), 1);
     EXPECT_TRUE(db_.value(sql, {"valor_desagio"}).isNull());  // names compare as stored, in upper case
 }
 
 TEST_F(OracleStatements, InconsistencyBlocks) {
-    db_.exec("INSERT INTO KORVA_FIS__INCONSISTENCIA_PENDENTE (CODIGO_EMPRESA, DATA, ESPECIE, DESCRICAO_ERRO) "
-             "VALUES (1, 46097, 'CTB', 'Conta sem histórico')");
+    db_.exec(
+        "INSERT INTO KORVA_FIS__INCONSISTENCIA_PENDENTE (CODIGO_EMPRESA, DATA, ESPECIE, DESCRICAO_ERRO) "
+        "VALUES (1, 46097, 'CTB', 'Conta sem histórico')");
     run("BEGIN  KORVA_FIS.PKG_INCONSISTENCIA_CONTABIL.grava_inconsistencia;END;");
     auto st = db_.connection().prepare(
         "select i.*, substr(i.descricao_erro, 1, 250) descricao from korva_fis.inconsistencia_contabilizacao i "

@@ -132,7 +132,8 @@ TEST(PkgErro, EngineMessagesBecomePortugueseTexts) {
          "Valor excede o tamanho permitido para o campo."},
         {"database is locked",
          "O registro está sendo usado por outra operação. Aguarde um instante e tente novamente."},
-        {"unable to open database file", "Falha na conexão com o banco de dados. Verifique a conexão e tente novamente."},
+        {"unable to open database file",
+         "Falha na conexão com o banco de dados. Verifique a conexão e tente novamente."},
         // Oracle's own codes, as a real host would send them.
         {"ORA-00001: unique constraint (KORVA_FIN.PK_BANCO) violated",
          "Registro já cadastrado: já existe um registro com o mesmo valor."},
@@ -227,9 +228,11 @@ TEST(PkgMovimentoContratoCambio, BalancesLeaveTheLinkBeingEditedOut) {
 TEST(PkgRecebimentoFatura, ReceiptInNationalCurrency) {
     HostDatabase db;
     contractsWithLinks(db);
-    db.exec(R"(INSERT INTO KORVA_FIN__RECEBIMENTO_FATURA (ID_RECEBIMENTO_FATURA, ID_MOVIMENTO_CONTRATO_CAMBIO, VALOR, TAXA_CAMBIO)
+    db.exec(
+        R"(INSERT INTO KORVA_FIN__RECEBIMENTO_FATURA (ID_RECEBIMENTO_FATURA, ID_MOVIMENTO_CONTRATO_CAMBIO, VALOR, TAXA_CAMBIO)
                VALUES (1, 1, 1000.50, 5.1234), (2, 2, 200, NULL))");
-    EXPECT_DOUBLE_EQ(db.value("SELECT KORVA_FIN__PKG_RECEBIMENTO_FATURA__VALOR_RECEBIMENTO_MOEDA(1)").toDouble(), 5125.96);
+    EXPECT_DOUBLE_EQ(db.value("SELECT KORVA_FIN__PKG_RECEBIMENTO_FATURA__VALOR_RECEBIMENTO_MOEDA(1)").toDouble(),
+                     5125.96);
     EXPECT_DOUBLE_EQ(db.value("SELECT KORVA_FIN__PKG_RECEBIMENTO_FATURA__VALOR_RECEBIMENTO_MOEDA(2)").toDouble(), 200);
     EXPECT_TRUE(db.value("SELECT KORVA_FIN__PKG_RECEBIMENTO_FATURA__VALOR_RECEBIMENTO_MOEDA(9)").isNull());
 }
@@ -247,22 +250,17 @@ TEST(ValorIndice, ValueOfTheDayWhateverTheTime) {
         text::Variant index, when, value;
     };
     const Case cases[] = {
-        {2, day, 5.1234},
-        {2, day + 0.75, 5.1234},  // a date with a time of day (SYSDATE)
-        {"2", day, 5.1234},       // the code bound as text
-        {2, day + 1, 0.0},        // no value on that day: 0, no earlier day taken
-        {3, day, 0.0},
-        {3, day - 1, 6.2},
-        {1, day, 1.0},   // the national currency is worth 1 on any day
-        {9, day, 0.0},   // unknown index
-        {2, {}, {}},     // no date: no value
+        {2, day, 5.1234},   {2, day + 0.75, 5.1234},                 // a date with a time of day (SYSDATE)
+        {"2", day, 5.1234},                                          // the code bound as text
+        {2, day + 1, 0.0},                                           // no value on that day: 0, no earlier day taken
+        {3, day, 0.0},      {3, day - 1, 6.2},       {1, day, 1.0},  // the national currency is worth 1 on any day
+        {9, day, 0.0},                                               // unknown index
+        {2, {}, {}},                                                 // no date: no value
     };
     for (const auto& c : cases) {
         auto v = db.value("SELECT KORVA_FIN__VALOR_INDICE(:INDICE, :DATA)", {c.index, c.when});
-        if (c.value.isNull())
-            EXPECT_TRUE(v.isNull());
-        else
-            EXPECT_DOUBLE_EQ(v.toDouble(), c.value.toDouble()) << c.index.toString() << " " << c.when.toString();
+        if (c.value.isNull()) EXPECT_TRUE(v.isNull());
+        else EXPECT_DOUBLE_EQ(v.toDouble(), c.value.toDouble()) << c.index.toString() << " " << c.when.toString();
     }
 }
 
@@ -288,18 +286,39 @@ TEST(PkgTituloPagar, UpdatedValueOnADay) {
     const TitleCase cases[] = {
         {.name = "not yet due", .dueOffset = 10, .expected = 1000},
         {.name = "late: fine and daily interest", .dueOffset = -5, .multa = 20, .mora = 2, .expected = 1030},
-        {.name = "due Saturday, seen on Monday: moves to Monday", .dueOffset = -2, .multa = 20, .mora = 2, .expected = 1000},
-        {.name = "due Saturday, seen on Tuesday", .dueOffset = -2, .multa = 20, .mora = 2, .todayOffset = 1,
+        {.name = "due Saturday, seen on Monday: moves to Monday",
+         .dueOffset = -2,
+         .multa = 20,
+         .mora = 2,
+         .expected = 1000},
+        {.name = "due Saturday, seen on Tuesday",
+         .dueOffset = -2,
+         .multa = 20,
+         .mora = 2,
+         .todayOffset = 1,
          .expected = 1026},
         {.name = "discount until its date", .dueOffset = 10, .desconto = 50, .descontoOffset = 0, .expected = 950},
         {.name = "discount date passed", .dueOffset = 10, .desconto = 50, .descontoOffset = -1, .expected = 1000},
-        {.name = "percent discount", .dueOffset = 10, .desconto = 10, .tipoDesconto = "P", .descontoOffset = 3,
+        {.name = "percent discount",
+         .dueOffset = 10,
+         .desconto = 10,
+         .tipoDesconto = "P",
+         .descontoOffset = 3,
          .expected = 900},
         {.name = "daily discount before the due date", .dueOffset = 10, .descontoDiario = 1.5, .expected = 985},
-        {.name = "both discounts", .dueOffset = 10, .desconto = 50, .descontoDiario = 1.5, .descontoOffset = 0,
+        {.name = "both discounts",
+         .dueOffset = 10,
+         .desconto = 50,
+         .descontoDiario = 1.5,
+         .descontoOffset = 0,
          .expected = 935},
-        {.name = "abatement keeps one discount", .dueOffset = 10, .desconto = 50, .descontoDiario = 1.5,
-         .abatimento = 100, .descontoOffset = 0, .expected = 850},
+        {.name = "abatement keeps one discount",
+         .dueOffset = 10,
+         .desconto = 50,
+         .descontoDiario = 1.5,
+         .abatimento = 100,
+         .descontoOffset = 0,
+         .expected = 850},
         {.name = "boleto fee", .dueOffset = 10, .taxaBoleto = 3.5, .expected = 1003.5},
         {.name = "written off", .dueOffset = -5, .multa = 20, .writtenOff = true, .expected = 0},
     };
@@ -336,12 +355,20 @@ TEST(PkgTituloPagar, OpenPaidAndLiquidatedAmounts) {
         INSERT INTO KORVA_FIN__ESPECIE_TITULO (SEQUENCIAL_ESPECIE_TITULO, CODIGO_ESPECIE) VALUES (2, 'TIT');
     )");
     db.insert("KORVA_FIN.MOVIMENTO_INDICE", {{"CODIGO_INDICE", 2}, {"DATA", text::DateTime{kMonday}}, {"VALOR", 5.0}});
-    db.insert("KORVA_FIN.TITULO_PAGAR", {{"SEQUENCIAL_TITULO_PAGAR", 1}, {"VALOR", 1000.0}, {"ABATIMENTO", 100.0},
-                                         {"VALOR_PAGO", 400.0}, {"CODIGO_INDICE", 1}, {"CODIGO_FORNECEDOR", 1},
+    db.insert("KORVA_FIN.TITULO_PAGAR", {{"SEQUENCIAL_TITULO_PAGAR", 1},
+                                         {"VALOR", 1000.0},
+                                         {"ABATIMENTO", 100.0},
+                                         {"VALOR_PAGO", 400.0},
+                                         {"CODIGO_INDICE", 1},
+                                         {"CODIGO_FORNECEDOR", 1},
                                          {"SEQUENCIAL_ESPECIE_TITULO", 2}});
-    db.insert("KORVA_FIN.TITULO_PAGAR", {{"SEQUENCIAL_TITULO_PAGAR", 2}, {"VALOR", 300.0}, {"VALOR_PAGO", 100.0},
-                                         {"CODIGO_INDICE", 2}, {"RAZAO_SOCIAL_FAVORECIDO", "Despachante Santos"},
-                                         {"CODIGO_FORNECEDOR", 1}, {"DATA_BAIXA", text::DateTime{kMonday + 3}}});
+    db.insert("KORVA_FIN.TITULO_PAGAR", {{"SEQUENCIAL_TITULO_PAGAR", 2},
+                                         {"VALOR", 300.0},
+                                         {"VALOR_PAGO", 100.0},
+                                         {"CODIGO_INDICE", 2},
+                                         {"RAZAO_SOCIAL_FAVORECIDO", "Despachante Santos"},
+                                         {"CODIGO_FORNECEDOR", 1},
+                                         {"DATA_BAIXA", text::DateTime{kMonday + 3}}});
     db.setClock(text::DateTime{kMonday + 0.5});
     const std::string pkg = "KORVA_FIN__PKG_TITULO_PAGAR__";
     struct Case {
@@ -369,9 +396,11 @@ TEST(PkgTituloPagar, OpenPaidAndLiquidatedAmounts) {
 
 TEST(PkgTituloPagar, ShortDueDateReleasedForOneUser) {
     HostDatabase db;
-    db.insert("KORVA_FIN.LIBERACAO_VENCIMENTO_PAGAR",
-              {{"CODIGO_EMPRESA", 1}, {"CODIGO_FORNECEDOR", 10}, {"NUMERO_TITULO", "NF-77"}, {"USUARIO_LIBERADO", "ANA"},
-               {"DATA_VENCIMENTO", text::DateTime{kMonday}}});
+    db.insert("KORVA_FIN.LIBERACAO_VENCIMENTO_PAGAR", {{"CODIGO_EMPRESA", 1},
+                                                       {"CODIGO_FORNECEDOR", 10},
+                                                       {"NUMERO_TITULO", "NF-77"},
+                                                       {"USUARIO_LIBERADO", "ANA"},
+                                                       {"DATA_VENCIMENTO", text::DateTime{kMonday}}});
     struct Case {
         const char* user;
         const char* number;

@@ -40,12 +40,14 @@ TEST(Schema, BuildsWithForeignKeysOnAndEveryReferenceNamesAKey) {
     for (const auto& fk : fks) {
         const std::string child = fk[0].toString(), parent = fk[1].toString(), column = fk[2].toString();
         SCOPED_TRACE(child + " -> " + parent + "." + column);
-        auto key = rows(db.connection(),
-                        "SELECT 1 FROM pragma_table_info('" + parent + "') WHERE NAME = '" + column +
-                            "' AND PK > 0 AND (SELECT count(*) FROM pragma_table_info('" + parent + "') WHERE PK > 0) = 1 "
-                            "UNION SELECT 1 FROM pragma_index_list('" + parent + "') L, pragma_index_info(L.NAME) I "
-                            "WHERE L.\"unique\" = 1 AND I.NAME = '" + column +
-                            "' AND (SELECT count(*) FROM pragma_index_info(L.NAME)) = 1");
+        auto key = rows(db.connection(), "SELECT 1 FROM pragma_table_info('" + parent + "') WHERE NAME = '" + column +
+                                             "' AND PK > 0 AND (SELECT count(*) FROM pragma_table_info('" + parent +
+                                             "') WHERE PK > 0) = 1 "
+                                             "UNION SELECT 1 FROM pragma_index_list('" +
+                                             parent +
+                                             "') L, pragma_index_info(L.NAME) I "
+                                             "WHERE L.\"unique\" = 1 AND I.NAME = '" +
+                                             column + "' AND (SELECT count(*) FROM pragma_index_info(L.NAME)) = 1");
         EXPECT_FALSE(key.empty());
     }
 }
@@ -58,8 +60,8 @@ TEST(Schema, EveryColumnHasAnOracleTypeTheFrontEndCanClassify) {
                         "WHERE M.TYPE = 'table' AND substr(M.NAME, 1, 7) <> 'sqlite_'");
     ASSERT_GT(columns.size(), 300u);
     for (const auto& c : columns)
-        EXPECT_TRUE(std::regex_match(c[2].toString(), oracle)) << c[0].toString() << "." << c[1].toString() << " "
-                                                               << c[2].toString();
+        EXPECT_TRUE(std::regex_match(c[2].toString(), oracle))
+            << c[0].toString() << "." << c[1].toString() << " " << c[2].toString();
 }
 
 TEST(Schema, DictionaryAnswersForStoredTables) {
@@ -82,12 +84,11 @@ TEST(Schema, DictionaryAnswersForStoredTables) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.owner) + "." + c.table + "." + c.column);
-        auto type = db.value("SELECT DATA_TYPE FROM ALL_TAB_COLUMNS WHERE OWNER = ? AND TABLE_NAME = ? AND COLUMN_NAME = ?",
-                             {c.owner, c.table, c.column});
-        if (c.type)
-            EXPECT_EQ(type.toString(), c.type);
-        else
-            EXPECT_TRUE(type.isNull());
+        auto type =
+            db.value("SELECT DATA_TYPE FROM ALL_TAB_COLUMNS WHERE OWNER = ? AND TABLE_NAME = ? AND COLUMN_NAME = ?",
+                     {c.owner, c.table, c.column});
+        if (c.type) EXPECT_EQ(type.toString(), c.type);
+        else EXPECT_TRUE(type.isNull());
     }
 }
 
@@ -149,7 +150,8 @@ TEST(Schema, ListQueryReadsLinksThroughIndexes) {
     };
     for (const char* sql : lookups) {
         std::string plan;
-        for (const auto& r : rows(db.connection(), std::string("EXPLAIN QUERY PLAN ") + sql)) plan += r[3].toString() + "\n";
+        for (const auto& r : rows(db.connection(), std::string("EXPLAIN QUERY PLAN ") + sql))
+            plan += r[3].toString() + "\n";
         EXPECT_NE(plan.find("USING"), std::string::npos) << sql << "\n" << plan;
         EXPECT_EQ(plan.find("SCAN"), std::string::npos) << sql << "\n" << plan;
     }
@@ -157,7 +159,8 @@ TEST(Schema, ListQueryReadsLinksThroughIndexes) {
 
 class TempFile {
 public:
-    TempFile() : path_(std::filesystem::temp_directory_path() / ("korva_schema_" + std::to_string(::getpid()) + ".db")) {
+    TempFile()
+        : path_(std::filesystem::temp_directory_path() / ("korva_schema_" + std::to_string(::getpid()) + ".db")) {
         remove();
     }
     ~TempFile() { remove(); }

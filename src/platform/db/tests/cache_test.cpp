@@ -342,8 +342,7 @@ TEST_F(NestedTransactionTest, AFailureInsideTheInnerGuardRollsEverythingBackOnce
             TransactionGuard inner(database);
             deleteId(2);
             throw DatabaseError("ORA-20001: recusado");
-        } catch (const DatabaseError&) {
-        }
+        } catch (const DatabaseError&) {}
         ASSERT_TRUE(database.inTransaction());
         deleteId(1);
     }
@@ -405,8 +404,10 @@ struct RefreshTest : CacheTest {
     void logWrites() {
         host->executeNative(
             "CREATE TABLE ESCRITAS (SEQ INTEGER PRIMARY KEY AUTOINCREMENT, TXT VARCHAR2(20));"
-            "CREATE TRIGGER LOG_U AFTER UPDATE ON CONTRATO BEGIN INSERT INTO ESCRITAS (TXT) VALUES (NEW.ID || ':U'); END;"
-            "CREATE TRIGGER LOG_I AFTER INSERT ON CONTRATO BEGIN INSERT INTO ESCRITAS (TXT) VALUES (NEW.ID || ':I'); END;");
+            "CREATE TRIGGER LOG_U AFTER UPDATE ON CONTRATO BEGIN INSERT INTO ESCRITAS (TXT) VALUES (NEW.ID || ':U'); "
+            "END;"
+            "CREATE TRIGGER LOG_I AFTER INSERT ON CONTRATO BEGIN INSERT INTO ESCRITAS (TXT) VALUES (NEW.ID || ':I'); "
+            "END;");
     }
     std::vector<std::string> writes() {
         std::vector<std::string> out;
@@ -430,8 +431,9 @@ TEST_F(RefreshTest, TakesTheStoredValuesAndLeavesOnlyThatRowsEditOutOfTheCache) 
     editRow(3, "C-editado", 333);
     insertRow(4, "D-4", 400);
     // Someone else changes rows 1 and 2 meanwhile.
-    host->executeNative("UPDATE CONTRATO SET NUMERO = 'A-banco', VALOR = 111, OBS = NULL WHERE ID = 1;"
-                        "UPDATE CONTRATO SET NUMERO = 'B-banco', VALOR = 999 WHERE ID = 2;");
+    host->executeNative(
+        "UPDATE CONTRATO SET NUMERO = 'A-banco', VALOR = 111, OBS = NULL WHERE ID = 1;"
+        "UPDATE CONTRATO SET NUMERO = 'B-banco', VALOR = 999 WHERE ID = 2;");
     logWrites();
 
     ASSERT_TRUE(q.locate("ID", 1));
@@ -468,10 +470,24 @@ TEST_F(RefreshTest, RefusesWithoutAStoredCurrentRowAndLeavesTheRowAsItWas) {
         std::vector<std::pair<std::string, text::Variant>> values;
     };
     const std::vector<Case> cases{
-        {"edit", [](Query& d) { d.edit(); d.fieldByName("NUMERO").setAsString("digitado"); }, {{"NUMERO", "X"}}},
-        {"insert", [](Query& d) { d.append(); d.fieldByName("NUMERO").setAsString("digitado"); }, {{"NUMERO", "X"}}},
+        {"edit",
+         [](Query& d) {
+             d.edit();
+             d.fieldByName("NUMERO").setAsString("digitado");
+         },
+         {{"NUMERO", "X"}}},
+        {"insert",
+         [](Query& d) {
+             d.append();
+             d.fieldByName("NUMERO").setAsString("digitado");
+         },
+         {{"NUMERO", "X"}}},
         {"unknown field", [](Query&) {}, {{"NUMERO", "X"}, {"NAO_EXISTE", 1}}},
-        {"empty", [](Query& d) { while (!d.isEmpty()) d.deleteRecord(); }, {{"NUMERO", "X"}}},
+        {"empty",
+         [](Query& d) {
+             while (!d.isEmpty()) d.deleteRecord();
+         },
+         {{"NUMERO", "X"}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -111,11 +111,18 @@ TEST(FieldPrecision, ANumberFitsOnceRoundedToTheScale) {
         bool fits;
     };
     const Case cases[] = {
-        {"VALOR", 9999999999999.99, true}, {"VALOR", -9999999999999.99, true}, {"VALOR", 1e13, false},
-        {"VALOR", -1e13, false},           {"VALOR", 1e308, false},            {"VALOR", 0.001, true},
-        {"QTDE", 999.4, true},             {"QTDE", 999.5, false},             {"QTDE", -999.5, false},
+        {"VALOR", 9999999999999.99, true},
+        {"VALOR", -9999999999999.99, true},
+        {"VALOR", 1e13, false},
+        {"VALOR", -1e13, false},
+        {"VALOR", 1e308, false},
+        {"VALOR", 0.001, true},
+        {"QTDE", 999.4, true},
+        {"QTDE", 999.5, false},
+        {"QTDE", -999.5, false},
     };
-    for (const Case& c : cases) EXPECT_EQ(t.fieldByName(c.field).fitsPrecision(c.value), c.fits) << c.field << " " << c.value;
+    for (const Case& c : cases)
+        EXPECT_EQ(t.fieldByName(c.field).fitsPrecision(c.value), c.fits) << c.field << " " << c.value;
 }
 
 TEST_F(DatasetTest, NoOpRulesOfTheStates) {
@@ -161,22 +168,53 @@ struct EventCase {
 
 TEST_F(DatasetTest, EventOrder) {
     std::vector<EventCase> cases = {
-        {"insert", [](Query& d) { d.insert(); },
-         {"beforeInsert", "newRecord", "afterInsert", "afterScroll"}},
-        {"append then post", [](Query& d) { d.append(); d.fieldByName("ID").setAsInteger(9); d.post(); },
+        {"insert", [](Query& d) { d.insert(); }, {"beforeInsert", "newRecord", "afterInsert", "afterScroll"}},
+        {"append then post",
+         [](Query& d) {
+             d.append();
+             d.fieldByName("ID").setAsInteger(9);
+             d.post();
+         },
          {"beforeInsert", "newRecord", "afterInsert", "afterScroll", "beforePost", "afterPost"}},
-        {"edit then post", [](Query& d) { d.edit(); d.fieldByName("NUMERO").setAsString("X"); d.post(); },
+        {"edit then post",
+         [](Query& d) {
+             d.edit();
+             d.fieldByName("NUMERO").setAsString("X");
+             d.post();
+         },
          {"beforeEdit", "afterEdit", "beforePost", "afterPost"}},
-        {"edit then cancel", [](Query& d) { d.edit(); d.cancel(); },
+        {"edit then cancel",
+         [](Query& d) {
+             d.edit();
+             d.cancel();
+         },
          {"beforeEdit", "afterEdit", "beforeCancel", "afterCancel"}},
-        {"insert then cancel", [](Query& d) { d.insert(); d.cancel(); },
+        {"insert then cancel",
+         [](Query& d) {
+             d.insert();
+             d.cancel();
+         },
          {"beforeInsert", "newRecord", "afterInsert", "afterScroll", "beforeCancel", "afterCancel", "afterScroll"}},
         {"delete", [](Query& d) { d.deleteRecord(); }, {"beforeDelete", "afterDelete", "afterScroll"}},
-        {"moving while editing posts a change", [](Query& d) { d.edit(); d.fieldByName("NUMERO").setAsString("Y"); d.next(); },
+        {"moving while editing posts a change",
+         [](Query& d) {
+             d.edit();
+             d.fieldByName("NUMERO").setAsString("Y");
+             d.next();
+         },
          {"beforeEdit", "afterEdit", "beforePost", "afterPost", "afterScroll"}},
-        {"moving while editing cancels no change", [](Query& d) { d.edit(); d.next(); },
+        {"moving while editing cancels no change",
+         [](Query& d) {
+             d.edit();
+             d.next();
+         },
          {"beforeEdit", "afterEdit", "beforeCancel", "afterCancel", "afterScroll"}},
-        {"reopen", [](Query& d) { d.close(); d.open(); }, {"beforeOpen", "afterOpen", "afterScroll"}},
+        {"reopen",
+         [](Query& d) {
+             d.close();
+             d.open();
+         },
+         {"beforeOpen", "afterOpen", "afterScroll"}},
     };
     for (auto& c : cases) {
         q.close();
@@ -345,11 +383,11 @@ TEST_F(DatasetTest, SetCurrentRowLandsOnTheRowNamedAfterInsertsDeletesAndPending
 
     struct Case {
         const char* what;
-        int from;        // current row before the pending change
-        bool typed;      // something was typed: the change is posted, else given up
-        int target;      // row named, counted while the new row is still in the buffer
-        int landsOn;     // id of the row it must land on
-        int landsAt;     // and where that row is afterwards
+        int from;     // current row before the pending change
+        bool typed;   // something was typed: the change is posted, else given up
+        int target;   // row named, counted while the new row is still in the buffer
+        int landsOn;  // id of the row it must land on
+        int landsAt;  // and where that row is afterwards
     };
     const Case cases[] = {
         {"new row given up above the target", 0, false, 3, 3, 2},
@@ -452,8 +490,8 @@ TEST_F(DatasetTest, SqlChangesKeepParameterValuesByName) {
 TEST_F(DatasetTest, ChangesReachTheViews) {
     std::vector<std::string> seen;
     int id = q.addListener([&](const DatasetChange& c) {
-        static const char* names[] = {"Opened",  "Closed",         "Reset",        "RowInserted",
-                                      "RowRemoved", "RowChanged",   "CurrentChanged", "StateChanged",
+        static const char* names[] = {"Opened",       "Closed",       "Reset",          "RowInserted",
+                                      "RowRemoved",   "RowChanged",   "CurrentChanged", "StateChanged",
                                       "FieldChanged", "UpdateRecord", "Destroyed"};
         seen.push_back(std::string(names[c.kind]) + (c.row >= 0 ? std::to_string(c.row) : ""));
     });

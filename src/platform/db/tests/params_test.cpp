@@ -27,23 +27,21 @@ TEST_P(ParseSqlTest, FindsParametersOutsideCommentsAndLiterals) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ParseSqlTest,
-    testing::Values(
-        ParseCase{"SELECT * FROM T WHERE A = :A AND B = :b", {"A", "b"}, nullptr},
-        ParseCase{"WHERE A = :A OR A2 = :a", {"A"}, nullptr},  // one parameter per name
-        ParseCase{"WHERE X = :1", {"1"}, nullptr},
-        ParseCase{"WHERE X = ':NAO' AND Y = :SIM", {"SIM"}, nullptr},
-        ParseCase{"WHERE X = 'it''s :NAO' AND Y = :SIM", {"SIM"}, nullptr},
-        ParseCase{"SELECT \":NAO\" FROM T", {}, nullptr},
-        ParseCase{"SELECT 1 -- :NAO\nFROM T WHERE A = :SIM", {"SIM"}, nullptr},
-        ParseCase{"/* :NAO */ SELECT :SIM FROM DUAL", {"SIM"}, nullptr},
-        // an inactive block: the doubled colons stay inside its comment
-        ParseCase{"WHERE 1=1 /*CRITERIO-A(R) AND X = ::X CRITERIO-A(R)*/", {}, nullptr},
-        // outside comments "::" is a literal colon
-        ParseCase{"SELECT 'a' || '::' || X::Y FROM T", {}, "SELECT 'a' || '::' || X:Y FROM T"},
-        ParseCase{"BEGIN X := :VALOR; END;", {"VALOR"}, nullptr},
-        ParseCase{"WHERE D = :DATA_BAIXA) AND N=:NÚMERO", {"DATA_BAIXA", "NÚMERO"}, nullptr},
-        ParseCase{"WHERE A = : B", {}, nullptr},
-        ParseCase{"SELECT 'unterminated :X", {}, nullptr}));
+    testing::Values(ParseCase{"SELECT * FROM T WHERE A = :A AND B = :b", {"A", "b"}, nullptr},
+                    ParseCase{"WHERE A = :A OR A2 = :a", {"A"}, nullptr},  // one parameter per name
+                    ParseCase{"WHERE X = :1", {"1"}, nullptr},
+                    ParseCase{"WHERE X = ':NAO' AND Y = :SIM", {"SIM"}, nullptr},
+                    ParseCase{"WHERE X = 'it''s :NAO' AND Y = :SIM", {"SIM"}, nullptr},
+                    ParseCase{"SELECT \":NAO\" FROM T", {}, nullptr},
+                    ParseCase{"SELECT 1 -- :NAO\nFROM T WHERE A = :SIM", {"SIM"}, nullptr},
+                    ParseCase{"/* :NAO */ SELECT :SIM FROM DUAL", {"SIM"}, nullptr},
+                    // an inactive block: the doubled colons stay inside its comment
+                    ParseCase{"WHERE 1=1 /*CRITERIO-A(R) AND X = ::X CRITERIO-A(R)*/", {}, nullptr},
+                    // outside comments "::" is a literal colon
+                    ParseCase{"SELECT 'a' || '::' || X::Y FROM T", {}, "SELECT 'a' || '::' || X:Y FROM T"},
+                    ParseCase{"BEGIN X := :VALOR; END;", {"VALOR"}, nullptr},
+                    ParseCase{"WHERE D = :DATA_BAIXA) AND N=:NÚMERO", {"DATA_BAIXA", "NÚMERO"}, nullptr},
+                    ParseCase{"WHERE A = : B", {}, nullptr}, ParseCase{"SELECT 'unterminated :X", {}, nullptr}));
 
 TEST(BlankSql, CommentsOnlyIsBlank) {
     for (const char* s : {"", "  \n", "/* inserido para permitir alterar */", "-- PRG# 1\n", "/*a*/ -- b\n ;"})

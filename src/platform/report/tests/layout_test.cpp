@@ -80,8 +80,7 @@ TEST_F(Layout, FillsPagesBetweenHeaderAndFooter) {
 
     const std::vector<std::string> third = textsOf(doc, 2);
     EXPECT_EQ(third, (std::vector<std::string>{"Cabeçalho@24", "Coluna@54", "linha 26@74", "linha 27@94",
-                                               "linha 28@114", "linha 29@134", "Fim@154", "Página:@354",
-                                               "3@354"}));
+                                               "linha 28@114", "linha 29@134", "Fim@154", "Página:@354", "3@354"}));
 }
 
 TEST_F(Layout, SummaryThatDoesNotFitGoesToANewPage) {
@@ -96,8 +95,7 @@ TEST_F(Layout, EmptyDataPrintsTheFrameOnlyWhenAsked) {
     Report r = smallReport();
     const Document doc = layout(r, names(0));
     ASSERT_EQ(doc.pageCount(), 1);
-    EXPECT_EQ(plain(doc, 0),
-              (std::vector<std::string>{"Cabeçalho", "Título", "Coluna", "Fim", "Página:", "1"}));
+    EXPECT_EQ(plain(doc, 0), (std::vector<std::string>{"Cabeçalho", "Título", "Coluna", "Fim", "Página:", "1"}));
     r.printIfEmpty = false;
     EXPECT_EQ(layout(r, names(0)).pageCount(), 0);
 }
@@ -120,10 +118,10 @@ TEST_F(Layout, GroupsPrintHeadersAndFootersAroundTheirRows) {
     data.addRow({"b1", "B"});
     const Document doc = layout(r, data);
     ASSERT_EQ(doc.pageCount(), 2);
-    EXPECT_EQ(plain(doc, 0), (std::vector<std::string>{"Cabeçalho", "Coluna", "A", "a1", "a2", "Total", "a2",
-                                                       "Página:", "1"}));
-    EXPECT_EQ(plain(doc, 1), (std::vector<std::string>{"Cabeçalho", "Coluna", "B", "b1", "Total", "b1", "Fim",
-                                                       "Página:", "2"}));
+    EXPECT_EQ(plain(doc, 0),
+              (std::vector<std::string>{"Cabeçalho", "Coluna", "A", "a1", "a2", "Total", "a2", "Página:", "1"}));
+    EXPECT_EQ(plain(doc, 1),
+              (std::vector<std::string>{"Cabeçalho", "Coluna", "B", "b1", "Total", "b1", "Fim", "Página:", "2"}));
 }
 
 TEST_F(Layout, NestedGroupsCloseInnerBeforeOuter) {
@@ -146,9 +144,8 @@ TEST_F(Layout, NestedGroupsCloseInnerBeforeOuter) {
     data.addRow({2, 2, "r3"});  // the outer value changes: both groups break, though B stays 2
     const Document doc = layout(r, data);
     ASSERT_EQ(doc.pageCount(), 1);
-    EXPECT_EQ(plain(doc, 0),
-              (std::vector<std::string>{"<A", "1", "<B", "1", "r1", ">B", "<B", "2", "r2", ">B", ">A", "<A", "2",
-                                        "<B", "2", "r3", ">B", ">A"}));
+    EXPECT_EQ(plain(doc, 0), (std::vector<std::string>{"<A", "1", "<B", "1", "r1", ">B", "<B", "2", "r2", ">B", ">A",
+                                                       "<A", "2", "<B", "2", "r3", ">B", ">A"}));
 }
 
 TEST_F(Layout, StretchingTextGrowsItsBand) {

@@ -49,7 +49,10 @@ inline Report listing(const std::vector<ListingColumn>& columns, const QString& 
     r.detail.height = 17;
 
     r.pageFooter.height = 26;
-    const struct { const char* name; Element e; } footer[] = {
+    const struct {
+        const char* name;
+        Element e;
+    } footer[] = {
         {"QRLabel5", Element::label(QRectF(0, 6, 60, 17), "Emissão:")},
         {"QRSysData1", Element::systemValue(QRectF(64, 6, 150, 17), SystemValue::PrintDateTime)},
         {"QRLabel6", Element::label(QRectF(330, 6, 50, 17), "Página:")},

@@ -53,19 +53,49 @@ TEST(ListingLayout, PlacesSwitchesAndDropsColumns) {
     } cases[] = {
         {"fits portrait", ListingSource::DataGrid5, {100, 200, 300}, {}, false, {{0, 0}, {1, 100}, {2, 300}}, {}},
         {"fills portrait exactly", ListingSource::DataGrid5, {690, 28}, {}, false, {{0, 0}, {1, 690}}, {}},
-        {"one switch to landscape", ListingSource::DataGrid5, {300, 300, 200}, {}, true,
-         {{0, 0}, {1, 300}, {2, 600}}, {}},
-        {"dropped column, later narrower one placed", ListingSource::DataGrid5, {400, 400, 300, 200, 60}, {}, true,
-         {{0, 0}, {1, 400}, {3, 800}}, {2, 4}},
+        {"one switch to landscape",
+         ListingSource::DataGrid5,
+         {300, 300, 200},
+         {},
+         true,
+         {{0, 0}, {1, 300}, {2, 600}},
+         {}},
+        {"dropped column, later narrower one placed",
+         ListingSource::DataGrid5,
+         {400, 400, 300, 200, 60},
+         {},
+         true,
+         {{0, 0}, {1, 400}, {3, 800}},
+         {2, 4}},
         {"first column wider than landscape", ListingSource::DataGrid5, {1200, 100}, {}, true, {{1, 0}}, {0}},
-        {"hidden columns skipped by the older grid", ListingSource::DataGrid, {100, 900, 100}, {true, false, true},
-         false, {{0, 0}, {2, 100}}, {}},
-        {"hidden columns taken by the newer grid", ListingSource::DataGrid5, {100, 900, 100}, {true, false, true},
-         true, {{0, 0}, {1, 100}}, {2}},
-        {"hidden columns taken by the table view", ListingSource::TableView, {100, 200, 100}, {true, false, true},
-         false, {{0, 0}, {1, 100}, {2, 300}}, {}},
-        {"hidden columns skipped by the banded view", ListingSource::BandedView, {100, 900, 100},
-         {true, false, true}, false, {{0, 0}, {2, 100}}, {}},
+        {"hidden columns skipped by the older grid",
+         ListingSource::DataGrid,
+         {100, 900, 100},
+         {true, false, true},
+         false,
+         {{0, 0}, {2, 100}},
+         {}},
+        {"hidden columns taken by the newer grid",
+         ListingSource::DataGrid5,
+         {100, 900, 100},
+         {true, false, true},
+         true,
+         {{0, 0}, {1, 100}},
+         {2}},
+        {"hidden columns taken by the table view",
+         ListingSource::TableView,
+         {100, 200, 100},
+         {true, false, true},
+         false,
+         {{0, 0}, {1, 100}, {2, 300}},
+         {}},
+        {"hidden columns skipped by the banded view",
+         ListingSource::BandedView,
+         {100, 900, 100},
+         {true, false, true},
+         false,
+         {{0, 0}, {2, 100}},
+         {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -139,7 +169,7 @@ TEST(ListingLayout, AlignsByFieldClassAndSource) {
         FieldClass cls;
         Qt::Alignment grid5, tableView, bandedView;
     } cases[] = {
-        {FieldClass::SmallInt, R, R, R}, {FieldClass::Integer, R, R, R}, {FieldClass::Word, R, R, R},
+        {FieldClass::SmallInt, R, R, R}, {FieldClass::Integer, R, R, R},  {FieldClass::Word, R, R, R},
         {FieldClass::Float, R, R, R},    {FieldClass::Currency, R, R, R}, {FieldClass::Bcd, R, R, R},
         {FieldClass::LargeInt, R, R, R}, {FieldClass::String, L, R, R},   {FieldClass::DateTime, L, R, R},
         {FieldClass::Date, L, L, L},     {FieldClass::Time, L, L, L},     {FieldClass::Boolean, L, L, L},
@@ -152,9 +182,9 @@ TEST(ListingLayout, AlignsByFieldClassAndSource) {
         col.fieldClass = c.cls;
         col.titleAlignment = Qt::AlignHCenter;  // the newer listing ignores the grid's own alignment
         col.alignment = Qt::AlignHCenter;
-        const std::pair<ListingSource, Qt::Alignment> sources[] = {
-            {ListingSource::DataGrid5, c.grid5}, {ListingSource::TableView, c.tableView},
-            {ListingSource::BandedView, c.bandedView}};
+        const std::pair<ListingSource, Qt::Alignment> sources[] = {{ListingSource::DataGrid5, c.grid5},
+                                                                   {ListingSource::TableView, c.tableView},
+                                                                   {ListingSource::BandedView, c.bandedView}};
         for (const auto& [source, expected] : sources) {
             const ListingLayout out = layoutListing(source, {col}, a4());
             ASSERT_EQ(out.columns.size(), 1u);

@@ -19,8 +19,8 @@ using testsupport::findWord;
 using testsupport::pdfPageCount;
 using testsupport::pdfPageSize;
 using testsupport::pdfText;
-using testsupport::pdfWords;
 using testsupport::PdfWord;
+using testsupport::pdfWords;
 
 class Pdf : public ::testing::Test {
 protected:
@@ -55,8 +55,8 @@ TEST_F(Pdf, ListingPagesCarryTitleFooterAndValuesInTheirColumns) {
         EXPECT_TRUE(text.contains("Listagem de Contratos"));
         EXPECT_TRUE(text.contains("Contrato") && text.contains("Situação"));
         EXPECT_TRUE(text.contains(QRegularExpression("Emissão:\\s*05/03/2024 09:30:00")));
-        EXPECT_TRUE(text.contains(QRegularExpression(QString("Página:\\s*%1\\s*$").arg(p),
-                                                     QRegularExpression::MultilineOption)));
+        EXPECT_TRUE(text.contains(
+            QRegularExpression(QString("Página:\\s*%1\\s*$").arg(p), QRegularExpression::MultilineOption)));
     }
     EXPECT_TRUE(pdfText(pdf, 1).contains(QRegularExpression("\\b1\\s+Banco 1\\s+")));
     EXPECT_TRUE(pdfText(pdf, doc.pageCount()).contains(QRegularExpression("\\b120\\s+Banco 1\\s+")));
@@ -80,7 +80,7 @@ TEST_F(Pdf, ListingPagesCarryTitleFooterAndValuesInTheirColumns) {
 
 TEST_F(Pdf, WideListingTurnsToLandscapeShiftsTheFooterAndLeavesOutWhatDoesNotFit) {
     std::vector<ListingColumn> cols = fixture::contractColumns();
-    cols[1].width = 500;                                                       // 90+500+90+120 = 800: landscape
+    cols[1].width = 500;  // 90+500+90+120 = 800: landscape
     cols.insert(cols.begin() + 4, {"Observação", "SITUACAO", {}, 400, FieldClass::String});  // 1200: left out
     const Report r = fixture::listing(cols, "Listagem Larga");
     ASSERT_EQ(r.page.orientation, QPageLayout::Landscape);
@@ -98,7 +98,8 @@ TEST_F(Pdf, WideListingTurnsToLandscapeShiftsTheFooterAndLeavesOutWhatDoesNotFit
     EXPECT_NEAR(page->xMin, toPoints(r.page.margins.left() + 330 + 328), 1.5);
     const PdfWord* state = findWord(ws, "Liquidado");
     ASSERT_TRUE(state);
-    EXPECT_NEAR(state->xMin, toPoints(r.page.margins.left() + 800 + kListingPadding), 1.0);  // the next column took its place
+    EXPECT_NEAR(state->xMin, toPoints(r.page.margins.left() + 800 + kListingPadding),
+                1.0);  // the next column took its place
 }
 
 TEST_F(Pdf, FailedWritesReportAndKeepTheOldFile) {

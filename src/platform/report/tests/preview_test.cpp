@@ -42,9 +42,9 @@ TEST_F(Preview, PagesZoomAndScrolling) {
     const struct {
         void (PreviewWidget::*move)();
         int expected;
-    } moves[] = {{&PreviewWidget::lastPage, pages},     {&PreviewWidget::nextPage, pages},
+    } moves[] = {{&PreviewWidget::lastPage, pages},         {&PreviewWidget::nextPage, pages},
                  {&PreviewWidget::previousPage, pages - 1}, {&PreviewWidget::firstPage, 1},
-                 {&PreviewWidget::previousPage, 1},     {&PreviewWidget::nextPage, 2}};
+                 {&PreviewWidget::previousPage, 1},         {&PreviewWidget::nextPage, 2}};
     for (const auto& m : moves) {
         (w.*m.move)();
         EXPECT_EQ(w.currentPage(), m.expected);

@@ -39,8 +39,7 @@ struct Case {
 void expectValue(const Value& got, const Value& expected, const std::string& formula) {
     if (expected.isNumber() && got.isNumber())
         EXPECT_NEAR(got.number(), expected.number(), 1e-12 * std::max(1.0, std::fabs(expected.number()))) << formula;
-    else
-        EXPECT_EQ(got, expected) << formula << " gave " << got.toString();
+    else EXPECT_EQ(got, expected) << formula << " gave " << got.toString();
 }
 
 TEST_F(Evaluate, OperatorsFollowSpreadsheetPrecedence) {
@@ -73,7 +72,7 @@ TEST_F(Evaluate, OperatorsFollowSpreadsheetPrecedence) {
 
 TEST_F(Evaluate, EmptyCellsCountAsZeroOrEmptyText) {
     const Case cases[] = {
-        {"A4+1", 1.0}, {"A4", 0.0}, {"VAZIO*2", 0.0}, {"VAZIO", 0.0}, {"A4&\"x\"", "x"},
+        {"A4+1", 1.0},  {"A4", 0.0},       {"VAZIO*2", 0.0},   {"VAZIO", 0.0}, {"A4&\"x\"", "x"},
         {"A4=0", true}, {"A4=\"\"", true}, {"A4=FALSE", true}, {"-A4", 0.0},
     };
     for (const auto& c : cases) expectValue(eval(c.formula), c.expected, c.formula);
@@ -81,9 +80,8 @@ TEST_F(Evaluate, EmptyCellsCountAsZeroOrEmptyText) {
 
 TEST_F(Evaluate, ComparisonsOrderNumbersTextsAndTruthValues) {
     const Case cases[] = {
-        {"\"abc\"=\"ABC\"", true}, {"\"b\">\"a\"", true}, {"1<\"a\"", true}, {"\"z\"<TRUE", true},
-        {"TRUE>1", true},          {"2<>2", false},       {"2<=2", true},    {"3>=4", false},
-        {"A1<A2", true},           {"A3=\"ABC\"", true},
+        {"\"abc\"=\"ABC\"", true}, {"\"b\">\"a\"", true}, {"1<\"a\"", true}, {"\"z\"<TRUE", true}, {"TRUE>1", true},
+        {"2<>2", false},           {"2<=2", true},        {"3>=4", false},   {"A1<A2", true},      {"A3=\"ABC\"", true},
     };
     for (const auto& c : cases) expectValue(eval(c.formula), c.expected, c.formula);
 }
@@ -91,12 +89,24 @@ TEST_F(Evaluate, ComparisonsOrderNumbersTextsAndTruthValues) {
 // Numbers compare at the 15 significant digits a spreadsheet keeps, in every comparison.
 TEST_F(Evaluate, NumbersCompareAtFifteenSignificantDigits) {
     const Case cases[] = {
-        {"0.1+0.2=0.3", true},        {"0.1+0.2<>0.3", false},     {"0.1+0.2>0.3", false},
-        {"0.1+0.2<=0.3", true},       {"0.3>=0.1+0.2", true},      {"0.3<0.1+0.2", false},
-        {"-0.1-0.2=-0.3", true},      {"0.1*3=0.3", true},         {"(0.1+0.2)*3=0.9", true},
-        {"1+1E-15=1", true},          {"1+1E-14=1", false},        {"1+1E-14>1", true},
-        {"1E20+1E5=1E20", true},      {"1E-300=0", false},         {"1E-300>0", true},
-        {"-1E-300<0", true},          {"1/3*3=1", true},           {"2/3<0.666666666666667", false},
+        {"0.1+0.2=0.3", true},
+        {"0.1+0.2<>0.3", false},
+        {"0.1+0.2>0.3", false},
+        {"0.1+0.2<=0.3", true},
+        {"0.3>=0.1+0.2", true},
+        {"0.3<0.1+0.2", false},
+        {"-0.1-0.2=-0.3", true},
+        {"0.1*3=0.3", true},
+        {"(0.1+0.2)*3=0.9", true},
+        {"1+1E-15=1", true},
+        {"1+1E-14=1", false},
+        {"1+1E-14>1", true},
+        {"1E20+1E5=1E20", true},
+        {"1E-300=0", false},
+        {"1E-300>0", true},
+        {"-1E-300<0", true},
+        {"1/3*3=1", true},
+        {"2/3<0.666666666666667", false},
         {"IF(0.1+0.2=0.3,\"igual\",\"diferente\")", "igual"},
         {"AND(0.7+0.1=0.8,NOT(0.1+0.2<>0.3))", true},
         {"A1/3*3=A1", true},
@@ -107,15 +117,31 @@ TEST_F(Evaluate, NumbersCompareAtFifteenSignificantDigits) {
 // MOD is n - d*INT(n/d) on the quotient at 15 digits; the result takes the divisor's sign.
 TEST_F(Evaluate, ModTakesTheQuotientAtFifteenDigits) {
     const Case cases[] = {
-        {"MOD(10;0.1)", 0.0},        {"MOD(-10;0.1)", 0.0},        {"MOD(10;-0.1)", 0.0},
-        {"MOD(0.3;0.1)", 0.0},       {"MOD(1;0.2)", 0.0},          {"MOD(0.7;0.1)", 0.0},
-        {"MOD(7;3)", 1.0},           {"MOD(-7;3)", 2.0},           {"MOD(7;-3)", -2.0},
-        {"MOD(-7;-3)", -1.0},        {"MOD(2.5;1)", 0.5},          {"MOD(-2.5;1)", 0.5},
-        {"MOD(5.75;0.25)", 0.0},     {"MOD(1;0.3)", 0.1},          {"MOD(45306.75;1)", 0.75},
-        {"MOD(0;5)", 0.0},           {"MOD(3;5)", 3.0},            {"MOD(-3;5)", 2.0},
-        {"MOD(1E-300;1)", 1e-300},   {"MOD(1E14+1;2)", 1.0},       {"MOD(1E20;3)", ErrorCode::Num},
+        {"MOD(10;0.1)", 0.0},
+        {"MOD(-10;0.1)", 0.0},
+        {"MOD(10;-0.1)", 0.0},
+        {"MOD(0.3;0.1)", 0.0},
+        {"MOD(1;0.2)", 0.0},
+        {"MOD(0.7;0.1)", 0.0},
+        {"MOD(7;3)", 1.0},
+        {"MOD(-7;3)", 2.0},
+        {"MOD(7;-3)", -2.0},
+        {"MOD(-7;-3)", -1.0},
+        {"MOD(2.5;1)", 0.5},
+        {"MOD(-2.5;1)", 0.5},
+        {"MOD(5.75;0.25)", 0.0},
+        {"MOD(1;0.3)", 0.1},
+        {"MOD(45306.75;1)", 0.75},
+        {"MOD(0;5)", 0.0},
+        {"MOD(3;5)", 3.0},
+        {"MOD(-3;5)", 2.0},
+        {"MOD(1E-300;1)", 1e-300},
+        {"MOD(1E14+1;2)", 1.0},
+        {"MOD(1E20;3)", ErrorCode::Num},
         {"MOD(1E300;1E-300)", ErrorCode::Num},
-        {"MOD(1;0)", ErrorCode::Div0}, {"MOD(0;0)", ErrorCode::Div0}, {"MOD(A4;A4)", ErrorCode::Div0},
+        {"MOD(1;0)", ErrorCode::Div0},
+        {"MOD(0;0)", ErrorCode::Div0},
+        {"MOD(A4;A4)", ErrorCode::Div0},
         {"MOD(A3;2)", ErrorCode::Value},
     };
     for (const auto& c : cases) {
@@ -223,11 +249,24 @@ TEST_F(Evaluate, RoundingWorksOnTheDecimalFormASpreadsheetShows) {
 
 TEST_F(Evaluate, MathematicalFunctions) {
     const Case cases[] = {
-        {"ABS(-3)", 3.0},      {"SIGN(-2)", -1.0},     {"SIGN(0)", 0.0},        {"SIGN(7)", 1.0},
-        {"SQRT(16)", 4.0},     {"EXP(0)", 1.0},        {"LN(EXP(2))", 2.0},     {"LOG10(1000)", 3.0},
-        {"LN(0)", ErrorCode::Num}, {"LOG10(-1)", ErrorCode::Num}, {"EXP(1000)", ErrorCode::Num},
-        {"POWER(2,10)", 1024.0}, {"POWER(0,0)", ErrorCode::Num}, {"POWER(1.01,360/30)", std::pow(1.01, 12)},
-        {"MOD(7,3)", 1.0},     {"MOD(-7,3)", 2.0},     {"MOD(7,-3)", -2.0},     {"MOD(1,0)", ErrorCode::Div0},
+        {"ABS(-3)", 3.0},
+        {"SIGN(-2)", -1.0},
+        {"SIGN(0)", 0.0},
+        {"SIGN(7)", 1.0},
+        {"SQRT(16)", 4.0},
+        {"EXP(0)", 1.0},
+        {"LN(EXP(2))", 2.0},
+        {"LOG10(1000)", 3.0},
+        {"LN(0)", ErrorCode::Num},
+        {"LOG10(-1)", ErrorCode::Num},
+        {"EXP(1000)", ErrorCode::Num},
+        {"POWER(2,10)", 1024.0},
+        {"POWER(0,0)", ErrorCode::Num},
+        {"POWER(1.01,360/30)", std::pow(1.01, 12)},
+        {"MOD(7,3)", 1.0},
+        {"MOD(-7,3)", 2.0},
+        {"MOD(7,-3)", -2.0},
+        {"MOD(1,0)", ErrorCode::Div0},
         {"MOD(6,3)", 0.0},
     };
     for (const auto& c : cases) expectValue(eval(c.formula), c.expected, c.formula);
@@ -235,11 +274,20 @@ TEST_F(Evaluate, MathematicalFunctions) {
 
 TEST_F(Evaluate, AggregatesSkipTextInRangesButNotTypedText) {
     const Case cases[] = {
-        {"SUM(A1:A3)", 30.0},     {"SUM(A1,\"5\")", 15.0},   {"SUM(\"x\")", ErrorCode::Value},
-        {"SUM(A3)", 0.0},         {"SUM()", 0.0},            {"SUM(A2:A1)", 30.0},
+        {"SUM(A1:A3)", 30.0},
+        {"SUM(A1,\"5\")", 15.0},
+        {"SUM(\"x\")", ErrorCode::Value},
+        {"SUM(A3)", 0.0},
+        {"SUM()", 0.0},
+        {"SUM(A2:A1)", 30.0},
         {"SUM($A$1:A$2,TAXA)", 30.05},
-        {"AVERAGE(A1:A4)", 15.0}, {"AVERAGE(A4:A4)", ErrorCode::Div0}, {"AVERAGE(A1,TRUE)", 5.5},
-        {"MIN(A1:A2)", 10.0},     {"MAX(A1:A2,25)", 25.0},   {"MIN(A3:A4)", 0.0},   {"MAX(-1,-5)", -1.0},
+        {"AVERAGE(A1:A4)", 15.0},
+        {"AVERAGE(A4:A4)", ErrorCode::Div0},
+        {"AVERAGE(A1,TRUE)", 5.5},
+        {"MIN(A1:A2)", 10.0},
+        {"MAX(A1:A2,25)", 25.0},
+        {"MIN(A3:A4)", 0.0},
+        {"MAX(-1,-5)", -1.0},
         {"SUM(A1:A2)/2", 15.0},
     };
     for (const auto& c : cases) expectValue(eval(c.formula), c.expected, c.formula);
@@ -247,11 +295,20 @@ TEST_F(Evaluate, AggregatesSkipTextInRangesButNotTypedText) {
 
 TEST_F(Evaluate, LogicalFunctions) {
     const Case cases[] = {
-        {"AND(TRUE,1)", true},   {"AND(TRUE,0)", false},  {"OR(FALSE,0)", false}, {"OR(A1:A3)", true},
-        {"NOT(0)", true},        {"NOT(A4)", true},       {"AND(\"x\")", ErrorCode::Value},
-        {"AND(A3:A4)", ErrorCode::Value}, {"OR(1/0,TRUE)", ErrorCode::Div0},
-        {"IF(A1>5,\"big\",\"small\")", "big"}, {"IF(A1>50,\"big\",\"small\")", "small"},
-        {"TRUE()", true},        {"FALSE()", false},      {"IF(AND(A1>0,A2>0),A1*A2,0)", 200.0},
+        {"AND(TRUE,1)", true},
+        {"AND(TRUE,0)", false},
+        {"OR(FALSE,0)", false},
+        {"OR(A1:A3)", true},
+        {"NOT(0)", true},
+        {"NOT(A4)", true},
+        {"AND(\"x\")", ErrorCode::Value},
+        {"AND(A3:A4)", ErrorCode::Value},
+        {"OR(1/0,TRUE)", ErrorCode::Div0},
+        {"IF(A1>5,\"big\",\"small\")", "big"},
+        {"IF(A1>50,\"big\",\"small\")", "small"},
+        {"TRUE()", true},
+        {"FALSE()", false},
+        {"IF(AND(A1>0,A2>0),A1*A2,0)", 200.0},
     };
     for (const auto& c : cases) expectValue(eval(c.formula), c.expected, c.formula);
 }
@@ -259,17 +316,17 @@ TEST_F(Evaluate, LogicalFunctions) {
 TEST_F(Evaluate, DatesAreDayNumbersFrom1899_12_30) {
     const Case cases[] = {
         {"DATE(2024,1,15)", 45306.0},
-        {"DATE(2024,13,1)", 45658.0},   // month past December rolls the year
-        {"DATE(2024,3,0)", 45351.0},    // day 0: last day of February (leap year)
-        {"DATE(2024,0,1)", 45261.0},    // month 0: December of the year before
-        {"DATE(24,1,1)", 8767.0},       // short years count from 1900
+        {"DATE(2024,13,1)", 45658.0},  // month past December rolls the year
+        {"DATE(2024,3,0)", 45351.0},   // day 0: last day of February (leap year)
+        {"DATE(2024,0,1)", 45261.0},   // month 0: December of the year before
+        {"DATE(24,1,1)", 8767.0},      // short years count from 1900
         {"DATE(10000,1,1)", ErrorCode::Num},
         {"YEAR(45306)", 2024.0},
         {"MONTH(45306)", 1.0},
         {"DAY(45306.75)", 15.0},
         {"YEAR(-1)", ErrorCode::Num},
         {"DAY(DATE(2023,2,29))", 1.0},
-        {"DATE(1900,2,28)", 60.0},      // the library's calendar: no 29/02/1900
+        {"DATE(1900,2,28)", 60.0},  // the library's calendar: no 29/02/1900
         {"DATE(1900,2,29)", 61.0},
         {"DAY(61)", 1.0},
         {"DAY(45351.75)", 29.0},
@@ -291,8 +348,13 @@ TEST_F(Evaluate, DatesAreDayNumbersFrom1899_12_30) {
 
 TEST_F(Evaluate, TextJoinAndNumberText) {
     const Case cases[] = {
-        {"\"a\"\"b\"", "a\"b"}, {"0.1+0.2&\"\"", "0.3"}, {"1E+20&\"\"", "1E+20"}, {"TRUE&\"\"", "TRUE"},
-        {"1/3&\"\"", "0.333333333333333"}, {"-0&\"\"", "0"}, {"\"R$ \"&ROUND(2.345,2)", "R$ 2.35"},
+        {"\"a\"\"b\"", "a\"b"},
+        {"0.1+0.2&\"\"", "0.3"},
+        {"1E+20&\"\"", "1E+20"},
+        {"TRUE&\"\"", "TRUE"},
+        {"1/3&\"\"", "0.333333333333333"},
+        {"-0&\"\"", "0"},
+        {"\"R$ \"&ROUND(2.345,2)", "R$ 2.35"},
         {"\"ação\"&\"ões\"", "açãoões"},
     };
     for (const auto& c : cases) expectValue(eval(c.formula), c.expected, c.formula);
@@ -304,9 +366,9 @@ TEST_F(Evaluate, TextJoinAndNumberText) {
 
 TEST_F(Evaluate, FunctionNamesAndNamesIgnoreCaseAndSemicolonsSeparate) {
     const Case cases[] = {
-        {"round(2.5;0)", 3.0}, {"Sum(1,2;3)", 6.0}, {"taxa*100", 5.0}, {"TAXA*A1", 0.5},
-        {"Juros_Ação*3", 6.0},
-        {"if(a1=10;\"dez\";\"outro\")", "dez"}, {"true", true}, {"$A$1+A$2+$A2", 50.0},
+        {"round(2.5;0)", 3.0}, {"Sum(1,2;3)", 6.0},    {"taxa*100", 5.0},
+        {"TAXA*A1", 0.5},      {"Juros_Ação*3", 6.0},  {"if(a1=10;\"dez\";\"outro\")", "dez"},
+        {"true", true},        {"$A$1+A$2+$A2", 50.0},
     };
     for (const auto& c : cases) expectValue(eval(c.formula), c.expected, c.formula);
 }
@@ -378,10 +440,8 @@ TEST(FormulaParse, LengthAndNestingLimitsRefuseCleanly) {
     EXPECT_NO_THROW(Formula::parse(nested(kMaxNesting, "(", ")")));
     EXPECT_NO_THROW(Formula::parse(nested(kMaxNesting, "ABS(", ")")));
     const std::string tooDeep[] = {
-        nested(kMaxNesting + 1, "(", ")"),
-        nested(kMaxNesting + 1, "ABS(", ")"),
-        nested(kMaxNesting + 1, "-", ""),
-        std::string(8000, '('),
+        nested(kMaxNesting + 1, "(", ")"), nested(kMaxNesting + 1, "ABS(", ")"),
+        nested(kMaxNesting + 1, "-", ""),  std::string(8000, '('),
         std::string(8000, '-') + "1",
     };
     for (const auto& f : tooDeep) {

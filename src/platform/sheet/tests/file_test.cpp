@@ -4,8 +4,8 @@
 #include <cstring>
 
 #include <QDir>
-#include <QFileInfo>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -163,13 +163,15 @@ TEST_F(WrittenFile, FormulaTokensAndCachedResultsOfEveryKind) {
         {"1/0", "1.0/0.0", "error", "#DIV/0!"},
         {"NADA*2", "NADA*2.0", "error", "#NAME?"},
         {"IFERROR(1/0,A2)", "IF(ISERROR(1.0/0.0),A2,1.0/0.0)", "number", 20.0},
-        {"ROUND(A1/3;2)+ROUNDUP(1.1,0)+ROUNDDOWN(1.9,0)+TRUNC(1.5)+INT(2.5)", "ROUND(A1/3.0,2.0)+ROUNDUP(1.1,0.0)+ROUNDDOWN(1.9,0.0)+TRUNC(1.5)+INT(2.5)", "number", 3.33 + 2 + 1 + 1 + 2},
+        {"ROUND(A1/3;2)+ROUNDUP(1.1,0)+ROUNDDOWN(1.9,0)+TRUNC(1.5)+INT(2.5)",
+         "ROUND(A1/3.0,2.0)+ROUNDUP(1.1,0.0)+ROUNDDOWN(1.9,0.0)+TRUNC(1.5)+INT(2.5)", "number", 3.33 + 2 + 1 + 1 + 2},
         {"ABS(-1)+SIGN(-1)+SQRT(4)+EXP(0)+LN(1)+LOG10(10)+MOD(7,4)+POWER(2,3)",
          "ABS(-1.0)+SIGN(-1.0)+SQRT(4.0)+EXP(0.0)+LN(1.0)+LOG10(10.0)+MOD(7.0,4.0)+POWER(2.0,3.0)", "number", 15.0},
         {"MIN(A1:A2)+MAX(A1,A2)+AVERAGE(A1:A2)", "MIN(A1:A2)+MAX(A1,A2)+AVERAGE(A1:A2)", "number", 45.0},
         {"AND(TRUE,A1>1)=OR(FALSE,TRUE())", "AND(TRUE,A1>1.0)=OR(FALSE,TRUE())", "bool", 1},
         {"YEAR(DATE(2024,1,15))+MONTH(1)+DAY(1)+DAYS360(1,31)+DAYS360(1,31,TRUE)",
-         "YEAR(DATE(2024.0,1.0,15.0))+MONTH(1.0)+DAY(1.0)+DAYS360(1.0,31.0)+DAYS360(1.0,31.0,TRUE)", "number", 2024 + 12 + 31 + 30 + 30},
+         "YEAR(DATE(2024.0,1.0,15.0))+MONTH(1.0)+DAY(1.0)+DAYS360(1.0,31.0)+DAYS360(1.0,31.0,TRUE)", "number",
+         2024 + 12 + 31 + 30 + 30},
         {"#N/A", "\"#N/A\"", "error", "#N/A"},
         {"1<=2", "1.0<=2.0", "bool", 1},
     };
@@ -190,8 +192,7 @@ TEST_F(WrittenFile, FormulaTokensAndCachedResultsOfEveryKind) {
         EXPECT_EQ(cell["type"].toString().toStdString(), c.type) << c.formula;
         if (c.value.isDouble())
             EXPECT_NEAR(cell["value"].toDouble(), c.value.toDouble(), 1e-9 * std::abs(c.value.toDouble())) << c.formula;
-        else
-            EXPECT_EQ(cell["value"], c.value) << c.formula;
+        else EXPECT_EQ(cell["value"], c.value) << c.formula;
         ++row;
     }
     EXPECT_EQ(cellAt(sheet, 0, 4)["value"].toDouble(), 0);
@@ -283,9 +284,22 @@ TEST_F(WrittenFile, AFailedWriteLeavesNoFileBehindAndKeepsTheOldOne) {
 
 TEST(FormulaTokens, SizeIsKnownBeforeEncoding) {
     const char* formulas[] = {
-        "1", "70000", "1.5", "\"\"", "\"ação\"", "\"€\"", "TRUE", "#N/A", "A1", "$B$2:C3", "NOME", "-(1%)",
-        "IFERROR(1/0,2)", "IFERROR(IFERROR(A1,\"x\"),IFERROR(B1,C1))+IFERROR(SUM(A1:A3),0)",
-        "IF(A1>0,ROUND(A1,2),TRUNC(A1))", "DAYS360(1,2)*POWER(2,3)&\"z\"",
+        "1",
+        "70000",
+        "1.5",
+        "\"\"",
+        "\"ação\"",
+        "\"€\"",
+        "TRUE",
+        "#N/A",
+        "A1",
+        "$B$2:C3",
+        "NOME",
+        "-(1%)",
+        "IFERROR(1/0,2)",
+        "IFERROR(IFERROR(A1,\"x\"),IFERROR(B1,C1))+IFERROR(SUM(A1:A3),0)",
+        "IF(A1>0,ROUND(A1,2),TRUNC(A1))",
+        "DAYS360(1,2)*POWER(2,3)&\"z\"",
     };
     for (const char* text : formulas) {
         Formula f = Formula::parse(text);
@@ -315,7 +329,9 @@ TEST(CompoundFile, SmallStreamsArePaddedPastTheMiniStreamCutoff) {
 TEST_F(WrittenFile, AFullHeightSheetPastTheHeadersAllocationSectorsReadsBack) {
     // 65,536 rows past the 109 allocation-table sectors the header lists (7.1 MB). Long
     // distinct texts fill the file with few cells, which keeps the test quick.
-    auto text = [](int r) { return "linha " + std::to_string(r) + " " + std::string(80, static_cast<char>('a' + r % 26)); };
+    auto text = [](int r) {
+        return "linha " + std::to_string(r) + " " + std::string(80, static_cast<char>('a' + r % 26));
+    };
     Worksheet& s = book.sheet(0);
     for (int r = 0; r < kMaxRows; ++r) {
         s.setNumber(0, r, r);
@@ -385,7 +401,8 @@ public:
         if (fat.size() < sectors()) return {};
         for (std::uint32_t id : fatIds) EXPECT_EQ(fat[id], 0xFFFFFFFDu) << "FATSECT";
         for (std::uint32_t id : difat_) EXPECT_EQ(fat[id], 0xFFFFFFFCu) << "DIFSECT";
-        for (std::size_t i = sectors(); i < fat.size(); ++i) EXPECT_EQ(fat[i], kFree) << "entry " << i << " past the file";
+        for (std::size_t i = sectors(); i < fat.size(); ++i)
+            EXPECT_EQ(fat[i], kFree) << "entry " << i << " past the file";
 
         const std::size_t dir = at(u32(48));
         EXPECT_EQ(fat[u32(48)], kEnd);
@@ -394,7 +411,10 @@ public:
         std::vector<bool> seen(sectors(), false);
         for (std::uint32_t s = u32(dir + 128 + 116); s != kEnd; s = fat[s]) {
             EXPECT_LT(s, sectors());
-            if (s >= sectors() || seen[s]) { ADD_FAILURE() << "broken chain at " << s; return {}; }
+            if (s >= sectors() || seen[s]) {
+                ADD_FAILURE() << "broken chain at " << s;
+                return {};
+            }
             seen[s] = true;
             out.insert(out.end(), file_.begin() + static_cast<std::ptrdiff_t>(at(s)),
                        file_.begin() + static_cast<std::ptrdiff_t>(at(s) + 512));

@@ -67,9 +67,8 @@ TEST(Workbook, RefusesBadNamesDefinitionsAndCells) {
     book.addName("OK", "'Outra Folha'!$A$1");
     for (const char* name : {"A1", "$B$2", "TRUE", "false", "1X", "X Y", "", "X!Y", "IV65536"})
         EXPECT_THROW(book.addName(name, "Planilha1!$A$1"), SheetError) << name;
-    for (const char* definition :
-         {"Planilha1!B", "Nenhuma!$A$1", "$A$1", "Planilha1!$IW$1", "Planilha1!$A$65537", "'Planilha1!$A$1",
-          "Planilha1!$A$1:$A$2", "Planilha1!"})
+    for (const char* definition : {"Planilha1!B", "Nenhuma!$A$1", "$A$1", "Planilha1!$IW$1", "Planilha1!$A$65537",
+                                   "'Planilha1!$A$1", "Planilha1!$A$1:$A$2", "Planilha1!"})
         EXPECT_THROW(book.addName("N", definition), SheetError) << definition;
     EXPECT_THROW(book.setNameValue("NAO_DEFINIDO", 1), SheetError);
     EXPECT_THROW(book.setNameFormula("NAO_DEFINIDO", "1"), SheetError);
@@ -125,13 +124,13 @@ TEST(Workbook, ReadingANameAsANumber) {
 TEST(Workbook, CalculatesInDependencyOrder) {
     Workbook book;
     Worksheet& s = book.sheet(0);
-    s.setFormula(0, 0, "A2*2");          // A1 needs A2, which needs A3 and the name
+    s.setFormula(0, 0, "A2*2");  // A1 needs A2, which needs A3 and the name
     s.setFormula(0, 1, "A3+SUM(C1:C3)");
     s.setFormula(0, 2, "5");
     s.setNumber(2, 0, 1);
-    s.setFormula(2, 1, "C1+1");          // C2 = 2, inside the range A2 sums
+    s.setFormula(2, 1, "C1+1");  // C2 = 2, inside the range A2 sums
     book.addName("N", "Planilha1!$D$1");
-    s.setFormula(3, 0, "A1+1");          // D1 through a name
+    s.setFormula(3, 0, "A1+1");  // D1 through a name
     s.setFormula(4, 0, "N*10");
     book.calculate();
     EXPECT_EQ(s.value(0, 0), Value(16.0));
@@ -145,10 +144,10 @@ TEST(Workbook, CircularReferencesGiveAnErrorInsteadOfHanging) {
     Worksheet& s = book.sheet(0);
     s.setFormula(0, 0, "B1+1");
     s.setFormula(1, 0, "A1+1");
-    s.setFormula(2, 0, "C1");                 // itself
+    s.setFormula(2, 0, "C1");  // itself
     s.setFormula(3, 0, "SUM(D2:D3)");
-    s.setFormula(3, 2, "D1");                 // D3 reads D1, whose range holds D3
-    s.setFormula(4, 0, "IFERROR(A1,-1)");     // outside the circle, catching its error
+    s.setFormula(3, 2, "D1");              // D3 reads D1, whose range holds D3
+    s.setFormula(4, 0, "IFERROR(A1,-1)");  // outside the circle, catching its error
     s.setFormula(5, 0, "A1*2");
     book.calculate();
     for (int col : {0, 1, 2, 3, 5}) EXPECT_EQ(s.value(col, 0), Value(ErrorCode::Ref)) << col;

@@ -31,43 +31,24 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, FormatFloatTest,
     testing::Values(
         // amounts and rates of the screens
-        FloatCase{"##,###,##0.00", 1234567.891, "1.234.567,89"},
-        FloatCase{"##,###,##0.00", 0, "0,00"},
-        FloatCase{"##,###,##0.00", -1234.5, "-1.234,50"},
-        FloatCase{"##,###,##0.00", 999.995, "1.000,00"},
+        FloatCase{"##,###,##0.00", 1234567.891, "1.234.567,89"}, FloatCase{"##,###,##0.00", 0, "0,00"},
+        FloatCase{"##,###,##0.00", -1234.5, "-1.234,50"}, FloatCase{"##,###,##0.00", 999.995, "1.000,00"},
         FloatCase{"##,###,##0.00", 123456789012.0, "123.456.789.012,00"},
-        FloatCase{"##,###,##0.0000", 5.12345, "5,1235"},
-        FloatCase{",0.00", 0.5, "0,50"},
-        FloatCase{",0.00", 1000, "1.000,00"},
-        FloatCase{",0.0000", 4.98765, "4,9877"},
+        FloatCase{"##,###,##0.0000", 5.12345, "5,1235"}, FloatCase{",0.00", 0.5, "0,50"},
+        FloatCase{",0.00", 1000, "1.000,00"}, FloatCase{",0.0000", 4.98765, "4,9877"},
         // halves away from zero on the decimal form, not the binary one
-        FloatCase{"0.00", 2.675, "2,68"},
-        FloatCase{"0.00", -2.675, "-2,68"},
-        FloatCase{"0.00", 1.005, "1,01"},
-        FloatCase{"0", 0.5, "1"},
-        FloatCase{"0", 2.5, "3"},
+        FloatCase{"0.00", 2.675, "2,68"}, FloatCase{"0.00", -2.675, "-2,68"}, FloatCase{"0.00", 1.005, "1,01"},
+        FloatCase{"0", 0.5, "1"}, FloatCase{"0", 2.5, "3"},
         // literal text and sections
-        FloatCase{"Total:,0", 1234, "Total:1.234"},
-        FloatCase{"Total:,0", -5, "Total:-5"},
-        FloatCase{",0.00;-,0.00", -1234.5, "-1.234,50"},
-        FloatCase{",0.00;-,0.00", 1234.5, "1.234,50"},
-        FloatCase{",0.00;(,0.00)", -7, "(7,00)"},
-        FloatCase{"0.00;-0.00;'zero'", 0, "zero"},
-        FloatCase{"0.00;-0.00;'zero'", 0.001, "zero"},
-        FloatCase{"0.00;;'zero'", -3, "-3,00"},
-        FloatCase{"'R$ ',0.00", 12.3, "R$ 12,30"},
-        FloatCase{"\"US$\" 0.00", 1, "US$ 1,00"},
+        FloatCase{"Total:,0", 1234, "Total:1.234"}, FloatCase{"Total:,0", -5, "Total:-5"},
+        FloatCase{",0.00;-,0.00", -1234.5, "-1.234,50"}, FloatCase{",0.00;-,0.00", 1234.5, "1.234,50"},
+        FloatCase{",0.00;(,0.00)", -7, "(7,00)"}, FloatCase{"0.00;-0.00;'zero'", 0, "zero"},
+        FloatCase{"0.00;-0.00;'zero'", 0.001, "zero"}, FloatCase{"0.00;;'zero'", -3, "-3,00"},
+        FloatCase{"'R$ ',0.00", 12.3, "R$ 12,30"}, FloatCase{"\"US$\" 0.00", 1, "US$ 1,00"},
         // optional digits and padding
-        FloatCase{"#", 0, ""},
-        FloatCase{"#.##", 0.5, ",5"},
-        FloatCase{"#.##", 1, "1"},
-        FloatCase{"0.0#", 1.5, "1,5"},
-        FloatCase{"0.0#", 1.257, "1,26"},
-        FloatCase{"000", 7, "007"},
-        FloatCase{"00", 12345, "12345"},
-        FloatCase{"000-000", 123456, "123-456"},
-        FloatCase{"0.00", -0.001, "0,00"},
-        FloatCase{"", 1234.5, "1234,5"}));
+        FloatCase{"#", 0, ""}, FloatCase{"#.##", 0.5, ",5"}, FloatCase{"#.##", 1, "1"}, FloatCase{"0.0#", 1.5, "1,5"},
+        FloatCase{"0.0#", 1.257, "1,26"}, FloatCase{"000", 7, "007"}, FloatCase{"00", 12345, "12345"},
+        FloatCase{"000-000", 123456, "123-456"}, FloatCase{"0.00", -0.001, "0,00"}, FloatCase{"", 1234.5, "1234,5"}));
 
 TEST(FloatToStr, GeneralFormWithDecimalComma) {
     EXPECT_EQ(floatToStr(1234.5), "1234,5");
@@ -84,8 +65,9 @@ TEST(StrToFloat, ReadsPtBrTextAndRefusesTheRest) {
     struct {
         const char* in;
         double out;
-    } ok[] = {{"1234,5", 1234.5}, {"1.234,50", 1234.5}, {"-1.234.567,891", -1234567.891}, {" 12 ", 12},
-              {"0.25", 0.25},     {"1.500", 1500},      {"+3", 3},                        {",5", 0.5}};
+    } ok[] = {{"1234,5", 1234.5}, {"1.234,50", 1234.5}, {"-1.234.567,891", -1234567.891},
+              {" 12 ", 12},       {"0.25", 0.25},       {"1.500", 1500},
+              {"+3", 3},          {",5", 0.5}};
     for (auto& c : ok) EXPECT_DOUBLE_EQ(strToFloat(c.in), c.out) << c.in;
     for (const char* bad : {"", "abc", "1,2,3", "1.23.4", "12,3x", "1.2,3", "-", ","})
         EXPECT_THROW(strToFloat(bad), ConversionError) << bad;
@@ -210,12 +192,12 @@ TEST(Dates, LenientReading) {
     struct {
         const char* in;
         int y, m, d;
-    } ok[] = {{"05/03/2024", 2024, 3, 5}, {"5/3/2024", 2024, 3, 5}, {" 05-03-2024 ", 2024, 3, 5},
-              {"05.03.2024", 2024, 3, 5}, {"5/3", 2026, 3, 5},      {"05/03/24", 2024, 3, 5},
+    } ok[] = {{"05/03/2024", 2024, 3, 5}, {"5/3/2024", 2024, 3, 5},   {" 05-03-2024 ", 2024, 3, 5},
+              {"05.03.2024", 2024, 3, 5}, {"5/3", 2026, 3, 5},        {"05/03/24", 2024, 3, 5},
               {"05/03/80", 1980, 3, 5},   {"29/02/2024", 2024, 2, 29}};
     for (auto& c : ok) EXPECT_EQ(strToDate(c.in), encodeDate(c.y, c.m, c.d)) << c.in;
-    for (const char* bad : {"", "32/01/2024", "29/02/2023", "2024-03-05", "05/13/2024", "ab/cd/efgh", "05/03/",
-                            "5", "05/03/2024/1"})
+    for (const char* bad :
+         {"", "32/01/2024", "29/02/2023", "2024-03-05", "05/13/2024", "ab/cd/efgh", "05/03/", "5", "05/03/2024/1"})
         EXPECT_THROW(strToDate(bad), ConversionError) << bad;
     EXPECT_EQ(strToDateTime("05/03/2024 14:07").days, encodeDate(2024, 3, 5).days + encodeTime(14, 7, 0).days);
     EXPECT_THROW(strToDateTime("05/03/2024 25:00"), ConversionError);
@@ -240,8 +222,8 @@ TEST(Rounding, ByNamedRule) {
         double v;
         int places;
         double even, away;
-    } cases[] = {{2.345, 2, 2.34, 2.35}, {2.355, 2, 2.36, 2.36}, {-2.345, 2, -2.34, -2.35}, {2.5, 0, 2, 3},
-                 {3.5, 0, 4, 4},         {2.675, 2, 2.68, 2.68}, {1.2349, 2, 1.23, 1.23},    {0.125, 2, 0.12, 0.13},
+    } cases[] = {{2.345, 2, 2.34, 2.35},   {2.355, 2, 2.36, 2.36}, {-2.345, 2, -2.34, -2.35}, {2.5, 0, 2, 3},
+                 {3.5, 0, 4, 4},           {2.675, 2, 2.68, 2.68}, {1.2349, 2, 1.23, 1.23},   {0.125, 2, 0.12, 0.13},
                  {1234.5, -1, 1230, 1230}, {0.29 * 100, 0, 29, 29}};
     for (auto& c : cases) {
         EXPECT_DOUBLE_EQ(roundTo(c.v, c.places, Rounding::HalfEven), c.even) << c.v;
@@ -323,8 +305,9 @@ TEST(Rounding, HalfEvenExtendedOnTheBinaryValue) {
         double v;
         int places;
         double expected;
-    } cases[] = {{0.125, 2, 0.12}, {0.375, 2, 0.38}, {0.015, 2, 0.01}, {2.675, 2, 2.67}, {1.005, 2, 1.0},
-                 {-0.125, 2, -0.12}, {2.5, 0, 2}, {3.5, 0, 4}, {0.085, 2, 0.09}, {1250, -2, 1200}, {1350, -2, 1400}};
+    } cases[] = {{0.125, 2, 0.12}, {0.375, 2, 0.38},   {0.015, 2, 0.01}, {2.675, 2, 2.67},
+                 {1.005, 2, 1.0},  {-0.125, 2, -0.12}, {2.5, 0, 2},      {3.5, 0, 4},
+                 {0.085, 2, 0.09}, {1250, -2, 1200},   {1350, -2, 1400}};
     for (const auto& c : cases) EXPECT_EQ(roundTo(c.v, c.places, Rounding::HalfEvenExtended), c.expected) << c.v;
     EXPECT_FALSE(std::signbit(roundTo(-0.001, 2, Rounding::HalfEvenExtended)));
 }
@@ -341,7 +324,7 @@ TEST(Trim, EveryCharacterUpToTheSpaceIsABlank) {
         {"", ""},
         {"a", "a"},
         {"  ação\u00a0 ", "ação\u00a0"},  // a non-breaking space is above the space: it stays
-        {"\x7f x", "\x7f x"},            // so is DEL
+        {"\x7f x", "\x7f x"},             // so is DEL
         {" a\tb ", "a\tb"},               // blanks inside stay
     };
     for (const auto& c : cases) EXPECT_EQ(trim(c.in), c.out) << c.in;

@@ -23,8 +23,8 @@ TEST(StringList, TextEndsEveryLineWithABreak) {
 }
 
 TEST(StringList, LineOperations) {
-    StringList l{"SELECT A", "/* Clausula WHERE */", "/* Clausula ORDER BY */", "ORDER BY \"A\"",
-                 "/* Clausula ORDER BY */", "ORDER BY \"B\""};
+    StringList l{"SELECT A",       "/* Clausula WHERE */",    "/* Clausula ORDER BY */",
+                 "ORDER BY \"A\"", "/* Clausula ORDER BY */", "ORDER BY \"B\""};
     int i = l.lastIndexContaining("/* Clausula ORDER BY */");
     EXPECT_EQ(i, 4);
     l.removeFrom(i);

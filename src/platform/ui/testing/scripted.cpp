@@ -15,7 +15,8 @@ void ensureApp() {
     static int argc = 1;
     static char name[] = "korva-tests";
     static char* argv[] = {name, nullptr};
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
+    qputenv("QT_QPA_PLATFORM",
+            qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
     static QApplication* app = new QApplication(argc, argv);
     (void)app;
     // Underneath every test: a box or a modal screen that no test expected fails the test
@@ -63,9 +64,9 @@ int ScriptedMessages::show(const Message& m) {
     if (answers_.empty()) {
         ADD_FAILURE() << "unexpected box: \"" << m.text.toStdString() << "\"";
         switch (m.buttons) {
-            case Buttons::Ok: return mrOk;
-            case Buttons::YesNo: return mrNo;
-            default: return mrCancel;
+        case Buttons::Ok: return mrOk;
+        case Buttons::YesNo: return mrNo;
+        default: return mrCancel;
         }
     }
     Answer a = answers_.front();

@@ -7,9 +7,9 @@
 #include <QString>
 #include <deque>
 #include <functional>
+#include <initializer_list>
 #include <optional>
 #include <string>
-#include <initializer_list>
 #include <vector>
 
 #include <gtest/gtest.h>

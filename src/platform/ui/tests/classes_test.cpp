@@ -21,12 +21,21 @@ TEST_F(Classes, AncestryFollowsThePlatformTree) {
         bool expected;
     };
     const Case cases[] = {
-        {"TDBEdit", "TCustomEdit", true},    {"TDBEdit", "TEdit", false},        {"TEdit", "TCustomEdit", true},
-        {"TDBMemo", "TCustomMemo", true},    {"TDBMemo", "TCustomEdit", true},   {"TDBDateEdit", "TCustomEdit", true},
-        {"TcxDBMemo", "TCustomEdit", false}, {"TcxDBMemo", "TcxCustomMemo", true}, {"TSpeedButton", "TWinControl", false},
-        {"TPanel", "TWinControl", true},     {"TDBRadioGroup", "TCustomRadioGroup", true},
-        {"TcxDBRadioGroup", "TCustomRadioGroup", false}, {"TDBCheckBox", "TCheckBox", false},
-        {"TBitBtn", "TButton", true},        {"Unknown", "TObject", false},
+        {"TDBEdit", "TCustomEdit", true},
+        {"TDBEdit", "TEdit", false},
+        {"TEdit", "TCustomEdit", true},
+        {"TDBMemo", "TCustomMemo", true},
+        {"TDBMemo", "TCustomEdit", true},
+        {"TDBDateEdit", "TCustomEdit", true},
+        {"TcxDBMemo", "TCustomEdit", false},
+        {"TcxDBMemo", "TcxCustomMemo", true},
+        {"TSpeedButton", "TWinControl", false},
+        {"TPanel", "TWinControl", true},
+        {"TDBRadioGroup", "TCustomRadioGroup", true},
+        {"TcxDBRadioGroup", "TCustomRadioGroup", false},
+        {"TDBCheckBox", "TCheckBox", false},
+        {"TBitBtn", "TButton", true},
+        {"Unknown", "TObject", false},
     };
     for (const Case& c : cases) EXPECT_EQ(inheritsFrom(c.cls, c.ancestor), c.expected) << c.cls << " / " << c.ancestor;
 }

@@ -1,7 +1,7 @@
 #include <QApplication>
 #include <QClipboard>
-#include <QVBoxLayout>
 #include <QTest>
+#include <QVBoxLayout>
 #include <gtest/gtest.h>
 
 #include "platform/db/errors.h"
@@ -319,7 +319,8 @@ TEST_F(FieldLimits, ANumberEditRefusesAValueBeyondItsPrecisionBeforeTheSave) {
     auto* codigo = new DBEdit(&form, "DBEdit_Codigo");
     codigo->bind(ds, "CODIGO");
     showActive();
-    const QString valorLimit = QStringLiteral("Valor excede o tamanho permitido para o campo VALOR (até 3 dígitos inteiros e 2 decimais).");
+    const QString valorLimit =
+        QStringLiteral("Valor excede o tamanho permitido para o campo VALOR (até 3 dígitos inteiros e 2 decimais).");
     struct Case {
         DBEdit* edit;
         const char* typed;
@@ -333,9 +334,10 @@ TEST_F(FieldLimits, ANumberEditRefusesAValueBeyondItsPrecisionBeforeTheSave) {
         {valor, "-1000", "VALOR", 999.99, valorLimit},
         {valor, "999,995", "VALOR", 999.99, valorLimit},  // rounds to 1000,00
         {valor, "1e308", "VALOR", 999.99, valorLimit},
-        {valor, "0,001", "VALOR", 0.001, {}},             // the database rounds it to the scale
+        {valor, "0,001", "VALOR", 0.001, {}},  // the database rounds it to the scale
         {codigo, "999,4", "CODIGO", 999.4, {}},
-        {codigo, "999,5", "CODIGO", 999.4, QStringLiteral("Valor excede o tamanho permitido para o campo CODIGO (até 3 dígitos inteiros).")},
+        {codigo, "999,5", "CODIGO", 999.4,
+         QStringLiteral("Valor excede o tamanho permitido para o campo CODIGO (até 3 dígitos inteiros).")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);

@@ -4,8 +4,8 @@
 #include <functional>
 #include <gtest/gtest.h>
 
-#include "platform/ui/enter_rule.h"
 #include "platform/db/errors.h"
+#include "platform/ui/enter_rule.h"
 #include "platform/ui/form.h"
 #include "platform/ui/grid.h"
 #include "platform/ui/testing/scripted.h"
@@ -213,23 +213,23 @@ TEST_F(Focus, TheEnterRuleByFocusedControl) {
         f.Show();
         QApplication::setActiveWindow(&f);
         ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
-        QWidget* start = std::string(c.focused) == "grid" ? static_cast<QWidget*>(grid)
+        QWidget* start = std::string(c.focused) == "grid"   ? static_cast<QWidget*>(grid)
                          : std::string(c.focused) == "memo" ? static_cast<QWidget*>(memo)
                                                             : static_cast<QWidget*>(edit);
         SetFocus(start);
         grid->setCurrentIndex(model.index(1, 2));  // last visible column
         QTest::keyClick(start, Qt::Key_Return);
         switch (c.expected) {
-            case Outcome::NextControl: EXPECT_NE(QApplication::focusWidget(), start); break;
-            case Outcome::NextColumn:
-                EXPECT_EQ(QApplication::focusWidget(), grid);
-                EXPECT_EQ(grid->selectedIndex(), 0);
-                EXPECT_EQ(grid->currentIndex().row(), 1);
-                break;
-            case Outcome::NewLine:
-                EXPECT_EQ(QApplication::focusWidget(), memo);
-                EXPECT_EQ(memo->toPlainText().toStdString(), "\n");
-                break;
+        case Outcome::NextControl: EXPECT_NE(QApplication::focusWidget(), start); break;
+        case Outcome::NextColumn:
+            EXPECT_EQ(QApplication::focusWidget(), grid);
+            EXPECT_EQ(grid->selectedIndex(), 0);
+            EXPECT_EQ(grid->currentIndex().row(), 1);
+            break;
+        case Outcome::NewLine:
+            EXPECT_EQ(QApplication::focusWidget(), memo);
+            EXPECT_EQ(memo->toPlainText().toStdString(), "\n");
+            break;
         }
     }
 }
@@ -301,7 +301,7 @@ TEST_F(Focus, TypedTextCountsWhenAButtonActs) {
     QTest::mouseClick(s.ok, Qt::LeftButton);
     EXPECT_EQ(s.handOvers, 1);  // nothing new typed: nothing handed on again
     s.type("8");
-    s.ok->Click();              // code's click: the screen decides what it reads
+    s.ok->Click();  // code's click: the screen decides what it reads
     EXPECT_EQ(s.written, "7");
 }
 

@@ -32,13 +32,14 @@ TEST(GridTable, RowsMakeNamedBoundControlsInTheirCells) {
     DBNumEdit* codigo = nullptr;
     SpeedButton* botao = nullptr;
     DBEdit* nome = nullptr;
-    grid_table::fill(*grid, &parent, &source, {
-        {Kind::Label, "Label1", "Código", 0, 0, 1, rotulo},
-        {Kind::NumEdit, "NumCodigo", "CODIGO", 0, 1, 1, codigo},
-        {Kind::Button, "SpeedButton1", "", 0, 2, 1, botao, Qt::AlignLeft},
-        {Kind::Shown, "EditNome", "NOME", 0, 3, 2, nome},
-        {Kind::Memo, "MemoNome", "NOME", 1, 0, 5},
-    });
+    grid_table::fill(*grid, &parent, &source,
+                     {
+                         {Kind::Label, "Label1", "Código", 0, 0, 1, rotulo},
+                         {Kind::NumEdit, "NumCodigo", "CODIGO", 0, 1, 1, codigo},
+                         {Kind::Button, "SpeedButton1", "", 0, 2, 1, botao, Qt::AlignLeft},
+                         {Kind::Shown, "EditNome", "NOME", 0, 3, 2, nome},
+                         {Kind::Memo, "MemoNome", "NOME", 1, 0, 5},
+                     });
 
     ASSERT_TRUE(rotulo && codigo && botao && nome);
     EXPECT_EQ(rotulo->text(), "Código");

@@ -1,7 +1,7 @@
 #include <QApplication>
-#include <QVBoxLayout>
 #include <QHeaderView>
 #include <QTest>
+#include <QVBoxLayout>
 #include <gtest/gtest.h>
 
 #include <set>
@@ -173,16 +173,30 @@ TEST_F(Grid, CheckBoxColumnsPostAtOnceOnAClickOrSpace) {
     };
     const Case cases[] = {
         {"defaults, null to ticked by a click", {.field = "ATIVO", .checkBox = true}, {}, false, Toggle::Click, "1"},
-        {"defaults, 1 to unticked by Space", {.field = "ATIVO", .checkBox = true}, text::Variant(std::int64_t(1)), true,
-         Toggle::Space, "0"},
-        {"own values, N to S by Space", {.field = "MARCA", .checkBox = true, .checkedValue = "S", .uncheckedValue = "N"},
-         text::Variant(std::string("N")), false, Toggle::Space, "S"},
+        {"defaults, 1 to unticked by Space",
+         {.field = "ATIVO", .checkBox = true},
+         text::Variant(std::int64_t(1)),
+         true,
+         Toggle::Space,
+         "0"},
+        {"own values, N to S by Space",
+         {.field = "MARCA", .checkBox = true, .checkedValue = "S", .uncheckedValue = "N"},
+         text::Variant(std::string("N")),
+         false,
+         Toggle::Space,
+         "S"},
         {"own values, S to N by a click",
          {.field = "MARCA", .checkBox = true, .checkedValue = "S", .uncheckedValue = "N"},
-         text::Variant(std::string("S")), true, Toggle::Click, "N"},
+         text::Variant(std::string("S")),
+         true,
+         Toggle::Click,
+         "N"},
         {"a value neither ticked nor unticked shows unticked and ticks",
          {.field = "MARCA", .checkBox = true, .checkedValue = "S", .uncheckedValue = "N"},
-         text::Variant(std::string("X")), false, Toggle::Click, "S"},
+         text::Variant(std::string("X")),
+         false,
+         Toggle::Click,
+         "S"},
     };
     showActive();
     for (const Case& c : cases) {
@@ -229,7 +243,9 @@ TEST_F(Grid, AReadOnlyCheckBoxRefusesAndNothingChanges) {
     };
     const Case cases[] = {
         {"read-only column",
-         [this] { grid->setColumns({{"CONTRATO"}, {.field = "ATIVO", .checkBox = true, .readOnly = true}}); }},
+         [this] {
+             grid->setColumns({{"CONTRATO"}, {.field = "ATIVO", .checkBox = true, .readOnly = true}});
+         }},
         {"read-only grid", [this] { grid->SetReadOnly(true); }},
         {"read-only field", [this] { table.fieldByName("ATIVO").setReadOnly(true); }},
         {"dataset that cannot be modified", [this] { table.locked = true; }},
@@ -289,8 +305,9 @@ private:
         bool step() override { return ++at < static_cast<int>(rows.size()); }
         int columnCount() const override { return 3; }
         db::ColumnInfo column(int i) const override {
-            static const db::ColumnInfo cols[] = {
-                {"CONTRATO", db::ColumnClass::Text, 20}, {"VALOR", db::ColumnClass::Float}, {"ATIVO", db::ColumnClass::Integer}};
+            static const db::ColumnInfo cols[] = {{"CONTRATO", db::ColumnClass::Text, 20},
+                                                  {"VALOR", db::ColumnClass::Float},
+                                                  {"ATIVO", db::ColumnClass::Integer}};
             return cols[i];
         }
         text::Variant value(int i) const override { return rows[static_cast<size_t>(at)][static_cast<size_t>(i)]; }

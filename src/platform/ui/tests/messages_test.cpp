@@ -92,7 +92,12 @@ TEST_F(Messages, TheScriptedServiceRecordsAnswersAndFailsOnWhatItDidNotExpect) {
             EXPECT_EQ(MessageDlg("inesperada", MsgType::Confirmation, Buttons::YesNoCancel), mrCancel);
         },
         "unexpected box: \"inesperada\"");
-    EXPECT_NONFATAL_FAILURE({ testkit::ScriptedMessages boxes; boxes.answer(mrOk); }, "expected but not shown");
+    EXPECT_NONFATAL_FAILURE(
+        {
+            testkit::ScriptedMessages boxes;
+            boxes.answer(mrOk);
+        },
+        "expected but not shown");
     EXPECT_NONFATAL_FAILURE(
         {
             testkit::ScriptedMessages boxes;
