@@ -766,6 +766,19 @@ void TF_ContratoCambioDetalhe::recusaGravacao(const regras::Recusa& recusa) {
     db::silentAbort();
 }
 
+void TF_ContratoCambioDetalhe::GravaContratoAntes(regras::AcaoFilha acao) {
+    db::Dataset& contrato = *MainTable;
+    const regras::EstadoContrato estado =
+        contrato.state() == db::DatasetState::Insert ? regras::EstadoContrato::Incluindo
+        : contrato.state() == db::DatasetState::Edit ? regras::EstadoContrato::Alterando
+                                                     : regras::EstadoContrato::Gravado;
+    const regras::GravacaoAntes antes = regras::gravacaoAntes(acao, estado);
+    if (!antes.grava) return;
+    ExecutaOnExit();
+    Grava();
+    if (antes.voltaEdicao) contrato.edit();
+}
+
 void TF_ContratoCambioDetalhe::VerificaGravacao(db::Dataset& contrato) {
     if (DS_MainTable->dataset() != &contrato) DS_MainTable->setDataset(&contrato);
     auto f = [&](std::string_view name) -> db::Field& { return contrato.fieldByName(name); };

@@ -3,6 +3,7 @@
 // contract row) through the generation-5 detail base. The header and the tabs "Geral" and
 // "Liberação Crédito" are tables of cells (platform/ui/grid_table.h) in the constructor; the
 // other tabs are places that their own units fill. The rules it applies are contrato_regras.h's.
+#include "contrato_regras.h"
 #include "forms/C_DetailGrid5.h"
 #include "platform/db/query.h"
 #include "platform/ui/datasource.h"
@@ -11,10 +12,6 @@
 
 #include <functional>
 #include <string>
-
-namespace exchange_contracts::regras {
-struct Recusa;
-}
 
 class TF_ContratoCambioDetalhe : public TF_DetailGrid5 {
 public:
@@ -102,6 +99,10 @@ public:
     // The contract's save checks (see contrato_regras.h), run by the list's before-post event: a
     // failing check shows its message, focuses the field and aborts the post silently.
     void VerificaGravacao(db::Dataset& contrato);
+    // Before an action on the contract's child rows: saves the contract when the action asks for
+    // it in the contract's state (regras::gravacaoAntes) and puts it back into edit where the
+    // action needs it. A refused or failed save raises, which stops the action.
+    void GravaContratoAntes(exchange_contracts::regras::AcaoFilha acao);
     void verifica_conta_contabil(const text::Variant& codigo_empenho);
     void alimentaInformacoesProduto();
     bool ValidaPrenchimentoCamposProdutoFinanceiro();

@@ -101,4 +101,34 @@ std::optional<Recusa> verificaGravacao(const Gravacao& c) {
     return std::nullopt;
 }
 
+GravacaoAntes gravacaoAntes(AcaoFilha acao, EstadoContrato estado) {
+    struct Regra {
+        bool incluindo;    // saves while the contract is being inserted
+        bool alterando;    // saves while it is being edited
+        bool voltaEdicao;  // back into edit after the save
+    };
+    const Regra regra = [acao]() -> Regra {
+        switch (acao) {
+        case AcaoFilha::AlteraDespesa:
+        case AcaoFilha::ExcluiDespesa: return {false, false, false};
+        case AcaoFilha::IncluiOrdemPagamento: return {true, false, true};
+        case AcaoFilha::AlteraTitulo: return {false, true, false};
+        case AcaoFilha::IncluiDespesa:
+        case AcaoFilha::AlteraOrdemPagamento:
+        case AcaoFilha::ExcluiOrdemPagamento:
+        case AcaoFilha::IncluiInvoice:
+        case AcaoFilha::AlteraInvoice:
+        case AcaoFilha::ExcluiInvoice:
+        case AcaoFilha::IncluiTitulo:
+        case AcaoFilha::VinculaTitulo:
+        case AcaoFilha::DesvinculaTitulo:
+        case AcaoFilha::ExcluiTitulo: break;
+        }
+        return {true, true, true};
+    }();
+    const bool grava = (estado == EstadoContrato::Incluindo && regra.incluindo) ||
+                       (estado == EstadoContrato::Alterando && regra.alterando);
+    return {grava, grava && regra.voltaEdicao};
+}
+
 }  // namespace exchange_contracts::regras

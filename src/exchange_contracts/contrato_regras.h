@@ -79,4 +79,32 @@ struct Gravacao {
 // The first check the contract fails, or nothing.
 std::optional<Recusa> verificaGravacao(const Gravacao& contrato);
 
+// --- actions on a contract's child rows -------------------------------------------------------
+// A child row needs its contract saved first, so that it has the contract's key and the
+// contract's values; which actions save, and in which state of the contract, differs per action.
+enum class AcaoFilha {
+    IncluiDespesa,
+    AlteraDespesa,
+    ExcluiDespesa,
+    IncluiOrdemPagamento,
+    AlteraOrdemPagamento,
+    ExcluiOrdemPagamento,
+    IncluiInvoice,
+    AlteraInvoice,
+    ExcluiInvoice,
+    IncluiTitulo,
+    VinculaTitulo,
+    DesvinculaTitulo,
+    ExcluiTitulo,
+    AlteraTitulo,
+};
+enum class EstadoContrato { Gravado, Incluindo, Alterando };
+
+struct GravacaoAntes {
+    bool grava = false;        // save the contract before the action
+    bool voltaEdicao = false;  // and put it back into edit after the save
+    bool operator==(const GravacaoAntes&) const = default;
+};
+GravacaoAntes gravacaoAntes(AcaoFilha acao, EstadoContrato estado);
+
 }  // namespace exchange_contracts::regras

@@ -183,4 +183,37 @@ TEST(ContractRules, CostObjectOfTheUnifiedChart) {
     }
 }
 
+TEST(ContractRules, WhichChildActionsSaveTheContractFirst) {
+    using A = AcaoFilha;
+    using E = EstadoContrato;
+    const GravacaoAntes nao{false, false}, gravaEdita{true, true}, soGrava{true, false};
+    struct Caso {
+        A acao;
+        GravacaoAntes incluindo, alterando;
+    };
+    const Caso casos[] = {
+        {A::IncluiDespesa, gravaEdita, gravaEdita},
+        {A::AlteraDespesa, nao, nao},
+        {A::ExcluiDespesa, nao, nao},
+        {A::IncluiOrdemPagamento, gravaEdita, nao},
+        {A::AlteraOrdemPagamento, gravaEdita, gravaEdita},
+        {A::ExcluiOrdemPagamento, gravaEdita, gravaEdita},
+        {A::IncluiInvoice, gravaEdita, gravaEdita},
+        {A::AlteraInvoice, gravaEdita, gravaEdita},
+        {A::ExcluiInvoice, gravaEdita, gravaEdita},
+        {A::IncluiTitulo, gravaEdita, gravaEdita},
+        {A::VinculaTitulo, gravaEdita, gravaEdita},
+        {A::DesvinculaTitulo, gravaEdita, gravaEdita},
+        {A::ExcluiTitulo, gravaEdita, gravaEdita},
+        {A::AlteraTitulo, nao, soGrava},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(static_cast<int>(c.acao));
+        EXPECT_EQ(gravacaoAntes(c.acao, E::Incluindo), c.incluindo);
+        EXPECT_EQ(gravacaoAntes(c.acao, E::Alterando), c.alterando);
+        // A stored contract that is only browsed has nothing to save.
+        EXPECT_EQ(gravacaoAntes(c.acao, E::Gravado), nao);
+    }
+}
+
 }  // namespace

@@ -13,7 +13,7 @@ QVBoxLayout* tightColumn(QWidget* w) {
 }
 }  // namespace
 
-ToolBarPanel makeToolBarPanel(QWidget* parent) {
+ToolBarPanel makeToolBarPanel(QWidget* parent, int buttonWidth, int buttonHeight) {
     ToolBarPanel p;
     p.Panel_ToolBar = new ui::Panel(parent, "Panel_ToolBar");
     p.Panel_ToolBar->SetColor(ui::clWhite);
@@ -21,7 +21,7 @@ ToolBarPanel makeToolBarPanel(QWidget* parent) {
     p.Panel_TopToolBar = new ui::Panel(p.Panel_ToolBar, "Panel_TopToolBar");
     p.Panel_TopToolBar->SetColor(ui::clWhite);
     p.ToolBar1 = new ui::ToolBar(p.Panel_TopToolBar, "ToolBar1");
-    p.ToolBar1->setButtonSize(70, 26);
+    p.ToolBar1->setButtonSize(buttonWidth, buttonHeight);
     tightColumn(p.Panel_TopToolBar)->addWidget(p.ToolBar1);
     column->addWidget(p.Panel_TopToolBar);
     p.Bevel_Panel = new ui::Bevel(p.Panel_ToolBar, "Bevel_Panel");

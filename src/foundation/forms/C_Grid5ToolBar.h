@@ -1,7 +1,6 @@
 #pragma once
-// The toolbar panel that the generation-5 list and detail bases put at the top of their screens:
-// the white Panel_ToolBar holding Panel_TopToolBar with ToolBar1 (buttons 70 x 26) and, below
-// them, the line Bevel_Panel.
+// The toolbar panel that the list and detail bases put at the top of their screens: the white
+// Panel_ToolBar holding Panel_TopToolBar with ToolBar1 and, below them, the line Bevel_Panel.
 #include "platform/ui/glyphs.h"
 #include "platform/ui/widgets.h"
 
@@ -18,6 +17,7 @@ struct ToolBarPanel {
 };
 
 // Builds the panel as a child of parent; the caller places Panel_ToolBar in its layout.
-ToolBarPanel makeToolBarPanel(QWidget* parent);
+// Generation 5's buttons are 70 x 26, generation 2's 67 x 26.
+ToolBarPanel makeToolBarPanel(QWidget* parent, int buttonWidth = 70, int buttonHeight = 26);
 
 }  // namespace grid5
