@@ -12,6 +12,7 @@
 #include "forms/C_PesquisaGlobal.h"
 #include "forms/C_PesquisaGlobal2.h"
 #include "forms/C_PesquisaGlobal5.h"
+#include "forms/C_PesquisaGlobal5Report.h"
 #include "forms/U_Listagem5.h"
 #include "platform/db/errors.h"
 #include "platform/text/format.h"
@@ -34,7 +35,8 @@ void installErrorHandler() {
 
 // The screens that are the library's single instances, released by name in LibExit.
 bool libraryWide(const ui::Form* f) {
-    return f == F_Erro || f == F_PesquisaGlobal || f == F_PesquisaGlobal2 || f == F_PesquisaGlobal5;
+    return f == F_Erro || f == F_PesquisaGlobal || f == F_PesquisaGlobal2 || f == F_PesquisaGlobal5 ||
+           f == F_PesquisaGlobal5Report;
 }
 
 // Clears the global before its screen goes, so nothing reaches a screen being destroyed.
@@ -65,11 +67,11 @@ bool loaded() { return DataModule_Library != nullptr; }
 void load() {
     if (loaded()) return;
     auto& app = ui::Application::instance();
-    // The search dialogs, in this order, before the error form. F_PesquisaGlobal5Report, the
-    // multiple-choice dialog for reports, follows F_PesquisaGlobal5 here once its unit exists.
+    // The search dialogs, in this order, before the error form.
     PesquisaGlobal();
     PesquisaGlobal2();
     PesquisaGlobal5();
+    PesquisaGlobal5Report();
     if (!F_Erro) F_Erro = ui::create<TF_Erro>(&app);
     auto* dm = new TDataModule_Library(&app);
     DataModule_Library = dm;
@@ -130,14 +132,17 @@ void libExit() {
     release(F_PesquisaGlobal);
     release(F_PesquisaGlobal2);
     release(F_PesquisaGlobal5);
+    // The multiple-choice dialog would go only with the application object, which may outlive
+    // the host's QApplication: it goes here with the others.
+    release(F_PesquisaGlobal5Report);
     release(F_Erro);
     ui::setErrorHandler(nullptr);
     if (TDataModule_Library* dm = DataModule_Library) {
         DataModule_Library = nullptr;
         delete dm;
     }
-    // What is left with the application object (F_PesquisaGlobal5Report) goes now too: the
-    // application object lives in this library, which the host unloads next.
+    // Whatever is left with the application object goes now too: the application object lives
+    // in this library, which the host unloads next.
     app.freeAll();
 }
 

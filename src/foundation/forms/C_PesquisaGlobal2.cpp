@@ -97,8 +97,7 @@ void TF_PesquisaGlobalComum::DBGrid1TitleClick(int column) {
     Query.open();
 }
 
-void TF_PesquisaGlobalComum::Pesquisa() {
-    ui::WaitCursor wait(ui::WaitCursor::Sql);
+pesquisa::Condition TF_PesquisaGlobalComum::CondicaoPesquisa() const {
     const QString column = ComboBox1->currentText();
     const db::Field* field = Query.findField(column.toStdString());
     if (!field || ComboBox1->findText(column) < 0)
@@ -106,8 +105,13 @@ void TF_PesquisaGlobalComum::Pesquisa() {
     const auto mode = RadioMinuscula->isChecked()  ? pesquisa::CaseMode::Minusculas
                       : RadioIdentico->isChecked() ? pesquisa::CaseMode::Identico
                                                    : pesquisa::CaseMode::Maiusculas;
-    const auto cond = pesquisa::buildCondition(gen_, field->name(), field->fieldClass(), ComboBox2->currentText(), mode,
-                                               Word_Search->text());
+    return pesquisa::buildCondition(gen_, field->name(), field->fieldClass(), ComboBox2->currentText(), mode,
+                                    Word_Search->text());
+}
+
+void TF_PesquisaGlobalComum::Pesquisa() {
+    ui::WaitCursor wait(ui::WaitCursor::Sql);
+    const auto cond = CondicaoPesquisa();
     Query.close();
     pesquisa::applyCondition(Query.sql(), cond.line);
     auto& p = Query.paramByName(pesquisa::kValueParam);
@@ -117,13 +121,7 @@ void TF_PesquisaGlobalComum::Pesquisa() {
     AfterSearch();
 }
 
-text::Variant TF_PesquisaGlobalComum::OpenWith(const std::string& sql, const Vinculos& binds, int resultColumn,
-                                               const std::string& sortColumn, pgStyle style, int defaultOperator,
-                                               int defaultField) {
-    Query.close();
-    // The dialog is made before the load step's data module: the database is the current one's.
-    Query.setDatabase(DataBase());
-    Query.sql() = pesquisa::wrapSql(sql, sortColumn);
+void TF_PesquisaGlobalComum::VinculaParametros(const Vinculos& binds) {
     // The dialog is shared: a value an earlier caller bound under the same name must not reach
     // this statement. The values given stay bound while searches and sorts rewrite the text,
     // which keeps the parameters whose names remain.
@@ -142,6 +140,16 @@ text::Variant TF_PesquisaGlobalComum::OpenWith(const std::string& sql, const Vin
                                         " é o do valor pesquisado.");
         Query.paramByName(name).setValue(value);
     }
+}
+
+text::Variant TF_PesquisaGlobalComum::OpenWith(const std::string& sql, const Vinculos& binds, int resultColumn,
+                                               const std::string& sortColumn, pgStyle style, int defaultOperator,
+                                               int defaultField) {
+    Query.close();
+    // The dialog is made before the load step's data module: the database is the current one's.
+    Query.setDatabase(DataBase());
+    Query.sql() = pesquisa::wrapSql(sql, sortColumn);
+    VinculaParametros(binds);
     Query.open();
     struct CloseQuery {
         db::Query& q;

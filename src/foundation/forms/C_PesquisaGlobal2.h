@@ -62,6 +62,11 @@ protected:
                            const std::string& sortColumn, pgStyle style, int defaultOperator, int defaultField);
     virtual void AfterSearch() {}
     virtual void StyleChosen(pgStyle) {}
+    // The caller's values for the statement now in Query (OpenWith's rule above).
+    void VinculaParametros(const Vinculos& binds);
+    // The condition for the column, operator, case mode and text the panel holds, on the open
+    // Query's fields.
+    pesquisa::Condition CondicaoPesquisa() const;
 
 private:
     pesquisa::Generation gen_;

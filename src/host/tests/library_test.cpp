@@ -9,6 +9,7 @@
 #include "forms/C_PesquisaGlobal.h"
 #include "forms/C_PesquisaGlobal2.h"
 #include "forms/C_PesquisaGlobal5.h"
+#include "forms/C_PesquisaGlobal5Report.h"
 #include "forms/U_Preview.h"
 #include "forms/U_Relatorio_Default5.h"
 #include "host/exports.h"
@@ -269,12 +270,14 @@ TEST_F(Host, TheContractListPrintsWholeTitlesAndMaskedNumbers) {
 
 TEST_F(Host, TheSearchDialogsLiveFromLoadToLibExit) {
     DBSync(0, word(&db_.connection()), 0);
-    ASSERT_TRUE(F_PesquisaGlobal && F_PesquisaGlobal2 && F_PesquisaGlobal5);
-    const std::vector<ui::Form*> made = {F_PesquisaGlobal, F_PesquisaGlobal2, F_PesquisaGlobal5, F_Erro};
+    ASSERT_TRUE(F_PesquisaGlobal && F_PesquisaGlobal2 && F_PesquisaGlobal5 && F_PesquisaGlobal5Report);
+    const std::vector<ui::Form*> made = {F_PesquisaGlobal, F_PesquisaGlobal2, F_PesquisaGlobal5,
+                                         F_PesquisaGlobal5Report, F_Erro};
     EXPECT_EQ(ui::Application::instance().forms(), made) << "made in this order, before the error form";
     for (ui::Form* f : made) EXPECT_EQ(f->owner(), &ui::Application::instance());
     // Opening a search reaches the same dialogs, which run on the data module made after them.
     EXPECT_EQ(&PesquisaGlobal5(), F_PesquisaGlobal5);
+    EXPECT_EQ(&PesquisaGlobal5Report(), F_PesquisaGlobal5Report);
     ui::testkit::ScriptedModal modal;
     modal.then([](ui::Form&) { F_PesquisaGlobal5->B_OK->Click(); }, "TF_PesquisaGlobal5");
     modal.then([](ui::Form&) { F_PesquisaGlobal2->B_OK->Click(); }, "TF_PesquisaGlobal2");
@@ -293,12 +296,13 @@ TEST_F(Host, TheSearchDialogsLiveFromLoadToLibExit) {
     watch(F_PesquisaGlobal, "F_PesquisaGlobal");
     watch(F_PesquisaGlobal2, "F_PesquisaGlobal2");
     watch(F_PesquisaGlobal5, "F_PesquisaGlobal5");
+    watch(F_PesquisaGlobal5Report, "F_PesquisaGlobal5Report");
     watch(F_Erro, "F_Erro");
     watch(DataModule_Library, "DataModule_Library");
     LibExit();
-    EXPECT_EQ(gone, (std::vector<std::string>{"F_PesquisaGlobal", "F_PesquisaGlobal2", "F_PesquisaGlobal5", "F_Erro",
-                                              "DataModule_Library"}));
-    EXPECT_FALSE(F_PesquisaGlobal || F_PesquisaGlobal2 || F_PesquisaGlobal5);
+    EXPECT_EQ(gone, (std::vector<std::string>{"F_PesquisaGlobal", "F_PesquisaGlobal2", "F_PesquisaGlobal5",
+                                              "F_PesquisaGlobal5Report", "F_Erro", "DataModule_Library"}));
+    EXPECT_FALSE(F_PesquisaGlobal || F_PesquisaGlobal2 || F_PesquisaGlobal5 || F_PesquisaGlobal5Report);
 }
 
 }  // namespace
