@@ -176,6 +176,44 @@ protected:
     int opens = 0;
 };
 
+// The toolbar (buttons in order with caption and hint, a separator as "-") and the context menu
+// (items with caption and shortcut); the menu item's shortcuts reach the buttons.
+TEST_F(EntryGrid2, ToolbarAndMenu) {
+    auto* bar = screen->findChild<ui::ToolBar*>("ToolBar1");
+    ASSERT_TRUE(bar);
+    EXPECT_EQ(bar->parentWidget(), screen->Panel_TopToolBar);
+    EXPECT_EQ(screen->Panel_ToolBar->parentWidget(), screen);
+    EXPECT_EQ(bar->buttonSize(), QSize(67, 26));
+    QStringList buttons;
+    QLayout* row = bar->layout()->itemAt(0)->layout();
+    ASSERT_TRUE(row);
+    for (int i = 0; auto* item = row->itemAt(i); ++i) {
+        QWidget* w = item->widget();
+        if (!w) continue;
+        if (auto* b = dynamic_cast<ui::SpeedButton*>(w))
+            buttons << b->objectName() + " " + b->text() + " " + b->toolTip();
+        else buttons << "-";
+    }
+    EXPECT_EQ(buttons,
+              (QStringList{"B_Novo &Novo Cria um novo registro", "B_Altera &Altera Altera o registro corrente",
+                           "B_Exclui &Exclui Exclui o registro corrente", "-", "B_Filtro &Filtro Filtra os dados",
+                           "B_Print &Imprime Imprime relatório de conferência", "-", "B_Sair &Sair Fechar a tela"}));
+    QStringList items;
+    for (QAction* a : screen->PopupMenu1->actions())
+        items << (a->isSeparator() ? QString("-") : a->objectName() + " " + a->text() + " " + a->shortcut().toString());
+    EXPECT_EQ(items, (QStringList{"Novo1 &Novo Ins", "Altera1 &Altera Alt+Return", "Exclui1 &Exclui Ctrl+Del", "-",
+                                  "Filtro1 &Filtro Ctrl+F", "Imprime1 &Imprime Ctrl+P", "-", "Sair1 &Sair Alt+F4", "-",
+                                  "Permisses1 Permissões "}));
+
+    int altera = 0, exclui = 0, novo = 0;
+    screen->B_Novo->OnClick = [&](QObject*) { ++novo; };
+    screen->B_Altera->OnClick = [&](QObject*) { ++altera; };
+    screen->B_Exclui->OnClick = [&](QObject*) { ++exclui; };
+    screen->B_Novo->SetEnabled(false);  // a disabled button is clicked all the same
+    for (ui::MenuItem* m : {screen->Novo1, screen->Altera1, screen->Exclui1, screen->Permisses1}) m->Click();
+    EXPECT_EQ(std::vector<int>({novo, altera, exclui}), std::vector<int>({1, 1, 1}));
+}
+
 TEST_F(EntryGrid2, DenialsDriveTheButtonsNotTheRows) {
     struct Case {
         const char* user;
