@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QVBoxLayout>
+#include <optional>
 #include <utility>
 #include <vector>
 
