@@ -1,6 +1,6 @@
 #pragma once
-// What the generation-5 list and detail bases share: the user's denials, the enabling of the
-// list toolbar, and the title sort that rewrites a query's ORDER BY lines.
+// What the list and detail bases share: the user's denials, the enabling of the generation-5
+// list toolbar, and the title sorts of both generations, which rewrite a query's ORDER BY lines.
 #include <optional>
 #include <string>
 #include <string_view>
@@ -63,5 +63,19 @@ void sortQuery(db::Query& q, std::string_view field, SortStyle style, std::strin
 
 // The grid-suite direction: "DESC" when the column is sorted ascending now, else "ASC".
 std::string nextDirection(bool sortedAscending);
+
+// The directions a generation-2 title click writes after the quoted field.
+inline constexpr std::string_view kAscending2 = " ASC /* ORDER ASC */";
+inline constexpr std::string_view kDescending2 = " DESC /* ORDER DESC */";
+
+// Generation-2 title sort: cuts the text just before its last ORDER BY marker that stands outside
+// parentheses, literals and other comments (the filter wraps the list's SQL, markers and all, in
+// a sub-select); without one the whole text is wrapped as "SELECT * FROM (" + text + ") X". Then
+// adds the marker line and "ORDER BY <quoted field>" followed directly by the direction.
+void sortByTitle2(text::StringList& sql, std::string_view field, std::string_view direction = {});
+
+// The direction of a generation-2 title click: descending when the text already sorts by the
+// field ascending, else ascending.
+std::string_view nextDirection2(const text::StringList& sql, std::string_view field);
 
 }  // namespace grid5

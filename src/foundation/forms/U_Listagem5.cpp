@@ -2,7 +2,9 @@
 
 #include <QHeaderView>
 
+#include "C_EntryGrid2.h"
 #include "C_EntryGrid5.h"
+#include "U_Listagem.h"
 #include "platform/ui/classes.h"
 #include "platform/ui/grid.h"
 
@@ -95,6 +97,21 @@ void InstalaListagem5() {
         if (ui::isA(view, "TcxGridDBBandedTableView")) listagem.CriaRelatorioBandTV(*grid);
         else if (ui::isA(view, "TcxGridDBTableView")) listagem.CriaRelatorioTV(*grid);
         else listagem.CriaRelatorio(*grid);
+        listagem.QRLabel1().text = title;
+        listagem.Preview();
+    });
+    // Generation 2 lists a data grid on the older listing, a grid-suite view on this one.
+    entrygrid2::setListagem([](ui::DBGrid& view, entrygrid2::ViewKind kind, const QString& title) {
+        if (kind == entrygrid2::ViewKind::DataGrid) {
+            TF_Listagem listagem;
+            listagem.CriaRelatorio(view);
+            listagem.QRLabel1().text = title;
+            listagem.Preview();
+            return;
+        }
+        TF_Listagem5 listagem;
+        if (kind == entrygrid2::ViewKind::BandedView) listagem.CriaRelatorioBandTV(view);
+        else listagem.CriaRelatorioTV(view);
         listagem.QRLabel1().text = title;
         listagem.Preview();
     });

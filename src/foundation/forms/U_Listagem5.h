@@ -31,6 +31,8 @@ public:
     void CriaRelatorioBandTV(ui::DBGrid& view) { cria(*this, report::ListingSource::BandedView, view, Layout); }
 };
 
-// Lets the generation-5 list screens print: their print button builds a TF_Listagem5 from the
-// view by its class (data grid, table view or banded view), titles it, previews it and releases it.
+// Lets the list screens print. Generation 5's print button builds a TF_Listagem5 from the view by
+// its class (data grid, table view or banded view); generation 2's builds a TF_Listagem from its
+// data grid and a TF_Listagem5 from its table or banded view. Each titles the listing, previews
+// it and releases it.
 void InstalaListagem5();
