@@ -130,17 +130,24 @@ TEST_F(DetailGrid2, OverridingSaveIsReachedFromEveryRoute) {
     }
 }
 
-TEST_F(DetailGrid2, DeleteAlwaysAsksInPortugueseWhateverTheLanguage) {
+TEST_F(DetailGrid2, MenuCaptionsFollowTheLanguageTheDeleteQuestionStaysPortuguese) {
     ui::ScopeExit portuguese{[] { ui::LanguageDispatcher::main().setLanguage(ui::LanguageDispatcher::Portuguese); }};
     struct Case {
         int language;
-        const char* novo1;  // the menu captions do follow the language
+        // The translator switches the four menu captions only.
+        const char *novo1, *sair1, *adiciona1, *exclui1;
     };
-    for (const Case& c : {Case{1, "&Novo"}, Case{2, "&Nuevo"}, Case{3, "&New"}}) {
+    for (const Case& c :
+         {Case{1, "&Novo", "&Sair", "&Adiciona", "&Exclui"}, Case{2, "&Nuevo", "&Salir", "&Añade", "&Borra"},
+          Case{3, "&New", "E&xit", "&Adds", "&Delete"}}) {
         SCOPED_TRACE(c.language);
         ui::LanguageDispatcher::main().setLanguage(c.language);
-        EXPECT_EQ(screen->Novo1->text(), c.novo1);
+        EXPECT_EQ(screen->Novo1->text(), QString::fromUtf8(c.novo1));
+        EXPECT_EQ(screen->Sair1->text(), QString::fromUtf8(c.sair1));
+        EXPECT_EQ(screen->Adiciona1->text(), QString::fromUtf8(c.adiciona1));
+        EXPECT_EQ(screen->Exclui1->text(), QString::fromUtf8(c.exclui1));
         EXPECT_EQ(screen->B_Novo->text(), "&Novo");
+        EXPECT_EQ(screen->B_Sair->text(), "&Sair");
         data.query.locate("CODIGO", 1);
         int commits = 0;
         screen->OnCommit = [&](int kind) {
