@@ -1,24 +1,16 @@
 #include "forms/C_DetailGrid5.h"
 
 #include <QVBoxLayout>
-#include <algorithm>
 
 #include "U_Datamodule_Library.h"
 #include "U_KORVA.h"
 #include "forms/C_Grid5Comum.h"
 #include "forms/C_Grid5ToolBar.h"
 #include "platform/db/transaction.h"
-#include "platform/ui/classes.h"
 #include "platform/ui/enter_rule.h"
 #include "platform/ui/glyphs.h"
 #include "platform/ui/guard.h"
 #include "platform/ui/messages.h"
-
-namespace {
-
-bool isDataGrid(const QObject* obj) { return ui::isA(obj, "TCustomDBGrid") || ui::isA(obj, "TcxCustomGrid"); }
-
-}  // namespace
 
 TF_DetailGrid5::TF_DetailGrid5(QObject* owner, std::string className) : ui::Form(owner, std::move(className)) {
     setObjectName("F_DetailGrid5");
@@ -98,31 +90,25 @@ void TF_DetailGrid5::readDenials() {
     NO_Delete = d.noDelete;
 }
 
-void TF_DetailGrid5::cancelLeftover() {
-    if (MainTable && MainTable->inEditMode()) MainTable->cancel();
-}
-
 void TF_DetailGrid5::NovoRegistro(db::Query& query) {
     MainTable = &query;
     readDenials();
-    restoreSavedObjects();
+    restoreViewOnly(*this);
     viewOnly_ = false;
     consult_ = false;
     Novo();
-    ui::ScopeExit done{[this] { ui::guard([this] { cancelLeftover(); }); }};
-    ShowModal();
+    detailbase::showModalEditing(*this, MainTable);
 }
 
 void TF_DetailGrid5::AlteraRegistro(db::Query& query) {
     MainTable = &query;
     readDenials();
-    if (!OnShow && !SavedObjects.empty()) OnShow = SavedObjects[0].OnShow;
+    giveShowHandlerBack(*this);
     SaveObjectsNow = NO_Update;
     viewOnly_ = NO_Update;
     consult_ = false;
     Altera();
-    ui::ScopeExit done{[this] { ui::guard([this] { cancelLeftover(); }); }};
-    ShowModal();
+    detailbase::showModalEditing(*this, MainTable);
 }
 
 void TF_DetailGrid5::ExcluiRegistro(db::Query& query, bool ask, int answer) {
@@ -131,16 +117,7 @@ void TF_DetailGrid5::ExcluiRegistro(db::Query& query, bool ask, int answer) {
     if (ask) answer = ui::MessageDlg(text("IDS_0"), ui::MsgType::Confirmation, ui::Buttons::YesNo);
     if (answer != ui::mrYes) return;
     MainTable = &query;
-    const db::Bookmark row = MainTable->bookmark();
-    try {
-        db::deleteRecord(*MainTable, [this] {
-            if (OnCommit) OnCommit(1);
-        });
-    } catch (...) {
-        // The row is back in the cache: stay on it.
-        if (MainTable->bookmarkValid(row)) ui::guard([&] { MainTable->gotoBookmark(row); });
-        throw;
-    }
+    detailbase::deleteCurrentRow(*MainTable, OnCommit);
 }
 
 void TF_DetailGrid5::ConsultaRegistro(db::Query& query) {
@@ -154,10 +131,9 @@ void TF_DetailGrid5::ConsultaRegistro(db::Query& query) {
     consult_ = true;
     ui::ScopeExit done{[&] {
         for (int i = 0; i < 4; ++i) guarded[i]->SetEnabled(states[i]);
-        ui::guard([this] { cancelLeftover(); });
         consult_ = false;
     }};
-    ShowModal();
+    detailbase::showModalEditing(*this, MainTable);
 }
 
 void TF_DetailGrid5::Novo() {
@@ -176,63 +152,7 @@ void TF_DetailGrid5::Grava() {
 
 void TF_DetailGrid5::Cancela() { MainTable->cancelUpdates(); }
 
-void TF_DetailGrid5::ExecutaOnExit() {
-    QPointer<QWidget> focused = activeControl();
-    ui::Control* c = focused ? ui::control(focused) : nullptr;
-    ui::Notify detached;
-    const bool dataEdit = c && ui::isA(focused, "TDBEdit");
-    if (dataEdit) std::swap(detached, c->OnExit);
-    // The exit handler and the focus come back also when the handler refuses the leave.
-    ui::ScopeExit restore{[&] {
-        if (dataEdit && focused) c->OnExit = detached;
-        if (focused && ui::CanFocus(focused)) ui::guard([&] { ui::SetFocus(focused); });
-    }};
-    setActiveControl(nullptr);
-    if (detached) detached(focused.data());
-}
-
-// ------------------------------------------------------------------ view-only look
-
-void TF_DetailGrid5::enterViewOnly() {
-    // A second opening keeps what the first one recorded: the states from before any view-only look.
-    if (SavedObjects.empty()) SavedObjects.push_back({QPointer<QObject>(this), className(), true, false, OnShow});
-    else if (OnShow) SavedObjects[0].OnShow = OnShow;
-    OnShow = nullptr;
-    auto recorded = [&](QObject* o) {
-        return std::any_of(SavedObjects.begin() + 1, SavedObjects.end(),
-                           [o](const TSavedObject& s) { return s.SavedObject == o; });
-    };
-    for (QObject* o : findChildren<QObject*>()) {
-        ui::Control* c = ui::control(o);
-        if (!c) continue;
-        const std::string& cls = c->className();
-        if ((cls == "TSpeedButton" && o != B_Sair) || (cls == "TMenuItem" && o != Sair1)) {
-            if (!recorded(o)) SavedObjects.push_back({QPointer<QObject>(o), cls, c->Enabled(), false, {}});
-            c->SetEnabled(false);
-        } else if (isDataGrid(o)) {
-            if (!recorded(o)) SavedObjects.push_back({QPointer<QObject>(o), cls, true, c->ReadOnly(), {}});
-            c->SetReadOnly(true);
-        }
-    }
-    SavedObjectsCount = static_cast<int>(SavedObjects.size());
-    SaveObjectsNow = false;
-}
-
-void TF_DetailGrid5::restoreSavedObjects() {
-    if (!SavedObjects.empty()) {
-        OnShow = SavedObjects[0].OnShow;
-        for (size_t i = 1; i < SavedObjects.size(); ++i) {
-            auto& s = SavedObjects[i];
-            ui::Control* c = s.SavedObject ? ui::control(s.SavedObject) : nullptr;
-            if (!c) continue;
-            if (s.SavedClass == "TSpeedButton" || s.SavedClass == "TMenuItem") c->SetEnabled(s.Enabled);
-            else c->SetReadOnly(s.ReadOnly);
-        }
-    }
-    SavedObjects.clear();
-    SavedObjectsCount = 0;
-    SaveObjectsNow = false;
-}
+void TF_DetailGrid5::ExecutaOnExit() { detailbase::completeFieldExit(*this, detailbase::FocusBack::Always); }
 
 // ------------------------------------------------------------------ handlers
 
@@ -257,27 +177,15 @@ void TF_DetailGrid5::FormShow(QObject*) {
 }
 
 void TF_DetailGrid5::FormActivate(QObject*) {
-    if (SaveObjectsNow) enterViewOnly();
+    if (SaveObjectsNow) enterViewOnly(*this, B_Sair, Sair1);
 }
 
 void TF_DetailGrid5::FormClose(QObject*, ui::CloseAction& action) {
     if (!MainTable || NO_Update || consult_) return;
     if (MainTable->inEditMode()) ExecutaOnExit();
-    if (!MainTable->cachedUpdates()) return;
-    if (!MainTable->updatesPending() && !RegistroAlterado(MainTable)) return;
-    const int r = ui::MessageDlg(text("IDS_1"), ui::MsgType::Confirmation, ui::Buttons::YesNoCancel);
-    if (r == ui::mrYes) {
-        try {
-            Grava();
-        } catch (...) {
-            action = ui::CloseAction::caNone;
-            ui::handleCurrentException();
-        }
-    } else if (r == ui::mrNo) {
-        Cancela();
-    } else {
-        action = ui::CloseAction::caNone;
-    }
+    if (!detailbase::hasUnsavedChanges(*MainTable)) return;
+    detailbase::askOnClose(
+        text("IDS_1"), action, [this] { Grava(); }, [this] { Cancela(); });
 }
 
 void TF_DetailGrid5::FormKeyPress(QObject*, QChar& key) {

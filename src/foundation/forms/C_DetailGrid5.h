@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "U_KORVA.h"
+#include "forms/C_DetailComum.h"
 #include "platform/db/query.h"
 #include "platform/ui/form.h"
 #include "platform/ui/language.h"
@@ -23,16 +24,7 @@ namespace ui {
 class DBGrid;
 }
 
-// One component whose state the view-only look changed; entry 0 keeps the screen's show handler.
-struct TSavedObject {
-    QPointer<QObject> SavedObject;
-    std::string SavedClass;
-    bool Enabled = false;
-    bool ReadOnly = false;
-    ui::Notify OnShow;
-};
-
-class TF_DetailGrid5 : public ui::Form {
+class TF_DetailGrid5 : public ui::Form, public detailbase::ViewOnlyStore {
 public:
     explicit TF_DetailGrid5(QObject* owner, std::string className = "TF_DetailGrid5");
     ~TF_DetailGrid5() override;
@@ -68,9 +60,7 @@ public:
     // Runs inside every save (0) and delete (1) transaction, after the updates are applied and
     // before the commit.
     std::function<void(int)> OnCommit;
-    std::vector<TSavedObject> SavedObjects;
-    int SavedObjectsCount = 0;
-    bool SaveObjectsNow = false;
+    // The view-only store: SavedObjects, SavedObjectsCount, SaveObjectsNow (detailbase::ViewOnlyStore).
 
     // --- entry operations ---------------------------------------------------------------------
     void NovoRegistro(db::Query& query);
@@ -105,9 +95,6 @@ protected:
 
 private:
     void readDenials();
-    void enterViewOnly();
-    void restoreSavedObjects();
-    void cancelLeftover();
 
     bool viewOnly_ = false;
     bool consult_ = false;
