@@ -604,7 +604,7 @@ void discountInterest(HostConnection& conn, double today) {
     Rows invoice(conn, "KORVA_VEN__INVOICE",
                  {"ID_INVOICE", "NUMERO_INVOICE", "ID_ORDEM_VENDA", "DATA_EMISSAO", "VALOR_TOTAL"});
     Rows vinculo(conn, "KORVA_FIN__MOVIMENTO_CONTRATO_CAMBIO",
-                 {"ID_MOVIMENTO_CONTRATO_CAMBIO", "ID_CONTRATO_CAMBIO", "ID_INVOICE", "CODIGO_EMPRESA",
+                 {"ID_MOVIMENTO_CONTRATO_CAMBIO", "ID_CONTRATO_CAMBIO", "ID_INVOICE", "CODIGO_EMPRESA", "DATA_CRIACAO",
                   "USUARIO_CRIACAO", "DATA_MOVIMENTO", "VALOR", "ADIANTAMENTO", "DATA_LIQUIDACAO", "TAXA_CONVERSAO"});
     Rows receber(conn, "KORVA_FIN__TITULO_RECEBER",
                  {"SEQUENCIAL_TITULO_RECEBER", "CODIGO_EMPRESA", "NUMERO_TITULO", "DATA_EMISSAO", "DATA_VENCIMENTO",
@@ -663,7 +663,7 @@ void discountInterest(HostConnection& conn, double today) {
             ordem.add({orderKey, "Exportação de carne bovina - pedido " + std::to_string(orderKey), "PF-" + n,
                        "PO-" + n, 1, kDolar, day(l.linked - 12)});
             invoice.add({orderKey, "INV-1-" + n, orderKey, day(l.linked - 2), cents(l.value * 1.05)});
-            vinculo.add({linkKey, contractKey, orderKey, 1, "KORVA", day(l.linked), l.value, 0,
+            vinculo.add({linkKey, contractKey, orderKey, 1, day(l.linked + 0.4), "KORVA", day(l.linked), l.value, 0,
                          l.paid ? Variant(day(l.paid)) : Variant(), l.paid ? Variant(5.2) : Variant()});
             if (l.paid) {
                 receber.add({receivableKey, 1, "CR-" + std::to_string(receivableKey), day(l.linked), day(l.paid),
