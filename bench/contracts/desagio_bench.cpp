@@ -8,6 +8,8 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <memory>
 #include <string>
 
@@ -141,10 +143,15 @@ void ensureApp() {
 void BM_DesagioTabOpen(benchmark::State& state) {
     ensureApp();
     static Screen screen;
+    double slowest = 0;
     for (auto _ : state) {
+        const auto t0 = std::chrono::steady_clock::now();
         screen.detalhe->CalculaDesagio();
         benchmark::DoNotOptimize(screen.detalhe->Q_Desagio.fieldByName("JUROS_MOEDA").asFloat());
+        slowest = std::max(slowest, std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
     }
+    state.counters["slowest_s"] = slowest;
+    if (slowest > 0.5) state.SkipWithError("opening the tab took more than 0.5 s");
     state.counters["links"] = screen.detalhe->Q_Desagio.recordCount();
     state.counters["juros_1"] = screen.detalhe->Q_Desagio.fieldByName("JUROS_MOEDA").asFloat();
     state.counters["file_written"] = QFile::exists(QString::fromStdString(screen.detalhe->xls.fileName()));

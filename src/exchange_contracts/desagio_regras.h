@@ -72,8 +72,8 @@ struct Juros {
 // whose FORMULA_VALIDA is "S" and whose VALOR_CDI is above 0 (0 otherwise), times VALOR_CAMBIO
 // unrounded for the account currency. A missing index value is warned about once; a formula
 // whose result is an error gives 0 and the error box once. After the last row computed the
-// workbook is written to its file; a failed write is ignored. Nothing (and the warning) when
-// the first row's routine is flagged invalid while it has a formula: the rows keep their values.
+// workbook is written to its file; a failed write is ignored. When the first row's routine is
+// flagged invalid while it has a formula, the warning and nothing else: the rows keep their values.
 std::optional<std::vector<Juros>> CalculaJuros(Planilha& p, const Linhas& linhas, const Mensagens& m);
 
 }  // namespace exchange_contracts::desagio
