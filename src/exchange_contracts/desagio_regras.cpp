@@ -121,9 +121,10 @@ std::optional<std::vector<Juros>> CalculaJuros(Planilha& p, const Linhas& linhas
 
     // The file holds the last row computed; it is a copy for the user to look at, so a folder or
     // file that cannot be written is no reason to stop.
-    if (calculou) try {
-            p.xls.write();
-        } catch (const std::exception&) {}
+    if (!calculou) return juros;
+    try {
+        p.xls.write();
+    } catch (const std::exception&) {}
     return juros;
 }
 
