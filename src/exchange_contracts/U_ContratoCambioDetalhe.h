@@ -4,8 +4,11 @@
 // "Liberação Crédito" are tables of cells (platform/ui/grid_table.h) in the constructor; the
 // other tabs are places that their own units fill. The rules it applies are contrato_regras.h's.
 #include "contrato_regras.h"
+#include "desagio_regras.h"
 #include "forms/C_DetailGrid5.h"
 #include "platform/db/query.h"
+#include "platform/db/update_sql.h"
+#include "platform/sheet/workbook.h"
 #include "platform/ui/datasource.h"
 #include "platform/ui/dbcontrols.h"
 #include "platform/ui/grid.h"
@@ -86,6 +89,23 @@ public:
     ui::Label* lblSaldoVincular;
     ui::Label* lblSaldoLiquidar;
     ui::DBGrid* grdInvoicesVinculadas;
+
+    // --- "Deságio" ------------------------------------------------------------------------------
+    // The contract's invoice links with their interest, computed each time the tab opens. Cached
+    // updates through an update object without statements: the interest stays in memory.
+    db::Query Q_Desagio;
+    db::UpdateSql Upd_Desagio;
+    db::Query Q_CamposFormula;  // the routine's variables
+    ui::DataSource* DS_Desagio;
+    ui::DBGrid* grdDesagio;
+    sheet::Workbook xls;  // evaluates the routine; a copy of the last link computed goes to its file
+    // Showing: the workbook's file in the user's temporary folder, and the links read again
+    // without computing.
+    void DefineArquivoDesagio();
+    void AbreDesagio();
+    // Opening the tab: the links read again and each one's interest computed.
+    void CalculaDesagio();
+    void CriaDesagio();  // the tab's queries and grid, made with the screen
 
     // --- state --------------------------------------------------------------------------------
     // The name of the company the owner chose, shown in the header; set by the owner.

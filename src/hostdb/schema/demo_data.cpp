@@ -568,6 +568,120 @@ void contracts(HostConnection& conn, double today) {
     }
 }
 
+// ------------------------------------------------------------------ discount interest
+// Three contracts of company 1 older than the others (so the list's default period is not
+// theirs), at a fixed rate and on fixed terms, so their interest does not move with the day:
+// an ACC whose routine computes, with a link paid 60 days after the credit; an ACE whose product
+// has the routine under revision; and an ACC released on a day without a CDI value.
+void discountInterest(HostConnection& conn, double today) {
+    auto next = [&](const char* table, const char* key) {
+        packages::Sql max(conn.handle(), (std::string("SELECT coalesce(max(") + key + "), 0) FROM " + table).c_str());
+        max.step();
+        return int(*max.number(0)) + 1;
+    };
+    auto product = [&](const std::string& condition, const Variant& date) {
+        packages::Sql p(conn.handle(), ("SELECT ID_PRODUTO_FINANCEIRO FROM KORVA_FIN__PRODUTO_FINANCEIRO WHERE " +
+                                        condition + " AND INICIO_VIGENCIA <= ? ORDER BY INICIO_VIGENCIA DESC LIMIT 1")
+                                           .c_str());
+        p.bind(1, date);
+        p.step();
+        return p.value(0);
+    };
+    int contractKey = next("KORVA_FIN__CONTRATO_CAMBIO", "ID_CONTRATO_CAMBIO");
+    int orderKey = std::max(next("KORVA_VEN__ORDEM_VENDA", "ID_ORDEM_VENDA"), next("KORVA_VEN__INVOICE", "ID_INVOICE"));
+    int linkKey = next("KORVA_FIN__MOVIMENTO_CONTRATO_CAMBIO", "ID_MOVIMENTO_CONTRATO_CAMBIO");
+    int receivableKey = std::max(next("KORVA_FIN__TITULO_RECEBER", "SEQUENCIAL_TITULO_RECEBER"),
+                                 next("KORVA_FIN__RECEBIMENTO_FATURA", "ID_RECEBIMENTO_FATURA"));
+
+    Rows contrato(conn, "KORVA_FIN__CONTRATO_CAMBIO",
+                  {"ID_CONTRATO_CAMBIO", "CODIGO_EMPRESA", "NUMERO_CONTRATO", "OPERACAO", "CODIGO_BANCO", "MOEDA",
+                   "DATA_CONTRATO", "VALOR_TOTAL", "VALOR_CAMBIO", "DATA_ENTREGA_DOCUMENTOS", "DATA_VALIDADE",
+                   "SEQUENCIAL_CONTA_CORRENTE", "CODIGO_CONTA_CONTABIL", "CODIGO_HISTORICO", "DATA_CREDITO",
+                   "CODIGO_OBJETO_CUSTO", "ID_PRODUTO_FINANCEIRO", "VALOR_DESAGIO"});
+    Rows ordem(conn, "KORVA_VEN__ORDEM_VENDA",
+               {"ID_ORDEM_VENDA", "DESCRICAO", "NUMERO_REFERENCIA_FRIGORIFICO", "NUMERO_REFERENCIA_CLIENTE",
+                "CODIGO_EMPRESA", "CODIGO_INDICE", "DATA"});
+    Rows invoice(conn, "KORVA_VEN__INVOICE",
+                 {"ID_INVOICE", "NUMERO_INVOICE", "ID_ORDEM_VENDA", "DATA_EMISSAO", "VALOR_TOTAL"});
+    Rows vinculo(conn, "KORVA_FIN__MOVIMENTO_CONTRATO_CAMBIO",
+                 {"ID_MOVIMENTO_CONTRATO_CAMBIO", "ID_CONTRATO_CAMBIO", "ID_INVOICE", "CODIGO_EMPRESA", "DATA_CRIACAO",
+                  "USUARIO_CRIACAO", "DATA_MOVIMENTO", "VALOR", "ADIANTAMENTO", "DATA_LIQUIDACAO", "TAXA_CONVERSAO"});
+    Rows receber(conn, "KORVA_FIN__TITULO_RECEBER",
+                 {"SEQUENCIAL_TITULO_RECEBER", "CODIGO_EMPRESA", "NUMERO_TITULO", "DATA_EMISSAO", "DATA_VENCIMENTO",
+                  "VALOR", "CODIGO_INDICE", "VALOR_FECHAMENTO_CAMBIO"});
+    Rows recebimento(conn, "KORVA_FIN__RECEBIMENTO_FATURA",
+                     {"ID_RECEBIMENTO_FATURA", "ID_MOVIMENTO_CONTRATO_CAMBIO", "SEQUENCIAL_TITULO_RECEBER",
+                      "DATA_RECEBIMENTO", "VALOR", "TAXA_CAMBIO"});
+
+    constexpr double kRate = 5.0;
+    const int account = accountKey(1, 0, 0);
+    struct Link {
+        double value, linked, paid;  // paid: 0 when not yet
+    };
+    struct Contract {
+        const char* number;
+        const char* operation;
+        double dated, credit;
+        Variant product;
+        std::vector<Link> links;
+    };
+    const Contract contracts[] = {
+        {"300000001",
+         "C",
+         today - 100,
+         today - 60,
+         product("OPERACAO = 'ACC' AND CODIGO_BANCO = 1 AND "
+                 "SEQUENCIAL_CONTA_CORRENTE = " +
+                     std::to_string(account),
+                 day(today - 100)),
+         {{40000, today - 30, today}, {25000, today - 30, 0}}},
+        {"300000002",
+         "E",
+         today - 98,
+         today - 96,
+         product("ID_ROTINA_CALCULO = 3", day(today - 98)),
+         {{30000, today - 90, today - 70}}},
+        {"300000003",
+         "C",
+         today - 96,
+         today - 94,
+         product("OPERACAO = 'ACC' AND CODIGO_BANCO = 1 AND "
+                 "SEQUENCIAL_CONTA_CORRENTE = " +
+                     std::to_string(account),
+                 day(today - 96)),
+         {{20000, today - 30, today}}},
+    };
+    int numbered = 0;
+    for (const Contract& c : contracts) {
+        const double value = 100000;
+        contrato.add({contractKey, 1, c.number, c.operation, 1, kDolar, day(c.dated), value, kRate, day(c.dated + 15),
+                      day(c.dated + 180), account, ledgerKey(1, 3), 101, day(c.credit), 3, c.product,
+                      cents(value * kRate * 0.004)});
+        for (const Link& l : c.links) {
+            // Numbered apart from the other orders, so the flows can name them.
+            const std::string n = std::to_string(9000 + ++numbered);
+            ordem.add({orderKey, "Exportação de carne bovina - pedido " + std::to_string(orderKey), "PF-" + n,
+                       "PO-" + n, 1, kDolar, day(l.linked - 12)});
+            invoice.add({orderKey, "INV-1-" + n, orderKey, day(l.linked - 2), cents(l.value * 1.05)});
+            vinculo.add({linkKey, contractKey, orderKey, 1, day(l.linked + 0.4), "KORVA", day(l.linked), l.value, 0,
+                         l.paid ? Variant(day(l.paid)) : Variant(), l.paid ? Variant(5.2) : Variant()});
+            if (l.paid) {
+                receber.add({receivableKey, 1, "CR-" + std::to_string(receivableKey), day(l.linked), day(l.paid),
+                             l.value, kDolar, 5.2});
+                recebimento.add({receivableKey, linkKey, receivableKey, day(l.paid), l.value, 5.2});
+                ++receivableKey;
+            }
+            ++orderKey;
+            ++linkKey;
+        }
+        ++contractKey;
+    }
+    // The day the third contract's credit was released has no CDI value.
+    packages::Sql gap(conn.handle(), "DELETE FROM KORVA_FIN__MOVIMENTO_INDICE WHERE CODIGO_INDICE = ? AND DATA = ?");
+    gap.bind(1, kCdi).bind(2, day(today - 94));
+    gap.step();
+}
+
 }  // namespace
 
 void loadDemo(HostConnection& conn) {
@@ -588,6 +702,7 @@ void loadDemo(HostConnection& conn) {
                    AND coalesce(P.ATIVO, 1) = 1
                  ORDER BY P.INICIO_VIGENCIA DESC LIMIT 1);
         )");
+        discountInterest(conn, today);
         conn.executeNative("COMMIT");
     } catch (...) {
         conn.executeNative("ROLLBACK");
