@@ -2,7 +2,7 @@
 
 #include "U_ContratoCambioDetalhe.h"
 
-#include <QHBoxLayout>
+#include <QGridLayout>
 #include <QKeyEvent>
 #include <QTimer>
 #include <initializer_list>
@@ -17,6 +17,7 @@
 #include "platform/ui/datasource.h"
 #include "platform/ui/dbcontrols.h"
 #include "platform/ui/grid.h"
+#include "platform/ui/grid_table.h"
 #include "platform/ui/guard.h"
 #include "platform/ui/messages.h"
 
@@ -196,8 +197,8 @@ QString q(const char* s) { return QString::fromUtf8(s); }
 // Q_Empresa to that row, and closing the list (with or without a choice) tells the screen.
 class EmpresaLookup : public ui::DBLookupComboBox {
 public:
-    EmpresaLookup(QWidget* parent, db::Query& list, std::function<void()> closeUp)
-        : ui::DBLookupComboBox(parent, "DBLookupComboBox1"), list_(list), closeUp_(std::move(closeUp)) {}
+    EmpresaLookup(QWidget* parent, const char* name, db::Query& list, std::function<void()> closeUp)
+        : ui::DBLookupComboBox(parent, name), list_(list), closeUp_(std::move(closeUp)) {}
 
     void showPopup() override {
         picked_ = false;
@@ -277,24 +278,33 @@ TF_ContratoCambio::TF_ContratoCambio(QObject* owner) : TF_EntryGrid5(owner, "TF_
     DS_Empresa = new ui::DataSource(this, "DS_Empresa", &Q_Empresa);
 
     Panel_Filtro = new ui::Panel(this, "Panel_Filtro");
-    auto* filtro = new QHBoxLayout(Panel_Filtro);
+    auto* filtro = new QGridLayout(Panel_Filtro);
     filtro->setContentsMargins(6, 4, 6, 4);
-    lblEmpresa = new ui::Label(Panel_Filtro, "lblEmpresa", "Empresa:");
-    DBLookupComboBox1 = new EmpresaLookup(
-        Panel_Filtro, Q_Empresa, [this] { ui::guard([this] { DBLookupComboBox1CloseUp(DBLookupComboBox1); }); });
-    DBLookupComboBox1->setList(DS_Empresa, "CODIGO_EMPRESA", "RAZAO_SOCIAL");
-    DBLookupComboBox1->setMinimumWidth(320);
-    lblPeriodo = new ui::Label(Panel_Filtro, "lblPeriodo", "Período:");
-    edtDataInicial = dateEdit(Panel_Filtro, "edtDataInicial");
-    lblAte = new ui::Label(Panel_Filtro, "lblAte", "a");
-    edtDataFinal = dateEdit(Panel_Filtro, "edtDataFinal");
-    cbxTipoPeriodo = new ui::ComboBox(Panel_Filtro, "cbxTipoPeriodo", "TcxComboBox");
-    cbxTipoPeriodo->addItems({q("Emissão"), q("Vencimento")});
-    cbxTipoPeriodo->setItemIndexSilently(0);
-    for (QWidget* w : std::initializer_list<QWidget*>{lblEmpresa, DBLookupComboBox1, lblPeriodo, edtDataInicial, lblAte,
-                                                      edtDataFinal, cbxTipoPeriodo})
-        filtro->addWidget(w);
-    filtro->addStretch(1);
+    auto empresas = [this](QWidget* parent, const char* name) -> QWidget* {
+        auto* box = new EmpresaLookup(parent, name, Q_Empresa,
+                                      [this] { ui::guard([this] { DBLookupComboBox1CloseUp(DBLookupComboBox1); }); });
+        box->setList(DS_Empresa, "CODIGO_EMPRESA", "RAZAO_SOCIAL");
+        box->setMinimumWidth(320);
+        return box;
+    };
+    auto tiposPeriodo = [](QWidget* parent, const char* name) -> QWidget* {
+        auto* box = new ui::ComboBox(parent, name, "TcxComboBox");
+        box->addItems({q("Emissão"), q("Vencimento")});
+        box->setItemIndexSilently(0);
+        return box;
+    };
+    using ui::grid_table::Kind;
+    ui::grid_table::fill(*filtro, Panel_Filtro, nullptr,
+                         {
+                             {Kind::Label, "lblEmpresa", "Empresa:", 0, 0, 1, lblEmpresa},
+                             {Kind::Own, "DBLookupComboBox1", "", 0, 1, 1, DBLookupComboBox1, {}, empresas},
+                             {Kind::Label, "lblPeriodo", "Período:", 0, 2, 1, lblPeriodo},
+                             {Kind::Own, "edtDataInicial", "", 0, 3, 1, edtDataInicial, {}, dateEdit},
+                             {Kind::Label, "lblAte", "a", 0, 4, 1, lblAte},
+                             {Kind::Own, "edtDataFinal", "", 0, 5, 1, edtDataFinal, {}, dateEdit},
+                             {Kind::Own, "cbxTipoPeriodo", "", 0, 6, 1, cbxTipoPeriodo, {}, tiposPeriodo},
+                         });
+    filtro->setColumnStretch(7, 1);
     ClientLayout->addWidget(Panel_Filtro);
 
     grdContratoCambioDBTV = new ui::DBGrid(this, "grdContratoCambioDBTV", "TcxGridDBTableView");

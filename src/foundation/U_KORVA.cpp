@@ -2,10 +2,15 @@
 
 #include <QDir>
 #include <QSysInfo>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
 #include <map>
 #include <regex>
 #include <set>
 #include <stdexcept>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "U_Datamodule_Library.h"
 #include "platform/db/errors.h"
@@ -434,10 +439,42 @@ std::string NomeEstacao() {
     return NomeEstacao(qEnvironmentVariable("ClientName").toStdString(), QSysInfo::machineHostName().toStdString());
 }
 
+// The system's temporary folder is shared: a fixed file name there could be a link another user
+// planted, or a file another user replaces. Each user gets a folder of their own inside it,
+// opened without following a link and checked on the open descriptor, so a folder swapped
+// between the check and the use is never the one checked.
 std::string DiretorioTemporario() {
-    QString dir = QDir::toNativeSeparators(QDir::tempPath());
-    if (!dir.endsWith(QDir::separator())) dir += QDir::separator();
-    return dir.toStdString();
+    QString base = QDir::tempPath();
+    if (base.endsWith('/')) base.chop(1);
+    const uid_t uid = geteuid();
+    const std::string dir = (base + "/korva-" + QString::number(uid)).toStdString();
+    auto recusa = [&](const std::string& why) -> std::runtime_error {
+        return std::runtime_error("A pasta temporária '" + dir + "' não pode ser usada: " + why);
+    };
+    if (mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST) throw recusa(std::strerror(errno));
+    const int fd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) {
+        const int erro = errno;
+        struct stat link {};
+        if (lstat(dir.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) throw recusa("é um link simbólico.");
+        if (erro == ENOTDIR) throw recusa("não é uma pasta.");
+        throw recusa(std::strerror(erro));
+    }
+    struct stat st {};
+    const bool lida = fstat(fd, &st) == 0;
+    const int erro = errno;
+    // An own folder left open to others (by hand or by an old version) is narrowed rather than
+    // refused, so the user is never locked out of it; a workbook is saved there under a new name
+    // and renamed over the old one, which replaces whatever another user left, never follows it.
+    const bool fechada =
+        lida && S_ISDIR(st.st_mode) && st.st_uid == uid && ((st.st_mode & 07777) == 0700 || fchmod(fd, 0700) == 0);
+    const int erroModo = errno;
+    ::close(fd);
+    if (!lida) throw recusa(std::strerror(erro));
+    if (!S_ISDIR(st.st_mode)) throw recusa("não é uma pasta.");
+    if (st.st_uid != uid) throw recusa("pertence a outro usuário.");
+    if (!fechada) throw recusa(std::strerror(erroModo));
+    return dir + "/";
 }
 
 bool RegistroAlterado(const db::Dataset* consulta) {

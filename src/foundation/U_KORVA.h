@@ -91,7 +91,10 @@ void AtivaBlocosSQL(text::StringList& sql, const std::vector<std::string>& bloco
 // The workstation: the remote-desktop client's name when it looks like one, else the computer's.
 std::string NomeEstacao();
 std::string NomeEstacao(std::string_view clientName, std::string_view computador);
-// The temporary folder with its trailing separator.
+// The user's private temporary folder with its trailing separator: "korva-<uid>" inside the
+// system's temporary folder (TMPDIR), created with mode 0700; an own folder with wider
+// permissions is narrowed to 0700. Throws std::runtime_error, writing nothing, when the name
+// is a symbolic link, not a folder, or another user's folder.
 std::string DiretorioTemporario();
 
 // Whether the current row holds a change not yet saved (false without a query or current row).

@@ -136,6 +136,41 @@ TEST_F(ContractListScreen, OpensOnTheCurrentCompanyOverTheLast31DaysByEmission) 
     EXPECT_EQ(s.grdContratoCambioDBTV->model()->rowCount(), 2);
 }
 
+TEST_F(ContractListScreen, TheFilterBarShowsItsControlsInOneRowInTheirTabOrder) {
+    TF_ContratoCambio& s = show();
+    const std::vector<std::pair<QString, std::string>> expected = {{"lblEmpresa", "TLabel"},
+                                                                   {"DBLookupComboBox1", "TDBLookupComboBox"},
+                                                                   {"lblPeriodo", "TLabel"},
+                                                                   {"edtDataInicial", "TcxDateEdit"},
+                                                                   {"lblAte", "TLabel"},
+                                                                   {"edtDataFinal", "TcxDateEdit"},
+                                                                   {"cbxTipoPeriodo", "TcxComboBox"}};
+    std::vector<std::pair<QString, std::string>> made;
+    std::vector<QWidget*> bar;
+    for (QObject* o : s.Panel_Filtro->children())
+        if (auto* w = qobject_cast<QWidget*>(o)) {
+            made.emplace_back(w->objectName(), ui::control(w) ? ui::control(w)->className() : "");
+            bar.push_back(w);
+        }
+    EXPECT_EQ(made, expected);
+    for (size_t i = 1; i < bar.size(); ++i) {
+        SCOPED_TRACE(bar[i]->objectName().toStdString());
+        EXPECT_GT(bar[i]->x(), bar[i - 1]->x() + bar[i - 1]->width() - 1) << "left to right";
+        EXPECT_EQ(bar[i]->geometry().center().y(), bar[0]->geometry().center().y()) << "one row";
+    }
+    EXPECT_GE(s.DBLookupComboBox1->width(), 320);
+    EXPECT_EQ(s.edtDataInicial->width(), 90);
+    // Tab goes through the bar's controls that take the focus, in the table's order.
+    QStringList tabs;
+    QWidget* w = s.DBLookupComboBox1;
+    while (tabs.size() < 4) {
+        if (w->parentWidget() == s.Panel_Filtro && (w->focusPolicy() & Qt::TabFocus)) tabs << w->objectName();
+        w = w->nextInFocusChain();
+        if (w == s.DBLookupComboBox1) break;
+    }
+    EXPECT_EQ(tabs, (QStringList{"DBLookupComboBox1", "edtDataInicial", "edtDataFinal", "cbxTipoPeriodo"}));
+}
+
 TEST_F(ContractListScreen, ShowingReadsTheContractsOnceWithTheCompanyAndPeriodSet) {
     contract(1, 2, date(2026, 3, 10), date(2026, 4, 10));
     contract(2, 1, date(2026, 3, 10), date(2026, 4, 10));

@@ -5,7 +5,15 @@
 #include "platform/text/format.h"
 #include <QBuffer>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QImage>
+#include <QTemporaryDir>
+#include <functional>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "env_guard.h"
 
 namespace {
 
@@ -356,6 +364,81 @@ TEST(TextRoutines, DiretorioTemporarioEndsWithTheSeparator) {
     ASSERT_FALSE(dir.empty());
     EXPECT_EQ(dir.back(), '/');
     EXPECT_TRUE(QDir(QString::fromStdString(dir)).exists());
+}
+
+// The private folder inside a system temporary folder of the test's own.
+class PrivateTemp : public ::testing::Test {
+protected:
+    QTemporaryDir system;
+    EnvGuard tmpdir{"TMPDIR", system.path().toLocal8Bit().constData()};
+    const QString mine = system.path() + "/korva-" + QString::number(geteuid());
+    static int mode(const QString& path) {
+        struct stat st {};
+        return lstat(path.toLocal8Bit().constData(), &st) == 0 ? int(st.st_mode & 07777) : -1;
+    }
+};
+
+TEST_F(PrivateTemp, CreatedForTheUserWithMode0700AndReused) {
+    ASSERT_TRUE(system.isValid());
+    const mode_t old = umask(0);  // a wide umask must not open the folder
+    const std::string dir = DiretorioTemporario();
+    umask(old);
+    EXPECT_EQ(dir, (mine + "/").toStdString());
+    EXPECT_EQ(mode(mine), 0700);
+    QFile kept(mine + "/calculos.xls");
+    ASSERT_TRUE(kept.open(QIODevice::WriteOnly));
+    kept.close();
+    EXPECT_EQ(DiretorioTemporario(), dir);
+    EXPECT_TRUE(kept.exists()) << "reused as it is";
+    // An own folder left open to others is narrowed.
+    ASSERT_EQ(chmod(mine.toLocal8Bit().constData(), 0777), 0);
+    EXPECT_EQ(DiretorioTemporario(), dir);
+    EXPECT_EQ(mode(mine), 0700);
+}
+
+TEST_F(PrivateTemp, ANameSomeoneElseControlsIsRefusedAndNothingIsWritten) {
+    ASSERT_TRUE(system.isValid());
+    const QString elsewhere = system.path() + "/elsewhere";
+    ASSERT_TRUE(QDir().mkdir(elsewhere));
+    ASSERT_EQ(chmod(elsewhere.toLocal8Bit().constData(), 0777), 0);
+    struct Case {
+        const char* what;
+        std::function<bool()> plant;
+        const char* message;
+        bool needsRoot = false;  // only root can give a folder away
+    };
+    const Case cases[] = {
+        {"a link to a folder", [&] { return QFile::link(elsewhere, mine); }, "é um link simbólico"},
+        {"a dangling link", [&] { return QFile::link(system.path() + "/none", mine); }, "é um link simbólico"},
+        {"a plain file",
+         [&] {
+             QFile f(mine);
+             return f.open(QIODevice::WriteOnly) && f.write("x") == 1;
+         },
+         "não é uma pasta"},
+        {"another user's folder",
+         [&] {
+             return QDir().mkdir(mine) && chmod(mine.toLocal8Bit().constData(), 0777) == 0 &&
+                    chown(mine.toLocal8Bit().constData(), 4321, 4321) == 0;
+         },
+         "pertence a outro usuário", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.needsRoot && geteuid() != 0) continue;
+        ASSERT_TRUE(c.plant());
+        const int planted = mode(mine);
+        try {
+            DiretorioTemporario();
+            ADD_FAILURE() << "not refused";
+        } catch (const std::runtime_error& e) {
+            EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
+        }
+        EXPECT_EQ(mode(mine), planted) << "left as it was";
+        EXPECT_EQ(mode(elsewhere), 0777);
+        EXPECT_TRUE(QDir(elsewhere).isEmpty());
+        QFileInfo(mine).isDir() && !QFileInfo(mine).isSymLink() ? QDir(mine).removeRecursively() : QFile::remove(mine);
+    }
 }
 
 TEST(TextRoutines, EscolheValor) {

@@ -4,9 +4,11 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <optional>
 
+#include "platform/text/case.h"
 #include "platform/text/format.h"
 #include "platform/ui/guard.h"
 #include "platform/ui/widgets.h"
@@ -108,6 +110,7 @@ void DatasetModel::changed(int kind, int row) {
         resolve();
         endResetModel();
         if (onCurrentChanged) onCurrentChanged(current_);
+        if (onValuesChanged) onValuesChanged();
         break;
     case K::Closed:
     case K::Destroyed:
@@ -117,13 +120,16 @@ void DatasetModel::changed(int kind, int row) {
         fields_.assign(fields_.size(), nullptr);
         current_ = -1;
         endResetModel();
+        if (onValuesChanged) onValuesChanged();
         break;
     case K::RowChanged:
         if (!closed_ && row >= 0 && row < rowCount()) Q_EMIT dataChanged(index(row, 0), index(row, columnCount() - 1));
+        if (onValuesChanged) onValuesChanged();
         break;
     case K::FieldChanged:
         if (!closed_ && current_ >= 0 && current_ < rowCount())
             Q_EMIT dataChanged(index(current_, 0), index(current_, columnCount() - 1));
+        if (onValuesChanged) onValuesChanged();
         break;
     case K::CurrentChanged: {
         const int old = current_;
@@ -408,6 +414,7 @@ DBGrid::DBGrid(QWidget* parent, const QString& name, std::string cls)
         if (i.isValid()) fire(OnDblClick);
     });
     model_.onCurrentChanged = [this](int row) { followDataset(row); };
+    model_.onValuesChanged = [this] { refreshFooter(); };
     SetReadOnly(false);
 }
 
@@ -426,11 +433,13 @@ void DBGrid::setDataSource(DataSource* source) {
     model_.setDataSource(source);
     applyColumns();
     followDataset(source && source->dataset() && source->dataset()->active() ? source->dataset()->currentRow() : -1);
+    refreshFooter();
 }
 
 void DBGrid::setColumns(std::vector<GridColumn> columns) {
     model_.setColumns(std::move(columns));
     applyColumns();
+    refreshFooter();
 }
 
 void DBGrid::setCellStyle(CellStyleFunction f) {
@@ -451,6 +460,7 @@ void DBGrid::applyColumns() {
         setColumnHidden(c, !cols[static_cast<size_t>(c)].visible);
         if (cols[static_cast<size_t>(c)].width >= 0) setColumnWidth(c, cols[static_cast<size_t>(c)].width);
     }
+    placeFooter();
 }
 
 void DBGrid::followDataset(int row) {
@@ -523,6 +533,108 @@ void DBGrid::setSortOrder(int column, SortOrder order) {
     h->setSortIndicatorShown(sortColumn_ >= 0);
     if (sortColumn_ >= 0)
         h->setSortIndicator(column, order == SortOrder::Ascending ? Qt::AscendingOrder : Qt::DescendingOrder);
+}
+
+// ------------------------------------------------------------------ footer
+
+void DBGrid::setFooterSum(const std::string& field, const std::string& format) {
+    const bool first = !footer_;
+    footerFormats_[text::upperText(field)] = format;
+    if (first) {
+        footer_ = new QWidget(this);
+        footer_->setObjectName(objectName() + "_Footer");
+        footer_->setAutoFillBackground(true);
+        footer_->setBackgroundRole(QPalette::Button);
+        QHeaderView* h = horizontalHeader();
+        connect(h, &QHeaderView::sectionResized, this, [this] { placeFooter(); });
+        connect(h, &QHeaderView::sectionMoved, this, [this] { placeFooter(); });
+        connect(horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] { placeFooter(); });
+        footer_->show();
+        updateGeometries();
+    }
+    refreshFooter();
+}
+
+void DBGrid::setFooterFormat(const std::string& field, const std::string& format) {
+    auto it = footerFormats_.find(text::upperText(field));
+    if (it == footerFormats_.end() || it->second == format) return;
+    it->second = format;
+    refreshFooter();
+}
+
+// The sums are read again from every row: a running total would drift and miss the rows that a
+// cancel or a reopen brings back.
+void DBGrid::refreshFooter() {
+    if (!footer_) return;
+    const std::vector<GridColumn>& cols = model_.shownColumns();
+    const db::Dataset* ds = dataSource() ? dataSource()->dataset() : nullptr;
+    const bool open = ds && model_.datasetOpen();
+    bool relaid = footerLabels_.size() != cols.size();
+    for (size_t c = cols.size(); c < footerLabels_.size(); ++c) delete footerLabels_[c];
+    footerLabels_.resize(cols.size(), nullptr);
+    for (size_t c = 0; c < cols.size(); ++c) {
+        auto it = footerFormats_.find(text::upperText(cols[c].field));
+        QLabel*& label = footerLabels_[c];
+        if (it == footerFormats_.end()) {
+            if (label) {
+                delete label;
+                label = nullptr;
+            }
+            continue;
+        }
+        if (!label) {
+            label = new QLabel(footer_);
+            label->setIndent(3);
+            label->show();
+            relaid = true;
+        }
+        label->setObjectName(objectName() + "_Footer_" + QString::fromStdString(it->first));
+        const db::Field* f = model_.fieldAt(static_cast<int>(c));
+        const bool number =
+            f && (f->fieldClass() == db::FieldClass::Float || f->fieldClass() == db::FieldClass::Integer);
+        label->setAlignment((cols[c].alignment ? cols[c].alignment : Qt::AlignRight) | Qt::AlignVCenter);
+        if (!open || !number) {
+            label->clear();
+            continue;
+        }
+        double sum = 0;
+        for (int r = 0; r < ds->rowCount(); ++r)
+            if (const text::Variant& v = f->valueAt(r); !v.isNull()) sum += v.toDouble();
+        const std::string& format = it->second.empty() ? cols[c].displayFormat : it->second;
+        const QString shown =
+            QString::fromStdString(format.empty() ? text::floatToStr(sum) : text::formatFloat(format, sum));
+        if (label->text() != shown) label->setText(shown);
+    }
+    if (relaid) placeFooter();
+}
+
+// QTableView lays out its headers with no bottom margin, so the footer's is put back after it.
+// On a shown grid the viewport's resize brings this back in while QTableView still lays out:
+// the margin is back before it measures the viewport for its scroll bars.
+void DBGrid::updateGeometries() {
+    QTableView::updateGeometries();
+    if (!footer_) return;
+    const int height = fontMetrics().height() + 6;
+    const QMargins m = viewportMargins();
+    if (m.bottom() != height) setViewportMargins(m.left(), m.top(), m.right(), height);
+    placeFooter();
+}
+
+void DBGrid::placeFooter() {
+    if (!footer_) return;
+    const QRect vg = viewport()->geometry();
+    const int left = verticalHeader()->isHidden() ? 0 : verticalHeader()->width();
+    footer_->setGeometry(vg.left() - left, vg.bottom() + 1, vg.width() + left, viewportMargins().bottom());
+    QHeaderView* h = horizontalHeader();
+    for (size_t c = 0; c < footerLabels_.size(); ++c) {
+        QLabel* label = footerLabels_[c];
+        if (!label) continue;
+        const int col = static_cast<int>(c);
+        const bool hidden = col >= h->count() || h->isSectionHidden(col);
+        label->setVisible(!hidden);
+        if (!hidden)
+            label->setGeometry(left + h->sectionViewportPosition(col), 0, h->sectionSize(col), footer_->height());
+    }
 }
 
 }  // namespace ui

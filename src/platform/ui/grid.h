@@ -4,15 +4,17 @@
 // a read-only switch, the current row following the dataset and back, title clicks, double
 // clicks and bands over the titles. Its "selected index" is the current column counted over
 // the visible columns, in display order. A column may show a check box; a screen may style each
-// cell from the row's values.
+// cell from the row's values. A footer row may show the sum of chosen columns.
 #include <QAbstractTableModel>
 #include <QColor>
 #include <QHeaderView>
 #include <QIcon>
 #include <QItemSelectionModel>
+#include <QLabel>
 #include <QPointer>
 #include <QTableView>
 #include <functional>
+#include <map>
 #include <string_view>
 #include <vector>
 
@@ -88,6 +90,11 @@ public:
 
     // The dataset's current row moved.
     std::function<void(int row)> onCurrentChanged;
+    // Values, rows or fields may have changed (any change but a move or a state change).
+    std::function<void()> onValuesChanged;
+    // The columns in use: the declared ones, or every field when none is declared.
+    const std::vector<GridColumn>& shownColumns() const { return shown_; }
+    bool datasetOpen() const { return !closed_; }
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -146,13 +153,31 @@ public:
 
     void SetReadOnly(bool on) override;
 
+    // Footer sums: a row under the data showing, under each column of the field, the sum of the
+    // field's non-null values over the dataset's rows as they stand in memory (the row being
+    // inserted or edited included, as its cells show it), in the display format given (empty:
+    // the column's display format, else the general form). Kept up to date on every change of
+    // the rows, without reading the database; a closed dataset shows no sum. Each sum's label is
+    // named "<grid>_Footer_<FIELD>".
+    void setFooterSum(const std::string& field, const std::string& format = {});
+    // A sum's display format, changed at run time (a sum not set is left alone).
+    void setFooterFormat(const std::string& field, const std::string& format);
+
+protected:
+    void updateGeometries() override;
+
 private:
     void applyColumns();
     void followDataset(int row);
+    void refreshFooter();
+    void placeFooter();
     DatasetModel model_;
     bool syncing_ = false;
     int sortColumn_ = -1;
     SortOrder sortOrder_ = SortOrder::None;
+    std::map<std::string, std::string> footerFormats_;  // upper-case field name -> format
+    QWidget* footer_ = nullptr;
+    std::vector<QLabel*> footerLabels_;  // one per model column, null where no sum is shown
 };
 
 }  // namespace ui

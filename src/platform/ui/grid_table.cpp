@@ -30,6 +30,7 @@ QWidget* make(const Cell& c, QWidget* parent, DataSource* source) {
     case Kind::Memo: return bound(new DBMemo(parent, c.name), source, c.text);
     case Kind::Shown: return shown(bound(new DBEdit(parent, c.name), source, c.text));
     case Kind::ShownNum: return shown(bound(new DBNumEdit(parent, c.name), source, c.text));
+    case Kind::Own: return c.make(parent, c.name);
     }
     return nullptr;
 }

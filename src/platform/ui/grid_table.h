@@ -19,6 +19,7 @@ enum class Kind {
     Memo,      // DBMemo
     Shown,     // a description beside a code: DBEdit shown, never typed into
     ShownNum,  // the same as a DBNumEdit
+    Own,       // a control the screen makes itself (make), of its own class; text unused
 };
 
 // Where the screen keeps a control: its member, of the control's own class.
@@ -44,6 +45,8 @@ struct Cell {
     int columnSpan = 1;
     Keep keep = {};
     Qt::Alignment align = {};
+    // Own: makes the control on the parent, with the cell's name.
+    std::function<QWidget*(QWidget* parent, const char* name)> make = {};
 };
 
 // Makes the cells' controls on `parent`, binds the data controls to `source` and places them in `grid`.

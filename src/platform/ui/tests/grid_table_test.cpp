@@ -8,6 +8,7 @@
 #include "platform/ui/dbcontrols.h"
 #include "platform/ui/grid_table.h"
 #include "platform/ui/testing/scripted.h"
+#include "platform/ui/widgets.h"
 
 namespace {
 
@@ -67,6 +68,36 @@ TEST(GridTable, RowsMakeNamedBoundControlsInTheirCells) {
     for (QObject* c : parent.children())
         if (c->isWidgetType()) ordem << c->objectName();
     EXPECT_EQ(ordem, (QStringList{"Label1", "NumCodigo", "SpeedButton1", "EditNome", "MemoNome"}));
+}
+
+TEST(GridTable, AControlTheScreenMakesTakesItsNameCellAndPlaceInTheOrder) {
+    testkit::ensureApp();
+    QWidget parent;
+    auto* grid = new QGridLayout(&parent);
+    Label* rotulo = nullptr;
+    Edit* data = nullptr;
+    QWidget* madeOn = nullptr;
+    auto dateEdit = [&](QWidget* p, const char* name) {
+        madeOn = p;
+        return new Edit(p, name, "TcxDateEdit");
+    };
+    grid_table::fill(*grid, &parent, nullptr,
+                     {
+                         {Kind::Label, "lblPeriodo", "Período:", 0, 0, 1, rotulo},
+                         {Kind::Own, "edtData", "", 0, 1, 2, data, {}, dateEdit},
+                         {Kind::Label, "lblAte", "a", 0, 3},
+                     });
+    ASSERT_TRUE(rotulo && data);
+    EXPECT_EQ(madeOn, &parent);
+    EXPECT_EQ(data->objectName(), "edtData");
+    EXPECT_EQ(data->className(), "TcxDateEdit");
+    int row, column, rowSpan, columnSpan;
+    grid->getItemPosition(grid->indexOf(data), &row, &column, &rowSpan, &columnSpan);
+    EXPECT_EQ((std::vector<int>{row, column, rowSpan, columnSpan}), (std::vector<int>{0, 1, 1, 2}));
+    QStringList ordem;
+    for (QObject* c : parent.children())
+        if (c->isWidgetType()) ordem << c->objectName();
+    EXPECT_EQ(ordem, (QStringList{"lblPeriodo", "edtData", "lblAte"}));
 }
 
 }  // namespace

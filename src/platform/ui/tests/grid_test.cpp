@@ -1,5 +1,6 @@
 #include <QApplication>
 #include <QHeaderView>
+#include <QLabel>
 #include <QTest>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
@@ -274,6 +275,135 @@ TEST_F(Grid, AReadOnlyCheckBoxRefusesAndNothingChanges) {
     }
 }
 
+// ------------------------------------------------------------------ footer sums
+
+QString footerText(DBGrid* grid, const char* field) {
+    auto* label = grid->findChild<QLabel*>(grid->objectName() + "_Footer_" + field);
+    return label ? label->text() : QString("<no label>");
+}
+
+TEST_F(Grid, FooterSumsFollowInsertsEditsDeletesCancelsAndReopens) {
+    grid->setFooterSum("valor", "##,###,##0.00");  // the field's name in any case
+    showActive();
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        const char* shown;
+    };
+    const Step steps[] = {
+        {"as opened", [] {}, "249.235,06"},
+        {"an appended row counts once posted",
+         [&] {
+             table.append();
+             table.fieldByName("VALOR").setAsFloat(0.94);
+             table.post();
+         },
+         "249.236,00"},
+        {"an edit, posted", [&] { setValue(0, "VALOR", text::Variant(100000.0)); }, "199.236,00"},
+        {"a null counts as nothing", [&] { setValue(1, "VALOR", text::Variant()); }, "101.235,50"},
+        {"a row deleted",
+         [&] {
+             table.setCurrentRow(0);
+             table.deleteRecord();
+         },
+         "1.235,50"},
+        {"a row being inserted shows as its cells do",
+         [&] {
+             table.append();
+             table.fieldByName("VALOR").setAsFloat(10);
+         },
+         "1.245,50"},
+        {"the insert cancelled", [&] { table.cancel(); }, "1.235,50"},
+        {"an edit being typed",
+         [&] {
+             table.first();
+             table.edit();
+             table.fieldByName("VALOR").setAsFloat(-5000);
+         },
+         "-3.764,50"},
+        {"the edit cancelled", [&] { table.cancel(); }, "1.235,50"},
+        {"changes made with the controls disabled",
+         [&] {
+             table.disableControls();
+             setValue(0, "VALOR", text::Variant(1.0));
+             table.enableControls();
+         },
+         "1.236,50"},
+        {"closed: no sum", [&] { table.close(); }, ""},
+        {"opened again empty", [&] { table.open(); }, "0,00"},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.what);
+        s.act();
+        EXPECT_EQ(footerText(grid, "VALOR").toStdString(), s.shown);
+    }
+    EXPECT_EQ(footerText(grid, "TAXA"), "<no label>") << "a column without a sum has no label";
+}
+
+TEST_F(Grid, EachFooterSumHasItsOwnFormatAndAScreenMayChangeItAtRunTime) {
+    table.close();
+    table.declareField("MOEDA", FieldClass::String, 5);  // the grid does not show it
+    table.open();
+    for (const char* m : {"R$", "US$"}) {
+        table.append();
+        table.fieldByName("MOEDA").setAsString(m);
+        table.fieldByName("VALOR").setAsFloat(1000.125);
+        table.fieldByName("TAXA").setAsFloat(0.5);
+        table.post();
+    }
+    grid->setFooterSum("VALOR", "R$ ##,###,##0.00");
+    grid->setFooterSum("TAXA");              // the column's display format
+    grid->setFooterFormat("CONTRATO", "0");  // no sum set: nothing appears
+    // As a screen does: the sum follows the current row's currency symbol.
+    table.events.afterScroll = [&](db::Dataset& d) {
+        grid->setFooterFormat("VALOR", d.fieldByName("MOEDA").asString() + " ##,###,##0.00");
+    };
+    showActive();
+    table.first();
+    EXPECT_EQ(footerText(grid, "VALOR").toStdString(), "R$ 2.000,25");
+    EXPECT_EQ(footerText(grid, "TAXA").toStdString(), "1,0000");
+    table.next();
+    EXPECT_EQ(footerText(grid, "VALOR").toStdString(), "US$ 2.000,25");
+    grid->setFooterFormat("TAXA", "0.0");
+    EXPECT_EQ(footerText(grid, "TAXA").toStdString(), "1,0");
+    grid->setFooterFormat("VALOR", "");  // back to the column's
+    EXPECT_EQ(footerText(grid, "VALOR").toStdString(), "2.000,25");
+    EXPECT_EQ(footerText(grid, "CONTRATO"), "<no label>");
+    table.events.afterScroll = nullptr;
+}
+
+TEST_F(Grid, FooterLabelsStandUnderTheirColumns) {
+    grid->setFooterSum("VALOR");
+    grid->setFooterSum("TAXA");
+    showActive();
+    auto* valor = grid->findChild<QLabel*>("DBGrid1_Footer_VALOR");
+    auto* taxa = grid->findChild<QLabel*>("DBGrid1_Footer_TAXA");
+    ASSERT_TRUE(valor && taxa);
+    auto under = [&](QLabel* label, int column) {
+        const QRect cell = grid->visualRect(grid->model()->index(0, column));
+        const QPoint at = label->mapTo(grid, QPoint(0, 0));
+        const QPoint viewport = grid->viewport()->mapTo(grid, QPoint(0, 0));
+        EXPECT_EQ(at.x(), viewport.x() + cell.left()) << "column " << column;
+        EXPECT_EQ(label->width(), grid->columnWidth(column)) << "column " << column;
+        EXPECT_GE(at.y(), viewport.y() + grid->viewport()->height()) << "below the rows";
+        EXPECT_GT(label->height(), 0);
+        EXPECT_LE(at.y() + label->height(), grid->height()) << "inside the grid";
+    };
+    under(valor, 1);
+    under(taxa, 2);
+    EXPECT_EQ(valor->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignRight);
+    EXPECT_EQ(taxa->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter) << "the column's alignment";
+    grid->setColumnWidth(1, 150);
+    under(taxa, 2);
+    grid->horizontalHeader()->moveSection(2, 0);
+    under(valor, 1);
+    under(taxa, 2);
+    grid->setColumnHidden(1, true);
+    QApplication::processEvents();
+    EXPECT_TRUE(valor->isHidden());
+    under(taxa, 2);
+}
+
 // ------------------------------------------------------------------ cell styles
 
 // A database that counts the statements it prepares and answers every one with the same rows.
@@ -443,6 +573,27 @@ TEST_F(GridStyle, ColoursBoldAndAPictureReachTheViewThroughTheModelRoles) {
     EXPECT_FALSE(at(0, 1, Qt::FontRole).value<QFont>().bold());
     EXPECT_TRUE(at(1, 0, Qt::FontRole).value<QFont>().bold() && at(1, 1, Qt::FontRole).value<QFont>().bold());
     EXPECT_FALSE(testkit::screenshot(&form, "grid_styles").isEmpty());
+}
+
+TEST_F(GridStyle, AFooterSumsTheRowsInMemoryAndHidesNoRow) {
+    grid->setFooterSum("VALOR");  // set before the grid is shown, as a screen does
+    const int opened = conn.prepared;
+    show();
+    EXPECT_EQ(footerText(grid, "VALOR").toStdString(), "1.990.000,00");
+    grid->scrollToBottom();
+    QApplication::processEvents();
+    const QRect last = grid->visualRect(grid->model()->index(199, 0));
+    ASSERT_TRUE(last.isValid());
+    auto* footer = grid->findChild<QLabel*>("DBGrid1_Footer_VALOR");
+    ASSERT_TRUE(footer);
+    const int footerTop = footer->mapTo(grid, QPoint(0, 0)).y();
+    EXPECT_GT(footer->height(), 0);
+    EXPECT_LE(footerTop + footer->height(), grid->height());
+    EXPECT_LT(grid->viewport()->mapTo(grid, last.bottomLeft()).y(), footerTop)
+        << "the last row is not under the footer";
+    query.last();
+    grid->viewport()->repaint();
+    EXPECT_EQ(conn.prepared, opened) << "the sum reads no statement";
 }
 
 }  // namespace
