@@ -163,7 +163,9 @@ protected:
     }
     // Leaves a screen without saving.
     void sai(TF_DetailGrid5& tela, db::Query& q) {
-        if (q.inEditMode() && (q.updatesPending() || RegistroAlterado(&q))) boxes_.answer(ui::mrNo, "Deseja gravar");
+        // A user denied updates is never asked.
+        if (!tela.NO_Update && q.inEditMode() && (q.updatesPending() || RegistroAlterado(&q)))
+            boxes_.answer(ui::mrNo, "Deseja gravar");
         tela.B_Sair->Click();
     }
     // Types into an edit of the form and leaves it as Tab does; false when the leave was refused.
@@ -566,6 +568,59 @@ TEST_F(ContractPaymentOrders, NewContractSavedBeforeItsFirstLink) {
         },
         "TF_ContratoCambioDetalhe");
     detalhe_->NovoRegistro(mt());
+    EXPECT_TRUE(errors_.errors().empty());
+}
+
+// Update denied: only a new contract opens editable; its links then open view-only for
+// alteration, and nothing the editor does is saved.
+TEST_F(ContractPaymentOrders, AlterWithUpdateDeniedOpensTheEditorViewOnly) {
+    direitos(0, 1, 0);
+    modal_.then(
+        [&](ui::Form&) {
+            auto f = [&](const char* n) -> db::Field& { return mt().fieldByName(n); };
+            f("CODIGO_BANCO").setAsInteger(1);
+            f("MOEDA").setAsInteger(2);
+            f("DATA_CONTRATO").setAsDateTime(date(2026, 3, 10));
+            f("NUMERO_CONTRATO").setAsString("CC-NOVO");
+            f("VALOR_TOTAL").setAsFloat(100);
+            f("CONTA_CORRENTE").setAsString("1234-5");
+            f("SEQUENCIAL_CONTA_CORRENTE").setAsInteger(100);
+            f("CODIGO_CONTA_CONTABIL").setAsInteger(1);
+            f("CONTA").setAsInteger(3101);
+            f("CODIGO_HISTORICO").setAsInteger(7);
+            f("DATA_CREDITO").setAsDateTime(date(2026, 3, 12));
+            detalhe_->PageControl1->setActivePage(detalhe_->tsOrdensPagamento);
+            detalhe_->PageControl1Change(detalhe_->PageControl1);
+            const std::int64_t id = f("ID_CONTRATO_CAMBIO").asInteger();
+            noEditor([&] {
+                // The contract is saved by now: an invoice of sales order 1 linked to it.
+                host_.exec(
+                    "INSERT INTO KORVA_FIN__MOVIMENTO_CONTRATO_CAMBIO (ID_MOVIMENTO_CONTRATO_CAMBIO, "
+                    "ID_CONTRATO_CAMBIO, ID_INVOICE, VALOR) VALUES (9, " +
+                    std::to_string(id) + ", 11, 100)");
+                EXPECT_TRUE(digita(*editor(), editor()->edtOrdemPagamento, "OP-50"));
+                link("VALOR_VINCULADO").setAsFloat(80);
+                editor()->B_Grava->Click();
+                EXPECT_TRUE(fechou(*editor()));
+            });
+            detalhe_->btnAdicionaOrdemPagamento->Click();
+            EXPECT_EQ(valores(int(id)), "501=80");
+
+            noEditor([&] {
+                ui::testkit::processEvents();
+                EXPECT_TRUE(editor()->SalvarBloqueado());
+                EXPECT_FALSE(editor()->B_Grava->isEnabled());
+                link("VALOR_VINCULADO").setAsFloat(90);
+                editor()->B_Grava->Click();
+                editor()->Grava1->Click();
+            });
+            detalhe_->btnAlteraOrdemPagamento->Click();
+            EXPECT_EQ(valores(int(id)), "501=80");
+            sai(*detalhe_, mt());
+        },
+        "TF_ContratoCambioDetalhe");
+    detalhe_->NovoRegistro(mt());
+    EXPECT_TRUE(avisos().empty());
     EXPECT_TRUE(errors_.errors().empty());
 }
 
