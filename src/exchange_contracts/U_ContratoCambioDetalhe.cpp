@@ -8,11 +8,15 @@
 #include <stdexcept>
 #include <utility>
 
+#include "U_ContratoCambioDetalheOrdemPagamento.h"
 #include "U_Datamodule_Library.h"
 #include "U_KORVA.h"
 #include "contrato_regras.h"
+#include "forms/C_Grid5Comum.h"
 #include "forms/C_PesquisaGlobal5.h"
+#include "ordem_pagamento_regras.h"
 #include "platform/text/format.h"
+#include "platform/ui/glyphs.h"
 #include "platform/ui/grid_table.h"
 #include "platform/ui/guard.h"
 #include "platform/ui/messages.h"
@@ -292,9 +296,11 @@ TF_ContratoCambioDetalhe::TF_ContratoCambioDetalhe(QObject* owner) : TF_DetailGr
               &T::DBEditCODIGO_OBJETO_CUSTOExit);
     ui::bindSearchKey(*NumEditProdutoFinanceiro, *BtnBuscaProdutoFinanceiro);
     CriaDesagio();
+    montaOrdensPagamento();
 }
 
 TF_ContratoCambioDetalhe::~TF_ContratoCambioDetalhe() {
+    liberaOrdensPagamento();
     Q_ContaContabil.close();
     Q_ProdutoFinanceiro.close();
     Q_Desagio.close();
@@ -308,6 +314,7 @@ void TF_ContratoCambioDetalhe::FormCreate() {
         Q_ContaContabil.setDatabase(d);
         Q_ProdutoFinanceiro.setDatabase(d);
     }
+    criaOrdensPagamento();
 }
 
 // ------------------------------------------------------------------ row access
@@ -369,6 +376,7 @@ void TF_ContratoCambioDetalhe::bloqueiaCampos(bool alterando) {
 void TF_ContratoCambioDetalhe::PageControl1Change(QObject*) {
     if (PageControl1->activePage() == tsLiberacaoCredito) atualizaValoresMovimentoBancario();
     if (PageControl1->activePage() == tsDesagio) CalculaDesagio();
+    if (PageControl1->activePage() == tsOrdensPagamento) AbreOrdensPagamento();
 }
 
 void TF_ContratoCambioDetalhe::cxDBRadioGroupOPERACAOClick(QObject*) {
@@ -946,4 +954,217 @@ void TF_ContratoCambioDetalhe::CalculaDesagio() {
         throw;
     }
     Q_Desagio.enableControls();
+}
+
+// ------------------------------------------------------------------ tab "Ordens Pagamento"
+
+namespace {
+
+namespace op = exchange_contracts::ordem_pagamento;
+
+// "Ordem Venda (12)", followed by " Invoice (INV-1)" when the item has an invoice (OPI, INV).
+const char* const kDescricaoOrdemPagamentoSql =
+    "'Ordem Venda (' || OPI.ID_ORDEM_VENDA || ')' || NVL2(OPI.ID_INVOICE, ' Invoice (' || INV.NUMERO_INVOICE || ')', "
+    "NULL)";
+
+const std::string kOrdensPagamentoSql =
+    std::string(
+        R"(SELECT OPC.ID_ORDEM_PAGAMENTO_CONTRATO, OPC.ID_ORDEM_PAGAMENTO_ITEM, OPC.ID_CONTRATO_CAMBIO, OPC.VALOR_VINCULADO,
+       OP.DATA, OP.ID_ORDEM_PAGAMENTO, OP.NUMERO_ORDEM_PAGAMENTO, OP.CODIGO_BANCO, B.NOME DESCRICAO_BANCO,
+       I.CIFRA || ' - ' || I.DESCRICAO DESCRICAO_MOEDA,
+       )") +
+    kDescricaoOrdemPagamentoSql + R"( DESCRICAO_ORDEM_PAGAMENTO,
+       NVL((SELECT SUM(T.VALOR_VINCULADO) FROM KORVA_FIN.ORDEM_PAGAMENTO_CONTRATO T
+             WHERE T.ID_CONTRATO_CAMBIO = OPC.ID_CONTRATO_CAMBIO), 0) TOTAL_VALOR_VINCULADO
+  FROM KORVA_FIN.ORDEM_PAGAMENTO_CONTRATO OPC
+  JOIN KORVA_FIN.ORDEM_PAGAMENTO_ITEM OPI ON OPI.ID_ORDEM_PAGAMENTO_ITEM = OPC.ID_ORDEM_PAGAMENTO_ITEM
+  JOIN KORVA_FIN.ORDEM_PAGAMENTO OP ON OP.ID_ORDEM_PAGAMENTO = OPI.ID_ORDEM_PAGAMENTO
+  JOIN KORVA_FIN.BANCO B ON B.CODIGO_BANCO = OP.CODIGO_BANCO
+  JOIN KORVA_FIN.INDICE I ON I.CODIGO_INDICE = OP.CODIGO_INDICE
+  JOIN KORVA_VEN.ORDEM_VENDA OV ON OV.ID_ORDEM_VENDA = OPI.ID_ORDEM_VENDA
+  LEFT JOIN KORVA_VEN.INVOICE INV ON INV.ID_INVOICE = OPI.ID_INVOICE
+ WHERE OPC.ID_CONTRATO_CAMBIO = :ID_CONTRATO_CAMBIO)";
+
+const char* const kOrdensPagamentoModifySql = R"(UPDATE /*PRG# 7488*/ KORVA_FIN.ORDEM_PAGAMENTO_CONTRATO
+   SET ID_ORDEM_PAGAMENTO_CONTRATO = :ID_ORDEM_PAGAMENTO_CONTRATO, ID_ORDEM_PAGAMENTO_ITEM = :ID_ORDEM_PAGAMENTO_ITEM,
+       ID_CONTRATO_CAMBIO = :ID_CONTRATO_CAMBIO, VALOR_VINCULADO = :VALOR_VINCULADO
+ WHERE ID_ORDEM_PAGAMENTO_CONTRATO = :OLD_ID_ORDEM_PAGAMENTO_CONTRATO)";
+
+const char* const kOrdensPagamentoInsertSql = R"(INSERT /*PRG# 7488*/ INTO KORVA_FIN.ORDEM_PAGAMENTO_CONTRATO
+       (ID_ORDEM_PAGAMENTO_CONTRATO, ID_ORDEM_PAGAMENTO_ITEM, ID_CONTRATO_CAMBIO, VALOR_VINCULADO)
+VALUES (:ID_ORDEM_PAGAMENTO_CONTRATO, :ID_ORDEM_PAGAMENTO_ITEM, :ID_CONTRATO_CAMBIO, :VALOR_VINCULADO))";
+
+const char* const kOrdensPagamentoDeleteSql = R"(DELETE /*PRG# 7488*/ FROM KORVA_FIN.ORDEM_PAGAMENTO_CONTRATO
+ WHERE ID_ORDEM_PAGAMENTO_CONTRATO = :OLD_ID_ORDEM_PAGAMENTO_CONTRATO)";
+
+const char* const kSaldoOrdemPagamentoItemSql =
+    R"(SELECT NVL((SELECT SUM(L.VALOR_VINCULADO) FROM KORVA_FIN.ORDEM_PAGAMENTO_CONTRATO L
+              WHERE L.ID_ORDEM_PAGAMENTO_ITEM = :id_ordem_pagamento_item), 0) valor_vinculado_contrato,
+       I.VALOR_VINCULADO valor_vinculado
+  FROM KORVA_FIN.ORDEM_PAGAMENTO_ITEM I
+ WHERE I.ID_ORDEM_PAGAMENTO_ITEM = :id_ordem_pagamento_item)";
+
+}  // namespace
+
+std::string TF_ContratoCambioDetalhe::SqlItensCandidatos(std::string_view condicao) {
+    return std::string(R"sql(SELECT OPI.ID_ORDEM_PAGAMENTO_ITEM, OP.NUMERO_ORDEM_PAGAMENTO, OP.DATA, OPI.ID_ORDEM_VENDA,
+       INV.NUMERO_INVOICE, )sql") +
+           kDescricaoOrdemPagamentoSql + R"sql( DESCRICAO_ORDEM_PAGAMENTO
+  FROM KORVA_FIN.ORDEM_PAGAMENTO_ITEM OPI
+  JOIN KORVA_FIN.ORDEM_PAGAMENTO OP ON OP.ID_ORDEM_PAGAMENTO = OPI.ID_ORDEM_PAGAMENTO
+  LEFT JOIN KORVA_VEN.INVOICE INV ON INV.ID_INVOICE = OPI.ID_INVOICE
+ WHERE EXISTS (SELECT 1 FROM KORVA_FIN.MOVIMENTO_CONTRATO_CAMBIO M
+                 JOIN KORVA_VEN.INVOICE VI ON VI.ID_INVOICE = M.ID_INVOICE
+                WHERE M.ID_CONTRATO_CAMBIO = :ID_CONTRATO_CAMBIO AND VI.ID_ORDEM_VENDA = OPI.ID_ORDEM_VENDA)
+   AND NOT EXISTS (SELECT 1 FROM KORVA_FIN.ORDEM_PAGAMENTO_CONTRATO L
+                    WHERE L.ID_ORDEM_PAGAMENTO_ITEM = OPI.ID_ORDEM_PAGAMENTO_ITEM
+                      AND L.ID_CONTRATO_CAMBIO = :ID_CONTRATO_CAMBIO
+                      AND L.ID_ORDEM_PAGAMENTO_CONTRATO <> NVL(:ID_ORDEM_PAGAMENTO_CONTRATO, 0))
+   AND ()sql" +
+           std::string(condicao) + ")";
+}
+
+void TF_ContratoCambioDetalhe::montaOrdensPagamento() {
+    auto* pagina = static_cast<QVBoxLayout*>(tsOrdensPagamento->layout());
+    auto* barra = new QHBoxLayout;
+    auto botao = [&](const char* nome, ui::Glyph figura, const char* dica) {
+        auto* b = new ui::SpeedButton(tsOrdensPagamento, nome);
+        b->setGlyph(ui::glyph(figura), false);
+        b->setHint(QString::fromUtf8(dica));
+        barra->addWidget(b);
+        return b;
+    };
+    btnAdicionaOrdemPagamento =
+        botao("btnAdicionaOrdemPagamento", ui::Glyph::New, "Inclui Movimento de Contratos de Câmbio");
+    btnAlteraOrdemPagamento =
+        botao("btnAlteraOrdemPagamento", ui::Glyph::Edit, "Altera Movimento de Contratos de Câmbio");
+    btnExcluiOrdemPagamento =
+        botao("btnExcluiOrdemPagamento", ui::Glyph::Delete, "Exclui Movimento de Contratos de Câmbio");
+    barra->addStretch(1);
+    pagina->addLayout(barra);
+
+    DS_OrdensPagamento = new ui::DataSource(this, "DS_OrdensPagamento", &Q_OrdensPagamento);
+    grdOrdensPagamento = new ui::DBGrid(tsOrdensPagamento, "grdOrdensPagamento");
+    grdOrdensPagamento->setDataSource(DS_OrdensPagamento);
+    grdOrdensPagamento->setColumns({
+        {"DATA", "Data"},
+        {"NUMERO_ORDEM_PAGAMENTO", "Número"},
+        {"CODIGO_BANCO", "Banco Recebedor"},
+        {"DESCRICAO_BANCO", "Nome"},
+        {"DESCRICAO_MOEDA", "Moeda"},
+        {"VALOR_VINCULADO", "Valor"},
+    });
+    grdOrdensPagamento->SetReadOnly(true);
+    pagina->addWidget(grdOrdensPagamento, 1);
+
+    Q_OrdensPagamento.setName("Q_OrdensPagamento");
+    Q_OrdensPagamento.setSql(kOrdensPagamentoSql);
+    Q_OrdensPagamento.setCachedUpdates(true);
+    UPD_OrdensPagamento.modifySql().setText(kOrdensPagamentoModifySql);
+    UPD_OrdensPagamento.insertSql().setText(kOrdensPagamentoInsertSql);
+    UPD_OrdensPagamento.deleteSql().setText(kOrdensPagamentoDeleteSql);
+    Q_OrdensPagamento.setUpdateObject(&UPD_OrdensPagamento);
+    db::FieldDef valor("VALOR_VINCULADO");
+    valor.displayFormat = "##,###,##0.00";
+    Q_OrdensPagamento.declareField(valor);
+    Q_OrdensPagamento.events.afterOpen = [this](db::Dataset& ds) { Q_OrdensPagamentoAfterOpen(ds); };
+    Q_OrdensPagamento.events.afterInsert = [this](db::Dataset& ds) { Q_OrdensPagamentoAfterInsert(ds); };
+    // The checks are the editor's: they focus its fields.
+    Q_OrdensPagamento.events.beforePost = [this](db::Dataset& ds) {
+        if (F_ContratoCambioDetalheOrdemPagamento)
+            F_ContratoCambioDetalheOrdemPagamento->Q_OrdensPagamentoBeforePost(ds);
+    };
+    Q_SaldoOrdemPagamentoItem.setName("Q_SaldoOrdemPagamentoItem");
+    Q_SaldoOrdemPagamentoItem.setSql(kSaldoOrdemPagamentoItemSql);
+
+    btnAdicionaOrdemPagamento->OnClick = [this](QObject* s) { btnAdicionaOrdemPagamentoClick(s); };
+    btnAlteraOrdemPagamento->OnClick = [this](QObject* s) { btnAlteraOrdemPagamentoClick(s); };
+    btnExcluiOrdemPagamento->OnClick = [this](QObject* s) { btnExcluiOrdemPagamentoClick(s); };
+}
+
+void TF_ContratoCambioDetalhe::criaOrdensPagamento() {
+    if (db::Database* d = DataBase()) {
+        Q_OrdensPagamento.setDatabase(d);
+        Q_SaldoOrdemPagamentoItem.setDatabase(d);
+    }
+    F_ContratoCambioDetalheOrdemPagamento = ui::create<TF_ContratoCambioDetalheOrdemPagamento>(this);
+}
+
+void TF_ContratoCambioDetalhe::liberaOrdensPagamento() {
+    Q_OrdensPagamento.events = {};
+    if (F_ContratoCambioDetalheOrdemPagamento) ui::destroy(F_ContratoCambioDetalheOrdemPagamento);
+    DS_OrdensPagamento->setDataset(nullptr);
+    Q_OrdensPagamento.close();
+    Q_SaldoOrdemPagamentoItem.close();
+}
+
+void TF_ContratoCambioDetalhe::AbreOrdensPagamento(const text::Variant& atual) {
+    Q_OrdensPagamento.close();
+    if (!Q_OrdensPagamento.database()) Q_OrdensPagamento.setDatabase(DataBase());
+    Q_OrdensPagamento.paramByName("ID_CONTRATO_CAMBIO").setValue(campo("ID_CONTRATO_CAMBIO").value());
+    Q_OrdensPagamento.open();
+    if (!atual.isNull()) Q_OrdensPagamento.locate("ID_ORDEM_PAGAMENTO_CONTRATO", atual);
+}
+
+void TF_ContratoCambioDetalhe::Q_OrdensPagamentoAfterOpen(db::Dataset& ds) {
+    vValorTotalOrdensPagamento = ds.isEmpty() ? 0.0 : ds.fieldByName("TOTAL_VALOR_VINCULADO").asFloat();
+}
+
+void TF_ContratoCambioDetalhe::Q_OrdensPagamentoAfterInsert(db::Dataset& ds) {
+    ds.fieldByName("ID_ORDEM_PAGAMENTO_CONTRATO")
+        .setAsInteger(ProximoValorSequencia("KORVA_FIN.SQ_ORDEM_PAGAMENTO_CONTRATO"));
+    ds.fieldByName("ID_CONTRATO_CAMBIO").setValue(campo("ID_CONTRATO_CAMBIO").value());
+    ds.fieldByName("VALOR_VINCULADO")
+        .setAsFloat(op::valorProposto(campo("VALOR_TOTAL").asFloat(), vValorTotalOrdensPagamento));
+}
+
+namespace {
+
+// The tab's query reopened when an action ends, however it ends; `posiciona` goes back to the
+// link that was current then.
+auto reabreAoFim(TF_ContratoCambioDetalhe* tela, bool posiciona) {
+    return ui::ScopeExit{[tela, posiciona] {
+        ui::guard([&] {
+            db::Query& q = tela->Q_OrdensPagamento;
+            const text::Variant atual = posiciona && q.active() && !q.isEmpty() && !q.inEditMode()
+                                            ? q.fieldByName("ID_ORDEM_PAGAMENTO_CONTRATO").value()
+                                            : text::Variant();
+            tela->AbreOrdensPagamento(atual);
+        });
+    }};
+}
+
+bool temLinha(const db::Query& q) { return q.active() && !q.isEmpty(); }
+
+}  // namespace
+
+void TF_ContratoCambioDetalhe::btnAdicionaOrdemPagamentoClick(QObject*) {
+    if (SalvarBloqueado() || !F_ContratoCambioDetalheOrdemPagamento) return;
+    // Without the right to insert a link the contract is not saved for nothing.
+    if (grid5::readDenials(*DataBase()).noInsert) return;
+    GravaContratoAntes(regras::AcaoFilha::IncluiOrdemPagamento);
+    const auto reabre = reabreAoFim(this, true);
+    if (!Q_OrdensPagamento.active()) AbreOrdensPagamento();
+    const double vinculado =
+        temLinha(Q_OrdensPagamento) ? Q_OrdensPagamento.fieldByName("TOTAL_VALOR_VINCULADO").asFloat() : 0.0;
+    if (const auto recusa = op::recusaInclusao(campo("VALOR_TOTAL").asFloat(), vinculado)) {
+        ui::MessageDlg(QString::fromStdString(*recusa), ui::MsgType::Error, ui::Buttons::Ok);
+        return;
+    }
+    F_ContratoCambioDetalheOrdemPagamento->NovoRegistro(Q_OrdensPagamento);
+}
+
+void TF_ContratoCambioDetalhe::btnAlteraOrdemPagamentoClick(QObject*) {
+    if (SalvarBloqueado() || !F_ContratoCambioDetalheOrdemPagamento || !temLinha(Q_OrdensPagamento)) return;
+    GravaContratoAntes(regras::AcaoFilha::AlteraOrdemPagamento);
+    const auto reabre = reabreAoFim(this, true);
+    F_ContratoCambioDetalheOrdemPagamento->AlteraRegistro(Q_OrdensPagamento);
+}
+
+void TF_ContratoCambioDetalhe::btnExcluiOrdemPagamentoClick(QObject*) {
+    if (SalvarBloqueado() || !F_ContratoCambioDetalheOrdemPagamento || !temLinha(Q_OrdensPagamento)) return;
+    if (grid5::readDenials(*DataBase()).noDelete) return;
+    GravaContratoAntes(regras::AcaoFilha::ExcluiOrdemPagamento);
+    const auto reabre = reabreAoFim(this, false);
+    F_ContratoCambioDetalheOrdemPagamento->ExcluiRegistro(Q_OrdensPagamento, true, ui::mrNone);
 }

@@ -13,8 +13,11 @@
 #include "platform/ui/dbcontrols.h"
 #include "platform/ui/grid.h"
 
+#include <QPointer>
 #include <functional>
 #include <string>
+
+class TF_ContratoCambioDetalheOrdemPagamento;
 
 class TF_ContratoCambioDetalhe : public TF_DetailGrid5 {
 public:
@@ -173,4 +176,39 @@ private:
                    text::Variant (TF_ContratoCambioDetalhe::*pesquisa)(),
                    void (TF_ContratoCambioDetalhe::*saida)(QObject*),
                    void (TF_ContratoCambioDetalhe::*semEscolha)() = nullptr);
+
+    // --- tab "Ordens Pagamento" -----------------------------------------------------------------
+public:
+    ui::SpeedButton* btnAdicionaOrdemPagamento;
+    ui::SpeedButton* btnAlteraOrdemPagamento;
+    ui::SpeedButton* btnExcluiOrdemPagamento;
+    ui::DataSource* DS_OrdensPagamento;
+    ui::DBGrid* grdOrdensPagamento;
+    // The contract's payment-order links, cached; the editor saves one at a time.
+    db::Query Q_OrdensPagamento;
+    db::UpdateSql UPD_OrdensPagamento;
+    // An item's links to every contract and its own value (:ID_ORDEM_PAGAMENTO_ITEM).
+    db::Query Q_SaldoOrdemPagamentoItem;
+    // The contract's links as counted: TOTAL_VALOR_VINCULADO at each opening, then each save of
+    // the editor adds what it changed.
+    double vValorTotalOrdensPagamento = 0;
+    // Owned by this screen, kept for its lifetime.
+    QPointer<TF_ContratoCambioDetalheOrdemPagamento> F_ContratoCambioDetalheOrdemPagamento;
+
+    // The items that may be linked to the contract (:ID_CONTRATO_CAMBIO): those of sales orders
+    // with an invoice linked to it, less the items its other links (not the link
+    // :ID_ORDEM_PAGAMENTO_CONTRATO) already hold; `condicao` narrows them (OPI, OP: item, order).
+    static std::string SqlItensCandidatos(std::string_view condicao);
+    // Reopens the links for the contract, on the link `atual` when it is still there.
+    void AbreOrdensPagamento(const text::Variant& atual = {});
+    void btnAdicionaOrdemPagamentoClick(QObject* sender);
+    void btnAlteraOrdemPagamentoClick(QObject* sender);
+    void btnExcluiOrdemPagamentoClick(QObject* sender);
+    void Q_OrdensPagamentoAfterOpen(db::Dataset& ds);
+    void Q_OrdensPagamentoAfterInsert(db::Dataset& ds);
+
+private:
+    void montaOrdensPagamento();
+    void criaOrdensPagamento();
+    void liberaOrdensPagamento();
 };

@@ -566,6 +566,24 @@ void contracts(HostConnection& conn, double today) {
                     Variant(),
                     k == 5 ? Variant(day(today - 1)) : Variant()});
     }
+
+    // --- payment orders linked elsewhere -----------------------------------------------------
+    // On the sales order of contract 1's first invoice link, the order "OP-901" with two items:
+    // one already linked to contract 11 for its whole value (contract 1 finds no balance left in
+    // it), and one with the invoice, larger than what contract 1 has left to link.
+    {
+        packages::Sql primeiro(conn.handle(),
+                               "SELECT I.ID_ORDEM_VENDA, I.ID_INVOICE FROM KORVA_FIN__MOVIMENTO_CONTRATO_CAMBIO M "
+                               "JOIN KORVA_VEN__INVOICE I ON I.ID_INVOICE = M.ID_INVOICE "
+                               "WHERE M.ID_CONTRATO_CAMBIO = 1 ORDER BY M.ID_MOVIMENTO_CONTRATO_CAMBIO LIMIT 1");
+        if (primeiro.step()) {
+            const Variant venda = primeiro.value(0), fatura = primeiro.value(1);
+            ordemPagamento.add({++paymentOrderKey, 1, day(today - 1), "OP-901", 1, kDolar});
+            ordemItem.add({++paymentItemKey, paymentOrderKey, venda, Variant(), 20000.0});
+            ordemContrato.add({++paymentLinkKey, paymentItemKey, 11, 20000.0});
+            ordemItem.add({++paymentItemKey, paymentOrderKey, venda, fatura, 60000.0});
+        }
+    }
 }
 
 // ------------------------------------------------------------------ discount interest

@@ -112,6 +112,26 @@ TEST_F(DemoData, LinksNeverExceedTheirContractOrInvoice) {
               6);
 }
 
+// Payment-order links never take more than their item or their contract; an item of a sales
+// order that contract 1 covers is already linked to another contract for its whole value.
+TEST_F(DemoData, PaymentOrderLinksStayWithinTheirItemsAndContracts) {
+    EXPECT_EQ(count("SELECT count(*) FROM KORVA_FIN__ORDEM_PAGAMENTO_ITEM I WHERE I.VALOR_VINCULADO < (SELECT "
+                    "coalesce(sum(L.VALOR_VINCULADO), 0) FROM KORVA_FIN__ORDEM_PAGAMENTO_CONTRATO L "
+                    "WHERE L.ID_ORDEM_PAGAMENTO_ITEM = I.ID_ORDEM_PAGAMENTO_ITEM)"),
+              0);
+    EXPECT_EQ(count("SELECT count(*) FROM KORVA_FIN__CONTRATO_CAMBIO C WHERE C.VALOR_TOTAL < (SELECT "
+                    "coalesce(sum(L.VALOR_VINCULADO), 0) FROM KORVA_FIN__ORDEM_PAGAMENTO_CONTRATO L "
+                    "WHERE L.ID_CONTRATO_CAMBIO = C.ID_CONTRATO_CAMBIO)"),
+              0);
+    EXPECT_GE(
+        count("SELECT count(*) FROM KORVA_FIN__ORDEM_PAGAMENTO_ITEM I JOIN KORVA_FIN__ORDEM_PAGAMENTO_CONTRATO L "
+              "ON L.ID_ORDEM_PAGAMENTO_ITEM = I.ID_ORDEM_PAGAMENTO_ITEM "
+              "WHERE L.VALOR_VINCULADO = I.VALOR_VINCULADO AND L.ID_CONTRATO_CAMBIO <> 1 AND EXISTS (SELECT 1 "
+              "FROM KORVA_FIN__MOVIMENTO_CONTRATO_CAMBIO M JOIN KORVA_VEN__INVOICE V ON V.ID_INVOICE = M.ID_INVOICE "
+              "WHERE M.ID_CONTRATO_CAMBIO = 1 AND V.ID_ORDEM_VENDA = I.ID_ORDEM_VENDA)"),
+        1);
+}
+
 TEST_F(DemoData, CurrenciesHaveAValueOnEveryDayOfTheLastNinetyDaysAndOnEveryContractDate) {
     for (int currency : {2, 3}) {
         SCOPED_TRACE(currency);
