@@ -363,7 +363,9 @@ TEST_F(ContractPaymentOrders, SaveChecksShowTheirBoxAndWriteNothing) {
             SCOPED_TRACE(c.what);
             noEditor([&] {
                 auto* ed = editor();
-                if (c.numero) EXPECT_TRUE(digita(*ed, ed->edtOrdemPagamento, c.numero));
+                if (c.numero) {
+                    EXPECT_TRUE(digita(*ed, ed->edtOrdemPagamento, c.numero));
+                }
                 if (c.item) link("ID_ORDEM_PAGAMENTO_ITEM").setAsInteger(*c.item);
                 link("VALOR_VINCULADO").setAsFloat(c.valor);
                 ui::SetFocus(ed->edtValorVinculado);
@@ -375,7 +377,9 @@ TEST_F(ContractPaymentOrders, SaveChecksShowTheirBoxAndWriteNothing) {
                 EXPECT_FALSE(ed->modalFinished());
                 EXPECT_TRUE(links().inEditMode());
                 EXPECT_EQ(ed->activeControl() == ed->edtOrdemPagamento, c.foco);
-                if (c.mensagem == kNaoLocalizado) EXPECT_TRUE(link("ID_ORDEM_PAGAMENTO_ITEM").isNull());
+                if (c.mensagem == kNaoLocalizado) {
+                    EXPECT_TRUE(link("ID_ORDEM_PAGAMENTO_ITEM").isNull());
+                }
                 EXPECT_EQ(detalhe_->vValorTotalOrdensPagamento, 400);
             });
             detalhe_->btnAdicionaOrdemPagamento->Click();
