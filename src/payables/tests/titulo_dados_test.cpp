@@ -684,3 +684,61 @@ TEST_F(TituloDados, AbatementReadsComplementsAsNumbers) {
 }
 
 }  // namespace
+
+namespace {
+
+// The demo's titles through the dataset, for each of its finance users.
+TEST(TituloDemo, EachUserSeesWhatTheDemoPromises) {
+    App app;
+    testsupport::HostDatabase host(testsupport::HostOptions{.demo = true});
+    TDataModule_Library module;
+    DataModule_Library = &module;
+    module.Database1.adopt(&host.connection());
+    auto titulos = [&](const std::string& usuario) {
+        host.setUser(usuario);
+        TituloPagarDados dados;
+        db::Query& q = dados.Q_TituloPagar;
+        for (const char* f : {"ABERTO", "LIQUIDADO", "VENCIDO"}) q.paramByName(f).setAsString("S");
+        q.paramByName("CHAVE").setAsInteger(0);
+        q.paramByName("EMPRESA").setAsInteger(0);
+        q.open();
+        std::map<std::int64_t, std::map<std::string, Variant>> linhas;
+        for (q.first(); !q.eof(); q.next()) {
+            auto& l = linhas[q.fieldByName("SEQUENCIAL_TITULO_PAGAR").asInteger()];
+            for (const char* c : {"ORIGEM", "SITUACAO", "RETORNO", "DESCRICAO_MODALIDADE_PAGAMENTO", "CIFRA",
+                                  "USUARIO_APROVACAO", "VALOR_PAGO", "RAZAO_SOCIAL_FORNECEDOR", "NUMERO_ORDEM_VENDA"})
+                l[c] = q.fieldByName(c).value();
+        }
+        return linhas;
+    };
+    const auto korva = titulos("KORVA");
+    std::set<std::string> origens, situacoes, moedas;
+    for (const auto& [chave, l] : korva) {
+        origens.insert(l.at("ORIGEM").toString());
+        situacoes.insert(l.at("SITUACAO").toString());
+        moedas.insert(l.at("CIFRA").toString());
+    }
+    EXPECT_EQ(origens, (std::set<std::string>{"A", "C", "D", "L", "M", "O", "P", "T"}));
+    EXPECT_EQ(situacoes, (std::set<std::string>{"Aprovado", "Não Aprovado", "Pendente", "Vistado"}));
+    EXPECT_EQ(moedas, (std::set<std::string>{"R$", "US$", "€"}));
+    EXPECT_GT(korva.size(), 40u) << "the contracts' titles as well";
+    EXPECT_EQ(korva.at(1001).at("RETORNO").toInt64(), 1);
+    EXPECT_EQ(korva.at(1001).at("DESCRICAO_MODALIDADE_PAGAMENTO"), Variant("Boleto de outros bancos"));
+    EXPECT_FALSE(korva.at(1001).at("NUMERO_ORDEM_VENDA").isNull());
+    EXPECT_EQ(korva.at(1005).at("DESCRICAO_MODALIDADE_PAGAMENTO"), Variant("DIVERSAS"));
+    EXPECT_EQ(korva.at(1007).at("USUARIO_APROVACAO"), Variant("KORVA"));
+    EXPECT_DOUBLE_EQ(korva.at(1008).at("VALOR_PAGO").toDouble(), 56000.0) << "the reversed payment left out";
+    EXPECT_EQ(korva.at(1009).at("RAZAO_SOCIAL_FORNECEDOR"), Variant("Distribuidora Mercosul de Alimentos S.A."));
+
+    auto chaves = [](const auto& linhas) {
+        std::set<std::int64_t> s;
+        for (const auto& [k, l] : linhas) s.insert(k);
+        return s;
+    };
+    EXPECT_EQ(chaves(titulos("CONSULTA")), (std::set<std::int64_t>{1009})) << "only the titles it created";
+    EXPECT_EQ(chaves(titulos("ESTAGIARIO")), (std::set<std::int64_t>{1010})) << "no employee row: its own";
+    module.Database1.release();
+    DataModule_Library = nullptr;
+}
+
+}  // namespace
