@@ -578,6 +578,23 @@ TEST_F(NovoTitulo, StoredRowFollowsTheEmptyValueRules) {
     EXPECT_EQ(gravado(chave, "CODIGO_USUARIO").toInt64(), 99);
 }
 
+// A hidden flow before the screens exist: neither detail nor list; the title is still whole.
+TEST_F(NovoTitulo, WithoutDetailOrListATitleIsStillCreatedAndSaved) {
+    dados_->setDetalhe(nullptr);
+    dados_->setLista(nullptr);
+    lista_.pesquisa = {0, "=", Caixa::Maiusculas, "nada"};  // not asked: there is no list
+    novo();
+    EXPECT_EQ(q().fieldByName("CODIGO_EMPRESA").asInteger(), 1) << "the current company";
+    q().fieldByName("CODIGO_ESPECIE").setAsString("TIT");
+    db::saveRecord(q());
+    const std::int64_t chave = q().fieldByName("SEQUENCIAL_TITULO_PAGAR").asInteger();
+    EXPECT_EQ(gravado(chave, "SEQUENCIAL_ESPECIE_TITULO").toInt64(), 2) << "the key follows the code";
+    EXPECT_EQ(abre(chave), (std::set<std::int64_t>{chave}));
+    q().edit();
+    q().cancel();
+    EXPECT_TRUE(detalhe_.chamadas.empty());
+}
+
 TEST_F(NovoTitulo, AFailedApplyWritesNothingAndKeepsTheUsersDueDate) {
     titulo(1);
     abre(1);
