@@ -361,6 +361,7 @@ TEST_F(TituloDados, DerivedColumns) {
     EXPECT_EQ(coluna(1, "CONTRATO_CAMBIO").toInt64(), 0);
     EXPECT_DOUBLE_EQ(coluna(3, "VALOR_CAMBIO").toDouble(), 4.5);
     EXPECT_DOUBLE_EQ(coluna(2, "COTACAO_HOJE").toDouble(), 5.0);
+    EXPECT_EQ(coluna(2, "COTACAO_DIA"), Variant("10/03/2026 - 5,000"));
     EXPECT_DOUBLE_EQ(coluna(2, "VALOR_ATUALIZADO").toDouble(), 400.0) << "(100 - 20 paid) at 5.00";
     EXPECT_DOUBLE_EQ(coluna(2, "VALOR_ATUALIZADO_DOLAR").toDouble(), 80.0);
     EXPECT_DOUBLE_EQ(coluna(2, "VALOR_LIQUIDO_DOLAR").toDouble(), 20.0);
