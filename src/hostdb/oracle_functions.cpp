@@ -734,9 +734,24 @@ void fnChr(sqlite3_context* ctx, int, sqlite3_value** v) {
 
 void fnSysdate(sqlite3_context* ctx, int, sqlite3_value**) { sqlite3_result_double(ctx, sysdate(sessionOf(ctx))); }
 void fnUser(sqlite3_context* ctx, int, sqlite3_value**) { resultText(ctx, sessionOf(ctx).user); }
+// The session's own number when set; else the user's CODIGO_USUARIO in KORVA.USUARIO, as the host
+// numbers its users; else a number made from the name (a database without the user tables).
 void fnUid(sqlite3_context* ctx, int, sqlite3_value**) {
     Session& s = sessionOf(ctx);
-    sqlite3_result_int64(ctx, s.uid ? *s.uid : userNumber(s.user));
+    if (s.uid) return sqlite3_result_int64(ctx, *s.uid);
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(sqlite3_context_db_handle(ctx),
+                           "SELECT CODIGO_USUARIO FROM KORVA__USUARIO WHERE USUARIO = upper(trim(?))", -1, &st,
+                           nullptr) == SQLITE_OK) {
+        sqlite3_bind_text(st, 1, s.user.c_str(), -1, SQLITE_TRANSIENT);
+        if (sqlite3_step(st) == SQLITE_ROW && sqlite3_column_type(st, 0) != SQLITE_NULL) {
+            const sqlite3_int64 n = sqlite3_column_int64(st, 0);
+            sqlite3_finalize(st);
+            return sqlite3_result_int64(ctx, n);
+        }
+    }
+    sqlite3_finalize(st);
+    sqlite3_result_int64(ctx, userNumber(s.user));
 }
 
 }  // namespace

@@ -43,8 +43,9 @@ std::optional<Title> readTitle(Call& c, std::int64_t key) {
 int weekday(double day) { return int((std::int64_t(dayOf(day)) % 7 + 6) % 7); }
 
 // What would be paid on `day`: the net value the title screens compute on the workstation
-// (fine and late interest after the due date, discount until its date, daily discount before the
-// due date, one discount only with an abatement, plus the boleto fee); 0 once written off.
+// (fine and late interest after the due date, none without a due date, discount until its date,
+// daily discount before the due date, one discount only with an abatement, plus the boleto fee);
+// 0 once written off.
 double updatedValue(const Title& t, double day) {
     const double today = dayOf(day);
     if (t.baixa) return 0;
@@ -55,10 +56,11 @@ double updatedValue(const Title& t, double day) {
         if (weekday(due) == 6) due += 2;
         else if (weekday(due) == 0) due += 1;
     }
-    const double fine = today > due && t.multa > 0 ? t.multa : 0;
-    const double late = today > due && t.moraDiaria > 0 ? (today - due) * t.moraDiaria : 0;
+    const bool late = t.vencimentoOriginal && today > due;
+    const double fine = late && t.multa > 0 ? t.multa : 0;
+    const double lateInterest = late && t.moraDiaria > 0 ? (today - due) * t.moraDiaria : 0;
     const double interest = t.juros > 0 ? t.juros : 0;
-    const double sum = base + fine + late + interest;
+    const double sum = base + fine + lateInterest + interest;
     double discount = 0;
     if (t.dataDesconto && dayOf(*t.dataDesconto) >= today && t.desconto > 0)
         discount = t.tipoDesconto == "P" ? t.desconto / 100 * t.valor : t.desconto;
@@ -90,7 +92,7 @@ text::Variant valorAberto(Call& c) {
     return open > 0 ? open : 0.0;
 }
 
-// (title): what has been paid on the title (VALOR_PAGO), 0 when nothing.
+// (title): what has been paid on the title (VALOR_PAGO, kept in step with its payments), 0 when nothing.
 text::Variant valorPago(Call& c) {
     auto key = c.integer(0);
     if (!key) return 0.0;
@@ -114,12 +116,15 @@ text::Variant valorLiquidado(Call& c) {
     return text::roundTo(t->valorPago * from / to, 2, text::Rounding::HalfAwayFromZero);  // the package's ROUND(x, 2)
 }
 
-// The payee shown for the title: its own payee name, else its supplier's name.
+// The payee shown for the title: its own payee name, else its customer's name for a customer's
+// title, else its supplier's name.
 text::Variant descricaoTitulo(Call& c) {
     auto key = c.integer(0);
     if (!key) return {};
     Sql q(c.db(),
-          "SELECT coalesce(T.RAZAO_SOCIAL_FAVORECIDO, F.RAZAO_SOCIAL) FROM KORVA_FIN__TITULO_PAGAR T "
+          "SELECT coalesce(T.RAZAO_SOCIAL_FAVORECIDO, CASE WHEN T.CODIGO_CLIENTE IS NOT NULL THEN L.RAZAO_SOCIAL "
+          "END, F.RAZAO_SOCIAL) FROM KORVA_FIN__TITULO_PAGAR T "
+          "LEFT JOIN KORVA_FIN__CLIENTE L ON L.CODIGO_CLIENTE = T.CODIGO_CLIENTE "
           "LEFT JOIN KORVA_MAT__FORNECEDOR F ON F.CODIGO_FORNECEDOR = T.CODIGO_FORNECEDOR "
           "WHERE T.SEQUENCIAL_TITULO_PAGAR = ?");
     q.bind(1, *key);

@@ -3,8 +3,8 @@
 namespace hostdb::schema {
 
 const std::vector<const SchemaDdl*>& all() {
-    static const std::vector<const SchemaDdl*> schemas{&korva(),    &korvaFis(), &korvaGer(),
-                                                       &korvaFin(), &korvaVen(), &korvaMat()};
+    static const std::vector<const SchemaDdl*> schemas{&korva(),    &korvaFis(), &korvaGer(), &korvaFin(),
+                                                       &korvaVen(), &korvaMat(), &korvaRh(),  &korvaAcad()};
     return schemas;
 }
 

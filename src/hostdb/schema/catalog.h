@@ -28,6 +28,8 @@ const SchemaDdl& korvaGer();
 const SchemaDdl& korvaFin();
 const SchemaDdl& korvaVen();
 const SchemaDdl& korvaMat();
+const SchemaDdl& korvaRh();
+const SchemaDdl& korvaAcad();
 
 // Every schema, in the order its tables are created.
 const std::vector<const SchemaDdl*>& all();

@@ -13,6 +13,7 @@
 #include "hostdb/host_connection.h"
 #include "hostdb/packages/support.h"
 #include "hostdb/schema/create.h"
+#include "hostdb/schema/demo_payables.h"
 
 namespace hostdb::schema {
 
@@ -708,6 +709,7 @@ void loadDemo(HostConnection& conn) {
     try {
         reference(conn, today);
         contracts(conn, today);
+        loadPayablesDemo(conn, today);
         // Each contract takes the product in force on its date for its bank, account and operation.
         conn.executeNative(R"(
             UPDATE KORVA_FIN__CONTRATO_CAMBIO SET ID_PRODUTO_FINANCEIRO = (

@@ -1,4 +1,4 @@
-// Schema KORVA_FIS: companies and their branches, the chart of ledger accounts.
+// Schema KORVA_FIS: companies and their branches, the chart of ledger accounts, named settings.
 #include "hostdb/schema/catalog.h"
 
 namespace hostdb::schema {
@@ -50,6 +50,14 @@ CREATE TABLE KORVA_FIS__CONTA_CONTABIL_OBJETO_CUSTO (
     CODIGO_CONTA_CONTABIL  NUMBER(10) NOT NULL REFERENCES KORVA_FIS__CONTA_CONTABIL (CODIGO_CONTA_CONTABIL),
     CODIGO_OBJETO_CUSTO    NUMBER(10) NOT NULL REFERENCES KORVA_GER__OBJETO_CUSTO (CODIGO_OBJETO_CUSTO),
     PRIMARY KEY (CODIGO_CONTA_CONTABIL, CODIGO_OBJETO_CUSTO)
+);
+
+-- Named settings ("p$dias_emissao_titulo_avulso"): a number, a text or a date each.
+CREATE TABLE KORVA_FIS__PARAMETRO_CONTABIL (
+    NOME     VARCHAR2(60) NOT NULL PRIMARY KEY,
+    VALOR_N  NUMBER,
+    VALOR_C  VARCHAR2(200),
+    VALOR_D  DATE
 );
 )";
 

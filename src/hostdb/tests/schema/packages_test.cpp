@@ -280,6 +280,7 @@ struct TitleCase {
     bool writtenOff = false;
     double todayOffset = 0;
     double expected = 0;
+    bool noDueDate = false;
 };
 
 TEST(PkgTituloPagar, UpdatedValueOnADay) {
@@ -321,6 +322,14 @@ TEST(PkgTituloPagar, UpdatedValueOnADay) {
          .expected = 850},
         {.name = "boleto fee", .dueOffset = 10, .taxaBoleto = 3.5, .expected = 1003.5},
         {.name = "written off", .dueOffset = -5, .multa = 20, .writtenOff = true, .expected = 0},
+        // Without a due date nothing is late (day 0 would add decades of late interest).
+        {.name = "no due date",
+         .dueOffset = 0,
+         .multa = 20,
+         .mora = 2,
+         .taxaBoleto = 1,
+         .expected = 1001,
+         .noDueDate = true},
     };
     HostDatabase db;
     int key = 0;
@@ -328,7 +337,8 @@ TEST(PkgTituloPagar, UpdatedValueOnADay) {
         db.insert("KORVA_FIN.TITULO_PAGAR",
                   {{"SEQUENCIAL_TITULO_PAGAR", ++key},
                    {"VALOR", 1000.0},
-                   {"DATA_VENCIMENTO_ORIGINAL", text::DateTime{kMonday + c.dueOffset}},
+                   {"DATA_VENCIMENTO_ORIGINAL",
+                    c.noDueDate ? text::Variant() : text::Variant(text::DateTime{kMonday + c.dueOffset})},
                    {"MULTA", c.multa},
                    {"MORA_DIARIA", c.mora},
                    {"DESCONTO", c.desconto},
@@ -392,6 +402,29 @@ TEST(PkgTituloPagar, OpenPaidAndLiquidatedAmounts) {
     EXPECT_EQ(db.value("SELECT KORVA_FIN__DESCRICAO_TITULO(2)").toString(), "Despachante Santos");
     EXPECT_EQ(db.value("SELECT KORVA_FIN__ESPECIE(2)").toString(), "TIT");
     EXPECT_TRUE(db.value("SELECT KORVA_FIN__ESPECIE(9)").isNull());
+}
+
+// The title's paid amount follows its payments; a reversed one no longer counts. A customer's
+// title is described by the customer's name.
+TEST(PkgTituloPagar, PaymentsAndTheCustomersName) {
+    HostDatabase db;
+    db.exec(R"(
+        INSERT INTO KORVA_MAT__FORNECEDOR (CODIGO_FORNECEDOR, RAZAO_SOCIAL) VALUES (1, 'Fornecedor');
+        INSERT INTO KORVA_FIN__CLIENTE (CODIGO_CLIENTE, RAZAO_SOCIAL) VALUES (8, 'Cliente Devolução');
+        INSERT INTO KORVA_FIN__TITULO_PAGAR (SEQUENCIAL_TITULO_PAGAR, VALOR, CODIGO_FORNECEDOR, CODIGO_CLIENTE)
+            VALUES (1, 1000, 1, NULL), (2, 50, 1, 8);
+        INSERT INTO KORVA_FIN__PAGAMENTO_TITULO (ID_PAGAMENTO_TITULO, SEQUENCIAL_TITULO_PAGAR, DATA_PAGAMENTO, VALOR)
+            VALUES (1, 1, 46090, 300), (2, 1, 46091, 200);
+    )");
+    const std::string pkg = "SELECT KORVA_FIN__PKG_TITULO_PAGAR__";
+    EXPECT_DOUBLE_EQ(db.value(pkg + "VALOR_PAGO(1)").toDouble(), 500);
+    EXPECT_DOUBLE_EQ(db.value(pkg + "VALOR_ABERTO(1)").toDouble(), 500);
+    db.exec("UPDATE KORVA_FIN__PAGAMENTO_TITULO SET DATA_ESTORNO = 46092 WHERE ID_PAGAMENTO_TITULO = 2");
+    EXPECT_DOUBLE_EQ(db.value(pkg + "VALOR_PAGO(1)").toDouble(), 300);
+    db.exec("DELETE FROM KORVA_FIN__PAGAMENTO_TITULO WHERE ID_PAGAMENTO_TITULO = 2");
+    EXPECT_DOUBLE_EQ(db.value(pkg + "VALOR_ABERTO(1)").toDouble(), 700);
+    EXPECT_EQ(db.value("SELECT KORVA_FIN__DESCRICAO_TITULO(2)").toString(), "Cliente Devolução");
+    EXPECT_EQ(db.value("SELECT KORVA_FIN__DESCRICAO_TITULO(1)").toString(), "Fornecedor");
 }
 
 TEST(PkgTituloPagar, ShortDueDateReleasedForOneUser) {

@@ -1,0 +1,276 @@
+// The demo's payable titles beyond those of the contracts: one title of every origin and approval
+// state, in reais and in foreign currency, with payments (one reversed), modality rows, an
+// electronic-payment item still without return, visa and approval events, an abatement, a
+// customer's title and a payee account; the finance users who see every title, only their own,
+// or have no employee row. Dates are counted from the session's today, as the rest of the demo.
+#include <initializer_list>
+#include <string>
+
+#include "hostdb/host_connection.h"
+#include "hostdb/packages/support.h"
+#include "hostdb/schema/demo_payables.h"
+
+namespace hostdb::schema {
+
+namespace {
+
+using text::Variant;
+
+// One prepared INSERT, run once per row.
+class Linhas {
+public:
+    Linhas(HostConnection& conn, const std::string& table, std::initializer_list<const char*> columns)
+        : sql_(conn.handle(), statement(table, columns).c_str()), count_(int(columns.size())) {}
+    void add(std::initializer_list<Variant> values) {
+        if (int(values.size()) != count_) throw db::DatabaseError("demo data: wrong number of values");
+        sql_.reset();
+        int i = 1;
+        for (const Variant& v : values) sql_.bind(i++, v);
+        sql_.step();
+    }
+
+private:
+    static std::string statement(const std::string& table, std::initializer_list<const char*> columns) {
+        std::string names, marks;
+        for (const char* c : columns) {
+            names += (names.empty() ? "" : ", ") + std::string(c);
+            marks += marks.empty() ? "?" : ", ?";
+        }
+        return "INSERT INTO " + table + " (" + names + ") VALUES (" + marks + ")";
+    }
+    packages::Sql sql_;
+    int count_;
+};
+
+Variant dia(double d) { return text::DateTime{d}; }
+
+constexpr int kReal = 1, kDolar = 2, kEuro = 3;
+
+}  // namespace
+
+void loadPayablesDemo(HostConnection& conn, double today) {
+    // Users: KORVA sees every title; CONSULTA only the titles it created; ESTAGIARIO has no
+    // employee row, so it too sees only its own. Each may use DUP and TIT.
+    Linhas usuario(conn, "KORVA__USUARIO",
+                   {"USUARIO", "CODIGO_USUARIO", "NOME", "NO_INSERT", "NO_UPDATE", "NO_DELETE"});
+    usuario.add({"ESTAGIARIO", 3, "Estagiário do financeiro", 0, 0, 1});
+    Linhas usuarioEmpresa(conn, "KORVA__USUARIO_EMPRESA", {"USUARIO", "CODIGO_EMPRESA"});
+    usuarioEmpresa.add({"ESTAGIARIO", 1});
+    Linhas especieUsuario(conn, "KORVA_FIN__ESPECIE_TITULO_USUARIO", {"ID_ESPECIE_TITULO", "USUARIO"});
+    especieUsuario.add({2, "CONSULTA"});
+    especieUsuario.add({1, "ESTAGIARIO"});
+    especieUsuario.add({2, "ESTAGIARIO"});
+    Linhas funcionario(conn, "KORVA_RH__FUNCIONARIO",
+                       {"ID_FUNCIONARIO", "NOME", "USERNAME", "VISUALIZAR_TITULO_PAGAR"});
+    funcionario.add({1, "Usuário de demonstração", "KORVA", 1});
+    funcionario.add({2, "Usuário de consulta", "CONSULTA", 0});
+
+    Linhas parametro(conn, "KORVA_FIS__PARAMETRO_CONTABIL", {"NOME", "VALOR_N"});
+    parametro.add({"p$dias_emissao_titulo_avulso", 5});
+
+    // Suppliers and payees of the titles, with their entities; a customer owed a refund.
+    Linhas entidade(conn, "KORVA_VEN__ENTIDADE", {"ID_ENTIDADE", "RAZAO_SOCIAL", "ATIVA"});
+    Linhas fornecedor(
+        conn, "KORVA_MAT__FORNECEDOR",
+        {"CODIGO_FORNECEDOR", "RAZAO_SOCIAL", "NOME_FANTASIA", "CGC", "TIPO_PESSOA", "ID_ENTIDADE", "SITUACAO",
+         "CODIGO_BANCO", "CODIGO_AGENCIA", "DIGITO_AGENCIA", "CONTA_CORRENTE_FORNECEDOR", "DIGITO_CONTA_CORRENTE"});
+    struct Pessoa {
+        int codigo;
+        const char* nome;
+        const char* fantasia;
+        const char* cnpj;
+    };
+    const Pessoa pessoas[] = {{7001, "Transportadora Pantanal Ltda.", "Pantanal", "11222333000181"},
+                              {7002, "Despachante Aduaneiro Santos Ltda.", "Despachante Santos", "22333444000172"},
+                              {7003, "Agropecuária Boa Vista S.A.", "Boa Vista", "33444555000163"},
+                              {7004, "Folha de Pagamento Korva", "Folha", "12345678000195"}};
+    for (const Pessoa& p : pessoas) {
+        entidade.add({p.codigo, p.nome, 1});
+        fornecedor.add({p.codigo, p.nome, p.fantasia, p.cnpj, "J", p.codigo, "A", 237, 1200 + p.codigo % 100, "1",
+                        40000 + p.codigo, "7"});
+    }
+    Linhas cliente(conn, "KORVA_FIN__CLIENTE", {"CODIGO_CLIENTE", "RAZAO_SOCIAL", "CGC", "TIPO_PESSOA"});
+    cliente.add({8001, "Distribuidora Mercosul de Alimentos S.A.", "44555666000154", "J"});
+    // The cattle farm pays the carrier's freight: its account for the carrier's titles.
+    Linhas contaEntidade(
+        conn, "KORVA_FIN__CONTA_CORRENTE_ENTIDADE",
+        {"ID_CONTA_CORRENTE_ENTIDADE", "ID_ENTIDADE", "ID_ENTIDADE_FAVORECIDO", "TIPO_PESSOA", "CNPJ_CPF",
+         "CODIGO_BANCO", "CODIGO_AGENCIA", "DIGITO_AGENCIA", "CONTA_CORRENTE", "DIGITO_CONTA", "ATIVA"});
+    contaEntidade.add({1, 7001, 7003, "J", "33444555000163", 341, "0450", "2", "88812", "3", 1});
+
+    // A supplier contract for the contract-origin title that is no exchange-contract title.
+    Linhas tipoContrato(conn, "KORVA_FIN__TIPO_CONTRATO", {"ID_TIPO_CONTRATO", "DESCRICAO", "TIPO"});
+    tipoContrato.add({1, "Fornecimento", "FO"});
+    tipoContrato.add({2, "Locação", "LO"});
+    Linhas contrato(conn, "KORVA_FIN__CONTRATO", {"ID_CONTRATO", "ID_TIPO_CONTRATO", "CODIGO_FORNECEDOR", "DESCRICAO"});
+    contrato.add({1, 1, 7001, "Frete rodoviário anual"});
+
+    // An enrolment for the academic title.
+    Linhas curso(conn, "KORVA_ACAD__CURSO", {"ID_CURSO", "DESCRICAO", "CODIGO_EMPRESA"});
+    curso.add({1, "Técnico em Agropecuária", 1});
+    Linhas serie(conn, "KORVA_ACAD__SERIE", {"ID_SERIE", "ID_CURSO", "DESCRICAO"});
+    serie.add({1, 1, "1º ano"});
+    Linhas matricula(conn, "KORVA_ACAD__MATRICULA", {"ID_MATRICULA", "ID_SERIE", "ID_PESSOA_CONTRATANTE"});
+    matricula.add({501, 1, 7004});
+
+    // The titles: key, origin, approval state, company, currency, supplier, value, due in days,
+    // creator; the incoming invoice (origin M), the document, the customer and the payee.
+    Linhas titulo(conn, "KORVA_FIN__TITULO_PAGAR",
+                  {"SEQUENCIAL_TITULO_PAGAR",
+                   "ORIGEM",
+                   "SITUACAO_APROVACAO",
+                   "CODIGO_EMPRESA",
+                   "CODIGO_EMPRESA_LOCAL",
+                   "CODIGO_INDICE",
+                   "CODIGO_FORNECEDOR",
+                   "VALOR",
+                   "DATA_EMISSAO",
+                   "DATA_VENCIMENTO_ORIGINAL",
+                   "DATA_VENCIMENTO",
+                   "NUMERO_TITULO",
+                   "SEQUENCIAL_ESPECIE_TITULO",
+                   "NUMERO_TITULO_BANCO",
+                   "USUARIO_CRIACAO",
+                   "CODIGO_USUARIO",
+                   "MODALIDADE_PAGAMENTO",
+                   "TIPO_DESCONTO",
+                   "SEQUENCIAL_NOTA_ENTRADA",
+                   "ID_CONTRATO",
+                   "DOCUMENTO",
+                   "CODIGO_CLIENTE",
+                   "CODIGO_FAVORECIDO",
+                   "ID_CONTA_CORRENTE_ENTIDADE",
+                   "MULTA",
+                   "MORA_DIARIA",
+                   "ABATIMENTO",
+                   "DATA_BAIXA",
+                   "DATA_CRIACAO"});
+    struct Titulo {
+        int chave;
+        const char* origem;
+        const char* situacao;
+        int empresa, moeda, fornecedor;
+        double valor, vence;
+        const char* numero;
+        int especie;
+        const char* criador;
+        Variant nota, contrato, documento, cliente, favorecido, conta;
+        double abatimento = 0;
+        bool baixado = false;
+    };
+    const Titulo titulos[] = {
+        {1001, "M", "N", 1, kReal, 7001, 18450.00, 12, "NE-55120", 1, "KORVA", 9001},
+        {1002, "T", "V", 1, kReal, 7001, 9600.00, 20, "FRETE-03/26", 2, "KORVA", {}, 1},
+        {1003, "A", "A", 3, kReal, 7002, 4200.00, -3, "ADT-118", 2, "KORVA", {}, {}, {}, {}, {}, {}, 0, true},
+        {1004, "D", "R", 3, kDolar, 7002, 2750.00, 15, "INV-DESP-77", 1, "KORVA"},
+        {1005, "P", "N", 1, kReal, 7001, 12000.00, 40, "PREV-04", 2, "KORVA"},
+        {1006, "C", "N", 1, kReal, 7004, 890.00, 8, "MENS-501", 2, "KORVA", {}, {}, "501"},
+        {1007, "O", "A", 3, kEuro, 7002, 3100.00, 5, "CONV-9", 2, "KORVA"},
+        {1008, "L", "V", 1, kReal, 7004, 56000.00, -1, "FOLHA-03", 2, "KORVA"},
+        {1009, "D", "N", 1, kReal, 7002, 640.00, 6, "DEV-8001", 1, "CONSULTA", {}, {}, {}, 8001},
+        {1010, "D", "N", 1, kReal, 7001, 1380.00, 9, "FRETE-AVULSO", 1, "ESTAGIARIO", {}, {}, {}, {}, 7003, 1},
+        {1011, "D", "N", 2, kReal, 7003, 5300.00, -4, "BOI-2211", 1, "KORVA", {}, {}, {}, {}, {}, {}, 300},
+    };
+    for (const Titulo& t : titulos) {
+        const double emissao = today - 10;
+        const int codigoUsuario = std::string(t.criador) == "KORVA" ? 1 : std::string(t.criador) == "CONSULTA" ? 2 : 3;
+        titulo.add({t.chave,
+                    t.origem,
+                    t.situacao,
+                    t.empresa,
+                    t.empresa,
+                    t.moeda,
+                    t.fornecedor,
+                    t.valor,
+                    dia(emissao),
+                    dia(today + t.vence),
+                    dia(today + t.vence),
+                    t.numero,
+                    t.especie,
+                    ".",
+                    t.criador,
+                    codigoUsuario,
+                    "00",
+                    "P",
+                    t.nota,
+                    t.contrato,
+                    t.documento,
+                    t.cliente,
+                    t.favorecido,
+                    t.conta,
+                    t.chave == 1008 ? 0.0 : 15.0,
+                    t.chave == 1008 ? 0.0 : 1.2,
+                    t.abatimento,
+                    t.baixado ? dia(today - 2) : Variant(),
+                    dia(emissao + 0.4)});
+    }
+    // The incoming invoice of the origin-M title was bought for the first export invoice.
+    Linhas notaInvoice(conn, "KORVA_MAT__NOTA_ENTRADA_INVOICE", {"SEQUENCIAL_NOTA_ENTRADA", "ID_INVOICE"});
+    notaInvoice.add({9001, 1});
+    notaInvoice.add({9001, 2});
+
+    // Payments through bank movements: the advance paid in full, the payroll paid and one of its
+    // payments reversed, the conversion paid in part.
+    Linhas movimento(conn, "KORVA_FIN__MOVIMENTO_BANCARIO",
+                     {"SEQUENCIAL_MOVIMENTO_BANCARIO", "SEQUENCIAL_CONTA_CORRENTE", "CODIGO_ESPECIE_MOVIMENTO", "DATA",
+                      "VALOR", "DOCUMENTO", "SITUACAO", "USUARIO", "DATA_CRIACAO"});
+    Linhas pagamento(conn, "KORVA_FIN__PAGAMENTO_TITULO",
+                     {"ID_PAGAMENTO_TITULO", "SEQUENCIAL_TITULO_PAGAR", "SEQUENCIAL_MOVIMENTO_BANCARIO",
+                      "DATA_PAGAMENTO", "VALOR", "VALOR_JUROS", "VALOR_DESCONTO", "USUARIO", "DATA_ESTORNO"});
+    struct Pagamento {
+        int id, titulo, conta;
+        double valor, quando;
+        bool estornado;
+    };
+    const Pagamento pagamentos[] = {{1, 1003, 301, 4200.00, -2, false},
+                                    {2, 1008, 101, 30000.00, -1, false},
+                                    {3, 1008, 111, 26000.00, -1, true},
+                                    {4, 1008, 121, 26000.00, 0, false},
+                                    {5, 1007, 301, 1000.00, -1, false}};
+    for (const Pagamento& p : pagamentos) {
+        const int mov = 95000 + p.id;
+        movimento.add({mov, p.conta, 2, dia(today + p.quando), p.valor, std::to_string(880000 + p.id), "C", "KORVA",
+                       dia(today + p.quando)});
+        pagamento.add({p.id, p.titulo, mov, dia(today + p.quando), p.valor, 0.0, 0.0, "KORVA",
+                       p.estornado ? dia(today + p.quando + 0.5) : Variant()});
+    }
+
+    // Modality rows: one description, and two (shown as "DIVERSAS").
+    Linhas modalidade(conn, "KORVA_FIN__TITULO_PAGAR_MODALIDADE",
+                      {"ID_TITULO_PAGAR_MODALIDADE", "SEQUENCIAL_TITULO_PAGAR", "MODALIDADE_PAGAMENTO",
+                       "DESCRICAO_MODALIDADE", "CODIGO_BANCO", "VALOR"});
+    modalidade.add({1, 1001, "31", "Boleto de outros bancos", 237, 18450.00});
+    modalidade.add({2, 1005, "03", "DOC/TED", 341, 6000.00});
+    modalidade.add({3, 1005, "31", "Boleto de outros bancos", 341, 6000.00});
+
+    // Sent to the bank, no return yet.
+    Linhas item(conn, "KORVA_FIN__ITEM_PAGAMENTO_ELETRONICO",
+                {"ID_ITEM_PAGAMENTO_ELETRONICO", "SEQUENCIAL_TITULO_PAGAR", "CODIGO_BANCO", "DATA_ENVIO",
+                 "DATA_RETORNO", "CODIGO_RETORNO"});
+    item.add({1, 1001, 237, dia(today - 1), Variant(), Variant()});
+
+    // Visa, approval and rejection events.
+    Linhas aprovacao(conn, "KORVA_FIN__TITULO_PAGAR_APROVACAO",
+                     {"ID_TITULO_PAGAR_APROVACAO", "SEQUENCIAL_TITULO_PAGAR", "TIPO", "USUARIO", "DATA"});
+    aprovacao.add({1, 1002, "V", "CONSULTA", dia(today - 3 + 0.45)});
+    aprovacao.add({2, 1003, "V", "CONSULTA", dia(today - 5 + 0.40)});
+    aprovacao.add({3, 1003, "A", "KORVA", dia(today - 4 + 0.62)});
+    aprovacao.add({4, 1004, "R", "KORVA", dia(today - 2 + 0.55)});
+    aprovacao.add({5, 1007, "V", "CONSULTA", dia(today - 2 + 0.35)});
+    aprovacao.add({6, 1007, "A", "KORVA", dia(today - 1 + 0.70)});
+    aprovacao.add({7, 1008, "V", "KORVA", dia(today - 1 + 0.30)});
+
+    // An abatement occurrence of 300 on the cattle purchase, and a note that changes nothing.
+    Linhas ocorrencia(conn, "KORVA_FIN__OCORRENCIA_PAGAR",
+                      {"ID_OCORRENCIA_PAGAR", "DESCRICAO", "TIPO_COMPLEMENTO", "CAMPO_MODIFICACAO", "TIPO_MODIFICACAO",
+                       "ATUALIZA_TITULO"});
+    ocorrencia.add({1, "Abatimento concedido", "N", "A", "A", 1});
+    ocorrencia.add({2, "Observação", "T", Variant(), Variant(), 0});
+    Linhas historico(conn, "KORVA_FIN__HISTORICO_OCORRENCIA",
+                     {"ID_HISTORICO_OCORRENCIA", "SEQUENCIAL_TITULO_PAGAR", "ID_OCORRENCIA_PAGAR", "DATA", "USUARIO",
+                      "COMPLEMENTO"});
+    historico.add({1, 1011, 1, dia(today - 3), "KORVA", "300"});
+    historico.add({2, 1011, 2, dia(today - 3), "KORVA", "Peso conferido na balança"});
+}
+
+}  // namespace hostdb::schema

@@ -1,0 +1,27 @@
+// Schema KORVA_RH: employees, with the rights the finance screens read by the database user.
+#include "hostdb/schema/catalog.h"
+
+namespace hostdb::schema {
+
+namespace {
+
+const char* const kTables = R"(
+-- USERNAME is the employee's database user. VISUALIZAR_TITULO_PAGAR 1: sees every payable title;
+-- 0 (or no employee row): only the titles the user created.
+CREATE TABLE KORVA_RH__FUNCIONARIO (
+    ID_FUNCIONARIO           NUMBER(10) NOT NULL PRIMARY KEY,
+    NOME                     VARCHAR2(60) NOT NULL,
+    USERNAME                 VARCHAR2(30),
+    VISUALIZAR_TITULO_PAGAR  NUMBER(1) DEFAULT 0
+);
+CREATE INDEX KORVA_RH__FUNCIONARIO_USERNAME ON KORVA_RH__FUNCIONARIO (USERNAME);
+)";
+
+}  // namespace
+
+const SchemaDdl& korvaRh() {
+    static const SchemaDdl ddl{"KORVA_RH", kTables, "", {}};
+    return ddl;
+}
+
+}  // namespace hostdb::schema
