@@ -2,6 +2,7 @@
 
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QVBoxLayout>
 #include <cmath>
 #include <memory>
@@ -865,6 +866,37 @@ const std::string kValidaValorMovimentoSql =
     ":ID_CONTRATO_CAMBIO_MOVIMENTO) X";
 
 constexpr const char* kFormatoTotal = ",0.00";
+
+// The enabled item of a grid's menu that a key runs, or none.
+QAction* itemDaTecla(const QMenu* menu, int tecla, Qt::KeyboardModifiers mods) {
+    mods &= ~Qt::KeypadModifier;
+    for (QAction* a : menu->actions()) {
+        const QKeySequence atalho = a->shortcut();
+        if (a->isEnabled() && !atalho.isEmpty() && ui::virtualKey(atalho[0].key()) == tecla &&
+            atalho[0].keyboardModifiers() == mods)
+            return a;
+    }
+    return nullptr;
+}
+
+// A grid's own menu goes before the screen's (Insert there adds a row, elsewhere it makes a new
+// contract): its keys reach the grid as keys, and the grid runs the item.
+class TeclasDoMenu : public QObject {
+public:
+    TeclasDoMenu(QWidget* grade, QMenu* menu) : QObject(grade), menu_(menu) { grade->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() != QEvent::ShortcutOverride || !menu_) return false;
+        auto* k = static_cast<QKeyEvent*>(e);
+        if (!itemDaTecla(menu_, ui::virtualKey(k->key()), k->modifiers())) return false;
+        e->accept();
+        return true;
+    }
+
+private:
+    QPointer<QMenu> menu_;
+};
 constexpr const char* kCaptionDespesa = "Contrato Câmbio - Detalhes Despesa Financeira";
 constexpr const char* kCaptionMovimento = "Contrato Câmbio - Detalhes Movimento Bancário";
 
@@ -920,6 +952,13 @@ void TF_ContratoCambioDetalhe::MontaDespesasFinanceiras() {
     QObject::connect(grdDespesasFinanceiras, &QWidget::customContextMenuRequested, PopupMenu2, [this](const QPoint& p) {
         PopupMenu2->popup(grdDespesasFinanceiras->viewport()->mapToGlobal(p));
     });
+    new TeclasDoMenu(grdDespesasFinanceiras, PopupMenu2);
+    grdDespesasFinanceiras->OnKeyDown = [this](QObject*, int& tecla, Qt::KeyboardModifiers mods) {
+        if (QAction* item = itemDaTecla(PopupMenu2, tecla, mods)) {
+            tecla = 0;
+            item->trigger();
+        }
+    };
 
     Q_MovimentoContrato.setName("Q_MovimentoContrato");
     Q_MovimentoContrato.setSql(kMovimentoContratoSql);
