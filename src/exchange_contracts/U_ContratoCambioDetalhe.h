@@ -131,6 +131,17 @@ public:
     void grdDespesasFinanceirasDblClick(QObject* sender);
     void Q_MovimentoContratoAfterInsert(db::Dataset& ds);
 
+private:
+    // The tab's controls and statements, the editor, the actions.
+    void MontaDespesasFinanceiras();
+    void CriaDespesasFinanceiras();
+    void LiberaDespesasFinanceiras();
+    void IncluiDespesa(bool despesa);
+    void AlteraDespesa(bool despesa);
+    void ExcluiDespesa();
+    void preparaEditorDespesa(bool despesa);
+
+public:
     // --- state --------------------------------------------------------------------------------
     // The name of the company the owner chose, shown in the header; set by the owner.
     std::function<QString()> NomeEmpresa;
@@ -184,15 +195,6 @@ public:
     void edtValorDesagioMovimentoBancarioExit(QObject* sender);
 
 private:
-    // "Despesas Financeiras": the tab's controls and statements, the editor, the actions.
-    void MontaDespesasFinanceiras();
-    void CriaDespesasFinanceiras();
-    void LiberaDespesasFinanceiras();
-    void IncluiDespesa(bool despesa);
-    void AlteraDespesa(bool despesa);
-    void ExcluiDespesa();
-    void preparaEditorDespesa(bool despesa);
-
     db::Field& campo(std::string_view name) const;
     bool emEdicao() const;
     void garanteEdicao();
