@@ -411,7 +411,7 @@ TEST_F(ContractExpenses, RefusalsBeforePostingWriteNothing) {
         std::function<void()> muda;
         const char* mensagem;
         ui::MsgType tipo;
-        const char* foco;  // the control focused; the value's, where the focus was, when none is named
+        const char* foco;  // the control that has the focus after the box
     };
     const Case cases[] = {
         {"inactive account", [this] { m("NUMERO_CONTA").setAsString("9999-0"); },
