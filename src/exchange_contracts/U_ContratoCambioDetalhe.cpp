@@ -2,6 +2,7 @@
 
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QVBoxLayout>
 #include <cmath>
 #include <memory>
@@ -9,6 +10,7 @@
 #include <utility>
 
 #include "U_ContratoCambioDetalheOrdemPagamento.h"
+#include "U_ContratoCambioDetalheMovimento.h"
 #include "U_Datamodule_Library.h"
 #include "U_KORVA.h"
 #include "contrato_regras.h"
@@ -297,10 +299,12 @@ TF_ContratoCambioDetalhe::TF_ContratoCambioDetalhe(QObject* owner) : TF_DetailGr
     ui::bindSearchKey(*NumEditProdutoFinanceiro, *BtnBuscaProdutoFinanceiro);
     CriaDesagio();
     montaOrdensPagamento();
+    MontaDespesasFinanceiras();
 }
 
 TF_ContratoCambioDetalhe::~TF_ContratoCambioDetalhe() {
     liberaOrdensPagamento();
+    LiberaDespesasFinanceiras();
     Q_ContaContabil.close();
     Q_ProdutoFinanceiro.close();
     Q_Desagio.close();
@@ -315,6 +319,7 @@ void TF_ContratoCambioDetalhe::FormCreate() {
         Q_ProdutoFinanceiro.setDatabase(d);
     }
     criaOrdensPagamento();
+    CriaDespesasFinanceiras();
 }
 
 // ------------------------------------------------------------------ row access
@@ -377,6 +382,7 @@ void TF_ContratoCambioDetalhe::PageControl1Change(QObject*) {
     if (PageControl1->activePage() == tsLiberacaoCredito) atualizaValoresMovimentoBancario();
     if (PageControl1->activePage() == tsDesagio) CalculaDesagio();
     if (PageControl1->activePage() == tsOrdensPagamento) AbreOrdensPagamento();
+    if (PageControl1->activePage() == tsDespesasFinanceiras) AbreDespesasFinanceiras();
 }
 
 void TF_ContratoCambioDetalhe::cxDBRadioGroupOPERACAOClick(QObject*) {
@@ -1168,3 +1174,287 @@ void TF_ContratoCambioDetalhe::btnExcluiOrdemPagamentoClick(QObject*) {
     const auto reabre = reabreAoFim(this, false);
     F_ContratoCambioDetalheOrdemPagamento->ExcluiRegistro(Q_OrdensPagamento, true, ui::mrNone);
 }
+
+// ------------------------------------------------------------------ tab "Despesas Financeiras"
+
+namespace {
+
+const char* const kMovimentoContratoSql = R"(SELECT /*PRG# 7489*/ M.ID_CONTRATO_CAMBIO_MOVIMENTO, M.ID_CONTRATO_CAMBIO,
+       M.SEQUENCIAL_CONTA_CORRENTE, M.CODIGO_EMPENHO, M.CODIGO_HISTORICO, M.DATA, M.VALOR, M.TIPO,
+       CC.NUMERO_CONTA, CC.NOME NOME_CONTA_CORRENTE, I.CIFRA CIFRA_MOEDA_CONTA,
+       E.DESCRICAO DESCRICAO_EMPENHO, H.DESCRICAO DESCRICAO_HISTORICO, H.CODIGO_ESPECIE_MOVIMENTO
+  FROM KORVA_FIN.CONTRATO_CAMBIO_MOVIMENTO M
+  JOIN KORVA_FIN.CONTA_CORRENTE CC ON CC.SEQUENCIAL_CONTA_CORRENTE = M.SEQUENCIAL_CONTA_CORRENTE
+  JOIN KORVA_FIN.INDICE I ON I.CODIGO_INDICE = CC.CODIGO_INDICE
+  JOIN KORVA_GER.EMPENHO E ON E.CODIGO_EMPENHO = M.CODIGO_EMPENHO
+  JOIN KORVA_FIN.HISTORICO_BANCARIO H ON H.CODIGO_HISTORICO_BANCARIO = M.CODIGO_HISTORICO
+ WHERE M.TIPO = :TIPO AND M.ID_CONTRATO_CAMBIO = :ID_CONTRATO_CAMBIO
+ ORDER BY M.DATA, M.ID_CONTRATO_CAMBIO_MOVIMENTO)";
+
+const char* const kMovimentoContratoModifySql = R"(UPDATE /*PRG# 7489*/ KORVA_FIN.CONTRATO_CAMBIO_MOVIMENTO SET
+  SEQUENCIAL_CONTA_CORRENTE = :SEQUENCIAL_CONTA_CORRENTE,
+  CODIGO_EMPENHO = :CODIGO_EMPENHO,
+  CODIGO_HISTORICO = :CODIGO_HISTORICO,
+  DATA = :DATA,
+  VALOR = :VALOR,
+  TIPO = :TIPO
+WHERE ID_CONTRATO_CAMBIO_MOVIMENTO = :OLD_ID_CONTRATO_CAMBIO_MOVIMENTO)";
+
+const char* const kMovimentoContratoInsertSql = R"(INSERT /*PRG# 7489*/ INTO KORVA_FIN.CONTRATO_CAMBIO_MOVIMENTO
+  (ID_CONTRATO_CAMBIO_MOVIMENTO, ID_CONTRATO_CAMBIO, SEQUENCIAL_CONTA_CORRENTE, CODIGO_EMPENHO, CODIGO_HISTORICO,
+   DATA, VALOR, TIPO)
+VALUES
+  (:ID_CONTRATO_CAMBIO_MOVIMENTO, :ID_CONTRATO_CAMBIO, :SEQUENCIAL_CONTA_CORRENTE, :CODIGO_EMPENHO, :CODIGO_HISTORICO,
+   :DATA, :VALOR, :TIPO))";
+
+const char* const kMovimentoContratoDeleteSql = R"(DELETE /*PRG# 7489*/ FROM KORVA_FIN.CONTRATO_CAMBIO_MOVIMENTO
+WHERE ID_CONTRATO_CAMBIO_MOVIMENTO = :OLD_ID_CONTRATO_CAMBIO_MOVIMENTO)";
+
+// Rows in another currency than the contract's are divided by its rate; an empty or zero rate
+// counts as 1, as in the contract list, so that no row drops out of a sum as a division by zero.
+std::string somaEmMoedaDoContrato(const char* tipo) {
+    return std::string("NVL(ROUND(SUM(CASE WHEN M.TIPO = '") + tipo +
+           "' THEN CASE WHEN CC.CODIGO_INDICE = :MOEDA_CONTRATO THEN M.VALOR"
+           " ELSE M.VALOR / NVL(NULLIF(:VALOR_CAMBIO, 0), 1) END END), 2), 0)";
+}
+
+const std::string kValidaValorMovimentoSql =
+    "SELECT /*PRG# 7489*/ X.VALOR_MOEDA_CONTRATO, X.VALOR_DESPESA_CONTRATO,\n"
+    "       :VALOR_CONTRATO - X.VALOR_MOEDA_CONTRATO VALOR_ABERTO\n"
+    "  FROM (SELECT " +
+    somaEmMoedaDoContrato("M") + " VALOR_MOEDA_CONTRATO,\n               " + somaEmMoedaDoContrato("D") +
+    " VALOR_DESPESA_CONTRATO\n"
+    "          FROM KORVA_FIN.CONTRATO_CAMBIO_MOVIMENTO M\n"
+    "          JOIN KORVA_FIN.CONTA_CORRENTE CC\n"
+    "            ON CC.SEQUENCIAL_CONTA_CORRENTE = M.SEQUENCIAL_CONTA_CORRENTE\n"
+    "         WHERE M.ID_CONTRATO_CAMBIO = :ID_CONTRATO_CAMBIO\n"
+    "           AND M.ID_CONTRATO_CAMBIO_MOVIMENTO <> "
+    ":ID_CONTRATO_CAMBIO_MOVIMENTO) X";
+
+constexpr const char* kFormatoTotal = ",0.00";
+
+// The enabled item of a grid's menu that a key runs, or none.
+QAction* itemDaTecla(const QMenu* menu, int tecla, Qt::KeyboardModifiers mods) {
+    mods &= ~Qt::KeypadModifier;
+    for (QAction* a : menu->actions()) {
+        const QKeySequence atalho = a->shortcut();
+        if (a->isEnabled() && !atalho.isEmpty() && ui::virtualKey(atalho[0].key()) == tecla &&
+            atalho[0].keyboardModifiers() == mods)
+            return a;
+    }
+    return nullptr;
+}
+
+// A grid's own menu goes before the screen's (Insert there adds a row, elsewhere it makes a new
+// contract): its keys reach the grid as keys, and the grid runs the item.
+class TeclasDoMenu : public QObject {
+public:
+    TeclasDoMenu(QWidget* grade, QMenu* menu) : QObject(grade), menu_(menu) { grade->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() != QEvent::ShortcutOverride || !menu_) return false;
+        auto* k = static_cast<QKeyEvent*>(e);
+        if (!itemDaTecla(menu_, ui::virtualKey(k->key()), k->modifiers())) return false;
+        e->accept();
+        return true;
+    }
+
+private:
+    QPointer<QMenu> menu_;
+};
+constexpr const char* kCaptionDespesa = "Contrato Câmbio - Detalhes Despesa Financeira";
+constexpr const char* kCaptionMovimento = "Contrato Câmbio - Detalhes Movimento Bancário";
+
+}  // namespace
+
+void TF_ContratoCambioDetalhe::MontaDespesasFinanceiras() {
+    using ui::grid_table::fill;
+    using ui::grid_table::Kind;
+    DS_MovimentoContrato = new ui::DataSource(this, "DS_MovimentoContrato", &Q_MovimentoContrato);
+    DS_ValidaValorMovimento = new ui::DataSource(this, "DS_ValidaValorMovimento", &Q_ValidaValorMovimento);
+
+    auto* aba = static_cast<QVBoxLayout*>(tsDespesasFinanceiras->layout());
+    auto* totais = new QGridLayout;
+    fill(*totais, tsDespesasFinanceiras, DS_MainTable,
+         {
+             {Kind::Label, "lblValorContrato", "Valor Contrato", 0, 0, 1, lblValorContrato},
+             {Kind::ShownNum, "edtValorContrato", "VALOR_TOTAL", 1, 0, 1, edtValorContrato},
+         });
+    fill(*totais, tsDespesasFinanceiras, DS_ValidaValorMovimento,
+         {
+             {Kind::Label, "lblValorMovimentoBancario", "Valor Movimento Bancário", 0, 1, 1, lblValorMovimentoBancario},
+             {Kind::ShownNum, "edtValorMovimentoBancario", "VALOR_MOEDA_CONTRATO", 1, 1, 1, edtValorMovimentoBancario},
+             {Kind::Label, "lblValorDespesasFinanceiras", "Valor Despesas Financeiras", 0, 2, 1,
+              lblValorDespesasFinanceiras},
+             {Kind::ShownNum, "edtValorDespesasFinanceiras", "VALOR_DESPESA_CONTRATO", 1, 2, 1,
+              edtValorDespesasFinanceiras},
+             {Kind::Label, "lblValorAberto", "Valor Aberto", 0, 3, 1, lblValorAberto},
+             {Kind::ShownNum, "edtValorAberto", "VALOR_ABERTO", 1, 3, 1, edtValorAberto},
+         });
+    aba->addLayout(totais);
+
+    auto* botoes = new QHBoxLayout;
+    b_AdicionaDespesa = new ui::SpeedButton(tsDespesasFinanceiras, "b_AdicionaDespesa", "Adiciona");
+    b_AlteraDespesa = new ui::SpeedButton(tsDespesasFinanceiras, "b_AlteraDespesa", "Altera");
+    b_ExcluirDespesa = new ui::SpeedButton(tsDespesasFinanceiras, "b_ExcluirDespesa", "Exclui");
+    for (ui::SpeedButton* b : {b_AdicionaDespesa, b_AlteraDespesa, b_ExcluirDespesa}) botoes->addWidget(b);
+    botoes->addStretch(1);
+    aba->addLayout(botoes);
+
+    grdDespesasFinanceiras = new ui::DBGrid(tsDespesasFinanceiras, "grdDespesasFinanceiras");
+    grdDespesasFinanceiras->setDataSource(DS_MovimentoContrato);
+    grdDespesasFinanceiras->setColumns({
+        ui::GridColumn{"NUMERO_CONTA", "Conta Corrente"},
+        ui::GridColumn{"DATA", "Data"},
+        ui::GridColumn{"DESCRICAO_HISTORICO", "Histórico", 280},
+        ui::GridColumn{"VALOR", "Valor", -1, {}, kFormatoTotal},
+    });
+    grdDespesasFinanceiras->SetReadOnly(true);
+    aba->addWidget(grdDespesasFinanceiras, 1);
+    // The base's child-grid menu: its shortcuts work while the grid has the focus.
+    PopupMenu2->setShortcutTarget(grdDespesasFinanceiras, Qt::WidgetWithChildrenShortcut);
+    grdDespesasFinanceiras->setContextMenuPolicy(Qt::CustomContextMenu);
+    QObject::connect(grdDespesasFinanceiras, &QWidget::customContextMenuRequested, PopupMenu2, [this](const QPoint& p) {
+        PopupMenu2->popup(grdDespesasFinanceiras->viewport()->mapToGlobal(p));
+    });
+    new TeclasDoMenu(grdDespesasFinanceiras, PopupMenu2);
+    grdDespesasFinanceiras->OnKeyDown = [this](QObject*, int& tecla, Qt::KeyboardModifiers mods) {
+        if (QAction* item = itemDaTecla(PopupMenu2, tecla, mods)) {
+            tecla = 0;
+            item->trigger();
+        }
+    };
+
+    Q_MovimentoContrato.setName("Q_MovimentoContrato");
+    Q_MovimentoContrato.setSql(kMovimentoContratoSql);
+    Q_MovimentoContrato.setCachedUpdates(true);
+    Upd_MovimentoContrato.modifySql().setText(kMovimentoContratoModifySql);
+    Upd_MovimentoContrato.insertSql().setText(kMovimentoContratoInsertSql);
+    Upd_MovimentoContrato.deleteSql().setText(kMovimentoContratoDeleteSql);
+    Q_MovimentoContrato.setUpdateObject(&Upd_MovimentoContrato);
+    Q_MovimentoContrato.events.afterInsert = [this](db::Dataset& d) { Q_MovimentoContratoAfterInsert(d); };
+    Q_MovimentoContrato.events.beforePost = [this](db::Dataset& d) {
+        if (F_ContratoCambioDetalheMovimento) F_ContratoCambioDetalheMovimento->Q_MovimentoContratoBeforePost(d);
+    };
+
+    Q_ValidaValorMovimento.setName("Q_ValidaValorMovimento");
+    Q_ValidaValorMovimento.setSql(kValidaValorMovimentoSql);
+    for (const char* total : {"VALOR_MOEDA_CONTRATO", "VALOR_DESPESA_CONTRATO", "VALOR_ABERTO"}) {
+        db::FieldDef def(total, db::FieldClass::Float);
+        def.displayFormat = kFormatoTotal;
+        Q_ValidaValorMovimento.declareField(def);
+    }
+
+    auto on = [this](void (TF_ContratoCambioDetalhe::*h)(QObject*)) {
+        return [this, h](QObject* s) { (this->*h)(s); };
+    };
+    b_AdicionaDespesa->OnClick = on(&TF_ContratoCambioDetalhe::b_AdicionaDespesaClick);
+    b_AlteraDespesa->OnClick = on(&TF_ContratoCambioDetalhe::b_AlteraDespesaClick);
+    b_ExcluirDespesa->OnClick = on(&TF_ContratoCambioDetalhe::b_ExcluirDespesaClick);
+    Adiciona1->OnClick = on(&TF_ContratoCambioDetalhe::Adiciona1Click);
+    Modifica1->OnClick = on(&TF_ContratoCambioDetalhe::Modifica1Click);
+    Exclui1->OnClick = on(&TF_ContratoCambioDetalhe::Exclui1Click);
+    grdDespesasFinanceiras->OnDblClick = on(&TF_ContratoCambioDetalhe::grdDespesasFinanceirasDblClick);
+}
+
+void TF_ContratoCambioDetalhe::CriaDespesasFinanceiras() {
+    if (db::Database* d = DataBase()) {
+        Q_MovimentoContrato.setDatabase(d);
+        Q_ValidaValorMovimento.setDatabase(d);
+    }
+    F_ContratoCambioDetalheMovimento = ui::create<TF_ContratoCambioDetalheMovimento>(this);
+}
+
+void TF_ContratoCambioDetalhe::LiberaDespesasFinanceiras() {
+    // The editor goes first: it reads these queries.
+    if (F_ContratoCambioDetalheMovimento) ui::destroy(F_ContratoCambioDetalheMovimento);
+    Q_MovimentoContrato.events = {};
+    Q_MovimentoContrato.close();
+    Q_ValidaValorMovimento.close();
+}
+
+void TF_ContratoCambioDetalhe::AbreValidaValorMovimento(const text::Variant& idMovimento) {
+    Q_ValidaValorMovimento.close();
+    if (!Q_ValidaValorMovimento.database()) Q_ValidaValorMovimento.setDatabase(DataBase());
+    Q_ValidaValorMovimento.paramByName("MOEDA_CONTRATO").setValue(campo("MOEDA").value());
+    Q_ValidaValorMovimento.paramByName("VALOR_CAMBIO").setValue(campo("VALOR_CAMBIO").value());
+    Q_ValidaValorMovimento.paramByName("ID_CONTRATO_CAMBIO").setValue(campo("ID_CONTRATO_CAMBIO").value());
+    Q_ValidaValorMovimento.paramByName("VALOR_CONTRATO").setValue(campo("VALOR_TOTAL").value());
+    Q_ValidaValorMovimento.paramByName("ID_CONTRATO_CAMBIO_MOVIMENTO").setValue(idMovimento);
+    Q_ValidaValorMovimento.open();
+}
+
+void TF_ContratoCambioDetalhe::AtualizaTotalMovimento() { AbreValidaValorMovimento(0); }
+
+void TF_ContratoCambioDetalhe::AbreDespesasFinanceiras() {
+    Q_MovimentoContrato.close();
+    if (!Q_MovimentoContrato.database()) Q_MovimentoContrato.setDatabase(DataBase());
+    Q_MovimentoContrato.paramByName("TIPO").setValue("D");
+    Q_MovimentoContrato.paramByName("ID_CONTRATO_CAMBIO").setValue(campo("ID_CONTRATO_CAMBIO").value());
+    Q_MovimentoContrato.open();
+
+    const QString cifra = QString::fromStdString(campo("CIFRA").asString());
+    lblValorContrato->setText("Valor Contrato (" + cifra + ")");
+    lblValorMovimentoBancario->setText(QString("Valor Movimento Bancário (") + cifra + ")");
+    lblValorDespesasFinanceiras->setText("Valor Despesas Financeiras (" + cifra + ")");
+    lblValorAberto->setText("Valor Aberto (" + cifra + ")");
+    AtualizaTotalMovimento();
+}
+
+void TF_ContratoCambioDetalhe::Q_MovimentoContratoAfterInsert(db::Dataset& ds) {
+    // A new row that cannot take its key is taken away again.
+    try {
+        ds.fieldByName("ID_CONTRATO_CAMBIO_MOVIMENTO")
+            .setAsInteger(ProximoValorSequencia("korva_fin.sq_contrato_cambio_movimento"));
+        ds.fieldByName("ID_CONTRATO_CAMBIO").setValue(campo("ID_CONTRATO_CAMBIO").value());
+        if (PageControl1->activePage() == tsDespesasFinanceiras) ds.fieldByName("TIPO").setAsString("D");
+    } catch (...) {
+        ds.cancel();
+        throw;
+    }
+}
+
+void TF_ContratoCambioDetalhe::preparaEditorDespesa(bool despesa) {
+    F_ContratoCambioDetalheMovimento->setWindowTitle(QString::fromUtf8(despesa ? kCaptionDespesa : kCaptionMovimento));
+    F_ContratoCambioDetalheMovimento->vDespesasFinanceiras = despesa;
+}
+
+// Each action does nothing in the view-only look (its buttons and menu items are disabled then,
+// and a double click must not get past that) and stops before the contract is saved when the
+// editor would refuse it anyway.
+void TF_ContratoCambioDetalhe::IncluiDespesa(bool despesa) {
+    if (SalvarBloqueado() || !F_ContratoCambioDetalheMovimento) return;
+    if (grid5::readDenials(*DataBase()).noInsert) return;
+    GravaContratoAntes(regras::AcaoFilha::IncluiDespesa);
+    if (!Q_MovimentoContrato.active()) AbreDespesasFinanceiras();
+    preparaEditorDespesa(despesa);
+    F_ContratoCambioDetalheMovimento->NovoRegistro(Q_MovimentoContrato);
+    AtualizaTotalMovimento();
+}
+
+void TF_ContratoCambioDetalhe::AlteraDespesa(bool despesa) {
+    if (SalvarBloqueado() || !F_ContratoCambioDetalheMovimento || Q_MovimentoContrato.isEmpty()) return;
+    GravaContratoAntes(regras::AcaoFilha::AlteraDespesa);
+    preparaEditorDespesa(despesa);
+    F_ContratoCambioDetalheMovimento->AlteraRegistro(Q_MovimentoContrato);
+    AtualizaTotalMovimento();
+}
+
+void TF_ContratoCambioDetalhe::ExcluiDespesa() {
+    if (SalvarBloqueado() || !F_ContratoCambioDetalheMovimento || Q_MovimentoContrato.isEmpty()) return;
+    if (grid5::readDenials(*DataBase()).noDelete) return;
+    GravaContratoAntes(regras::AcaoFilha::ExcluiDespesa);
+    F_ContratoCambioDetalheMovimento->ExcluiRegistro(Q_MovimentoContrato, true, ui::mrNone);
+    AtualizaTotalMovimento();
+}
+
+void TF_ContratoCambioDetalhe::b_AdicionaDespesaClick(QObject*) { IncluiDespesa(true); }
+void TF_ContratoCambioDetalhe::b_AlteraDespesaClick(QObject*) { AlteraDespesa(true); }
+void TF_ContratoCambioDetalhe::b_ExcluirDespesaClick(QObject*) { ExcluiDespesa(); }
+// The context menu and the double click open the editor in bank-movement mode; the row stays an
+// expense.
+void TF_ContratoCambioDetalhe::Adiciona1Click(QObject*) { IncluiDespesa(false); }
+void TF_ContratoCambioDetalhe::Modifica1Click(QObject*) { AlteraDespesa(false); }
+void TF_ContratoCambioDetalhe::Exclui1Click(QObject*) { ExcluiDespesa(); }
+void TF_ContratoCambioDetalhe::grdDespesasFinanceirasDblClick(QObject*) { AlteraDespesa(false); }

@@ -18,6 +18,7 @@
 #include <string>
 
 class TF_ContratoCambioDetalheOrdemPagamento;
+class TF_ContratoCambioDetalheMovimento;
 
 class TF_ContratoCambioDetalhe : public TF_DetailGrid5 {
 public:
@@ -110,6 +111,58 @@ public:
     void CalculaDesagio();
     void CriaDesagio();  // the tab's queries and grid, made with the screen
 
+    // --- tab "Despesas Financeiras" -------------------------------------------------------------
+    // The contract's financial expenses, edited one at a time in the movement editor, and the
+    // totals of its expenses and bank movements against the contract value.
+    ui::Label* lblValorContrato;
+    ui::Label* lblValorMovimentoBancario;
+    ui::Label* lblValorDespesasFinanceiras;
+    ui::Label* lblValorAberto;
+    ui::DBNumEdit* edtValorContrato;             // VALOR_TOTAL
+    ui::DBNumEdit* edtValorMovimentoBancario;    // VALOR_MOEDA_CONTRATO
+    ui::DBNumEdit* edtValorDespesasFinanceiras;  // VALOR_DESPESA_CONTRATO
+    ui::DBNumEdit* edtValorAberto;               // VALOR_ABERTO
+    ui::SpeedButton* b_AdicionaDespesa;
+    ui::SpeedButton* b_AlteraDespesa;
+    ui::SpeedButton* b_ExcluirDespesa;
+    // Read-only; its context menu is the base's PopupMenu2, whose items work in bank-movement mode.
+    ui::DBGrid* grdDespesasFinanceiras;
+    ui::DataSource* DS_MovimentoContrato;
+    ui::DataSource* DS_ValidaValorMovimento;
+    // The contract's rows of one TIPO (:TIPO, :ID_CONTRATO_CAMBIO), cached, written by Upd_MovimentoContrato.
+    db::Query Q_MovimentoContrato;
+    db::UpdateSql Upd_MovimentoContrato;
+    // The totals of the contract's rows in its currency, leaving out :ID_CONTRATO_CAMBIO_MOVIMENTO.
+    db::Query Q_ValidaValorMovimento;
+    // Created with this screen and kept for its lifetime.
+    QPointer<TF_ContratoCambioDetalheMovimento> F_ContratoCambioDetalheMovimento;
+
+    // Reopens the totals for the contract, leaving out none.
+    void AtualizaTotalMovimento();
+    // Reopens the totals for the contract, leaving out the row `idMovimento` (0: none).
+    void AbreValidaValorMovimento(const text::Variant& idMovimento);
+    // Opening the tab: the contract's expenses, the captions and the totals.
+    void AbreDespesasFinanceiras();
+    void b_AdicionaDespesaClick(QObject* sender);
+    void b_AlteraDespesaClick(QObject* sender);
+    void b_ExcluirDespesaClick(QObject* sender);
+    void Adiciona1Click(QObject* sender);
+    void Modifica1Click(QObject* sender);
+    void Exclui1Click(QObject* sender);
+    void grdDespesasFinanceirasDblClick(QObject* sender);
+    void Q_MovimentoContratoAfterInsert(db::Dataset& ds);
+
+private:
+    // The tab's controls and statements, the editor, the actions.
+    void MontaDespesasFinanceiras();
+    void CriaDespesasFinanceiras();
+    void LiberaDespesasFinanceiras();
+    void IncluiDespesa(bool despesa);
+    void AlteraDespesa(bool despesa);
+    void ExcluiDespesa();
+    void preparaEditorDespesa(bool despesa);
+
+public:
     // --- state --------------------------------------------------------------------------------
     // The name of the company the owner chose, shown in the header; set by the owner.
     std::function<QString()> NomeEmpresa;

@@ -100,6 +100,29 @@ TEST_F(DemoData, ContractsUseAccountsAndLedgerAccountsTheDetailScreenFinds) {
         0);
 }
 
+// The expense tab converts only what is not in the contract's currency: the demo has expenses of
+// both kinds, every one listable (account, currency, budget code and history found), and in the
+// contract's currency no contract's expenses exceed its value.
+TEST_F(DemoData, ExpensesInTheContractsOwnCurrencyAndInReais) {
+    const std::string despesas =
+        "SELECT count(*) FROM KORVA_FIN__CONTRATO_CAMBIO_MOVIMENTO M "
+        "JOIN KORVA_FIN__CONTRATO_CAMBIO C ON C.ID_CONTRATO_CAMBIO = M.ID_CONTRATO_CAMBIO "
+        "JOIN KORVA_FIN__CONTA_CORRENTE A ON A.SEQUENCIAL_CONTA_CORRENTE = M.SEQUENCIAL_CONTA_CORRENTE "
+        "WHERE M.TIPO = 'D' AND ";
+    EXPECT_GE(count(despesas + "A.CODIGO_INDICE = C.MOEDA"), 3);
+    EXPECT_GE(count(despesas + "A.CODIGO_INDICE <> C.MOEDA"), 3);
+    EXPECT_EQ(count("SELECT count(*) FROM KORVA_FIN__CONTRATO_CAMBIO_MOVIMENTO M WHERE NOT EXISTS (SELECT 1 FROM "
+                    "KORVA_GER__EMPENHO E WHERE E.CODIGO_EMPENHO = M.CODIGO_EMPENHO) OR NOT EXISTS (SELECT 1 FROM "
+                    "KORVA_FIN__HISTORICO_BANCARIO H WHERE H.CODIGO_HISTORICO_BANCARIO = M.CODIGO_HISTORICO)"),
+              0);
+    EXPECT_EQ(count("SELECT count(*) FROM KORVA_FIN__CONTRATO_CAMBIO C WHERE C.VALOR_TOTAL < (SELECT sum(CASE WHEN "
+                    "A.CODIGO_INDICE = C.MOEDA THEN M.VALOR ELSE M.VALOR / C.VALOR_CAMBIO END) FROM "
+                    "KORVA_FIN__CONTRATO_CAMBIO_MOVIMENTO M JOIN KORVA_FIN__CONTA_CORRENTE A ON "
+                    "A.SEQUENCIAL_CONTA_CORRENTE = M.SEQUENCIAL_CONTA_CORRENTE WHERE M.ID_CONTRATO_CAMBIO = "
+                    "C.ID_CONTRATO_CAMBIO AND M.TIPO = 'D')"),
+              0);
+}
+
 TEST_F(DemoData, LinksNeverExceedTheirContractOrInvoice) {
     EXPECT_EQ(count("SELECT count(*) FROM KORVA_FIN__CONTRATO_CAMBIO C WHERE "
                     "KORVA_FIN__PKG_MOVIMENTO_CONTRATO_CAMBIO__RETORNA_SALDO_CONTRATO(NULL, C.ID_CONTRATO_CAMBIO) < 0"),
