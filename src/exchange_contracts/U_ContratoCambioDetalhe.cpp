@@ -9,8 +9,8 @@
 #include <stdexcept>
 #include <utility>
 
-#include "U_ContratoCambioDetalheOrdemPagamento.h"
 #include "U_ContratoCambioDetalheMovimento.h"
+#include "U_ContratoCambioDetalheOrdemPagamento.h"
 #include "U_Datamodule_Library.h"
 #include "U_KORVA.h"
 #include "contrato_regras.h"
@@ -18,6 +18,7 @@
 #include "forms/C_PesquisaGlobal5.h"
 #include "ordem_pagamento_regras.h"
 #include "platform/text/format.h"
+#include "platform/text/trim.h"
 #include "platform/ui/glyphs.h"
 #include "platform/ui/grid_table.h"
 #include "platform/ui/guard.h"
@@ -1061,6 +1062,7 @@ void TF_ContratoCambioDetalhe::montaOrdensPagamento() {
         {"VALOR_VINCULADO", "Valor"},
     });
     grdOrdensPagamento->SetReadOnly(true);
+    grdOrdensPagamento->setFooterSum("VALOR_VINCULADO", ",0.00");
     pagina->addWidget(grdOrdensPagamento, 1);
 
     Q_OrdensPagamento.setName("Q_OrdensPagamento");
@@ -1311,6 +1313,7 @@ void TF_ContratoCambioDetalhe::MontaDespesasFinanceiras() {
         ui::GridColumn{"VALOR", "Valor", -1, {}, kFormatoTotal},
     });
     grdDespesasFinanceiras->SetReadOnly(true);
+    grdDespesasFinanceiras->setFooterSum("VALOR");
     aba->addWidget(grdDespesasFinanceiras, 1);
     // The base's child-grid menu: its shortcuts work while the grid has the focus.
     PopupMenu2->setShortcutTarget(grdDespesasFinanceiras, Qt::WidgetWithChildrenShortcut);
@@ -1337,6 +1340,7 @@ void TF_ContratoCambioDetalhe::MontaDespesasFinanceiras() {
     Q_MovimentoContrato.events.beforePost = [this](db::Dataset& d) {
         if (F_ContratoCambioDetalheMovimento) F_ContratoCambioDetalheMovimento->Q_MovimentoContratoBeforePost(d);
     };
+    Q_MovimentoContrato.events.afterPost = [this](db::Dataset&) { FormataRodapeDespesas(); };
 
     Q_ValidaValorMovimento.setName("Q_ValidaValorMovimento");
     Q_ValidaValorMovimento.setSql(kValidaValorMovimentoSql);
@@ -1387,12 +1391,22 @@ void TF_ContratoCambioDetalhe::AbreValidaValorMovimento(const text::Variant& idM
 
 void TF_ContratoCambioDetalhe::AtualizaTotalMovimento() { AbreValidaValorMovimento(0); }
 
+// The expenses' sum in the footer is shown in the current row's account currency.
+void TF_ContratoCambioDetalhe::FormataRodapeDespesas() {
+    const std::string cifra =
+        Q_MovimentoContrato.isEmpty()
+            ? std::string()
+            : std::string(text::trim(Q_MovimentoContrato.fieldByName("CIFRA_MOEDA_CONTA").asString()));
+    grdDespesasFinanceiras->setFooterFormat("VALOR", "(" + cifra + ") ,0.00");
+}
+
 void TF_ContratoCambioDetalhe::AbreDespesasFinanceiras() {
     Q_MovimentoContrato.close();
     if (!Q_MovimentoContrato.database()) Q_MovimentoContrato.setDatabase(DataBase());
     Q_MovimentoContrato.paramByName("TIPO").setValue("D");
     Q_MovimentoContrato.paramByName("ID_CONTRATO_CAMBIO").setValue(campo("ID_CONTRATO_CAMBIO").value());
     Q_MovimentoContrato.open();
+    FormataRodapeDespesas();
 
     const QString cifra = QString::fromStdString(campo("CIFRA").asString());
     lblValorContrato->setText("Valor Contrato (" + cifra + ")");

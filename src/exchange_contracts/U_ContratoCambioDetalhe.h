@@ -143,6 +143,7 @@ public:
     void AbreValidaValorMovimento(const text::Variant& idMovimento);
     // Opening the tab: the contract's expenses, the captions and the totals.
     void AbreDespesasFinanceiras();
+    void FormataRodapeDespesas();
     void b_AdicionaDespesaClick(QObject* sender);
     void b_AlteraDespesaClick(QObject* sender);
     void b_ExcluirDespesaClick(QObject* sender);

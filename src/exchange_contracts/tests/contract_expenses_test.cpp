@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QLabel>
 #include <QTest>
 #include <algorithm>
 #include <functional>
@@ -97,6 +98,11 @@ protected:
     std::string total(const char* campo) { return detalhe_->Q_ValidaValorMovimento.fieldByName(campo).text(); }
     int linhas(const std::string& where = "1 = 1") {
         return host_.value("SELECT COUNT(*) FROM KORVA_FIN__CONTRATO_CAMBIO_MOVIMENTO WHERE " + where).toInt();
+    }
+    // The footer under the expense grid, as the user reads it.
+    QString rodape() const {
+        auto* l = detalhe_->grdDespesasFinanceiras->findChild<QLabel*>("grdDespesasFinanceiras_Footer_VALOR");
+        return l ? l->text() : QString("(no footer)");
     }
     std::string observacao(int contrato) {
         return host_.value("SELECT OBSERVACAO FROM KORVA_FIN__CONTRATO_CAMBIO WHERE ID_CONTRATO_CAMBIO = ?", {contrato})
@@ -198,6 +204,8 @@ TEST_F(ContractExpenses, TabListsTheExpensesWithTheTotalsInTheContractCurrency) 
         EXPECT_EQ(detalhe_->edtValorDespesasFinanceiras->text(), "500,00");
         EXPECT_EQ(detalhe_->edtValorMovimentoBancario->text(), "500,00");
         EXPECT_EQ(detalhe_->edtValorAberto->text(), "500,00");
+        // The footer sums the accounts' own values, in the current row's account currency.
+        EXPECT_EQ(rodape(), "(R$) 1.300,00");
     });
     EXPECT_TRUE(errors_.errors().empty());
 }
@@ -591,6 +599,7 @@ TEST_F(ContractExpenses, DeleteAsksThenRemovesTheRowAndRereadsTheTotals) {
         EXPECT_EQ(linhas("ID_CONTRATO_CAMBIO_MOVIMENTO = 51"), 0);
         EXPECT_EQ(movimentos().recordCount(), 1);
         EXPECT_EQ(detalhe_->edtValorDespesasFinanceiras->text(), "200,00");
+        EXPECT_EQ(rodape(), "(R$) 1.000,00");
         EXPECT_EQ(observacao(900), "original");
     });
     EXPECT_TRUE(errors_.errors().empty());

@@ -8,6 +8,8 @@
 // whole 500) and 504; item 505 (OP-52) belongs to a sales order that only contract 901 covers.
 #include <gtest/gtest.h>
 
+#include <QLabel>
+
 #include <QTest>
 #include <functional>
 #include <memory>
@@ -215,6 +217,9 @@ TEST_F(ContractPaymentOrders, TabListsTheContractsLinks) {
         EXPECT_EQ(link("VALOR_VINCULADO").text(), "400,00");
         EXPECT_EQ(detalhe_->vValorTotalOrdensPagamento, 400);
         EXPECT_EQ(detalhe_->grdOrdensPagamento->datasetModel().rowCount(), 1);
+        auto* rodape = detalhe_->grdOrdensPagamento->findChild<QLabel*>("grdOrdensPagamento_Footer_VALOR_VINCULADO");
+        ASSERT_NE(rodape, nullptr);
+        EXPECT_EQ(rodape->text(), "400,00");
     });
     // Another contract's showing reopens the tab for it.
     contrato(902, [&] {

@@ -585,6 +585,31 @@ void contracts(HostConnection& conn, double today) {
             ordemItem.add({++paymentItemKey, paymentOrderKey, venda, fatura, 60000.0});
         }
     }
+
+    // --- financial expenses in the contract's own currency
+    // The other expenses are in the real accounts and are converted by the contract's rate; a
+    // dollar contract whose bank holds an active dollar account of its company also pays the
+    // brokerage there, in dollars, three days after its date.
+    {
+        struct Proprio {
+            Variant contrato, conta;
+            double data, valor;
+        };
+        std::vector<Proprio> proprios;
+        packages::Sql conta(conn.handle(), R"(
+            SELECT C.ID_CONTRATO_CAMBIO, CC.SEQUENCIAL_CONTA_CORRENTE, C.DATA_CONTRATO, C.VALOR_TOTAL
+              FROM KORVA_FIN__CONTRATO_CAMBIO C
+              JOIN KORVA_FIN__CONTA_CORRENTE CC ON CC.CODIGO_EMPRESA = C.CODIGO_EMPRESA AND CC.CODIGO_INDICE = C.MOEDA
+                                               AND CC.ATIVA = 'S'
+              JOIN KORVA_FIN__AGENCIA A ON A.SEQUENCIAL_AGENCIA = CC.SEQUENCIAL_AGENCIA AND A.CODIGO_BANCO = C.CODIGO_BANCO
+             WHERE C.MOEDA = ?
+             ORDER BY C.ID_CONTRATO_CAMBIO)");
+        conta.bind(1, kDolar);
+        while (conta.step()) proprios.push_back({conta.value(0), conta.value(1), *conta.number(2), *conta.number(3)});
+        for (const Proprio& p : proprios)
+            movimento.add(
+                {++movementKey, p.contrato, p.conta, 4101, 204, day(p.data + 3), cents(p.valor * 0.0012), "D"});
+    }
 }
 
 // ------------------------------------------------------------------ discount interest
@@ -699,31 +724,6 @@ void discountInterest(HostConnection& conn, double today) {
     packages::Sql gap(conn.handle(), "DELETE FROM KORVA_FIN__MOVIMENTO_INDICE WHERE CODIGO_INDICE = ? AND DATA = ?");
     gap.bind(1, kCdi).bind(2, day(today - 94));
     gap.step();
-
-    // --- financial expenses in the contract's own currency
-    // The other expenses are in the real accounts and are converted by the contract's rate; a
-    // dollar contract whose bank holds an active dollar account of its company also pays the
-    // brokerage there, in dollars, three days after its date.
-    {
-        struct Proprio {
-            Variant contrato, conta;
-            double data, valor;
-        };
-        std::vector<Proprio> proprios;
-        packages::Sql conta(conn.handle(), R"(
-            SELECT C.ID_CONTRATO_CAMBIO, CC.SEQUENCIAL_CONTA_CORRENTE, C.DATA_CONTRATO, C.VALOR_TOTAL
-              FROM KORVA_FIN__CONTRATO_CAMBIO C
-              JOIN KORVA_FIN__CONTA_CORRENTE CC ON CC.CODIGO_EMPRESA = C.CODIGO_EMPRESA AND CC.CODIGO_INDICE = C.MOEDA
-                                               AND CC.ATIVA = 'S'
-              JOIN KORVA_FIN__AGENCIA A ON A.SEQUENCIAL_AGENCIA = CC.SEQUENCIAL_AGENCIA AND A.CODIGO_BANCO = C.CODIGO_BANCO
-             WHERE C.MOEDA = ?
-             ORDER BY C.ID_CONTRATO_CAMBIO)");
-        conta.bind(1, kDolar);
-        while (conta.step()) proprios.push_back({conta.value(0), conta.value(1), *conta.number(2), *conta.number(3)});
-        for (const Proprio& p : proprios)
-            movimento.add(
-                {++movementKey, p.contrato, p.conta, 4101, 204, day(p.data + 3), cents(p.valor * 0.0012), "D"});
-    }
 }
 
 }  // namespace
