@@ -6,13 +6,12 @@
 #include "forms/C_DetailGrid5.h"
 #include "forms/C_EntryGrid5.h"
 #include "forms/C_PesquisaGlobal5.h"
-#include "host/library.h"
-#include "platform/db/connection.h"
 #include "platform/ui/dbcontrols.h"
 #include "platform/ui/form.h"
 #include "platform/ui/grid.h"
 #include "platform/ui/guard.h"
 #include "platform/ui/messages.h"
+#include "test_library.h"
 
 namespace {
 
@@ -107,28 +106,7 @@ public:
 
 extern "C" {
 
-void DBSync(std::uintptr_t, std::uintptr_t database, std::uintptr_t) {
-    auto* connection = reinterpret_cast<db::Connection*>(database);
-    ui::guard([&] {
-        host::dbSync(connection);
-        createTable(*connection);
-    });
-}
-
-void Ex_F_ContratoCambio(std::uintptr_t, std::uintptr_t modal) {
-    ui::guard([&] {
-        host::load();
-        auto* f = ui::create<TF_TesteLista>(&ui::Application::instance());
-        if (modal & 0xff) {
-            f->ShowModal();
-            ui::destroy(f);
-        } else {
-            f->Show();
-        }
-    });
-}
-
-void LibExit() {
-    ui::guard([] { host::libExit(); });
-}
+void DBSync(std::uintptr_t, std::uintptr_t database, std::uintptr_t) { testlib::dbSync(database, createTable); }
+void Ex_F_ContratoCambio(std::uintptr_t, std::uintptr_t modal) { testlib::show<TF_TesteLista>(modal); }
+void LibExit() { testlib::libExit(); }
 }

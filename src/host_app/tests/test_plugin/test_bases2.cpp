@@ -7,12 +7,11 @@
 #include "forms/C_DetailGrid2.h"
 #include "forms/C_EntryGrid2.h"
 #include "forms/C_PesquisaGlobal5Report.h"
-#include "host/library.h"
-#include "platform/db/connection.h"
 #include "platform/ui/dbcontrols.h"
 #include "platform/ui/form.h"
 #include "platform/ui/grid.h"
 #include "platform/ui/guard.h"
+#include "test_library.h"
 
 namespace {
 
@@ -128,28 +127,7 @@ public:
 
 extern "C" {
 
-void DBSync(std::uintptr_t, std::uintptr_t database, std::uintptr_t) {
-    auto* connection = reinterpret_cast<db::Connection*>(database);
-    ui::guard([&] {
-        host::dbSync(connection);
-        createTable(*connection);
-    });
-}
-
-void Ex_F_ContratoCambio(std::uintptr_t, std::uintptr_t modal) {
-    ui::guard([&] {
-        host::load();
-        auto* f = ui::create<TF_TesteLista2>(&ui::Application::instance());
-        if (modal & 0xff) {
-            f->ShowModal();
-            ui::destroy(f);
-        } else {
-            f->Show();
-        }
-    });
-}
-
-void LibExit() {
-    ui::guard([] { host::libExit(); });
-}
+void DBSync(std::uintptr_t, std::uintptr_t database, std::uintptr_t) { testlib::dbSync(database, createTable); }
+void Ex_F_ContratoCambio(std::uintptr_t, std::uintptr_t modal) { testlib::show<TF_TesteLista2>(modal); }
+void LibExit() { testlib::libExit(); }
 }
