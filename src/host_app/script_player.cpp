@@ -31,6 +31,7 @@
 #include <QTextEdit>
 #include <QThread>
 #include <QTimer>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
@@ -66,6 +67,7 @@ const ActionForm kActions[] = {
     {"set", 1, Tail::Required},
     {"choose", 1, Tail::Required},
     {"row", 2, Tail::None},
+    {"select", 1, Tail::Required},
     {"title", 1, Tail::Required},
     {"key", 0, Tail::Required},
     {"answer", 1, Tail::Optional},
@@ -265,6 +267,17 @@ std::vector<ScriptLine> parseScript(const QString& text) {
             bool ok = false;
             int n = l.args[1].toInt(&ok);
             if (!ok || n < 1) throw ScriptSyntaxError(number, "row: a row number from 1 expected");
+        }
+        if (l.action == "select") {
+            QList<int> seen;
+            for (const QString& word : l.args[1].split(' ', Qt::SkipEmptyParts)) {
+                bool ok = false;
+                const int n = word.toInt(&ok);
+                if (!ok || n < 1) throw ScriptSyntaxError(number, "select: row numbers from 1 expected");
+                if (seen.contains(n))
+                    throw ScriptSyntaxError(number, "select: row " + word.toStdString() + " given twice");
+                seen << n;
+            }
         }
         if (l.action == "key")
             for (const QString& k : l.args[0].split(' ', Qt::SkipEmptyParts))
@@ -485,6 +498,10 @@ void ScriptPlayer::run(const ScriptLine& l) {
         choose(findWidget(g[0]), g[0], g[1]);
     } else if (a == "row") {
         row(findWidget(g[0]), g[0], g[1].toInt());
+    } else if (a == "select") {
+        QList<int> rows;
+        for (const QString& word : g[1].split(' ', Qt::SkipEmptyParts)) rows << word.toInt();
+        select(findWidget(g[0]), g[0], rows);
     } else if (a == "title") {
         title(findWidget(g[0]), g[0], g[1]);
     } else if (a == "key") {
@@ -688,10 +705,17 @@ void ScriptPlayer::choose(QWidget* w, const QString& name, const QString& text) 
     }
 }
 
-void ScriptPlayer::row(QWidget* w, const QString& name, int n) {
+namespace {
+QAbstractItemView* gridOf(QWidget* w, const QString& name) {
     auto* v = qobject_cast<QAbstractItemView*>(w);
     if (!v) throw Failure{name + " is not a grid"};
     checkReachable(v, name);
+    return v;
+}
+
+// Clicks row n (from 1) of a grid, in the current column (or the first shown one), with the
+// keys held that mods gives; the current row must follow.
+void clickRow(QAbstractItemView* v, const QString& name, int n, Qt::KeyboardModifiers mods) {
     QAbstractItemModel* m = v->model();
     const int rows = m ? m->rowCount() : 0;
     if (n > rows) throw Failure{QString("%1 has %2 rows").arg(name).arg(rows)};
@@ -701,9 +725,36 @@ void ScriptPlayer::row(QWidget* w, const QString& name, int n) {
     const QModelIndex idx = m->index(n - 1, col);
     activate(v);
     v->scrollTo(idx);
-    QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, v->visualRect(idx).center());
+    QTest::mouseClick(v->viewport(), Qt::LeftButton, mods, v->visualRect(idx).center());
     if (v->currentIndex().row() != n - 1)
         throw Failure{QString("%1 stayed on row %2").arg(name).arg(v->currentIndex().row() + 1)};
+}
+
+QString rowList(const QList<int>& rows) {
+    QStringList words;
+    for (int r : rows) words << QString::number(r);
+    return words.isEmpty() ? QString("none") : words.join(" ");
+}
+}  // namespace
+
+void ScriptPlayer::row(QWidget* w, const QString& name, int n) { clickRow(gridOf(w, name), name, n, {}); }
+
+// As a user picks several rows: a click on the first, Ctrl+click on each of the others.
+void ScriptPlayer::select(QWidget* w, const QString& name, const QList<int>& rows) {
+    QAbstractItemView* v = gridOf(w, name);
+    if (v->selectionMode() != QAbstractItemView::ExtendedSelection &&
+        v->selectionMode() != QAbstractItemView::MultiSelection)
+        throw Failure{name + " does not select several rows"};
+    for (qsizetype i = 0; i < rows.size(); ++i)
+        clickRow(v, name, rows[i], i == 0 ? Qt::NoModifier : Qt::ControlModifier);
+    QList<int> got;
+    QAbstractItemModel* m = v->model();
+    for (int r = 0; r < m->rowCount(); ++r)
+        if (v->selectionModel()->isRowSelected(r, v->rootIndex())) got << r + 1;
+    QList<int> wanted = rows;
+    std::sort(wanted.begin(), wanted.end());
+    if (got != wanted)
+        throw Failure{QString("%1 has rows %2 selected, expected %3").arg(name, rowList(got), rowList(wanted))};
 }
 
 void ScriptPlayer::title(QWidget* w, const QString& name, const QString& caption) {

@@ -90,6 +90,7 @@ private:
     void key(const QString& keys);
     void choose(QWidget* w, const QString& name, const QString& text);
     void row(QWidget* w, const QString& name, int n);
+    void select(QWidget* w, const QString& name, const QList<int>& rows);
     void title(QWidget* w, const QString& name, const QString& caption);
     void dblclick(QWidget* w, const QString& name);
     void expect(QObject* o, const QString& name, const QString& property, const QString& value);

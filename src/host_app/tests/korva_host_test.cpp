@@ -215,6 +215,9 @@ TEST_F(KorvaHostFaults, NamesNotFoundFailedExpectationsAndControlsThatRefuse) {
         {"choose CB_Moeda Libra\n",
          "1: choose CB_Moeda Libra: CB_Moeda has no item \"Libra\" (it has \"Dólar\", \"Euro\", \"Iene\")"},
         {"row G_Linhas 4\n", "1: row G_Linhas 4: G_Linhas has 3 rows"},
+        {"select G_Linhas 1 2\n", "1: select G_Linhas 1 2: G_Linhas does not select several rows"},
+        {"select G_Titulos 2 5\n", "1: select G_Titulos 2 5: G_Titulos has 4 rows"},
+        {"select B_Sair 1\n", "1: select B_Sair 1: B_Sair is not a grid"},
         {"focus L_Sessao\n", "1: focus L_Sessao: L_Sessao does not take the focus"},
     };
     check(cases);
@@ -243,6 +246,10 @@ TEST_F(KorvaHostFaults, StatementsAndScriptsThatCannotBeRead) {
         {"answer Talvez\n", "1: answer: OK, Yes, No or Cancel expected"},
         {"expect B_Sair cor azul\n", "1: expect: unknown property \"cor\""},
         {"key Ctrl+Nada\n", "1: key: unknown key \"Ctrl+Nada\""},
+        {"select G_Titulos 0\n", "1: select: row numbers from 1 expected"},
+        {"select G_Titulos 1 x\n", "1: select: row numbers from 1 expected"},
+        {"select G_Titulos 1 3 1\n", "1: select: row 1 given twice"},
+        {"select G_Titulos\n", "1: select: argument missing"},
         {"set E_Valor \"aberto\n", "1: unclosed quote"},
         {"click\n", "1: click: argument missing"},
     };

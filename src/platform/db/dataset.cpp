@@ -339,6 +339,8 @@ void Dataset::setCurrentRow(int r) {
 
 Bookmark Dataset::bookmark() const { return cur_ < 0 ? 0 : row(cur_).id; }
 
+Bookmark Dataset::bookmarkAt(int r) const { return r < 0 || r >= rowCount() ? 0 : row(r).id; }
+
 bool Dataset::bookmarkValid(Bookmark b) const { return b != 0 && indexOfId(b) >= 0; }
 
 void Dataset::gotoBookmark(Bookmark b) {

@@ -118,6 +118,8 @@ public:
     void setCurrentRow(int row);  // views: make that buffer row current
 
     Bookmark bookmark() const;
+    // The bookmark of a buffer row (views); 0 when out of range.
+    Bookmark bookmarkAt(int row) const;
     bool bookmarkValid(Bookmark b) const;
     void gotoBookmark(Bookmark b);  // throws "Registro não encontrado"
 

@@ -7,6 +7,7 @@
 #include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <optional>
+#include <unordered_set>
 
 #include "platform/text/case.h"
 #include "platform/text/format.h"
@@ -109,6 +110,7 @@ void DatasetModel::changed(int kind, int row) {
         beginResetModel();
         resolve();
         endResetModel();
+        if (onRowsReset) onRowsReset(kind);
         if (onCurrentChanged) onCurrentChanged(current_);
         if (onValuesChanged) onValuesChanged();
         break;
@@ -120,6 +122,7 @@ void DatasetModel::changed(int kind, int row) {
         fields_.assign(fields_.size(), nullptr);
         current_ = -1;
         endResetModel();
+        if (onRowsReset) onRowsReset(kind);
         if (onValuesChanged) onValuesChanged();
         break;
     case K::RowChanged:
@@ -415,6 +418,7 @@ DBGrid::DBGrid(QWidget* parent, const QString& name, std::string cls)
     });
     model_.onCurrentChanged = [this](int row) { followDataset(row); };
     model_.onValuesChanged = [this] { refreshFooter(); };
+    model_.onRowsReset = [this](int kind) { restoreSelection(kind); };
     SetReadOnly(false);
 }
 
@@ -429,7 +433,9 @@ void DBGrid::setDataSource(DataSource* source) {
             guard([&] { ds->setCurrentRow(now.row()); });
             if (ds->currentRow() != now.row()) followDataset(ds->currentRow());  // the move was refused
         });
+        connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { readSelection(); });
     }
+    selected_.clear();
     model_.setDataSource(source);
     applyColumns();
     followDataset(source && source->dataset() && source->dataset()->active() ? source->dataset()->currentRow() : -1);
@@ -470,7 +476,9 @@ void DBGrid::followDataset(int row) {
     if (row >= 0 && row < model_.rowCount()) {
         int col = currentIndex().isValid() ? currentIndex().column() : columnAt(0);
         if (col < 0) col = 0;
-        setCurrentIndex(model_.index(row, col));
+        // A move made by code leaves the rows the user selected as they are.
+        if (multiSelect_) selectionModel()->setCurrentIndex(model_.index(row, col), QItemSelectionModel::NoUpdate);
+        else setCurrentIndex(model_.index(row, col));
         scrollTo(model_.index(row, col));
     }
     syncing_ = false;
@@ -524,6 +532,67 @@ void DBGrid::SetReadOnly(bool on) {
     // A double click is the grid's own event (open the row), never the start of an edit.
     setEditTriggers(on ? QAbstractItemView::NoEditTriggers
                        : QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
+}
+
+void DBGrid::setMultiSelect(bool on) {
+    if (on == multiSelect_) return;
+    multiSelect_ = on;
+    setSelectionBehavior(on ? QAbstractItemView::SelectRows : QAbstractItemView::SelectItems);
+    setSelectionMode(on ? QAbstractItemView::ExtendedSelection : QAbstractItemView::SingleSelection);
+    if (!selectionModel()) return;
+    const QModelIndex cur = currentIndex();
+    restoring_ = true;
+    selectionModel()->clearSelection();
+    if (!on && cur.isValid()) selectionModel()->select(cur, QItemSelectionModel::ClearAndSelect);
+    restoring_ = false;
+    selected_.clear();
+}
+
+// The view's selection, read into bookmarks while its row numbers and the dataset's agree.
+void DBGrid::readSelection() {
+    if (restoring_) return;
+    selected_.clear();
+    db::Dataset* ds = dataSource() ? dataSource()->dataset() : nullptr;
+    selectedOf_ = ds;
+    if (!multiSelect_ || !ds || !ds->active() || !model_.datasetOpen()) return;
+    std::vector<char> rows(static_cast<size_t>(ds->rowCount()), 0);
+    for (const QItemSelectionRange& r : selectionModel()->selection())
+        for (int row = std::max(r.top(), 0); row <= r.bottom() && row < ds->rowCount(); ++row)
+            rows[static_cast<size_t>(row)] = 1;
+    for (int row = 0; row < ds->rowCount(); ++row)
+        if (rows[static_cast<size_t>(row)]) selected_.push_back(ds->bookmarkAt(row));
+}
+
+// A reset of the model empties the view's selection: the rows whose bookmarks are still there
+// are selected again, where they now stand. New rows (a reopen) and a close select nothing.
+void DBGrid::restoreSelection(int kind) {
+    using K = db::DatasetChange;
+    db::Dataset* ds = dataSource() ? dataSource()->dataset() : nullptr;
+    // Another dataset behind the same source numbers its rows' bookmarks on its own.
+    if (kind == K::Opened || kind == K::Closed || kind == K::Destroyed || !ds || ds != selectedOf_ ||
+        !model_.datasetOpen()) {
+        selected_.clear();
+        return;
+    }
+    if (selected_.empty() || !selectionModel()) return;
+    const std::unordered_set<db::Bookmark> wanted(selected_.begin(), selected_.end());
+    std::vector<db::Bookmark> kept;
+    QItemSelection selection;
+    const int last = model_.columnCount() - 1;
+    for (int row = 0; row < ds->rowCount(); ++row) {
+        const db::Bookmark b = ds->bookmarkAt(row);
+        if (!wanted.count(b)) continue;
+        kept.push_back(b);
+        if (last < 0) continue;
+        // Consecutive rows go in one range.
+        if (!selection.isEmpty() && selection.back().bottom() == row - 1)
+            selection.back() = QItemSelectionRange(model_.index(selection.back().top(), 0), model_.index(row, last));
+        else selection.append(QItemSelectionRange(model_.index(row, 0), model_.index(row, last)));
+    }
+    selected_ = std::move(kept);
+    restoring_ = true;
+    selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
+    restoring_ = false;
 }
 
 void DBGrid::setSortOrder(int column, SortOrder order) {

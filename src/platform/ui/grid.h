@@ -4,7 +4,8 @@
 // a read-only switch, the current row following the dataset and back, title clicks, double
 // clicks and bands over the titles. Its "selected index" is the current column counted over
 // the visible columns, in display order. A column may show a check box; a screen may style each
-// cell from the row's values. A footer row may show the sum of chosen columns.
+// cell from the row's values. A footer row may show the sum of chosen columns. In multi-select
+// mode the grid selects whole rows, kept as the dataset's bookmarks.
 #include <QAbstractTableModel>
 #include <QColor>
 #include <QHeaderView>
@@ -92,6 +93,8 @@ public:
     std::function<void(int row)> onCurrentChanged;
     // Values, rows or fields may have changed (any change but a move or a state change).
     std::function<void()> onValuesChanged;
+    // The rows were laid out again (the view's selection is gone); kind is the dataset's change.
+    std::function<void(int kind)> onRowsReset;
     // The columns in use: the declared ones, or every field when none is declared.
     const std::vector<GridColumn>& shownColumns() const { return shown_; }
     bool datasetOpen() const { return !closed_; }
@@ -153,6 +156,16 @@ public:
 
     void SetReadOnly(bool on) override;
 
+    // Multi-select: whole rows are selected, a click alone selects one, Ctrl+click toggles one and
+    // Shift+click or Shift+Up/Down extends from the anchor; the current row still follows the
+    // click. Off (the default): one cell, the current one.
+    void setMultiSelect(bool on);
+    bool multiSelect() const { return multiSelect_; }
+    // The selected rows as the dataset's bookmarks, in the rows' order. They stay with their rows
+    // when rows are inserted or deleted before them; a deleted row leaves them, and a reopen (a
+    // title sort included) or a close clears them. Empty when not in multi-select mode.
+    const std::vector<db::Bookmark>& selectedBookmarks() const { return selected_; }
+
     // Footer sums: a row under the data showing, under each column of the field, the sum of the
     // field's non-null values over the dataset's rows as they stand in memory (the row being
     // inserted or edited included, as its cells show it), in the display format given (empty:
@@ -169,12 +182,18 @@ protected:
 private:
     void applyColumns();
     void followDataset(int row);
+    void readSelection();
+    void restoreSelection(int kind);
     void refreshFooter();
     void placeFooter();
     DatasetModel model_;
     bool syncing_ = false;
     int sortColumn_ = -1;
     SortOrder sortOrder_ = SortOrder::None;
+    bool multiSelect_ = false;
+    bool restoring_ = false;
+    std::vector<db::Bookmark> selected_;                // in the rows' order
+    const db::Dataset* selectedOf_ = nullptr;           // whose bookmarks they are (compared only)
     std::map<std::string, std::string> footerFormats_;  // upper-case field name -> format
     QWidget* footer_ = nullptr;
     std::vector<QLabel*> footerLabels_;  // one per model column, null where no sum is shown

@@ -1,6 +1,7 @@
 // A library for korva-host's tests: the host's three exports around one small screen built from
 // the screen kernel, whose controls give every action of the script player something to act on
-// (a field that refuses an empty leave, a question, a list, a grid, a failing statement).
+// (a field that refuses an empty leave, a question, a list, a grid, a grid that selects several
+// rows, a failing statement).
 // Built on its own, its DBSync reads the session rows itself and errors reach the kernel's default
 // handler; built with KORVA_TEST_WITH_LIBRARY, DBSync and LibExit are the real library's (its
 // data module, its error form as the error handler) and only the screen is the test's.
@@ -10,7 +11,9 @@
 #include <memory>
 
 #include "platform/db/connection.h"
+#include "platform/db/dataset.h"
 #include "platform/db/errors.h"
+#include "platform/ui/datasource.h"
 #include "platform/ui/form.h"
 #include "platform/ui/grid.h"
 #include "platform/ui/guard.h"
@@ -69,6 +72,31 @@ public:
         }
         B_Contabiliza = new ui::Button(this, "B_Contabiliza", "Contabiliza");
         B_Contabiliza->setGeometry(8, y + 32, 100, 26);
+        // Several rows of a dataset picked at once; the button names them by their bookmarks.
+        T_Titulos.declareField("TITULO", db::FieldClass::String, 10);
+        T_Titulos.open();
+        for (const char* t : {"T-1", "T-2", "T-3", "T-4"}) {
+            T_Titulos.append();
+            T_Titulos.fieldByName("TITULO").setAsString(t);
+            T_Titulos.post();
+        }
+        T_Titulos.first();
+        G_Titulos = new ui::DBGrid(this, "G_Titulos");
+        G_Titulos->setGeometry(316, 8, 156, 140);
+        G_Titulos->setDataSource(new ui::DataSource(this, "DS_Titulos", &T_Titulos));
+        G_Titulos->setColumns({{"TITULO", "Título", 100}});
+        G_Titulos->SetReadOnly(true);
+        G_Titulos->setMultiSelect(true);
+        B_Marcados = new ui::Button(this, "B_Marcados", "Marcados");
+        B_Marcados->setGeometry(316, 154, 100, 26);
+        B_Marcados->OnClick = [this](QObject*) {
+            QStringList titulos;
+            for (db::Bookmark b : G_Titulos->selectedBookmarks()) {
+                T_Titulos.gotoBookmark(b);
+                titulos << QString::fromStdString(T_Titulos.fieldByName("TITULO").asString());
+            }
+            L_Escolha->setText("marcados " + titulos.join(" "));
+        };
         B_Inativo->setEnabled(false);
         CB_Moeda->addItems({QString::fromUtf8("Dólar"), "Euro", "Iene"});
         model_.setHorizontalHeaderLabels({"Moeda", "Taxa"});
@@ -131,9 +159,12 @@ public:
     ui::Button* B_Sair;
     ui::Button* B_Inativo;
     ui::Button* B_Contabiliza;
+    ui::DBGrid* G_Titulos;
+    ui::Button* B_Marcados;
 
 private:
     QStandardItemModel model_;
+    db::MemTable T_Titulos;
 };
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "fixture.h"
 #include "platform/text/format.h"
 
@@ -356,6 +358,27 @@ TEST_F(DatasetTest, LocateBookmarksAndLookup) {
     EXPECT_THROW(q.gotoBookmark(b), DatasetError);
     EXPECT_EQ(q.lookup("ID", {2}, "NUMERO"), text::Variant("Ação"));
     EXPECT_TRUE(q.lookup("ID", {7}, "NUMERO").isNull());
+}
+
+// A view keeps rows by their bookmarks: each row keeps its own while rows come and go before it,
+// and a reopen gives new ones, so a mark kept from before never names a row read again.
+TEST_F(DatasetTest, BookmarksOfBufferRowsStayWithTheirRowsAndAreNewAfterAReopen) {
+    q.open();
+    std::vector<Bookmark> before;
+    for (int r = 0; r < q.rowCount(); ++r) before.push_back(q.bookmarkAt(r));
+    EXPECT_EQ(q.bookmarkAt(q.currentRow()), q.bookmark());
+    EXPECT_EQ(q.bookmarkAt(-1), 0u);
+    EXPECT_EQ(q.bookmarkAt(q.rowCount()), 0u);
+    q.first();
+    q.insert();
+    EXPECT_EQ(q.bookmarkAt(1), before[0]) << "the row pushed down keeps its mark";
+    EXPECT_NE(q.bookmarkAt(0), 0u);
+    q.cancel();
+    q.close();
+    q.open();
+    for (int r = 0; r < q.rowCount(); ++r)
+        EXPECT_EQ(std::find(before.begin(), before.end(), q.bookmarkAt(r)), before.end()) << r;
+    EXPECT_FALSE(q.bookmarkValid(before[0]));
 }
 
 // A view (a grid's click, a print's walk) names a buffer row; it must land on that row, also when

@@ -149,6 +149,173 @@ TEST_F(Grid, BandsStandAboveTheColumnTitles) {
     EXPECT_TRUE(testkit::ShowsWindow(testkit::screenshot(&form, "grid_bands"), &form, {grid->horizontalHeader()}));
 }
 
+// ------------------------------------------------------------------ multi-select
+
+class GridMultiSelect : public Grid {
+protected:
+    void SetUp() override {
+        Grid::SetUp();
+        for (const char* c : {"PRE-004", "ACC-005"}) {
+            table.append();
+            table.fieldByName("CONTRATO").setAsString(c);
+            table.post();
+        }
+        table.first();
+        grid->setMultiSelect(true);
+        grid->resize(420, 260);
+        form.resize(440, 280);
+    }
+    void click(int row, Qt::KeyboardModifiers mods = {}) {
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, mods,
+                          grid->visualRect(grid->model()->index(row, 0)).center());
+    }
+    // The contracts of the selected bookmarks, found in the dataset's rows.
+    std::vector<std::string> selected() {
+        std::vector<std::string> out;
+        for (db::Bookmark b : grid->selectedBookmarks())
+            for (int r = 0; r < table.rowCount(); ++r)
+                if (table.bookmarkAt(r) == b) out.push_back(table.fieldByName("CONTRATO").valueAt(r).toString());
+        return out;
+    }
+    // The rows that the view shows selected.
+    std::vector<int> shownSelected() {
+        std::vector<int> out;
+        for (int r = 0; r < grid->model()->rowCount(); ++r)
+            if (grid->selectionModel()->isRowSelected(r, {})) out.push_back(r);
+        return out;
+    }
+    std::string current() { return table.fieldByName("CONTRATO").asString(); }
+};
+
+TEST_F(GridMultiSelect, ClicksWithCtrlAndShiftAndShiftArrowsSelectRowsAsBookmarks) {
+    showActive();
+    // Rows: ACC-001, ACE-002, SPOT-003, PRE-004, ACC-005.
+    struct Step {
+        int row;  // -1: a key
+        Qt::KeyboardModifiers mods;
+        Qt::Key key = Qt::Key_unknown;
+    };
+    struct Case {
+        const char* what;
+        std::vector<Step> steps;
+        std::vector<std::string> selected;
+        const char* current;
+    };
+    const Qt::KeyboardModifiers none{}, ctrl = Qt::ControlModifier, shift = Qt::ShiftModifier;
+    const Case cases[] = {
+        {"a click alone selects one row", {{2, none}}, {"SPOT-003"}, "SPOT-003"},
+        {"a click alone drops the rows selected before", {{0, none}, {2, ctrl}, {4, none}}, {"ACC-005"}, "ACC-005"},
+        {"Ctrl adds a row", {{0, none}, {2, ctrl}}, {"ACC-001", "SPOT-003"}, "SPOT-003"},
+        {"Ctrl on a selected row takes it out; the current row still moves",
+         {{0, none}, {2, ctrl}, {0, ctrl}},
+         {"SPOT-003"},
+         "ACC-001"},
+        {"Shift extends down from the anchor", {{1, none}, {3, shift}}, {"ACE-002", "SPOT-003", "PRE-004"}, "PRE-004"},
+        {"Shift extends up from the anchor", {{3, none}, {1, shift}}, {"ACE-002", "SPOT-003", "PRE-004"}, "ACE-002"},
+        {"the anchor is the last Ctrl click",
+         {{0, none}, {3, ctrl}, {4, shift}},
+         {"ACC-001", "PRE-004", "ACC-005"},
+         "ACC-005"},
+        {"Shift+Down twice",
+         {{1, none}, {-1, shift, Qt::Key_Down}, {-1, shift, Qt::Key_Down}},
+         {"ACE-002", "SPOT-003", "PRE-004"},
+         "PRE-004"},
+        {"Shift+Up, then Down alone selects the one row",
+         {{2, none}, {-1, shift, Qt::Key_Up}, {-1, none, Qt::Key_Down}},
+         {"SPOT-003"},
+         "SPOT-003"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        for (const Step& s : k.steps) {
+            if (s.row >= 0) click(s.row, s.mods);
+            else QTest::keyClick(grid, s.key, s.mods);
+        }
+        EXPECT_EQ(selected(), k.selected);
+        EXPECT_EQ(current(), k.current);
+        EXPECT_EQ(grid->currentIndex().row(), table.currentRow());
+        EXPECT_EQ(shownSelected().size(), k.selected.size());
+    }
+}
+
+TEST_F(GridMultiSelect, TheSelectionStaysWithItsRowsThroughInsertsDeletesAndMovesByCode) {
+    showActive();
+    click(1);
+    click(3, Qt::ControlModifier);
+    ASSERT_EQ(selected(), (std::vector<std::string>{"ACE-002", "PRE-004"}));
+    table.first();  // code moves the dataset: the user's selection stays
+    EXPECT_EQ(grid->currentIndex().row(), 0);
+    EXPECT_EQ(shownSelected(), (std::vector<int>{1, 3}));
+
+    table.insert();  // a new row at the top pushes every row down
+    EXPECT_EQ(shownSelected(), (std::vector<int>{2, 4})) << "the view selects the same rows where they now are";
+    table.fieldByName("CONTRATO").setAsString("NEW-000");
+    table.post();
+    EXPECT_EQ(selected(), (std::vector<std::string>{"ACE-002", "PRE-004"}));
+    EXPECT_EQ(shownSelected(), (std::vector<int>{2, 4}));
+
+    table.setCurrentRow(1);  // ACC-001, not selected
+    table.deleteRecord();
+    EXPECT_EQ(selected(), (std::vector<std::string>{"ACE-002", "PRE-004"}));
+    EXPECT_EQ(shownSelected(), (std::vector<int>{1, 3}));
+
+    table.setCurrentRow(1);  // ACE-002, selected: it leaves the selection
+    table.deleteRecord();
+    EXPECT_EQ(selected(), (std::vector<std::string>{"PRE-004"}));
+    EXPECT_EQ(shownSelected(), (std::vector<int>{2}));
+
+    table.append();  // given up: nothing moves
+    table.cancel();
+    EXPECT_EQ(selected(), (std::vector<std::string>{"PRE-004"}));
+    click(0, Qt::ControlModifier);  // NEW-000
+    EXPECT_EQ(selected(), (std::vector<std::string>{"NEW-000", "PRE-004"})) << "in the rows' order";
+}
+
+TEST_F(GridMultiSelect, AReopenOrAnotherDatasetClearsTheSelection) {
+    showActive();
+    click(0);
+    click(2, Qt::ShiftModifier);
+    ASSERT_EQ(selected().size(), 3u);
+    table.close();
+    EXPECT_TRUE(grid->selectedBookmarks().empty());
+    table.open();
+    for (const char* c : {"A", "B", "C"}) {
+        table.append();
+        table.fieldByName("CONTRATO").setAsString(c);
+        table.post();
+    }
+    EXPECT_TRUE(grid->selectedBookmarks().empty());
+    EXPECT_TRUE(shownSelected().empty());
+
+    click(1);
+    ASSERT_EQ(selected(), (std::vector<std::string>{"B"}));
+    // Another dataset behind the source: its rows carry bookmarks of their own.
+    db::MemTable other;
+    other.declareField("CONTRATO", FieldClass::String, 20);
+    other.open();
+    for (const char* c : {"X", "Y", "Z"}) {
+        other.append();
+        other.fieldByName("CONTRATO").setAsString(c);
+        other.post();
+    }
+    ds->setDataset(&other);
+    EXPECT_TRUE(grid->selectedBookmarks().empty());
+    EXPECT_TRUE(shownSelected().empty());
+    ds->setDataset(&table);
+}
+
+TEST_F(Grid, ASingleSelectGridKeepsNoBookmarksAndSelectsOneCell) {
+    showActive();
+    EXPECT_FALSE(grid->multiSelect());
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::ControlModifier,
+                      grid->visualRect(grid->model()->index(2, 0)).center());
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::ShiftModifier,
+                      grid->visualRect(grid->model()->index(0, 1)).center());
+    EXPECT_TRUE(grid->selectedBookmarks().empty());
+    EXPECT_EQ(grid->selectionModel()->selectedIndexes().size(), 1);
+    EXPECT_EQ(table.currentRow(), 0);
+}
+
 // ------------------------------------------------------------------ check boxes
 
 enum class Toggle { Click, Space };
