@@ -245,21 +245,7 @@ TF_ContratoCambioDetalhe::TF_ContratoCambioDetalhe(QObject* owner) : TF_DetailGr
     l->setColumnStretch(3, 1);
     l->setRowStretch(5, 1);
 
-    // "Invoices Vinculadas": the totals and the link grid whose captions follow the currency;
-    // the links themselves come with their own unit.
-    auto* iv = new QGridLayout(tsInvoicesVinculadas);
-    fill(*iv, tsInvoicesVinculadas, DS_MainTable,
-         {
-             {Kind::Label, "lblTotalVinculado", "Total Vinculado", 0, 0, 1, lblTotalVinculado},
-             {Kind::Label, "lblDespesasFinanceiras", "Despesas Financeiras", 0, 1, 1, lblDespesasFinanceiras},
-             {Kind::Label, "lblSaldoVincular", "Saldo a Vincular", 0, 2, 1, lblSaldoVincular},
-             {Kind::Label, "lblSaldoLiquidar", "Saldo a Liquidar", 0, 3, 1, lblSaldoLiquidar},
-         });
-    grdInvoicesVinculadas = new ui::DBGrid(tsInvoicesVinculadas, "grdInvoicesVinculadas");
-    grdInvoicesVinculadas->setColumns({ui::GridColumn{"VALOR", "Valor"}});
-    grdInvoicesVinculadas->SetReadOnly(true);
-    iv->addWidget(grdInvoicesVinculadas, 1, 0, 1, 4);
-    iv->setRowStretch(1, 1);
+    montaInvoicesVinculadas();
 
     // "Valor R$" is never typed into.
     DBEditVALOR_TOTAL_CONVERSAO->SetEnabled(false);
@@ -306,6 +292,7 @@ TF_ContratoCambioDetalhe::TF_ContratoCambioDetalhe(QObject* owner) : TF_DetailGr
 TF_ContratoCambioDetalhe::~TF_ContratoCambioDetalhe() {
     liberaOrdensPagamento();
     LiberaDespesasFinanceiras();
+    liberaInvoicesVinculadas();
     Q_ContaContabil.close();
     Q_ProdutoFinanceiro.close();
     Q_Desagio.close();
@@ -352,6 +339,7 @@ void TF_ContratoCambioDetalhe::FormShow(QObject* sender) {
     TF_DetailGrid5::FormShow(sender);
     DefineArquivoDesagio();
 
+    AbreValoresAplicados();
     atribuirCifraMoeda();
     atribuirCifraMovimentoBancario();
     AbreDesagio();
@@ -381,6 +369,7 @@ void TF_ContratoCambioDetalhe::bloqueiaCampos(bool alterando) {
 
 void TF_ContratoCambioDetalhe::PageControl1Change(QObject*) {
     if (PageControl1->activePage() == tsLiberacaoCredito) atualizaValoresMovimentoBancario();
+    if (PageControl1->activePage() == tsInvoicesVinculadas) AbreValoresAplicados();
     if (PageControl1->activePage() == tsDesagio) CalculaDesagio();
     if (PageControl1->activePage() == tsOrdensPagamento) AbreOrdensPagamento();
     if (PageControl1->activePage() == tsDespesasFinanceiras) AbreDespesasFinanceiras();
@@ -709,7 +698,10 @@ void TF_ContratoCambioDetalhe::CalculaValorConversao() {
     campo("VALOR_TOTAL_CONVERSAO").setAsFloat(std::isfinite(valor) ? valor : 0.0);
 }
 
-void TF_ContratoCambioDetalhe::DBEditVALOR_TOTALExit(QObject*) { CalculaValorConversao(); }
+void TF_ContratoCambioDetalhe::DBEditVALOR_TOTALExit(QObject*) {
+    AbreValoresAplicados();
+    CalculaValorConversao();
+}
 
 void TF_ContratoCambioDetalhe::DBEditVALOR_CAMBIOExit(QObject*) { CalculaValorConversao(); }
 
@@ -1472,3 +1464,143 @@ void TF_ContratoCambioDetalhe::Adiciona1Click(QObject*) { IncluiDespesa(false); 
 void TF_ContratoCambioDetalhe::Modifica1Click(QObject*) { AlteraDespesa(false); }
 void TF_ContratoCambioDetalhe::Exclui1Click(QObject*) { ExcluiDespesa(); }
 void TF_ContratoCambioDetalhe::grdDespesasFinanceirasDblClick(QObject*) { AlteraDespesa(false); }
+
+// ------------------------------------------------------------------ tab "Invoices Vinculadas"
+
+// Per link: its invoice, order and nota; the invoiced value of the invoice's containers (their
+// order's issued notas, else their products, each rounded) and the liquidated value, both in the
+// national currency, through the link's rate when the contract is in a foreign one; the receipts'
+// increases and discounts. The contract's totals count all its links. Receipts are summed per
+// link, so a link paid in two parts is counted once.
+const char* const TF_ContratoCambioDetalhe::kValoresAplicadosSql = R"(SELECT X.*,
+       CASE WHEN X.UTILIZA_LIQ_INVOICE_CONTRATO = 0
+            THEN ROUND(X.VALOR_ORIGINAL - X.VALOR_LIQUIDACAO_MOEDA, 2) * CASE WHEN :OPERACAO IN ('P', 'F') THEN -1 ELSE 1 END
+            WHEN X.ACRESCIMO_LIQ > 0 THEN X.ACRESCIMO_LIQ
+            WHEN X.DESCONTO_LIQ > 0 THEN -X.DESCONTO_LIQ
+            ELSE 0 END VARIACAO_CAMBIO
+  FROM (SELECT NVL(M.DATA_MOVIMENTO, TRUNC(M.DATA_CRIACAO)) DATA_MOVIMENTO, M.DATA_LIQUIDACAO,
+               M.ID_MOVIMENTO_CONTRATO_CAMBIO, I.NUMERO_INVOICE, M.VALOR, M.ADIANTAMENTO,
+               N.NUMERO_NOTA NOTA_SAIDA, OV.NUMERO_REFERENCIA_FRIGORIFICO ORDEM_VENDA,
+               'NF: ' || N.NUMERO_NOTA || 'Serie: ' || N.SERIE DESC_NOTA_SAIDA,
+               NVL((SELECT SUM(NVL((SELECT SUM(NS.VALOR_TOTAL) FROM KORVA_MAT.NOTA_SAIDA NS
+                                     WHERE NS.SEQUENCIAL_PEDIDO = CT.SEQUENCIAL_PEDIDO AND NS.SITUACAO = 'I'),
+                                   (SELECT SUM(ROUND(CASE WHEN CP.TIPO_UNIDADE = 'P' THEN CP.PESO_EXPEDIDO
+                                                          ELSE NVL(CP.QUANTIDADE_EXPEDIDA, CP.QUANTIDADE_PEDIDA) END
+                                                     * CP.VALOR_UNITARIO, 2))
+                                      FROM KORVA_VEN.CONTAINER_PRODUTO CP WHERE CP.ID_CONTAINER = CT.ID_CONTAINER)))
+                      FROM KORVA_VEN.CONTAINER CT WHERE CT.ID_INVOICE = M.ID_INVOICE), 0)
+                 * CASE WHEN :MOEDA = CK.MOEDA_NACIONAL THEN 1 ELSE M.TAXA_CONVERSAO END VALOR_ORIGINAL,
+               (SELECT SUM(T.VALOR) FROM KORVA_FIN.MOVIMENTO_CONTRATO_CAMBIO T
+                 WHERE T.ID_CONTRATO_CAMBIO = :ID_CONTRATO_CAMBIO) TOTAL_APLICADO,
+               :VALOR - (SELECT SUM(T.VALOR) FROM KORVA_FIN.MOVIMENTO_CONTRATO_CAMBIO T
+                          WHERE T.ID_CONTRATO_CAMBIO = :ID_CONTRATO_CAMBIO) SALDO_APLICAR,
+               CASE WHEN M.DATA_LIQUIDACAO IS NOT NULL THEN M.VALOR ELSE 0 END VALOR_LIQUIDACAO_MOV,
+               NVL((SELECT SUM(T.VALOR) FROM KORVA_FIN.MOVIMENTO_CONTRATO_CAMBIO T
+                     WHERE T.ID_CONTRATO_CAMBIO = :ID_CONTRATO_CAMBIO
+                       AND EXISTS (SELECT 1 FROM KORVA_FIN.RECEBIMENTO_FATURA R
+                                    WHERE R.ID_MOVIMENTO_CONTRATO_CAMBIO = T.ID_MOVIMENTO_CONTRATO_CAMBIO)), 0)
+                 VALOR_LIQUIDACAO,
+               NVL((SELECT SUM(T.VALOR) FROM KORVA_FIN.MOVIMENTO_CONTRATO_CAMBIO T
+                     WHERE T.ID_CONTRATO_CAMBIO = :ID_CONTRATO_CAMBIO AND T.DATA_LIQUIDACAO IS NULL), 0) SALDO_LIQUIDAR,
+               CASE WHEN :MOEDA = CK.MOEDA_NACIONAL
+                    THEN (SELECT SUM(KORVA_FIN.PKG_RECEBIMENTO_FATURA.VALOR_RECEBIMENTO_MOEDA(R.ID_RECEBIMENTO_FATURA))
+                            FROM KORVA_FIN.RECEBIMENTO_FATURA R
+                           WHERE R.ID_MOVIMENTO_CONTRATO_CAMBIO = M.ID_MOVIMENTO_CONTRATO_CAMBIO)
+                    ELSE M.VALOR * M.TAXA_CONVERSAO END VALOR_LIQUIDACAO_MOEDA,
+               NVL(M.TAXA_CONVERSAO, 0) TAXA_CONVERSAO,
+               (SELECT SUM(D.VALOR) FROM KORVA_FIN.CONTRATO_CAMBIO_MOVIMENTO D
+                 WHERE D.ID_CONTRATO_CAMBIO = :ID_CONTRATO_CAMBIO AND D.TIPO = 'D') VALOR_DESPESAS,
+               NVL(PE.UTILIZA_LIQ_INVOICE_CONTRATO, 0) UTILIZA_LIQ_INVOICE_CONTRATO,
+               NVL((SELECT SUM(NVL(R.ACRESCIMO1, 0) + NVL(R.ACRESCIMO2, 0)) FROM KORVA_FIN.RECEBIMENTO_FATURA R
+                     WHERE R.ID_MOVIMENTO_CONTRATO_CAMBIO = M.ID_MOVIMENTO_CONTRATO_CAMBIO), 0) ACRESCIMO_LIQ,
+               NVL((SELECT SUM(NVL(R.DESCONTO1, 0) + NVL(R.DESCONTO2, 0)) FROM KORVA_FIN.RECEBIMENTO_FATURA R
+                     WHERE R.ID_MOVIMENTO_CONTRATO_CAMBIO = M.ID_MOVIMENTO_CONTRATO_CAMBIO), 0) DESCONTO_LIQ,
+               (SELECT MIN(NVL(T.DATA_MOVIMENTO, TRUNC(T.DATA_CRIACAO))) FROM KORVA_FIN.MOVIMENTO_CONTRATO_CAMBIO T
+                 WHERE T.ID_CONTRATO_CAMBIO = :ID_CONTRATO_CAMBIO) MENOR_DATA_MOVIMENTO,
+               (SELECT MAX(NVL(T.DATA_MOVIMENTO, TRUNC(T.DATA_CRIACAO))) FROM KORVA_FIN.MOVIMENTO_CONTRATO_CAMBIO T
+                 WHERE T.ID_CONTRATO_CAMBIO = :ID_CONTRATO_CAMBIO) MAIOR_DATA_MOVIMENTO
+          FROM KORVA_FIN.MOVIMENTO_CONTRATO_CAMBIO M
+          JOIN KORVA_FIN.CONTRATO_CAMBIO C ON C.ID_CONTRATO_CAMBIO = M.ID_CONTRATO_CAMBIO
+          CROSS JOIN KORVA.CONFIG_KORVA CK
+          JOIN KORVA_VEN.INVOICE I ON I.ID_INVOICE = M.ID_INVOICE
+          JOIN KORVA_VEN.ORDEM_VENDA OV ON OV.ID_ORDEM_VENDA = I.ID_ORDEM_VENDA
+          JOIN KORVA_VEN.PARAMETRO_EXPORTACAO PE ON PE.CODIGO_EMPRESA = C.CODIGO_EMPRESA
+          LEFT JOIN KORVA_MAT.NOTA_SAIDA N ON N.SEQUENCIAL_NOTA_SAIDA = M.SEQUENCIAL_NOTA_SAIDA
+         WHERE M.ID_CONTRATO_CAMBIO = :ID_CONTRATO_CAMBIO) X
+ ORDER BY X.DATA_MOVIMENTO, X.ID_MOVIMENTO_CONTRATO_CAMBIO)";
+
+void TF_ContratoCambioDetalhe::montaInvoicesVinculadas() {
+    using ui::grid_table::fill;
+    using ui::grid_table::Kind;
+    Q_ValoresAplicados.setName("Q_ValoresAplicados");
+    Q_ValoresAplicados.setSql(kValoresAplicadosSql);
+    // Declared, so that an empty tab keeps the amounts' class and format.
+    for (const char* nome :
+         {"VALOR", "TOTAL_APLICADO", "SALDO_APLICAR", "VALOR_LIQUIDACAO", "VALOR_LIQUIDACAO_MOV", "VALOR_DESPESAS",
+          "VALOR_LIQUIDACAO_MOEDA", "VALOR_ORIGINAL", "VARIACAO_CAMBIO", "SALDO_LIQUIDAR"}) {
+        db::FieldDef def(nome, db::FieldClass::Float);
+        def.displayFormat = "##,###,##0.00";
+        Q_ValoresAplicados.declareField(def);
+    }
+    db::FieldDef taxa("TAXA_CONVERSAO", db::FieldClass::Float);
+    taxa.displayFormat = ",0.0000";
+    Q_ValoresAplicados.declareField(taxa);
+    for (const char* data : {"DATA_MOVIMENTO", "DATA_LIQUIDACAO", "MENOR_DATA_MOVIMENTO", "MAIOR_DATA_MOVIMENTO"})
+        Q_ValoresAplicados.declareField(data, db::FieldClass::DateTime);
+    DS_ValoresAplicados = new ui::DataSource(this, "DS_ValoresAplicados", &Q_ValoresAplicados);
+
+    auto* iv = new QGridLayout(tsInvoicesVinculadas);
+    fill(*iv, tsInvoicesVinculadas, DS_ValoresAplicados,
+         {
+             {Kind::Label, "lblTotalVinculado", "Total Vinculado", 0, 0, 1, lblTotalVinculado},
+             {Kind::Label, "lblDespesasFinanceiras", "Despesas Financeiras", 0, 1, 1, lblDespesasFinanceiras},
+             {Kind::Label, "lblSaldoVincular", "Saldo a Vincular", 0, 2, 1, lblSaldoVincular},
+             {Kind::Label, "lblSaldoLiquidar", "Saldo a Liquidar", 0, 3, 1, lblSaldoLiquidar},
+             {Kind::ShownNum, "edtTotalVinculado", "TOTAL_APLICADO", 1, 0, 1, edtTotalVinculado},
+             {Kind::ShownNum, "edtDespesasFinanceiras", "VALOR_DESPESAS", 1, 1, 1, edtDespesasFinanceiras},
+             {Kind::ShownNum, "edtSaldoVincular", "SALDO_APLICAR", 1, 2, 1, edtSaldoVincular},
+             {Kind::ShownNum, "edtSaldoLiquidar", "SALDO_LIQUIDAR", 1, 3, 1, edtSaldoLiquidar},
+         });
+    BarraInvoicesVinculadas = new QHBoxLayout;
+    iv->addLayout(BarraInvoicesVinculadas, 2, 0, 1, 5);
+
+    grdInvoicesVinculadas = new ui::DBGrid(tsInvoicesVinculadas, "grdInvoicesVinculadas");
+    grdInvoicesVinculadas->setDataSource(DS_ValoresAplicados);
+    ui::GridColumn adiantamento{"ADIANTAMENTO", "Adiantamento"};
+    adiantamento.checkBox = true;
+    adiantamento.readOnly = true;
+    grdInvoicesVinculadas->setColumns({
+        {"DATA_MOVIMENTO", "Data Vinculação"},
+        {"ORDEM_VENDA", "Ordem Venda"},
+        {"NUMERO_INVOICE", "Invoice"},
+        {"VALOR", "Valor"},
+        adiantamento,
+        {"DATA_LIQUIDACAO", "Data Liquidação"},
+        {"VALOR_LIQUIDACAO_MOV", "Valor Liquidação "},
+        {"VALOR_ORIGINAL", "Valor Original Faturamento (R$)"},
+        {"VALOR_LIQUIDACAO_MOEDA", "Valor Liquidação (R$)"},
+        {"TAXA_CONVERSAO", "Cotação Liquidação"},
+        {"VARIACAO_CAMBIO", "Variação Cambio"},
+        {"NOTA_SAIDA", "Nota Fiscal"},
+    });
+    grdInvoicesVinculadas->setFooterSum("VALOR", ",0.00");
+    grdInvoicesVinculadas->SetReadOnly(true);
+    iv->addWidget(grdInvoicesVinculadas, 3, 0, 1, 5);
+    iv->setRowStretch(3, 1);
+    iv->setColumnStretch(4, 1);
+}
+
+void TF_ContratoCambioDetalhe::liberaInvoicesVinculadas() {
+    DS_ValoresAplicados->setDataset(nullptr);
+    Q_ValoresAplicados.close();
+}
+
+void TF_ContratoCambioDetalhe::AbreValoresAplicados() {
+    if (!Q_ValoresAplicados.database()) Q_ValoresAplicados.setDatabase(DataBase());
+    Q_ValoresAplicados.close();
+    Q_ValoresAplicados.paramByName("ID_CONTRATO_CAMBIO").setValue(campo("ID_CONTRATO_CAMBIO").value());
+    Q_ValoresAplicados.paramByName("VALOR").setValue(campo("VALOR_TOTAL").value());
+    Q_ValoresAplicados.paramByName("OPERACAO").setValue(campo("OPERACAO").value());
+    Q_ValoresAplicados.paramByName("MOEDA").setValue(campo("MOEDA").value());
+    Q_ValoresAplicados.open();
+}

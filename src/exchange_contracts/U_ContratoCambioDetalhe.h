@@ -13,6 +13,7 @@
 #include "platform/ui/dbcontrols.h"
 #include "platform/ui/grid.h"
 
+#include <QHBoxLayout>
 #include <QPointer>
 #include <functional>
 #include <string>
@@ -87,13 +88,32 @@ public:
     ui::DBNumEdit* edtValorDesagioMovimentoBancario;
     ui::DBNumEdit* DBEditVALOR_LIQUIDO_CONTRATO_CC;
 
-    // "Invoices Vinculadas": the captions that follow the contract currency.
+    // --- Invoices Vinculadas: the links and their totals ---------------------------------------
+    // The contract's invoice links, one row per link, with the contract's totals on every row
+    // (:OPERACAO, :MOEDA and :VALOR from the contract row as edited, :ID_CONTRATO_CAMBIO).
+    db::Query Q_ValoresAplicados;
+    ui::DataSource* DS_ValoresAplicados;
+    // The captions follow the contract currency (atribuirCifraMoeda); the totals under them.
     ui::Label* lblTotalVinculado;
     ui::Label* lblDespesasFinanceiras;
     ui::Label* lblSaldoVincular;
     ui::Label* lblSaldoLiquidar;
+    ui::DBNumEdit* edtTotalVinculado;       // TOTAL_APLICADO
+    ui::DBNumEdit* edtDespesasFinanceiras;  // VALOR_DESPESAS
+    ui::DBNumEdit* edtSaldoVincular;        // SALDO_APLICAR
+    ui::DBNumEdit* edtSaldoLiquidar;        // SALDO_LIQUIDAR
+    // Between the totals and the grid: the place of the tab's buttons.
+    QHBoxLayout* BarraInvoicesVinculadas;
     ui::DBGrid* grdInvoicesVinculadas;
+    static const char* const kValoresAplicadosSql;
+    // Reopens the links for the contract row as it stands (its value, operation and currency).
+    void AbreValoresAplicados();
 
+private:
+    void montaInvoicesVinculadas();
+    void liberaInvoicesVinculadas();
+
+public:
     // --- "Deságio" ------------------------------------------------------------------------------
     // The contract's invoice links with their interest, computed each time the tab opens. Cached
     // updates through an update object without statements: the interest stays in memory.

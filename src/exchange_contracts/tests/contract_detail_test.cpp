@@ -639,7 +639,10 @@ TEST_F(ContractDetail, CurrencyExitAndCaptions) {
             EXPECT_EQ(detalhe_->lblTotalVinculado->text(), QString::fromUtf8(c.rotulo));
             EXPECT_EQ(detalhe_->lblSaldoLiquidar->text(),
                       QString::fromUtf8(c.rotulo).replace("Total Vinculado", "Saldo a Liquidar"));
-            EXPECT_EQ(detalhe_->grdInvoicesVinculadas->columns()[0].caption, QString::fromUtf8(c.coluna));
+            QString valor = "(sem coluna)";
+            for (const ui::GridColumn& g : detalhe_->grdInvoicesVinculadas->columns())
+                if (g.field == "VALOR") valor = g.caption;
+            EXPECT_EQ(valor, QString::fromUtf8(c.coluna));
             EXPECT_EQ(f("VALOR_CAMBIO").value(), c.cambioDepois ? text::Variant(*c.cambioDepois) : text::Variant());
         }
         EXPECT_TRUE(f("INDICE").isNull());

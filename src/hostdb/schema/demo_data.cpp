@@ -726,6 +726,107 @@ void discountInterest(HostConnection& conn, double today) {
     gap.step();
 }
 
+// ------------------------------------------------------------------ invoiced values of links
+// An ACC of company 1 in dollars, older than the list's default period, whose two links show how
+// an invoice's original value is found: one invoice with a container whose order has issued notas
+// (and a cancelled one) and a container without notas, valued by its products (by weight, by the
+// expedited quantity, and by the ordered quantity where none was expedited), linked and
+// liquidated at 5,25 with its receipt; and an open link on an invoice whose container has no nota.
+void linkedInvoiceValues(HostConnection& conn, double today) {
+    auto next = [&](const char* table, const char* key) {
+        packages::Sql max(conn.handle(), (std::string("SELECT coalesce(max(") + key + "), 0) FROM " + table).c_str());
+        max.step();
+        return int(*max.number(0)) + 1;
+    };
+    const int contract = next("KORVA_FIN__CONTRATO_CAMBIO", "ID_CONTRATO_CAMBIO");
+    int order = std::max(next("KORVA_VEN__ORDEM_VENDA", "ID_ORDEM_VENDA"), next("KORVA_VEN__INVOICE", "ID_INVOICE"));
+    int container = next("KORVA_VEN__CONTAINER", "ID_CONTAINER");
+    int product = next("KORVA_VEN__CONTAINER_PRODUTO", "ID_CONTAINER_PRODUTO");
+    int nota = next("KORVA_MAT__NOTA_SAIDA", "SEQUENCIAL_NOTA_SAIDA");
+    int link = next("KORVA_FIN__MOVIMENTO_CONTRATO_CAMBIO", "ID_MOVIMENTO_CONTRATO_CAMBIO");
+    const int receivable = std::max(next("KORVA_FIN__TITULO_RECEBER", "SEQUENCIAL_TITULO_RECEBER"),
+                                    next("KORVA_FIN__RECEBIMENTO_FATURA", "ID_RECEBIMENTO_FATURA"));
+
+    Rows contrato(conn, "KORVA_FIN__CONTRATO_CAMBIO",
+                  {"ID_CONTRATO_CAMBIO", "CODIGO_EMPRESA", "NUMERO_CONTRATO", "OPERACAO", "CODIGO_BANCO", "MOEDA",
+                   "DATA_CONTRATO", "VALOR_TOTAL", "VALOR_CAMBIO", "DATA_ENTREGA_DOCUMENTOS", "DATA_VALIDADE",
+                   "SEQUENCIAL_CONTA_CORRENTE", "CODIGO_CONTA_CONTABIL", "CODIGO_HISTORICO", "DATA_CREDITO",
+                   "CODIGO_OBJETO_CUSTO", "ID_PRODUTO_FINANCEIRO", "VALOR_DESAGIO"});
+    Rows ordem(conn, "KORVA_VEN__ORDEM_VENDA",
+               {"ID_ORDEM_VENDA", "DESCRICAO", "NUMERO_REFERENCIA_FRIGORIFICO", "NUMERO_REFERENCIA_CLIENTE",
+                "CODIGO_EMPRESA", "CODIGO_INDICE", "DATA"});
+    Rows invoice(conn, "KORVA_VEN__INVOICE",
+                 {"ID_INVOICE", "NUMERO_INVOICE", "ID_ORDEM_VENDA", "DATA_EMISSAO", "VALOR_TOTAL"});
+    Rows conteiner(
+        conn, "KORVA_VEN__CONTAINER",
+        {"ID_CONTAINER", "ID_INVOICE", "SEQUENCIAL_PEDIDO", "NUMERO_CONTAINER", "VALOR_TAXA_CAMBIO", "CAMBIO"});
+    Rows produto(conn, "KORVA_VEN__CONTAINER_PRODUTO",
+                 {"ID_CONTAINER_PRODUTO", "ID_CONTAINER", "DESCRICAO", "PESO_EXPEDIDO", "QUANTIDADE_EXPEDIDA",
+                  "QUANTIDADE_PEDIDA", "VALOR_UNITARIO", "TIPO_UNIDADE"});
+    Rows notaSaida(conn, "KORVA_MAT__NOTA_SAIDA",
+                   {"SEQUENCIAL_NOTA_SAIDA", "CODIGO_EMPRESA", "NUMERO_NOTA", "SERIE", "SEQUENCIAL_PEDIDO", "SITUACAO",
+                    "DATA_EMISSAO", "CODIGO_INDICE", "VALOR_TOTAL"});
+    Rows vinculo(conn, "KORVA_FIN__MOVIMENTO_CONTRATO_CAMBIO",
+                 {"ID_MOVIMENTO_CONTRATO_CAMBIO", "ID_CONTRATO_CAMBIO", "ID_INVOICE", "CODIGO_EMPRESA", "DATA_CRIACAO",
+                  "USUARIO_CRIACAO", "DATA_MOVIMENTO", "VALOR", "ADIANTAMENTO", "DATA_LIQUIDACAO", "TAXA_CONVERSAO",
+                  "SEQUENCIAL_NOTA_SAIDA"});
+    Rows receber(conn, "KORVA_FIN__TITULO_RECEBER",
+                 {"SEQUENCIAL_TITULO_RECEBER", "CODIGO_EMPRESA", "NUMERO_TITULO", "DATA_EMISSAO", "DATA_VENCIMENTO",
+                  "VALOR", "CODIGO_INDICE", "VALOR_FECHAMENTO_CAMBIO"});
+    Rows recebimento(conn, "KORVA_FIN__RECEBIMENTO_FATURA",
+                     {"ID_RECEBIMENTO_FATURA", "ID_MOVIMENTO_CONTRATO_CAMBIO", "SEQUENCIAL_TITULO_RECEBER",
+                      "DATA_RECEBIMENTO", "VALOR", "TAXA_CAMBIO"});
+
+    const double dated = today - 92;
+    const int account = accountKey(1, 0, 0);
+    packages::Sql inForce(conn.handle(),
+                          "SELECT ID_PRODUTO_FINANCEIRO FROM KORVA_FIN__PRODUTO_FINANCEIRO WHERE OPERACAO = 'ACC' "
+                          "AND CODIGO_BANCO = 1 AND SEQUENCIAL_CONTA_CORRENTE = ? AND INICIO_VIGENCIA <= ? "
+                          "AND coalesce(ATIVO, 1) = 1 ORDER BY INICIO_VIGENCIA DESC LIMIT 1");
+    inForce.bind(1, account).bind(2, day(dated));
+    inForce.step();
+    contrato.add({contract, 1, "300000010", "C", 1, kDolar, day(dated), 100000.0, 5.0, day(dated + 15),
+                  day(dated + 180), account, ledgerKey(1, 3), 101, day(dated + 2), 3, inForce.value(0), 2000.0});
+    auto newOrder = [&](const std::string& n) {
+        ordem.add({order, "Exportação de carne bovina - pedido " + std::to_string(order), "PF-" + n, "PO-" + n, 1,
+                   kDolar, day(dated - 10)});
+        return order++;
+    };
+
+    // The first invoice: its own order with a container whose nota was issued (and one cancelled),
+    // and a second order's container without a nota, valued by its products.
+    const int first = newOrder("9101");
+    invoice.add({first, "INV-1-9101", first, day(dated), 30000.0});
+    const int shipped = container++;
+    conteiner.add({shipped, first, first, "MSKU9101001", Variant(), "S"});
+    produto.add({product++, shipped, "Carne bovina desossada congelada", 4000.0, 160.0, 160.0, 4.5, "P"});
+    const int issued = nota++;
+    notaSaida.add({issued, 1, 19101, "1", first, "I", day(dated + 1), kDolar, 18000.0});
+    notaSaida.add({nota++, 1, 19100, "1", first, "C", day(dated), kDolar, 17500.0});
+    const int second = newOrder("9102");
+    const int unbilled = container++;
+    conteiner.add({unbilled, first, second, "MSKU9102001", Variant(), "S"});
+    produto.add({product++, unbilled, "Picanha congelada (kg)", 1250.5, 50.0, 52.0, 6.3333, "P"});
+    produto.add({product++, unbilled, "Miúdos em caixas", 3100.0, 310.0, 300.0, 12.3456, "C"});
+    produto.add({product++, unbilled, "Sebo em tambores", 1800.0, Variant(), 9.0, 101.2345, "U"});
+
+    // The second invoice: one container, no nota.
+    const int open = newOrder("9103");
+    invoice.add({open, "INV-1-9103", open, day(dated + 5), 12000.0});
+    const int pending = container++;
+    conteiner.add({pending, open, open, "MSKU9103001", Variant(), "S"});
+    produto.add({product++, pending, "Carne bovina com osso (kg)", 2000.0, 80.0, 80.0, 5.9876, "P"});
+
+    const double liquidated = dated + 40;
+    vinculo.add({link, contract, first, 1, day(dated + 3.4), "KORVA", day(dated + 3), 25000.0, 0, day(liquidated), 5.25,
+                 issued});
+    receber.add(
+        {receivable, 1, "CR-" + std::to_string(receivable), day(dated + 3), day(liquidated), 25000.0, kDolar, 5.25});
+    recebimento.add({receivable, link, receivable, day(liquidated), 25000.0, 5.25});
+    vinculo.add({link + 1, contract, open, 1, day(dated + 8.4), "KORVA", day(dated + 8), 10000.0, 1, Variant(),
+                 Variant(), Variant()});
+}
+
 }  // namespace
 
 void loadDemo(HostConnection& conn) {
@@ -748,6 +849,7 @@ void loadDemo(HostConnection& conn) {
                  ORDER BY P.INICIO_VIGENCIA DESC LIMIT 1);
         )");
         discountInterest(conn, today);
+        linkedInvoiceValues(conn, today);
         conn.executeNative("COMMIT");
     } catch (...) {
         conn.executeNative("ROLLBACK");
