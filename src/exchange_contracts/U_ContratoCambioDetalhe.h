@@ -13,6 +13,7 @@
 #include "platform/ui/dbcontrols.h"
 #include "platform/ui/grid.h"
 
+#include <QHBoxLayout>
 #include <QPointer>
 #include <functional>
 #include <string>
@@ -211,4 +212,19 @@ private:
     void montaOrdensPagamento();
     void criaOrdensPagamento();
     void liberaOrdensPagamento();
+
+    // --- Invoices Vinculadas: the actions -------------------------------------------------------
+public:
+    ui::SpeedButton* btnInserirValoresAplicados;
+    ui::SpeedButton* btnAlterarValoresAplicados;
+    ui::SpeedButton* btnExcluirValoresAplicados;
+    // The tab's links; its statement and parameters are the tab's.
+    db::Query Q_ValoresAplicados;
+    // Reopens the tab's links for the contract.
+    void AbreValoresAplicados() {}  // filled by the tab's query
+    // Adds (0), alters (1) or deletes (2) a link through a link list made for the action alone.
+    void ManutencaoInvoicesVinculadas(int acao);
+
+private:
+    QHBoxLayout* montaAcoesInvoices();
 };
