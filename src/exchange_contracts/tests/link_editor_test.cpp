@@ -396,4 +396,164 @@ TEST_F(LinkEditor, FailedSaveLeavesNoRow) {
     EXPECT_FALSE(errors_.errors().empty());
 }
 
+// The tab's three actions on the contract detail screen, contract 900 open in edit.
+class LinkTabActions : public LinkEditor {
+protected:
+    void SetUp() override {
+        LinkEditor::SetUp();
+        host_.exec(R"(
+            INSERT INTO KORVA_FIN__AGENCIA (SEQUENCIAL_AGENCIA, CODIGO_BANCO, NOME) VALUES (10, 1, 'Centro');
+            INSERT INTO KORVA_FIN__CONTA_CORRENTE (SEQUENCIAL_CONTA_CORRENTE, NUMERO_CONTA, NOME, ATIVA, CODIGO_EMPRESA,
+                                                   SEQUENCIAL_AGENCIA, CODIGO_INDICE)
+                VALUES (100, '1234-5', 'Movimento Alfa', 'S', 1, 10, 1);
+            INSERT INTO KORVA_FIN__HISTORICO_BANCARIO (CODIGO_HISTORICO_BANCARIO, DESCRICAO) VALUES (7, 'Crédito de câmbio');
+            INSERT INTO KORVA_GER__EMPENHO (CODIGO_EMPENHO, DESCRICAO) VALUES (3101, 'Receita');
+            INSERT INTO KORVA_FIS__CONTA_CONTABIL (CODIGO_CONTA_CONTABIL, CONTA, DESCRICAO, ATIVA, CODIGO_EMPRESA, POSSUI_CENTRO_CUSTO)
+                VALUES (1, 3101, 'Receita de exportação', 1, 1, 0);
+            UPDATE KORVA_FIN__CONTRATO_CAMBIO SET SEQUENCIAL_CONTA_CORRENTE = 100, CODIGO_CONTA_CONTABIL = 1,
+                   CODIGO_HISTORICO = 7, DATA_CREDITO = 46074;
+        )");
+        contratos_ = ui::createWith<TF_ContratoCambio>(nullptr, [](TF_ContratoCambio* f) { F_ContratoCambio = f; });
+        detalhe_ = contratos_->F_ContratoCambioDetalhe;
+        contratos_->Q_Empresa.open();
+        contratos_->Q_Empresa.locate("CODIGO_EMPRESA", 1);
+        exchange_contracts::setSearchParams(contratos_->MainTable, 1, date(2026, 1, 1), date(2026, 12, 31),
+                                            exchange_contracts::TipoPeriodo::Emissao);
+        contratos_->MainTable.open();
+    }
+    void TearDown() override {
+        ui::destroy(contratos_);
+        LinkEditor::TearDown();
+    }
+    // A stand-in for the tab's links, enough for the actions: the current link and the dates.
+    void abreTab(int atual) {
+        db::Query& t = detalhe_->Q_ValoresAplicados;
+        t.close();
+        t.setDatabase(DataBase());
+        t.setSql(R"(SELECT M.ID_MOVIMENTO_CONTRATO_CAMBIO, M.DATA_LIQUIDACAO,
+       (SELECT MIN(N.DATA_MOVIMENTO) FROM KORVA_FIN.MOVIMENTO_CONTRATO_CAMBIO N WHERE N.ID_CONTRATO_CAMBIO = M.ID_CONTRATO_CAMBIO) MENOR_DATA_MOVIMENTO,
+       (SELECT MAX(N.DATA_MOVIMENTO) FROM KORVA_FIN.MOVIMENTO_CONTRATO_CAMBIO N WHERE N.ID_CONTRATO_CAMBIO = M.ID_CONTRATO_CAMBIO) MAIOR_DATA_MOVIMENTO
+  FROM KORVA_FIN.MOVIMENTO_CONTRATO_CAMBIO M
+ WHERE M.ID_CONTRATO_CAMBIO = :ID_CONTRATO_CAMBIO
+ ORDER BY M.ID_MOVIMENTO_CONTRATO_CAMBIO)");
+        t.paramByName("ID_CONTRATO_CAMBIO").setAsInteger(900);
+        t.open();
+        if (atual) ASSERT_TRUE(t.locate("ID_MOVIMENTO_CONTRATO_CAMBIO", atual));
+    }
+    void contrato(const std::function<void()>& script) {
+        modal_.then(
+            [&](ui::Form&) {
+                script();
+                db::Query& c = contratos_->MainTable;
+                if (!detalhe_->NO_Update && c.inEditMode() && (c.updatesPending() || RegistroAlterado(&c)))
+                    boxes_.answer(ui::mrNo, "Deseja gravar");
+                detalhe_->B_Sair->Click();
+            },
+            "TF_ContratoCambioDetalhe");
+        ASSERT_TRUE(contratos_->MainTable.locate("ID_CONTRATO_CAMBIO", 900));
+        detalhe_->AlteraRegistro(contratos_->MainTable);
+    }
+    // The link lists alive under the contract screen.
+    std::vector<TF_MovimentoContratoCambio*> vivas() {
+        std::vector<TF_MovimentoContratoCambio*> out;
+        for (QObject* o : detalhe_->children())
+            if (auto* l = dynamic_cast<TF_MovimentoContratoCambio*>(o)) out.push_back(l);
+        return out;
+    }
+    int listas() { return static_cast<int>(vivas().size()); }
+    // The editor of the list the action makes.
+    TF_MovimentoContratoCambioDetalhe* editorDaAcao() {
+        auto l = vivas();
+        return l.empty() ? nullptr : l.front()->F_MovimentoContratoCambioDetalhe;
+    }
+
+    TF_ContratoCambio* contratos_ = nullptr;
+    TF_ContratoCambioDetalhe* detalhe_ = nullptr;
+};
+
+TEST_F(LinkTabActions, LiquidatedLinkRefusedAndNoCurrentLinkDoesNothing) {
+    contrato([&] {
+        const int mostrados = modal_.shownCount();
+        abreTab(102);
+        boxes_.answer(ui::mrOk, vinc::kJaLiquidado);
+        detalhe_->btnExcluirValoresAplicados->Click();
+        EXPECT_EQ(boxes_.shown().size(), 1u);
+        abreTab(0);
+        detalhe_->Q_ValoresAplicados.close();
+        boxes_.clear();
+        detalhe_->btnAlterarValoresAplicados->Click();
+        detalhe_->btnExcluirValoresAplicados->Click();
+        EXPECT_TRUE(boxes_.shown().empty());
+        EXPECT_EQ(modal_.shownCount(), mostrados);
+        EXPECT_EQ(listas(), 0);
+    });
+    EXPECT_EQ(linhas(), 2);
+}
+
+// Delete an open link and add one from the tab: each action's list is released afterwards, also
+// when the editor's save failed.
+TEST_F(LinkTabActions, DeleteAndAddThroughTheTab) {
+    contrato([&] {
+        abreTab(101);
+        boxes_.answer(ui::mrYes, "excluir");
+        detalhe_->btnExcluirValoresAplicados->Click();
+        EXPECT_EQ(linhas(), 1);
+        EXPECT_EQ(listas(), 0);
+
+        abreTab(102);
+        modal_.then(
+            [&](ui::Form&) {
+                TF_MovimentoContratoCambioDetalhe* e = editorDaAcao();
+                ASSERT_NE(e, nullptr);
+                EXPECT_EQ(e->MainTable->fieldByName("ID_CONTRATO_CAMBIO").asInteger(), 900);
+                EXPECT_EQ(e->MainTable->fieldByName("NUMERO_CONTRATO").asString(), "ACC - CC-900");
+                e->MainTable->fieldByName("ID_INVOICE").setAsInteger(11);
+                e->DBEdit2Exit(e->DBEdit2);
+                // 1000 less the liquidated 100 on the contract; 800 less 100 on the invoice.
+                EXPECT_EQ(e->MainTable->fieldByName("VALOR").asFloat(), 700);
+                e->B_Grava->Click();
+            },
+            kEditor);
+        detalhe_->btnInserirValoresAplicados->Click();
+        EXPECT_EQ(listas(), 0);
+        EXPECT_EQ(linhas(), 2);
+
+        host_.exec(R"(CREATE TRIGGER FALHA_INSERE BEFORE INSERT ON KORVA_FIN__MOVIMENTO_CONTRATO_CAMBIO
+                      BEGIN SELECT RAISE(ABORT, 'sem espaço'); END;)");
+        modal_.then(
+            [&](ui::Form&) {
+                TF_MovimentoContratoCambioDetalhe* e = editorDaAcao();
+                ASSERT_NE(e, nullptr);
+                e->MainTable->fieldByName("ID_INVOICE").setAsInteger(12);
+                e->DBEdit2Exit(e->DBEdit2);
+                e->MainTable->fieldByName("VALOR").setAsFloat(10);
+                e->B_Grava->Click();
+                ui::testkit::processEvents();
+                EXPECT_FALSE(e->modalFinished());
+                boxes_.answer(ui::mrNo, "Deseja gravar");
+                e->B_Sair->Click();
+            },
+            kEditor);
+        detalhe_->btnInserirValoresAplicados->Click();
+        EXPECT_EQ(listas(), 0);
+        EXPECT_EQ(linhas(), 2);
+    });
+    EXPECT_EQ(host_.value("SELECT SUM(VALOR) FROM KORVA_FIN__MOVIMENTO_CONTRATO_CAMBIO").toDouble(), 800);
+}
+
+// A user who may not write the contract writes no link and the contract is not saved.
+TEST_F(LinkTabActions, ViewOnlyUserWritesNothing) {
+    host_.exec("UPDATE KORVA__USUARIO SET NO_UPDATE = 1");
+    contrato([&] {
+        const int mostrados = modal_.shownCount();
+        abreTab(101);
+        detalhe_->btnInserirValoresAplicados->Click();
+        detalhe_->btnAlterarValoresAplicados->Click();
+        detalhe_->btnExcluirValoresAplicados->Click();
+        EXPECT_EQ(modal_.shownCount(), mostrados);
+        EXPECT_EQ(listas(), 0);
+    });
+    EXPECT_EQ(linhas(), 2);
+}
+
 }  // namespace
