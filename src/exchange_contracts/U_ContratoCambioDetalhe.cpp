@@ -13,6 +13,8 @@
 #include "U_ContratoCambioDetalheOrdemPagamento.h"
 #include "U_Datamodule_Library.h"
 #include "U_KORVA.h"
+#include "U_MovimentoContratoCambio.h"
+#include "U_MovimentoContratoCambioDetalhe.h"
 #include "contrato_regras.h"
 #include "forms/C_Grid5Comum.h"
 #include "forms/C_PesquisaGlobal5.h"
@@ -23,6 +25,7 @@
 #include "platform/ui/grid_table.h"
 #include "platform/ui/guard.h"
 #include "platform/ui/messages.h"
+#include "vinculo_editor_regras.h"
 
 namespace {
 
@@ -246,6 +249,7 @@ TF_ContratoCambioDetalhe::TF_ContratoCambioDetalhe(QObject* owner) : TF_DetailGr
     l->setRowStretch(5, 1);
 
     montaInvoicesVinculadas();
+    BarraInvoicesVinculadas->addLayout(montaAcoesInvoices());
 
     // "Valor R$" is never typed into.
     DBEditVALOR_TOTAL_CONVERSAO->SetEnabled(false);
@@ -1603,4 +1607,90 @@ void TF_ContratoCambioDetalhe::AbreValoresAplicados() {
     Q_ValoresAplicados.paramByName("OPERACAO").setValue(campo("OPERACAO").value());
     Q_ValoresAplicados.paramByName("MOEDA").setValue(campo("MOEDA").value());
     Q_ValoresAplicados.open();
+}
+
+// ------------------------------------------------------------------ invoice links: the actions
+
+QHBoxLayout* TF_ContratoCambioDetalhe::montaAcoesInvoices() {
+    auto* barra = new QHBoxLayout;
+    auto botao = [&](const char* nome, ui::Glyph figura, const char* dica) {
+        auto* b = new ui::SpeedButton(tsInvoicesVinculadas, nome);
+        b->setGlyph(ui::glyph(figura), false);
+        b->setHint(QString::fromUtf8(dica));
+        barra->addWidget(b);
+        return b;
+    };
+    btnInserirValoresAplicados =
+        botao("btnInserirValoresAplicados", ui::Glyph::New, "Inclui Movimento de Contratos de Câmbio");
+    btnAlterarValoresAplicados =
+        botao("btnAlterarValoresAplicados", ui::Glyph::Edit, "Altera Movimento de Contratos de Câmbio");
+    btnExcluirValoresAplicados =
+        botao("btnExcluirValoresAplicados", ui::Glyph::Delete, "Exclui Movimento de Contratos de Câmbio");
+    barra->addStretch(1);
+    btnInserirValoresAplicados->OnClick = [this](QObject*) { ManutencaoInvoicesVinculadas(0); };
+    btnAlterarValoresAplicados->OnClick = [this](QObject*) { ManutencaoInvoicesVinculadas(1); };
+    btnExcluirValoresAplicados->OnClick = [this](QObject*) { ManutencaoInvoicesVinculadas(2); };
+    Q_ValoresAplicados.setName("Q_ValoresAplicados");
+    return barra;
+}
+
+void TF_ContratoCambioDetalhe::ManutencaoInvoicesVinculadas(int acao) {
+    if (!MainTable) return;
+    if (!Q_ValoresAplicados.database()) Q_ValoresAplicados.setDatabase(DataBase());
+    const bool temAtual = Q_ValoresAplicados.active() && !Q_ValoresAplicados.isEmpty();
+    // Alter and delete work on the tab's current link: without one there is nothing to do.
+    if (acao != 0 && !temAtual) return;
+    if (acao == 2 && !Q_ValoresAplicados.fieldByName("DATA_LIQUIDACAO").isNull()) {
+        ui::MessageDlg(QString::fromUtf8(exchange_contracts::vinculo::kJaLiquidado), ui::MsgType::Error,
+                       ui::Buttons::Ok);
+        return;
+    }
+    // A user who may not write the contract writes no link either, and the contract is not saved.
+    if (SalvarBloqueado()) return;
+    static constexpr regras::AcaoFilha kAcoes[] = {regras::AcaoFilha::IncluiInvoice, regras::AcaoFilha::AlteraInvoice,
+                                                   regras::AcaoFilha::ExcluiInvoice};
+    GravaContratoAntes(kAcoes[acao]);
+
+    QPointer<TF_MovimentoContratoCambio> lista = ui::create<TF_MovimentoContratoCambio>(this);
+    // Released and the tab read again however the action ends.
+    const ui::ScopeExit fim{[this, lista] {
+        ui::guard([&] {
+            if (lista) ui::destroy(lista.data());
+        });
+        ui::guard([this] { AbreValoresAplicados(); });
+    }};
+    const text::Variant contrato = campo("ID_CONTRATO_CAMBIO").value();
+    lista->ContratoAtual = [this] { return campo("ID_CONTRATO_CAMBIO").value(); };
+    lista->Restringe("X.ID_CONTRATO_CAMBIO = :ID_CONTRATO_CAMBIO", "ID_CONTRATO_CAMBIO", contrato);
+    lista->AbreEmpresas();
+    lista->OperacaoContrato = campo("OPERACAO").asString();
+    lista->EscolheEmpresa(campo("CODIGO_EMPRESA").asInteger());
+    if (!Q_ValoresAplicados.active()) AbreValoresAplicados();
+    if (Q_ValoresAplicados.active() && !Q_ValoresAplicados.isEmpty()) {
+        const text::DateTime menor = text::dateOf(Q_ValoresAplicados.fieldByName("MENOR_DATA_MOVIMENTO").asDateTime());
+        const text::DateTime maior = text::dateOf(Q_ValoresAplicados.fieldByName("MAIOR_DATA_MOVIMENTO").asDateTime());
+        lista->DefinePeriodo(menor, maior);
+        lista->Restringe("X.ID_MOVIMENTO_CONTRATO_CAMBIO = :ID_MOVIMENTO_CONTRATO_CAMBIO",
+                         "ID_MOVIMENTO_CONTRATO_CAMBIO",
+                         Q_ValoresAplicados.fieldByName("ID_MOVIMENTO_CONTRATO_CAMBIO").value());
+        lista->DefineParametros(0, menor, maior);
+    } else {
+        const text::DateTime hoje = text::dateOf(DataHoraServidor());
+        const text::DateTime inicio{hoje.days - 30};
+        lista->DefinePeriodo(inicio, hoje);
+        lista->DefineParametros(campo("CODIGO_EMPRESA").asInteger(), inicio, hoje);
+    }
+    lista->MainTable.open();
+    TF_MovimentoContratoCambioDetalhe& editor = *lista->F_MovimentoContratoCambioDetalhe;
+    switch (acao) {
+    case 0: editor.NovoRegistro(lista->MainTable); break;
+    case 1:
+        lista->TF_EntryGrid5::B_AlteraClick(lista->B_Altera);
+        editor.AlteraRegistro(lista->MainTable);
+        break;
+    default:
+        lista->TF_EntryGrid5::B_ExcluiClick(lista->B_Exclui);
+        editor.ExcluiRegistro(lista->MainTable, true, ui::mrNone);
+        break;
+    }
 }

@@ -285,4 +285,15 @@ private:
     void montaOrdensPagamento();
     void criaOrdensPagamento();
     void liberaOrdensPagamento();
+
+    // --- Invoices Vinculadas: the actions -------------------------------------------------------
+public:
+    ui::SpeedButton* btnInserirValoresAplicados;
+    ui::SpeedButton* btnAlterarValoresAplicados;
+    ui::SpeedButton* btnExcluirValoresAplicados;
+    // Adds (0), alters (1) or deletes (2) a link through a link list made for the action alone.
+    void ManutencaoInvoicesVinculadas(int acao);
+
+private:
+    QHBoxLayout* montaAcoesInvoices();
 };

@@ -612,6 +612,43 @@ void contracts(HostConnection& conn, double today) {
     }
 }
 
+// ------------------------------------------------------------------ invoice links: re-invoiced notas
+// The first shipped invoice of company 1 not linked yet was returned and re-invoiced: an
+// occurrence on its container's order, a new order for the re-invoice and that order's issued
+// nota, which the link editor's nota lookup reaches through the two occurrence tables. (Company
+// 3's export parameters allow another company's invoices, which the demo has unlinked.)
+void reinvoicedNotas(HostConnection& conn, double today) {
+    packages::Sql alvo(
+        conn.handle(),
+        "SELECT C.SEQUENCIAL_PEDIDO, V.CODIGO_INDICE FROM KORVA_VEN__CONTAINER C "
+        "JOIN KORVA_VEN__INVOICE I ON I.ID_INVOICE = C.ID_INVOICE "
+        "JOIN KORVA_VEN__ORDEM_VENDA V ON V.ID_ORDEM_VENDA = I.ID_ORDEM_VENDA "
+        "WHERE V.CODIGO_EMPRESA = 1 AND NOT EXISTS (SELECT 1 FROM KORVA_FIN__MOVIMENTO_CONTRATO_CAMBIO M "
+        "WHERE M.ID_INVOICE = I.ID_INVOICE) ORDER BY I.ID_INVOICE LIMIT 1");
+    if (!alvo.step()) return;
+    const Variant pedido = alvo.value(0), moeda = alvo.value(1);
+    packages::Sql chaves(conn.handle(),
+                         "SELECT (SELECT max(ID_ORDEM_VENDA) FROM KORVA_VEN__ORDEM_VENDA) + 1, "
+                         "(SELECT coalesce(max(SEQUENCIAL_NOTA_SAIDA), 0) FROM KORVA_MAT__NOTA_SAIDA) + 1, "
+                         "(SELECT coalesce(max(NUMERO_NOTA), 0) FROM KORVA_MAT__NOTA_SAIDA) + 1");
+    chaves.step();
+    const Variant novoPedido = chaves.value(0), novaNota = chaves.value(1), numero = chaves.value(2);
+    Rows ordem(
+        conn, "KORVA_VEN__ORDEM_VENDA",
+        {"ID_ORDEM_VENDA", "DESCRICAO", "NUMERO_REFERENCIA_FRIGORIFICO", "CODIGO_EMPRESA", "CODIGO_INDICE", "DATA"});
+    ordem.add({novoPedido, "Refaturamento", "PF-REF-1", 1, moeda, day(today - 3)});
+    Rows ocorrencia(conn, "KORVA_VEN__BOLETIM_OCORRENCIA_DEV",
+                    {"ID_BOLETIM_OCORRENCIA_DEV", "SEQUENCIAL_PEDIDO", "DATA"});
+    ocorrencia.add({1, pedido, day(today - 4)});
+    Rows refaturado(conn, "KORVA_VEN__BOLETIM_PEDIDO_REFATURADO",
+                    {"ID_BOLETIM_PEDIDO_REFATURADO", "ID_BOLETIM_OCORRENCIA_DEV", "SEQUENCIAL_PEDIDO"});
+    refaturado.add({1, 1, novoPedido});
+    Rows nota(conn, "KORVA_MAT__NOTA_SAIDA",
+              {"SEQUENCIAL_NOTA_SAIDA", "CODIGO_EMPRESA", "NUMERO_NOTA", "SERIE", "SEQUENCIAL_PEDIDO", "SITUACAO",
+               "DATA_EMISSAO", "CODIGO_INDICE", "VALOR_TOTAL"});
+    nota.add({novaNota, 1, numero, "2", novoPedido, "I", day(today - 3), moeda, 52500.0});
+}
+
 // ------------------------------------------------------------------ discount interest
 // Three contracts of company 1 older than the others (so the list's default period is not
 // theirs), at a fixed rate and on fixed terms, so their interest does not move with the day:
@@ -835,6 +872,7 @@ void loadDemo(HostConnection& conn) {
     try {
         reference(conn, today);
         contracts(conn, today);
+        reinvoicedNotas(conn, today);
         loadPayablesDemo(conn, today);
         // Each contract takes the product in force on its date for its bank, account and operation.
         conn.executeNative(R"(

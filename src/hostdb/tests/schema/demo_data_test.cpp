@@ -155,6 +155,18 @@ TEST_F(DemoData, PaymentOrderLinksStayWithinTheirItemsAndContracts) {
         1);
 }
 
+// An unlinked invoice of company 1 reaches a nota of another order through its re-invoice.
+TEST_F(DemoData, AnUnlinkedInvoiceHasAReinvoicedNota) {
+    EXPECT_EQ(count(R"(SELECT count(*)
+                         FROM KORVA_VEN__CONTAINER C
+                         JOIN KORVA_VEN__BOLETIM_OCORRENCIA_DEV B ON B.SEQUENCIAL_PEDIDO = C.SEQUENCIAL_PEDIDO
+                         JOIN KORVA_VEN__BOLETIM_PEDIDO_REFATURADO R ON R.ID_BOLETIM_OCORRENCIA_DEV = B.ID_BOLETIM_OCORRENCIA_DEV
+                         JOIN KORVA_MAT__NOTA_SAIDA N ON N.SEQUENCIAL_PEDIDO = R.SEQUENCIAL_PEDIDO
+                        WHERE N.SEQUENCIAL_PEDIDO <> C.SEQUENCIAL_PEDIDO
+                          AND NOT EXISTS (SELECT 1 FROM KORVA_FIN__MOVIMENTO_CONTRATO_CAMBIO M WHERE M.ID_INVOICE = C.ID_INVOICE))"),
+              1);
+}
+
 TEST_F(DemoData, CurrenciesHaveAValueOnEveryDayOfTheLastNinetyDaysAndOnEveryContractDate) {
     for (int currency : {2, 3}) {
         SCOPED_TRACE(currency);
