@@ -425,20 +425,12 @@ protected:
         ui::destroy(contratos_);
         LinkEditor::TearDown();
     }
-    // A stand-in for the tab's links, enough for the actions: the current link and the dates.
+    // The tab's links as the contract screen reads them, on the link `atual` (0: where they open).
     void abreTab(int atual) {
-        db::Query& t = detalhe_->Q_ValoresAplicados;
-        t.close();
-        t.setDatabase(DataBase());
-        t.setSql(R"(SELECT M.ID_MOVIMENTO_CONTRATO_CAMBIO, M.DATA_LIQUIDACAO,
-       (SELECT MIN(N.DATA_MOVIMENTO) FROM KORVA_FIN.MOVIMENTO_CONTRATO_CAMBIO N WHERE N.ID_CONTRATO_CAMBIO = M.ID_CONTRATO_CAMBIO) MENOR_DATA_MOVIMENTO,
-       (SELECT MAX(N.DATA_MOVIMENTO) FROM KORVA_FIN.MOVIMENTO_CONTRATO_CAMBIO N WHERE N.ID_CONTRATO_CAMBIO = M.ID_CONTRATO_CAMBIO) MAIOR_DATA_MOVIMENTO
-  FROM KORVA_FIN.MOVIMENTO_CONTRATO_CAMBIO M
- WHERE M.ID_CONTRATO_CAMBIO = :ID_CONTRATO_CAMBIO
- ORDER BY M.ID_MOVIMENTO_CONTRATO_CAMBIO)");
-        t.paramByName("ID_CONTRATO_CAMBIO").setAsInteger(900);
-        t.open();
-        if (atual) ASSERT_TRUE(t.locate("ID_MOVIMENTO_CONTRATO_CAMBIO", atual));
+        detalhe_->AbreValoresAplicados();
+        if (atual) {
+            ASSERT_TRUE(detalhe_->Q_ValoresAplicados.locate("ID_MOVIMENTO_CONTRATO_CAMBIO", atual));
+        }
     }
     void contrato(const std::function<void()>& script) {
         modal_.then(
