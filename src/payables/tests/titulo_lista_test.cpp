@@ -321,6 +321,11 @@ TEST_F(TituloLista, ListingPrintedToPdf) {
     EXPECT_THAT(t2, HasSubstr("Página 2 de 2"));
     EXPECT_THAT(t1, HasSubstr("Usuário: KORVA"));
     EXPECT_TRUE(p1.contains(QRegularExpression("Emissão: \\d\\d/\\d\\d/\\d{4} \\d{1,2}:\\d\\d:\\d\\d"))) << t1;
+    // the head office's logo from the demo, loaded once
+    const report::Document doc = tela->PreparaRelatorio();
+    int imagens = 0;
+    for (const report::Item& item : doc.pages.at(0).items) imagens += item.kind == report::Item::Kind::Image;
+    EXPECT_EQ(imagens, 1);
     // the dataset's controls are on again
     EXPECT_FALSE(q().controlsDisabled());
 }
