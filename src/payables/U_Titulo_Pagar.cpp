@@ -80,8 +80,11 @@ class EmpresaCombo : public ui::DBLookupComboBox {
 public:
     EmpresaCombo(QWidget* parent, const char* name, db::Query& lista, std::function<void()> closeUp)
         : ui::DBLookupComboBox(parent, name), lista_(lista), closeUp_(std::move(closeUp)) {}
+    // Bound to no field: the list opens without putting anything into edit.
+    void showPopup() override { ui::ComboBox::showPopup(); }
 
 protected:
+    void keyPressEvent(QKeyEvent* e) override { ui::ComboBox::keyPressEvent(e); }
     void userPicked(int index) override {
         if (lista_.active() && index >= 0 && index < lista_.rowCount()) ui::guard([&] { lista_.setCurrentRow(index); });
         ui::ComboBox::userPicked(index);
@@ -359,7 +362,7 @@ void TF_Titulo_Pagar::CheckBox4Click(QObject*) {
 }
 
 void TF_Titulo_Pagar::FormKeyDown(QObject*, int& key, Qt::KeyboardModifiers) {
-    if (key == Qt::Key_F9) B_PesquisaClick(B_Pesquisa);
+    if (key == ui::VK_F1 + 8) B_PesquisaClick(B_Pesquisa);  // F9
 }
 
 void TF_Titulo_Pagar::FormKeyPress(QObject*, QChar& key) { ui::applyEnterRule(*this, key, ui::EnterRule::GridColumn); }
