@@ -197,7 +197,8 @@ TF_Titulo_Pagar::TF_Titulo_Pagar(QObject* owner)
                          {"CIFRA", "Moeda", 50},
                          {"VALOR", "Valor", 95},
                          {"SITUACAO", "Situação", 80},
-                         {"RETORNO", "PagFor", 40, Qt::AlignCenter},
+                         // the picture instead of the value: a format that prints nothing
+                         {"RETORNO", "PagFor", 40, Qt::AlignCenter, "''"},
                          {"VALOR_ATUALIZADO", "Valor Atualizado", 100},
                          {"VALOR_PAGO", "Valor Pago", 95},
                          {"NUMERO_TITULO_BANCO", "Nº Título Banco", 100},

@@ -207,6 +207,7 @@ TEST_F(TituloLista, GridColoursByDueDateAndDrawsThePagForPicture) {
     const QIcon semRetorno = m->index(linha(1002), 10).data(Qt::DecorationRole).value<QIcon>();
     EXPECT_EQ(pendente.cacheKey(), tela->ImagemComRetorno.cacheKey());
     EXPECT_EQ(semRetorno.cacheKey(), tela->ImagemSemRetorno.cacheKey());
+    EXPECT_EQ(m->index(linha(1001), 10).data(Qt::DisplayRole).toString(), "");  // the picture alone
 }
 
 TEST_F(TituloLista, AlterOpensForEditingOrOnlyForViewing) {
