@@ -175,7 +175,6 @@ TF_Titulo_Pagar::TF_Titulo_Pagar(QObject* owner)
                              {Kind::Own, "RadioGroup1", "", 2, 1, 3, RadioGroup1, {}, maiusculas},
                          });
     grade->setColumnStretch(8, 1);
-    GroupBox1 = nullptr;
     ClientLayout->addWidget(topo);
     CheckBox1->setCheckedSilently(true);
     for (const char* c : kColunasPesquisa) ComboBox1->addItem(QString::fromUtf8(c));

@@ -48,7 +48,6 @@ public:
     ui::SpeedButton* B_Recibo;
     ui::Label* Label1;
     ui::DBLookupComboBox* Combo_Empresa;
-    ui::GroupBox* GroupBox1;  // the search
     ui::Label* Label2;
     ui::ComboBox* ComboBox1;  // the column
     ui::Label* Label3;
