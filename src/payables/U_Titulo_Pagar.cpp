@@ -213,6 +213,8 @@ TF_Titulo_Pagar::TF_Titulo_Pagar(QObject* owner)
                          {"NUMERO_REFERENCIA_FRIGORIFICO", "No. Referência Frigorífico", 150},
                          {"NUMERO_REFERENCIA_CLIENTE", "No. Frigorífico Cliente", 140}});
     DBGrid1->SetReadOnly(true);
+    // The receipts print the rows the user selected.
+    DBGrid1->setMultiSelect(true);
     DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
     // Only the row's values: nothing here may read the database.
     DBGrid1->setCellStyle([this](const ui::CellContext& c) {

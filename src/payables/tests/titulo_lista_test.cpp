@@ -245,7 +245,9 @@ TEST_F(TituloLista, AlterOpensForEditingOrOnlyForViewing) {
         EXPECT_EQ(modal.shownCount(), 1);
         EXPECT_EQ(ativa, c.edita);
         EXPECT_EQ(estado == db::DatasetState::Edit, c.edita);
-        if (c.edita) EXPECT_FALSE(F_Titulo_Pagar_Detalhe->b_parcela->Enabled());
+        if (c.edita) {
+            EXPECT_FALSE(F_Titulo_Pagar_Detalhe->b_parcela->Enabled());
+        }
     }
 }
 

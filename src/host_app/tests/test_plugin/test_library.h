@@ -11,22 +11,28 @@
 
 namespace testlib {
 
-inline void dbSync(std::uintptr_t database, void (*createTable)(db::Connection&)) {
+// `createTable`, when given, makes the test's own table.
+inline void dbSync(std::uintptr_t database, void (*createTable)(db::Connection&) = nullptr) {
     auto* connection = reinterpret_cast<db::Connection*>(database);
     ui::guard([&] {
         host::dbSync(connection);
-        createTable(*connection);
+        if (createTable) createTable(*connection);
     });
 }
 
+// `publish`, when given, is told the screen before its creation handler runs and null once a
+// modal showing has released it (a screen that is its unit's single instance).
 template <class Screen>
-void show(std::uintptr_t modal) {
+void show(std::uintptr_t modal, void (*publish)(Screen*) = nullptr) {
     ui::guard([&] {
         host::load();
-        auto* f = ui::create<Screen>(&ui::Application::instance());
+        auto* f = ui::createWith<Screen>(&ui::Application::instance(), [&](Screen* s) {
+            if (publish) publish(s);
+        });
         if (modal & 0xff) {
             f->ShowModal();
             ui::destroy(f);
+            if (publish) publish(nullptr);
         } else {
             f->Show();
         }
