@@ -4,6 +4,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <QPixmap>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <memory>
@@ -249,6 +250,55 @@ TEST_F(TituloLista, AlterOpensForEditingOrOnlyForViewing) {
             EXPECT_FALSE(F_Titulo_Pagar_Detalhe->b_parcela->Enabled());
         }
     }
+}
+
+// Counts the statements the connection starts running while it is installed.
+class ContaComandos {
+public:
+    explicit ContaComandos(sqlite3* db) : db_(db) { sqlite3_trace_v2(db_, SQLITE_TRACE_STMT, &conta, this); }
+    ~ContaComandos() { sqlite3_trace_v2(db_, 0, nullptr, nullptr); }
+    int vezes = 0;
+
+private:
+    static int conta(unsigned, void* self, void*, void*) {
+        ++static_cast<ContaComandos*>(self)->vezes;
+        return 0;
+    }
+    sqlite3* db_;
+};
+
+TEST_F(TituloLista, FiftyThousandTitlesPaintWithoutAWidgetPerRowOrAStatement) {
+    mostra();
+    tela->CheckBox2->click();
+    tela->CheckBox3->click();
+    tela->B_Pesquisa->Click();
+    QWidget* viewport = tela->DBGrid1->viewport();
+    const int poucas = q().rowCount();
+    viewport->grab();
+    const auto filhosPoucas = viewport->findChildren<QWidget*>().size();
+
+    host.exec(R"(
+        WITH RECURSIVE N(I) AS (SELECT 1 UNION ALL SELECT I + 1 FROM N WHERE I < 50000)
+        INSERT INTO KORVA_FIN__TITULO_PAGAR (SEQUENCIAL_TITULO_PAGAR, ORIGEM, SITUACAO_APROVACAO, CODIGO_EMPRESA,
+            CODIGO_EMPRESA_LOCAL, CODIGO_INDICE, CODIGO_FORNECEDOR, VALOR, DATA_EMISSAO, DATA_VENCIMENTO_ORIGINAL,
+            DATA_VENCIMENTO, NUMERO_TITULO, SEQUENCIAL_ESPECIE_TITULO, NUMERO_TITULO_BANCO, USUARIO_CRIACAO,
+            CODIGO_USUARIO, MODALIDADE_PAGAMENTO, TIPO_DESCONTO)
+        SELECT 200000 + I, 'O', 'N', 1 + I % 2, 1 + I % 2, CODIGO_INDICE, CODIGO_FORNECEDOR, 100 + I, DATA_EMISSAO,
+               DATA_VENCIMENTO - I % 60, DATA_VENCIMENTO - I % 60, 'MASSA-' || I, 1, '.', 'KORVA', 1, '00', 'P'
+          FROM N, KORVA_FIN__TITULO_PAGAR WHERE SEQUENCIAL_TITULO_PAGAR = 1005;
+    )");
+    tela->B_Pesquisa->Click();
+    ASSERT_EQ(q().rowCount(), poucas + 50000);
+
+    ContaComandos comandos(host.connection().handle());
+    const QPixmap pagina = viewport->grab();
+    tela->DBGrid1->scrollToBottom();
+    viewport->grab();
+    EXPECT_EQ(comandos.vezes, 0) << "painting the colours and pictures reads no database";
+    EXPECT_FALSE(pagina.isNull());
+    EXPECT_GT(tela->DBGrid1->rowAt(0), 0);  // the view did move down the rows
+    EXPECT_EQ(viewport->findChildren<QWidget*>().size(), filhosPoucas) << "no widget per row";
+    EXPECT_LT(filhosPoucas, 10);
 }
 
 // The rows shown, summed as the grid holds them.
