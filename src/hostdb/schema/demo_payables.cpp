@@ -1,8 +1,9 @@
 // The demo's payable titles beyond those of the contracts: one title of every origin and approval
 // state, in reais and in foreign currency, with payments (one reversed), modality rows, an
 // electronic-payment item still without return, visa and approval events, an abatement, a
-// customer's title and a payee account; the finance users who see every title, only their own,
-// or have no employee row. Dates are counted from the session's today, as the rest of the demo.
+// customer's title and a payee account; plain titles enough for a listing of several pages; the
+// finance users who see every title, only their own, or have no employee row. Dates are counted
+// from the session's today, as the rest of the demo.
 #include <initializer_list>
 #include <iterator>
 #include <string>
@@ -215,6 +216,46 @@ void loadPayablesDemo(HostConnection& conn, double today) {
                     t.baixado ? dia(today - 2) : Variant(),
                     dia(emissao + 0.4)});
     }
+    // Plain open titles of the head office and its branch, due from two weeks ago to six weeks
+    // ahead, so that the list of every title fills more than one page of its listing; and one
+    // title due today.
+    auto simples = [&](int chave, int empresa, int fornecedor, double valor, double vence, const std::string& numero,
+                       int especie) {
+        titulo.add({chave,
+                    "O",
+                    "N",
+                    empresa,
+                    empresa,
+                    kReal,
+                    fornecedor,
+                    valor,
+                    dia(today + vence - 30),
+                    dia(today + vence),
+                    dia(today + vence),
+                    numero,
+                    especie,
+                    ".",
+                    "KORVA",
+                    1,
+                    "00",
+                    "P",
+                    Variant(),
+                    Variant(),
+                    Variant(),
+                    Variant(),
+                    Variant(),
+                    Variant(),
+                    15.0,
+                    1.2,
+                    0.0,
+                    Variant(),
+                    dia(today + vence - 30 + 0.4)});
+    };
+    simples(1012, 1, 7003, 2480.00, 0, "ENERGIA-03", 2);
+    for (int i = 0; i < 40; ++i)
+        simples(1101 + i, 1 + i % 2, 7001 + i % 3, 180.00 + 245.50 * i, -14 + i * 3 / 2,
+                "DIV-" + std::to_string(2601 + i), 1 + i % 2);
+
     // The incoming invoice of the origin-M title was bought for the first export invoice.
     Linhas notaInvoice(conn, "KORVA_MAT__NOTA_ENTRADA_INVOICE", {"SEQUENCIAL_NOTA_ENTRADA", "ID_INVOICE"});
     notaInvoice.add({9001, 1});

@@ -203,12 +203,22 @@ TEST_F(TituloLista, GridColoursByDueDateAndDrawsThePagForPicture) {
     q().setCurrentRow(int(atual));
     EXPECT_EQ(cor(vencido), QColor(Qt::red));
     EXPECT_EQ(cor(aVencer), QColor(Qt::blue));
+    EXPECT_EQ(cor(1012), QColor(Qt::blue)) << "due today is not yet overdue";
     EXPECT_FALSE(cor(liquidado).isValid());
     const QIcon pendente = m->index(linha(1001), 10).data(Qt::DecorationRole).value<QIcon>();
     const QIcon semRetorno = m->index(linha(1002), 10).data(Qt::DecorationRole).value<QIcon>();
     EXPECT_EQ(pendente.cacheKey(), tela->ImagemComRetorno.cacheKey());
     EXPECT_EQ(semRetorno.cacheKey(), tela->ImagemSemRetorno.cacheKey());
     EXPECT_EQ(m->index(linha(1001), 10).data(Qt::DisplayRole).toString(), "");  // the picture alone
+}
+
+TEST_F(TituloLista, TheDemoListingOfEveryTitleTakesMoreThanOnePage) {
+    mostra();
+    tela->CheckBox2->click();
+    tela->CheckBox3->click();
+    tela->B_Pesquisa->Click();
+    EXPECT_GT(tela->PreparaRelatorio().pages.size(), 1u);
+    EXPECT_FALSE(q().controlsDisabled());
 }
 
 TEST_F(TituloLista, AlterOpensForEditingOrOnlyForViewing) {
