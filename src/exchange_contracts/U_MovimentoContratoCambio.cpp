@@ -149,6 +149,10 @@ TF_MovimentoContratoCambio::TF_MovimentoContratoCambio(QObject* owner)
     UPD_MainTable.deleteSql().setText(kMovimentoContratoCambioDeleteSql);
     MainTable.setUpdateObject(&UPD_MainTable);
     MainTable.setCachedUpdates(true);
+    // Declared: a date or rate that a row holds empty would otherwise take a typed value as text.
+    for (const char* data : {"DATA_CRIACAO", "DATA_MOVIMENTO", "DATA_LIQUIDACAO"})
+        MainTable.declareField(data, db::FieldClass::DateTime);
+    for (const char* numero : {"VALOR", "TAXA_CONVERSAO"}) MainTable.declareField(numero, db::FieldClass::Float);
     if (MainTable.database()) Q_Empresa.setDatabase(MainTable.database());
     Q_Empresa.setName("Q_Empresa");
     Q_Empresa.setSql(kEmpresaMovimentoSql);

@@ -287,6 +287,27 @@ TEST_F(LinkEditor, LiquidationRate) {
     }
 }
 
+// A list holding only an open link has no value to type its empty date and rate by: the dates
+// typed and the rate filled still reach the database as a date and a number.
+TEST_F(LinkEditor, OpenLinkAloneInTheListIsLiquidated) {
+    abreLista();
+    mt().close();
+    lista_->Restringe("X.ID_MOVIMENTO_CONTRATO_CAMBIO = :ID_MOVIMENTO_CONTRATO_CAMBIO", "ID_MOVIMENTO_CONTRATO_CAMBIO",
+                      text::Variant(101));
+    mt().open();
+    ASSERT_EQ(mt().recordCount(), 1);
+    altera(101, [&] {
+        ASSERT_TRUE(digita(editor()->edtNotaFiscal, "5001"));
+        ASSERT_TRUE(digita(editor()->cxDBDateEdit2, "05032026"));
+        EXPECT_DOUBLE_EQ(f("TAXA_CONVERSAO").asFloat(), 5.25);
+        editor()->B_Grava->Click();
+    });
+    EXPECT_TRUE(errors_.errors().empty());
+    EXPECT_EQ(noBanco("DATA_LIQUIDACAO", 101).toDouble(), 46086);
+    EXPECT_DOUBLE_EQ(noBanco("TAXA_CONVERSAO", 101).toDouble(), 5.25);
+    EXPECT_EQ(noBanco("SEQUENCIAL_NOTA_SAIDA", 101).toInt(), 70);
+}
+
 // Undoing link 102's liquidation writes at once and opens its fields; a failing write leaves it
 // liquidated; the view-only look and a No write nothing.
 TEST_F(LinkEditor, UndoOfALiquidation) {
