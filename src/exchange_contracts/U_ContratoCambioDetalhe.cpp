@@ -486,18 +486,15 @@ void TF_ContratoCambioDetalhe::ligaBusca(ui::SpeedButton* botao, ui::DBEdit* cod
                                          text::Variant (TF_ContratoCambioDetalhe::*pesquisa)(),
                                          void (TF_ContratoCambioDetalhe::*saida)(QObject*),
                                          void (TF_ContratoCambioDetalhe::*semEscolha)()) {
-    botao->OnClick = [=, this](QObject*) {
-        const text::Variant v = (this->*pesquisa)();
-        if (!v.isNull()) {
+    ui::bindCodeSearch(
+        *codigo, *botao, [=, this] { return (this->*pesquisa)(); },
+        [=, this](const text::Variant& v) {
             garanteEdicao();
             campo(field).setValue(v);
             (this->*saida)(codigo);
-        } else if (semEscolha) {
-            (this->*semEscolha)();
-        }
-    };
-    codigo->OnExit = [=, this](QObject* sender) { (this->*saida)(sender); };
-    ui::bindSearchKey(*codigo, *botao);
+        },
+        [=, this](QObject* sender) { (this->*saida)(sender); },
+        semEscolha ? std::function<void()>([=, this] { (this->*semEscolha)(); }) : std::function<void()>());
 }
 
 text::Variant TF_ContratoCambioDetalhe::PesquisaBanco() {

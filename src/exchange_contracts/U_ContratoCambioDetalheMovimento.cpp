@@ -154,14 +154,14 @@ void TF_ContratoCambioDetalheMovimento::atribuiLabelValor() {
 void TF_ContratoCambioDetalheMovimento::ligaBusca(ui::SpeedButton* botao, ui::DBEdit* codigo, const char* field,
                                                   text::Variant (TF_ContratoCambioDetalheMovimento::*pesquisa)(),
                                                   void (TF_ContratoCambioDetalheMovimento::*saida)(QObject*)) {
-    botao->OnClick = [=, this](QObject*) {
-        const text::Variant v = (this->*pesquisa)();
-        if (v.isNull() || !emEdicao()) return;
-        campo(field).setValue(v);
-        (this->*saida)(codigo);
-    };
-    codigo->OnExit = [=, this](QObject* sender) { (this->*saida)(sender); };
-    ui::bindSearchKey(*codigo, *botao);
+    ui::bindCodeSearch(
+        *codigo, *botao, [=, this] { return (this->*pesquisa)(); },
+        [=, this](const text::Variant& v) {
+            if (!emEdicao()) return;
+            campo(field).setValue(v);
+            (this->*saida)(codigo);
+        },
+        [=, this](QObject* sender) { (this->*saida)(sender); });
 }
 
 text::Variant TF_ContratoCambioDetalheMovimento::PesquisaConta() {

@@ -478,6 +478,17 @@ Timer::Timer(QObject* parent, const QString& name, std::string cls) : QTimer(par
     connect(this, &QTimer::timeout, this, [this] { fire(OnTimer); });
 }
 
+void bindCodeSearch(Control& field, Control& button, std::function<text::Variant()> search,
+                    std::function<void(const text::Variant&)> chosen, Notify exit, std::function<void()> none) {
+    button.OnClick = [search = std::move(search), chosen = std::move(chosen), none = std::move(none)](QObject*) {
+        const text::Variant v = search();
+        if (!v.isNull()) chosen(v);
+        else if (none) none();
+    };
+    field.OnExit = std::move(exit);
+    bindSearchKey(field, button);
+}
+
 void bindSearchKey(Control& field, Control& button, std::function<bool()> allowed) {
     QPointer<QObject> b(button.object());
     field.OnKeyDown = [b, allowed](QObject*, int& key, Qt::KeyboardModifiers) {

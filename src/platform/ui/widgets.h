@@ -16,6 +16,7 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include "platform/text/variant.h"
 #include "platform/ui/control.h"
 
 class QButtonGroup;
@@ -235,5 +236,11 @@ public:
 // F3 in a code field presses the search button beside it, when `allowed` says so (by default
 // when the button is enabled). Takes the field's OnKeyDown.
 void bindSearchKey(Control& field, Control& button, std::function<bool()> allowed = {});
+
+// A code field with its search button: the button hands the search's choice to `chosen` (which
+// writes it and runs the field's exit), or runs `none` when the search was left without one; the
+// field's exit runs `exit`; F3 in the field presses the button.
+void bindCodeSearch(Control& field, Control& button, std::function<text::Variant()> search,
+                    std::function<void(const text::Variant&)> chosen, Notify exit, std::function<void()> none = {});
 
 }  // namespace ui
