@@ -559,19 +559,33 @@ void ModoEdicaoControles(QWidget* container, bool edicao) {
     }
 }
 
-void HabilitaControles(QWidget* container, bool habilita) {
+namespace {
+void alvosHabilitacao(QWidget* container, std::vector<AlvoHabilitacao>& alvos) {
     for (QWidget* child : ui::childControls(container)) {
-        if (windowed(child) && !ui::childControls(child).empty()) HabilitaControles(child, habilita);
-        ui::Control* c = ui::control(child);
+        if (windowed(child) && !ui::childControls(child).empty()) alvosHabilitacao(child, alvos);
         if (ui::isA(child, "TEdit") || ui::isA(child, "TDBEdit")) {
-            c->SetReadOnly(!habilita);
-        } else if (ui::isA(child, "TCustomEdit")) {
-            c->SetEnabled(habilita);
-        } else if (ui::isAnyOf(child, {"TButton", "TSpeedButton", "TCustomRadioGroup", "TCheckBox", "TDBCheckBox",
+            alvos.push_back({child, true});
+        } else if (ui::isA(child, "TCustomEdit") ||
+                   ui::isAnyOf(child, {"TButton", "TSpeedButton", "TCustomRadioGroup", "TCheckBox", "TDBCheckBox",
                                        "TcxRadioGroup", "TcxDBRadioGroup", "TcxDateEdit", "TcxDBDateEdit",
                                        "TDBLookupComboBox", "TcxGrid", "TcxDBCheckBox", "TcxDBSpinEdit"})) {
-            c->SetEnabled(habilita);
+            alvos.push_back({child, false});
         }
+    }
+}
+}  // namespace
+
+std::vector<AlvoHabilitacao> AlvosHabilitaControles(QWidget* container) {
+    std::vector<AlvoHabilitacao> alvos;
+    alvosHabilitacao(container, alvos);
+    return alvos;
+}
+
+void HabilitaControles(QWidget* container, bool habilita) {
+    for (const AlvoHabilitacao& a : AlvosHabilitaControles(container)) {
+        ui::Control* c = ui::control(a.controle);
+        if (a.somenteLeitura) c->SetReadOnly(!habilita);
+        else c->SetEnabled(habilita);
     }
 }
 

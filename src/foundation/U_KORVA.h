@@ -112,6 +112,13 @@ class QWidget;
 // read-only instead of disabled; other edits (memos, date edits), buttons, choices and the grid
 // suite's editors and grids are enabled or disabled. Containers are recursed into.
 void HabilitaControles(QWidget* container, bool habilita);
+// What HabilitaControles switches below the container, in its order: each control with the
+// property it changes (read-only for the edits, enabled for the others).
+struct AlvoHabilitacao {
+    QWidget* controle;
+    bool somenteLeitura;
+};
+std::vector<AlvoHabilitacao> AlvosHabilitaControles(QWidget* container);
 
 // Switches the editors below the container between the edit look and the view look, and enables
 // or disables its buttons and choices. A container with more than one control is recursed into;

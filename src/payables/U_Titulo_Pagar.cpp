@@ -258,6 +258,7 @@ void TF_Titulo_Pagar::FormCreate() {
     // The payment-date dialog of the receipts joins here once it exists.
     MainTable = &Q_TituloPagar;
     Detalhe->MainTable = &Q_TituloPagar;
+    Detalhe->Lista = this;
     Dados.setDetalhe(Detalhe);
     Dados.setLista(this);
     v_origem_ = "O";

@@ -1,27 +1,400 @@
 #include "U_Titulo_Pagar_Detalhe.h"
 
-#include "platform/ui/glyphs.h"
+#include <QVBoxLayout>
+
+#include "U_Datamodule_Library.h"
+#include "U_GerarParcelasContasPagar.h"
+#include "U_KORVA.h"
+#include "U_Titulo_Pagar.h"
+#include "U_Titulo_Pagar_Detalhe_Anexos.h"
+#include "U_Titulo_Pagar_Detalhe_Custo.h"
+#include "U_Titulo_Pagar_Detalhe_Ocorrencia.h"
+#include "platform/db/transaction.h"
+#include "platform/ui/classes.h"
+#include "platform/ui/grid_table.h"
+#include "platform/ui/guard.h"
+#include "platform/ui/messages.h"
 
 TF_Titulo_Pagar_Detalhe* F_Titulo_Pagar_Detalhe = nullptr;
+
+namespace {
+
+using ui::grid_table::Kind;
+namespace detalhe = payables::detalhe;
+
+const char* const kNotaEntradaSql = R"(SELECT /*PRG #4044*/ V.SEQUENCIAL_NOTA_ENTRADA, V.DATA_VENCIMENTO, V.VALOR
+  FROM KORVA_MAT.VENCIMENTOS_NOTA V
+ WHERE V.SEQUENCIAL_TITULO_PAGAR = :CHAVE
+ ORDER BY V.DATA_VENCIMENTO, V.SEQUENCIAL_NOTA_ENTRADA)";
+
+const char* const kPedidoChequeSql =
+    "SELECT /*PRG #4044*/ PEDIDO_CHEQUE FROM KORVA_FIN.TITULO_PAGAR WHERE SEQUENCIAL_TITULO_PAGAR = :CHAVE";
+const char* const kHistoricoPagamentoSql =
+    "SELECT /*PRG #4044*/ COUNT(1) FROM KORVA_FIN.PAGAMENTO_TITULO WHERE SEQUENCIAL_TITULO_PAGAR = :CHAVE";
+const char* const kAlterarDistribuicaoSql =
+    "SELECT /*PRG #4044*/ ALTERAR_DISTRIBUICAO FROM KORVA_RH.FUNCIONARIO WHERE USERNAME = :USUARIO";
+const char* const kRecnoSql =
+    "SELECT /*PRG #4044*/ NUMERO_RECNO_DATAFLEX FROM KORVA_FIN.TITULO_PAGAR WHERE SEQUENCIAL_TITULO_PAGAR = :CHAVE";
+const char* const kTituloGravadoSql =
+    "SELECT /*PRG #4044*/ (TRUNC(:DATA_VENCIMENTO_ORIGINAL) - TRUNC(SYSDATE)) DIAS, NUMERO_RECNO_DATAFLEX, "
+    "SITUACAO_APROVACAO FROM KORVA_FIN.TITULO_PAGAR WHERE SEQUENCIAL_TITULO_PAGAR = :CHAVE";
+const char* const kDesvinculaTituloSql =
+    "UPDATE /*PRG #4044*/ KORVA_FIN.TITULO_PAGAR SET SEQUENCIAL_NOTA_ENTRADA = NULL WHERE SEQUENCIAL_TITULO_PAGAR = :CHAVE";
+const char* const kDesvinculaVencimentosSql =
+    "DELETE /*PRG #4044*/ FROM KORVA_MAT.VENCIMENTOS_NOTA WHERE SEQUENCIAL_TITULO_PAGAR = :CHAVE";
+const char* const kPrazoMinimoSql =
+    "SELECT /*PRG #4044*/ DIAS_MINIMO_VENCIMENTO, TRUNC(:DATA_VENCIMENTO) - TRUNC(:DATA_EMISSAO) DIAS "
+    "FROM KORVA_FIN.PARAMETROS WHERE CODIGO_EMPRESA = :CODIGO_EMPRESA";
+const char* const kPrazoMinimoCustosSql = R"(SELECT /*PRG #4044*/ NVL(MIN(E.DIAS_MINIMO_VENCIMENTO), -1) MINIMO
+  FROM KORVA_FIN.CUSTO_TITULO_PAGAR C, KORVA_FIN.PARAMETROS_EMPENHO E, KORVA_FIN.PARAMETROS P
+ WHERE C.SEQUENCIAL_TITULO_PAGAR = :CHAVE
+   AND C.CODIGO_EMPENHO = E.CODIGO_EMPENHO
+   AND P.CODIGO_EMPRESA = :CODIGO_EMPRESA
+   AND P.ID_PARAMETRO = E.ID_PARAMETRO)";
+const char* const kParametrosSql =
+    "SELECT /*PRG #4044*/ QTDE_APROVACAO_FINANCEIRA FROM KORVA_FIN.PARAMETROS WHERE CODIGO_EMPRESA = :CODIGO_EMPRESA";
+const char* const kChaveConversaoSql =
+    "SELECT /*PRG #4044*/ SEQUENCIAL_CONVERSAO FROM KORVA_FIN.ITEM_CONVERSAO_PAGAR "
+    "WHERE SEQUENCIAL_TITULO_ORIGEM = :CHAVE OR SEQUENCIAL_TITULO_DESTINO = :CHAVE ORDER BY SEQUENCIAL_CONVERSAO";
+const char* const kConversaoSql =
+    "SELECT /*PRG #4044*/ 1 FROM KORVA_FIN.ITEM_CONVERSAO_PAGAR WHERE SEQUENCIAL_TITULO_DESTINO = :CHAVE";
+
+// A statement's first row, its values bound; empty when it returns none.
+std::unique_ptr<db::Query> consulta(const char* sql, std::initializer_list<std::pair<const char*, text::Variant>> vinculos) {
+    auto q = std::make_unique<db::Query>(DataBase());
+    q->setSql(sql);
+    for (const auto& [nome, valor] : vinculos) q->paramByName(nome).setValue(valor);
+    q->open();
+    return q;
+}
+
+void executa(const char* sql, const text::Variant& chave) {
+    db::Query q(DataBase());
+    q.setSql(sql);
+    q.paramByName("CHAVE").setValue(chave);
+    q.execSql();
+}
+
+bool configuracaoUm(const char* coluna) {
+    const text::Variant v = LeConfiguracao(coluna);
+    return !v.isNull() && v.toString() == "1";
+}
+
+QColor corDe(detalhe::Cor c) {
+    switch (c) {
+    case detalhe::Cor::Janela: return ui::clWhite;
+    case detalhe::Cor::FaceBotao: return ui::clBtnFace;
+    case detalhe::Cor::Menu: return ui::clMenu;
+    }
+    return ui::clWhite;
+}
+
+// Rows of a query that its page may not have opened yet.
+int linhas(const db::Query& q) { return q.active() ? q.rowCount() : 0; }
+
+// Reopens a query whose statement its own page gives; until then there is nothing to open.
+void reabre(db::Query& q, const char* parametro, const text::Variant& valor) {
+    if (q.sql().text().empty()) return;
+    q.close();
+    q.paramByName(parametro).setValue(valor);
+    q.open();
+}
+
+QWidget* comboTipoDesconto(QWidget* parent, const char* name, ui::DataSource* source) {
+    auto* c = new ui::DBComboBox(parent, name);
+    c->addItems({QStringLiteral("%"), QStringLiteral("$")});
+    c->bind(source, "DESC_TIPO_DESCONTO");
+    return c;
+}
+
+// A page whose rows come with the unit that owns it: a vertical layout to put them in.
+QVBoxLayout* pagina(ui::TabSheet* page) {
+    auto* v = new QVBoxLayout(page);
+    v->setContentsMargins(4, 4, 4, 4);
+    return v;
+}
+
+ui::SpeedButton* botaoPagina(QWidget* parent, QHBoxLayout* row, const char* name, const char* caption) {
+    auto* b = new ui::SpeedButton(parent, name, QString::fromUtf8(caption));
+    row->addWidget(b);
+    return b;
+}
+
+}  // namespace
 
 TF_Titulo_Pagar_Detalhe::TF_Titulo_Pagar_Detalhe(QObject* owner, ui::DataSource* source)
     : TF_DetailGrid2(owner, "TF_Titulo_Pagar_Detalhe") {
     setObjectName("F_Titulo_Pagar_Detalhe");
-    setWindowTitle(QStringLiteral("Título a Pagar"));
-    b_parcela = new ui::SpeedButton(this, "b_parcela", QStringLiteral("&Parcelas"));
+    setWindowTitle(QStringLiteral("Título Pagar Detalhe"));
+    resize(1180, 640);
+
+    ToolBar1->addSeparator("ToolButton1");
+    ToolButton1 = ToolBar1->findChild<QFrame*>("ToolButton1");
+    b_parcela = new ui::SpeedButton(this, "b_parcela", QStringLiteral("G&erar Parcelas"));
+    b_parcela->setHint(QStringLiteral("Gera as parcelas do Título"));
     ToolBar1->addButton(b_parcela);
-    auto edit = [&](const char* name, const char* field) {
-        auto* e = new ui::DBEdit(this, name);
-        e->bind(source, field);
-        ClientLayout->addWidget(e);
-        return e;
-    };
-    DBEdit1 = edit("DBEdit1", "SEQUENCIAL_TITULO_PAGAR");
-    DBEdit1->SetReadOnly(true);
-    DBEdit2 = edit("DBEdit2", "NUMERO_TITULO");
-    DBEdit3 = edit("DBEdit3", "CODIGO_FORNECEDOR");
-    DBEdit4 = edit("DBEdit4", "VALOR");
+
     Q_Total.setName("Q_Total");
+    Q_Titulo_Modalidade.setName("Q_Titulo_Modalidade");
+    DS_Titulo_Modalidade = new ui::DataSource(this, "DS_Titulo_Modalidade", &Q_Titulo_Modalidade);
+    Q_Total_Modalidade.setName("Q_Total_Modalidade");
+    Q_Custo_Titulo_Pagar_.setName("Q_Custo_Titulo_Pagar");
+    DS_Custo_Titulo_Pagar = new ui::DataSource(this, "DS_Custo_Titulo_Pagar", &Q_Custo_Titulo_Pagar_);
+    Q_Total_Custo.setName("Q_Total_Custo");
+    Q_HistoricoOcorrencia.setName("Q_HistoricoOcorrencia");
+    Q_TituloPagarAnexos.setName("Q_TituloPagarAnexos");
+    DS_TituloPagarAnexos = new ui::DataSource(this, "DS_TituloPagarAnexos", &Q_TituloPagarAnexos);
+
+    montaCabecalho(source);
+    montaDocumento(source);
+    montaAbas();
+
+    Q_NotaEntrada.setDatabase(DataBase());
+    Q_NotaEntrada.setName("Q_NotaEntrada");
+    Q_NotaEntrada.setSql(kNotaEntradaSql);
+    Q_Parametros.setDatabase(DataBase());
+    Q_Parametros.setName("Q_Parametros");
+    Q_Parametros.setSql(kParametrosSql);
+    // Their statements come with their pages.
+    for (auto [q, nome] : std::initializer_list<std::pair<db::Query*, const char*>>{
+             {&Q_TipoBaixa, "Q_TipoBaixa"},
+             {&Q_HistoricoAprovacao, "Q_HistoricoAprovacao"},
+             {&Q_HistoricoCancelamentoPagFor, "Q_HistoricoCancelamentoPagFor"},
+             {&Q_HistoricoCancelamento, "Q_HistoricoCancelamento"},
+             {&Q_ConversaoOrigem, "Q_ConversaoOrigem"},
+             {&Q_ConversaoDestino, "Q_ConversaoDestino"},
+             {&Q_TitulosAdiantamento, "Q_TitulosAdiantamento"}}) {
+        q->setDatabase(DataBase());
+        q->setName(nome);
+    }
+
+    B_Novo->OnClick = [this](QObject* s) { B_NovoClick(s); };
+    B_Grava->OnClick = [this](QObject* s) { B_GravaClick(s); };
+    b_parcela->OnClick = [this](QObject* s) { b_parcelaClick(s); };
+    PageControl1->OnChange = [this](QObject* s) { PageControl1Change(s); };
+    RG_Origem->OnEnter = [this](QObject* s) { RG_OrigemEnter(s); };
+    RG_Origem->OnExit = [this](QObject* s) { RG_OrigemExit(s); };
+    RG_Origem->OnClick = [this](QObject* s) { RG_OrigemClick(s); };
+    RG_Origem->OnChange = [this](QObject* s) { RG_OrigemChange(s); };
+    SpeedButton1->OnClick = [this](QObject* s) { SpeedButton1Click(s); };
+    SpeedButton2->OnClick = [this](QObject* s) { SpeedButton2Click(s); };
+    SpeedButton3->OnClick = [this](QObject* s) { SpeedButton3Click(s); };
+}
+
+void TF_Titulo_Pagar_Detalhe::montaCabecalho(ui::DataSource* source) {
+    using ui::grid_table::fill;
+    Panel1 = new ui::Panel(this, "Panel1");
+    auto* h = new QGridLayout(Panel1);
+    h->setContentsMargins(4, 4, 4, 4);
+    fill(*h, Panel1, source,
+         {
+             {Kind::Label, "Label1", "Empresa", 0, 0},
+             {Kind::Edit, "DBEdit20", "CODIGO_EMPRESA", 0, 1, 1, DBEdit20},
+             {Kind::Button, "b_Empresa", "", 0, 2, 1, b_Empresa},
+             {Kind::Shown, "DBEdit21", "RAZAO_SOCIAL_EMPRESA", 0, 3, 2},
+             {Kind::Label, "Label2", "Local", 1, 0},
+             {Kind::Edit, "DBEdit13", "CODIGO_EMPRESA_LOCAL", 1, 1, 1, DBEdit13},
+             {Kind::Button, "B_Local", "", 1, 2, 1, B_Local},
+             {Kind::Shown, "DBEdit22", "RAZAO_SOCIAL_LOCAL", 1, 3, 2},
+             {Kind::Label, "Label3", "Espécie", 2, 0},
+             {Kind::Edit, "DBEdit15", "CODIGO_ESPECIE", 2, 1, 1, DBEdit15},
+             {Kind::Button, "B_Especie", "", 2, 2, 1, B_Especie},
+             {Kind::Shown, "DBEdit23", "DESCRICAO_ESPECIE_TITULO", 2, 3},
+             {Kind::Label, "Label4", "Número", 2, 4},
+             {Kind::Edit, "DBEdit1", "NUMERO_TITULO", 2, 5, 1, DBEdit1},
+             {Kind::Label, "Label5", "Fornecedor", 3, 0},
+             {Kind::Edit, "DBEdit2", "CODIGO_FORNECEDOR", 3, 1, 1, DBEdit2},
+             {Kind::Button, "b_Fornecedor", "", 3, 2, 1, b_Fornecedor},
+             {Kind::Shown, "DBEdit3", "RAZAO_SOCIAL_FORNECEDOR", 3, 3, 3},
+             {Kind::Label, "Label40", "Contrato", 4, 0, 1, Label40},
+             {Kind::Edit, "DBEdit18", "ID_CONTRATO", 4, 1, 1, DBEdit18},
+             {Kind::Button, "B_Contrato", "", 4, 2, 1, B_Contrato},
+             {Kind::Label, "lblDocumento", "Matrícula", 4, 3, 1, lblDocumento},
+             {Kind::Edit, "dbdtDocumento", "DOCUMENTO", 4, 4, 1, dbdtDocumento},
+             {Kind::Button, "b_Matricula", "", 4, 5, 1, b_Matricula, Qt::AlignLeft},
+         });
+    RG_Origem = new ui::DBRadioGroup(Panel1, "RG_Origem", QStringLiteral("Origem"));
+    RG_Origem->setColumns(4);
+    RG_Origem->bind(source, "ORIGEM");
+    h->addWidget(RG_Origem, 0, 6, 4, 1);
+    Label32 = new ui::Label(Panel1, "Label32", QStringLiteral("Emissão"));
+    h->addWidget(Label32, 4, 6);
+    h->setColumnStretch(3, 1);
+    for (const char* nome : {"DBEdit21", "DBEdit22", "DBEdit23", "DBEdit3"})
+        Panel1->findChild<QWidget*>(nome)->setMinimumWidth(260);
+    // Shown only for a supplier-contract or an academic title.
+    for (QWidget* w : std::initializer_list<QWidget*>{Label40, DBEdit18, B_Contrato, lblDocumento, dbdtDocumento,
+                                                      b_Matricula})
+        w->setVisible(false);
+    ClientLayout->addWidget(Panel1);
+}
+
+void TF_Titulo_Pagar_Detalhe::montaDocumento(ui::DataSource* source) {
+    using ui::grid_table::fill;
+    PageControl1 = new ui::PageControl(this, "PageControl1");
+    TabSheet1 = new ui::TabSheet(PageControl1, "TabSheet1", QStringLiteral("Documento"));
+    auto* g = new QGridLayout(TabSheet1);
+    auto combo = [source](QWidget* parent, const char* name) { return comboTipoDesconto(parent, name, source); };
+    fill(*g, TabSheet1, source,
+         {
+             {Kind::Label, "Label6", "Emissão", 0, 0, 1, Label6},
+             {Kind::DateEdit, "DBDateEdit1", "DATA_EMISSAO", 0, 1, 1, DBDateEdit1},
+             {Kind::Label, "Label7", "Vencimento Original", 0, 2},
+             {Kind::DateEdit, "DBDateEdit2", "DATA_VENCIMENTO_ORIGINAL", 0, 3, 1, DBDateEdit2},
+             {Kind::Label, "Label8", "Vencimento", 0, 4},
+             {Kind::DateEdit, "DBDateEdit3", "DATA_VENCIMENTO", 0, 5, 1, DBDateEdit3},
+             {Kind::Label, "Label9", "Moeda", 1, 0},
+             {Kind::Edit, "DBEdit4", "CODIGO_INDICE", 1, 1, 1, DBEdit4},
+             {Kind::Button, "b_indice", "", 1, 2, 1, b_indice, Qt::AlignLeft},
+             {Kind::Shown, "DBEdit5", "DESCRICAO_INDICE", 1, 3},
+             {Kind::Label, "Label10", "Valor", 1, 4},
+             {Kind::NumEdit, "DBEdit7", "VALOR", 1, 5, 1, DBEdit7},
+             {Kind::Label, "Label11", "Multa", 2, 0},
+             {Kind::NumEdit, "DBEdit8", "MULTA", 2, 1, 1, DBEdit8},
+             {Kind::Label, "Label12", "Multa %", 2, 2},
+             {Kind::NumEdit, "dbMultaPerc", "JUROS_MULTA", 2, 3, 1, dbMultaPerc},
+             {Kind::Label, "Label13", "Mora Diária", 2, 4},
+             {Kind::NumEdit, "DBEdit9", "MORA_DIARIA", 2, 5, 1, DBEdit9},
+             {Kind::Label, "Label14", "Mora %", 3, 0},
+             {Kind::NumEdit, "dbMoraPerc", "JUROS_MORA", 3, 1, 1, dbMoraPerc},
+             {Kind::Label, "Label15", "Juros", 3, 2},
+             {Kind::NumEdit, "DBEdit12", "VALOR_JUROS", 3, 3, 1, DBEdit12},
+             {Kind::Label, "Label16", "Despesas", 3, 4},
+             {Kind::NumEdit, "DBEdit14", "DESPESAS", 3, 5, 1, DBEdit14},
+             {Kind::Label, "Label17", "Desconto Diário", 4, 0},
+             {Kind::NumEdit, "DBEdit16", "DESCONTO_DIARIO", 4, 1, 1, DBEdit16},
+             {Kind::Label, "Label18", "Desconto", 4, 2},
+             {Kind::NumEdit, "AdrockDBCalcEdit4", "DESCONTO", 4, 3, 1, AdrockDBCalcEdit4},
+             {Kind::Own, "DBComboBox1", "", 4, 4, 1, DBComboBox1, {}, combo},
+             {Kind::DateEdit, "DBDateEdit4", "DATA_DESCONTO", 4, 5, 1, DBDateEdit4},
+             {Kind::Label, "Label19", "Banco", 5, 0},
+             {Kind::Edit, "DBEdit10", "CODIGO_BANCO", 5, 1, 1, DBEdit10},
+             {Kind::Button, "b_Banco", "", 5, 2, 1, b_Banco, Qt::AlignLeft},
+             {Kind::Shown, "DBEdit6", "NOME_BANCO", 5, 3},
+             {Kind::Label, "Label20", "Nro. Título Banco", 5, 4},
+             {Kind::Edit, "DBEdit11", "NUMERO_TITULO_BANCO", 5, 5, 1, DBEdit11},
+             {Kind::Label, "Label21", "Taxa Boleto", 6, 0},
+             {Kind::NumEdit, "dbEdtTaxaBoleto", "TAXA_BOLETO", 6, 1, 1, dbEdtTaxaBoleto},
+             {Kind::Label, "Label45", "Cotação do Dia", 6, 2, 1, Label45},
+             {Kind::Shown, "DBText28", "COTACAO_DIA", 6, 3, 1, DBText28},
+         });
+    DBDateEdit1->SetEnabled(false);
+
+    pnlFechamentoCambio = new ui::Panel(TabSheet1, "pnlFechamentoCambio");
+    g->addWidget(pnlFechamentoCambio, 7, 0, 1, 6);
+    pnlOrdemVenda = new ui::Panel(TabSheet1, "pnlOrdemVenda");
+    auto* ov = new QGridLayout(pnlOrdemVenda);
+    ov->setContentsMargins(0, 0, 0, 0);
+    fill(*ov, pnlOrdemVenda, source,
+         {
+             {Kind::Label, "Label46", "Ordem de Venda", 0, 0},
+             {Kind::Edit, "edtOrdemExp", "ID_ORDEM_VENDA", 0, 1, 1, edtOrdemExp},
+         });
+    pnlOrdemVenda->setVisible(false);
+    g->addWidget(pnlOrdemVenda, 8, 0, 1, 6);
+
+    pgcObservacao = new ui::PageControl(TabSheet1, "pgcObservacao");
+    tsObservacao = new ui::TabSheet(pgcObservacao, "tsObservacao", QStringLiteral("Observação"));
+    tsObservacaoPagEletronico =
+        new ui::TabSheet(pgcObservacao, "tsObservacaoPagEletronico", QStringLiteral("Observação Pagamento Eletrônico"));
+    edmObservacao = new ui::DBMemo(tsObservacao, "edmObservacao");
+    edmObservacao->bind(source, "OBSERVACAO");
+    pagina(tsObservacao)->addWidget(edmObservacao);
+    edmObservacaoPagEletronico = new ui::DBMemo(tsObservacaoPagEletronico, "edmObservacaoPagEletronico");
+    edmObservacaoPagEletronico->bind(source, "OBSERVACAO_PAGFOR");
+    pagina(tsObservacaoPagEletronico)->addWidget(edmObservacaoPagEletronico);
+    g->addWidget(pgcObservacao, 9, 0, 1, 6);
+    g->setRowStretch(9, 1);
+    for (int coluna : {1, 3, 5}) g->setColumnStretch(coluna, 1);
+    ClientLayout->addWidget(PageControl1, 1);
+}
+
+void TF_Titulo_Pagar_Detalhe::montaAbas() {
+    // The tabs after "Documento", in their order.
+    TabSheet2 = new ui::TabSheet(PageControl1, "TabSheet2", QStringLiteral("Distribuição Financeira"));
+    tbFavorecido = new ui::TabSheet(PageControl1, "tbFavorecido", QStringLiteral("Favorecido"));
+    TabSheet4 = new ui::TabSheet(PageControl1, "TabSheet4", QStringLiteral("Modalidade Pagamento"));
+    TabSheet3 = new ui::TabSheet(PageControl1, "TabSheet3", QStringLiteral("Histórico Pagamento"));
+    TabSheet5 = new ui::TabSheet(PageControl1, "TabSheet5", QStringLiteral("Ocorrências"));
+    tabAnexos = new ui::TabSheet(PageControl1, "tabAnexos", QStringLiteral("Anexos"));
+    TabSheet6 = new ui::TabSheet(PageControl1, "TabSheet6", QStringLiteral("Nota Entrada"));
+    TabSheet7 = new ui::TabSheet(PageControl1, "TabSheet7", QStringLiteral("Histórico Cancelamento PagFor"));
+    tbs_Conversao = new ui::TabSheet(PageControl1, "tbs_Conversao", QStringLiteral("Conversão"));
+    tabTitulosAdiantamento =
+        new ui::TabSheet(PageControl1, "tabTitulosAdiantamento", QStringLiteral("Títulos de Adiantamento"));
+    tbHistoricoCancelamentoBaixa =
+        new ui::TabSheet(PageControl1, "tbHistoricoCancelamentoBaixa", QStringLiteral("Hist. Cancelamento Baixa"));
+    tbsHistoricoAprovacao = new ui::TabSheet(PageControl1, "tbsHistoricoAprovacao", QStringLiteral("Histórico Aprovação"));
+
+    // "Distribuição Financeira": the cost rows and the distribution table.
+    QVBoxLayout* custo = pagina(TabSheet2);
+    auto* botoesCusto = new QHBoxLayout;
+    b_adiciona = botaoPagina(TabSheet2, botoesCusto, "b_adiciona", "&Adiciona");
+    b_modifica = botaoPagina(TabSheet2, botoesCusto, "b_modifica", "&Modifica");
+    b_exclui = botaoPagina(TabSheet2, botoesCusto, "b_exclui", "&Exclui");
+    botoesCusto->addStretch(1);
+    custo->addLayout(botoesCusto);
+    DBGrid2 = new ui::DBGrid(TabSheet2, "DBGrid2");
+    DBGrid2->setDataSource(DS_Custo_Titulo_Pagar);
+    custo->addWidget(DBGrid2, 1);
+    Panel12 = new ui::Panel(TabSheet2, "Panel12");
+    custo->addWidget(Panel12);
+
+    // "Favorecido"
+    lblCNPJ = new ui::Label(tbFavorecido, "lblCNPJ", QStringLiteral("CNPJ"));
+    pagina(tbFavorecido)->addWidget(lblCNPJ, 0, Qt::AlignTop);
+
+    // "Modalidade Pagamento": the modality rows and their three buttons, also on the grid's menu.
+    QVBoxLayout* modalidade = pagina(TabSheet4);
+    auto* botoesModalidade = new QHBoxLayout;
+    SpeedButton1 = botaoPagina(TabSheet4, botoesModalidade, "SpeedButton1", "Ad&iciona");
+    SpeedButton2 = botaoPagina(TabSheet4, botoesModalidade, "SpeedButton2", "&Modifica");
+    SpeedButton3 = botaoPagina(TabSheet4, botoesModalidade, "SpeedButton3", "Excl&ui");
+    botoesModalidade->addStretch(1);
+    modalidade->addLayout(botoesModalidade);
+    DBGrid3 = new ui::DBGrid(TabSheet4, "DBGrid3");
+    DBGrid3->setDataSource(DS_Titulo_Modalidade);
+    modalidade->addWidget(DBGrid3, 1);
+    PopupMenu3 = new ui::PopupMenu(DBGrid3, "PopupMenu3");
+    PopupMenu3->setShortcutTarget(DBGrid3, Qt::WidgetWithChildrenShortcut);
+    PopupMenu3->addItem("Adiciona2", "Ad&iciona", QKeySequence(Qt::Key_Insert))->OnClick = [this](QObject*) {
+        SpeedButton1->Click();
+    };
+    PopupMenu3->addItem("Modifica2", "&Modifica", QKeySequence(Qt::Key_Return))->OnClick = [this](QObject*) {
+        SpeedButton2->Click();
+    };
+    PopupMenu3->addItem("Exclui2", "Excl&ui", QKeySequence(Qt::CTRL | Qt::Key_Delete))->OnClick = [this](QObject*) {
+        SpeedButton3->Click();
+    };
+
+    QVBoxLayout* historico = pagina(TabSheet3);
+    historico->addStretch(1);
+
+    // "Ocorrências" and "Anexos"
+    QVBoxLayout* ocorrencias = pagina(TabSheet5);
+    auto* botoesOcorrencia = new QHBoxLayout;
+    b_add_ocorrencia = botaoPagina(TabSheet5, botoesOcorrencia, "b_add_ocorrencia", "&Adiciona");
+    b_del_ocorrencia = botaoPagina(TabSheet5, botoesOcorrencia, "b_del_ocorrencia", "&Exclui");
+    botoesOcorrencia->addStretch(1);
+    ocorrencias->addLayout(botoesOcorrencia);
+    ocorrencias->addStretch(1);
+    cxGridAnexos = new ui::DBGrid(tabAnexos, "cxGridAnexos");
+    cxGridAnexos->setDataSource(DS_TituloPagarAnexos);
+    pagina(tabAnexos)->addWidget(cxGridAnexos, 1);
+
+    // "Nota Entrada" ("Compensação" for an advance title): the invoices, then the totals and the
+    // write-off kinds of a compensation.
+    QVBoxLayout* nota = pagina(TabSheet6);
+    gbNotaEntrada = new ui::GroupBox(TabSheet6, "gbNotaEntrada", QStringLiteral("Notas de Entrada"));
+    nota->addWidget(gbNotaEntrada, 1);
+    p_Total = new ui::Panel(TabSheet6, "p_Total");
+    nota->addWidget(p_Total);
+    gbTipoBaixa = new ui::GroupBox(TabSheet6, "gbTipoBaixa", QStringLiteral("Tipo de Baixa"));
+    nota->addWidget(gbTipoBaixa, 1);
+
+    for (ui::TabSheet* t : {TabSheet7, tbs_Conversao, tabTitulosAdiantamento, tbHistoricoCancelamentoBaixa,
+                            tbsHistoricoAprovacao})
+        pagina(t)->addStretch(1);
 }
 
 TF_Titulo_Pagar_Detalhe::~TF_Titulo_Pagar_Detalhe() {
@@ -30,5 +403,551 @@ TF_Titulo_Pagar_Detalhe::~TF_Titulo_Pagar_Detalhe() {
 
 void TF_Titulo_Pagar_Detalhe::FormCreate() {
     TF_DetailGrid2::FormCreate();
-    FirstTabField = DBEdit2;
+    QObject* app = &ui::Application::instance();
+    F_Titulo_Pagar_Detalhe_Custo = ui::create<TF_Titulo_Pagar_Detalhe_Custo>(app);
+    F_GerarParcelasContasPagar = ui::create<TF_GerarParcelasContasPagar>(app);
+    F_Titulo_Pagar_Detalhe_Ocorrencia = ui::create<TF_Titulo_Pagar_Detalhe_Ocorrencia>(app);
+    F_Titulo_Pagar_Detalhe_Anexos = ui::create<TF_Titulo_Pagar_Detalhe_Anexos>(app);
+    montaOrigens();
+    // A held unlink of incoming invoices runs inside the title's save transaction.
+    OnCommit = [this](int operacao) {
+        if (operacao == 0 && desvinculoPendente_) desvinculaNotas();
+    };
+}
+
+void TF_Titulo_Pagar_Detalhe::montaOrigens() {
+    utilizaAcademico_ = configuracaoUm("utiliza_academico");
+    posicoes_ = detalhe::posicoesOrigem(utilizaAcademico_);
+    QStringList legendas, codigos;
+    for (const detalhe::ItemOrigem& i : detalhe::itensOrigem(utilizaAcademico_)) {
+        legendas << QString::fromStdString(i.legenda);
+        codigos << QString::fromStdString(i.codigo);
+    }
+    RG_Origem->setItems(legendas);
+    RG_Origem->setValues(codigos);
+    aplicaBotoesOrigem(detalhe::botoesOrigemIniciais(utilizaAcademico_));
+}
+
+void TF_Titulo_Pagar_Detalhe::FormDestroy() {
+    // In the order they were made; each clears its own global.
+    if (F_Titulo_Pagar_Detalhe_Custo) ui::destroy(F_Titulo_Pagar_Detalhe_Custo);
+    if (F_GerarParcelasContasPagar) ui::destroy(F_GerarParcelasContasPagar);
+    if (F_Titulo_Pagar_Detalhe_Ocorrencia) ui::destroy(F_Titulo_Pagar_Detalhe_Ocorrencia);
+    if (F_Titulo_Pagar_Detalhe_Anexos) ui::destroy(F_Titulo_Pagar_Detalhe_Anexos);
+}
+
+// ------------------------------------------------------------------ the title and its list
+
+db::Query& TF_Titulo_Pagar_Detalhe::titulo() const { return *MainTable; }
+
+std::int64_t TF_Titulo_Pagar_Detalhe::chave() const {
+    const db::Field& f = titulo().fieldByName("SEQUENCIAL_TITULO_PAGAR");
+    return f.isNull() ? 0 : static_cast<std::int64_t>(f.asFloat());
+}
+
+bool TF_Titulo_Pagar_Detalhe::listaVisivel() const { return Lista && Lista->Mostrada; }
+
+// ------------------------------------------------------------------ control states
+
+detalhe::Estados TF_Titulo_Pagar_Detalhe::estadosAtuais() const {
+    detalhe::Estados atuais;
+    for (QObject* o : findChildren<QObject*>()) {
+        ui::Control* c = ui::control(o);
+        if (!c || o->objectName().isEmpty()) continue;
+        detalhe::Estado& e = atuais[o->objectName().toStdString()];
+        e.habilitado = c->Enabled();
+        e.somenteLeitura = c->ReadOnly();
+        if (auto* t = dynamic_cast<ui::TabSheet*>(o)) {
+            e.visivel = t->pageControl() && t->pageControl()->isTabVisible(t->pageControl()->indexOf(t));
+        } else if (auto* a = dynamic_cast<QAction*>(o)) {
+            e.visivel = a->isVisible();
+        } else if (auto* w = dynamic_cast<QWidget*>(o)) {
+            e.visivel = !w->isHidden();
+        }
+    }
+    return atuais;
+}
+
+std::vector<bool> TF_Titulo_Pagar_Detalhe::botoesOrigem() const {
+    std::vector<bool> botoes;
+    for (int i = 0; i < RG_Origem->items().size(); ++i) botoes.push_back(RG_Origem->button(i)->isEnabled());
+    return botoes;
+}
+
+void TF_Titulo_Pagar_Detalhe::aplicaBotoesOrigem(const std::vector<bool>& botoes) {
+    for (int i = 0; i < static_cast<int>(botoes.size()) && i < RG_Origem->items().size(); ++i)
+        RG_Origem->button(i)->setEnabled(botoes[static_cast<std::size_t>(i)]);
+}
+
+void TF_Titulo_Pagar_Detalhe::aplica(const detalhe::Estados& estados) {
+    for (const auto& [nome, e] : estados) {
+        QObject* o = findChild<QObject*>(QString::fromStdString(nome));
+        ui::Control* c = o ? ui::control(o) : nullptr;
+        if (!c) continue;
+        if (e.habilitado) c->SetEnabled(*e.habilitado);
+        if (e.somenteLeitura) c->SetReadOnly(*e.somenteLeitura);
+        if (e.cor) c->SetColor(corDe(*e.cor));
+        if (e.legenda) c->SetCaption(QString::fromStdString(*e.legenda));
+        if (e.visivel) {
+            if (auto* t = dynamic_cast<ui::TabSheet*>(o)) t->setTabVisible(*e.visivel);
+            else if (auto* a = dynamic_cast<QAction*>(o)) a->setVisible(*e.visivel);
+            else if (auto* w = dynamic_cast<QWidget*>(o)) w->setVisible(*e.visivel);
+        }
+        if (e.atalho) {
+            if (auto* a = dynamic_cast<QAction*>(o)) {
+                // The shortcut as designed comes back with the item's own.
+                if (!a->property("atalhoProjetado").isValid()) a->setProperty("atalhoProjetado", a->shortcut());
+                a->setShortcut(*e.atalho ? a->property("atalhoProjetado").value<QKeySequence>() : QKeySequence());
+            }
+        }
+        // Positions are left to the layouts: a hidden B_Novo moves the buttons after it to the left.
+    }
+}
+
+void TF_Titulo_Pagar_Detalhe::devolveTributacao() {
+    if (restauroTributacao_.empty()) return;
+    detalhe::Estados estados;
+    detalhe::restaura(estados, restauroTributacao_);
+    restauroTributacao_.clear();
+    aplica(estados);
+}
+
+detalhe::Entrada TF_Titulo_Pagar_Detalhe::entradaExibicao() {
+    db::Query& t = titulo();
+    detalhe::Entrada e;
+    e.estado = t.state() == db::DatasetState::Insert ? detalhe::EstadoDados::Insercao
+               : t.state() == db::DatasetState::Edit ? detalhe::EstadoDados::Edicao
+                                                       : detalhe::EstadoDados::Navegacao;
+    e.origem = t.fieldByName("ORIGEM").asString();
+    e.situacaoAprovacao = t.fieldByName("SITUACAO_APROVACAO").asString();
+    e.aprovacaoPagamento = configuracaoUm("APROVACAO_PAGAMENTO");
+    e.replicacaoDados = configuracaoUm("utiliza_replicacao_dados");
+    e.utilizaAcademico = utilizaAcademico_;
+    e.metodoC = LeConfiguracao("CALCULO_FATURAMENTO").toString() == "METODO_C";
+    e.planoContasUnificado = plano_contas_unificado == 1;
+    e.ativaOuDesativa = AtivaOuDesativa;
+    // The list's right for the company it read; an empty answer counts 0.
+    e.alteraTituloPagar = false;
+    if (Lista && Lista->Q_BloqueiaAlteracaoTitulo.active() && !Lista->Q_BloqueiaAlteracaoTitulo.isEmpty()) {
+        const db::Field& f = Lista->Q_BloqueiaAlteracaoTitulo.fieldByName("ALTERA_TITULO_PAGAR");
+        e.alteraTituloPagar = !f.isNull() && f.asFloat() != 0;
+    }
+    const text::Variant k = static_cast<double>(chave());
+    if (auto q = consulta(kAlterarDistribuicaoSql, {{"USUARIO", text::Variant(UsuarioBanco())}}); !q->isEmpty()) {
+        const db::Field& f = q->fieldByName("ALTERAR_DISTRIBUICAO");
+        e.alterarDistribuicao = !f.isNull() && f.asFloat() != 0;
+    }
+    e.historicoPagamento = consulta(kHistoricoPagamentoSql, {{"CHAVE", k}})->fields().at(0)->asFloat() > 0;
+    e.tributacaoEntrada = !t.fieldByName("SEQUENCIAL_TRIBUTACAO_ENTRADA").isNull();
+    e.dataIntegracao = !t.fieldByName("DATA_INTEGRACAO").isNull();
+    const db::Field& recno = t.fieldByName("NUMERO_RECNO_DATAFLEX");
+    e.numeroRecnoDataflex = recno.isNull() ? 0 : static_cast<std::int64_t>(recno.asFloat());
+    if (e.metodoC && e.estado != detalhe::EstadoDados::Insercao) {
+        detalhe::TituloGravado g;
+        auto r = consulta(kRecnoSql, {{"CHAVE", k}});
+        g.recnoDataflex = !r->isEmpty() && !r->fieldByName("NUMERO_RECNO_DATAFLEX").isNull();
+        if (e.estado == detalhe::EstadoDados::Edicao) {
+            auto q = consulta(kTituloGravadoSql,
+                              {{"CHAVE", k}, {"DATA_VENCIMENTO_ORIGINAL", t.fieldByName("DATA_VENCIMENTO_ORIGINAL").value()}});
+            if (!q->isEmpty()) {
+                if (!q->fieldByName("DIAS").isNull())
+                    g.dias = static_cast<std::int64_t>(q->fieldByName("DIAS").asFloat());
+                g.situacaoAprovacao = q->fieldByName("SITUACAO_APROVACAO").asString();
+            }
+        }
+        e.gravado = g;
+    }
+    e.localCobranca = LocalCobrancaDoUsuario();
+    e.listaVisivel = listaVisivel();
+    e.habilitarDataEmissao = Lista && Lista->Dados.habilitarDataEmissao(t);
+    const std::string moeda = t.fieldByName("CODIGO_INDICE").asString();
+    e.cotacaoDia = !moeda.empty() && moeda != LeConfiguracao("MOEDA_NACIONAL").toString() &&
+                   moeda != LeConfiguracao("MOEDA_ESTRANGEIRA1").toString();
+    for (QWidget* container : {static_cast<QWidget*>(Panel1), static_cast<QWidget*>(PageControl1)})
+        for (const AlvoHabilitacao& a : AlvosHabilitaControles(container))
+            e.controlesTributacao.push_back(
+                {a.controle->objectName().toStdString(),
+                 a.somenteLeitura ? detalhe::Propriedade::SomenteLeitura : detalhe::Propriedade::Habilitado});
+    e.atuais = estadosAtuais();
+    e.botoesOrigem = botoesOrigem();
+    return e;
+}
+
+// ------------------------------------------------------------------ showing
+
+void TF_Titulo_Pagar_Detalhe::avisaPedidoCheque() {
+    auto q = consulta(kPedidoChequeSql, {{"CHAVE", text::Variant(static_cast<double>(chave()))}});
+    if (!q->isEmpty() && q->fieldByName("PEDIDO_CHEQUE").asFloat() == 1)
+        ui::MessageDlg(QStringLiteral("ATENÇÃO: Já foi efetuado um pedido de cheque para este título !"),
+                       ui::MsgType::Information, ui::Buttons::Ok);
+}
+
+void TF_Titulo_Pagar_Detalhe::FormShow(QObject* sender) {
+    if (Lista) MainTable = &Lista->Q_TituloPagar;
+    db::Query& t = titulo();
+    const text::Variant k = static_cast<double>(chave());
+    desvinculoPendente_ = false;
+    pgcObservacao->setActivePage(tsObservacao);
+    reabre(Q_Total, "Chave", k);
+    const bool compensacao = t.fieldByName("ORIGEM").asString() == "A";
+    p_Total->setVisible(compensacao);
+    gbTipoBaixa->setVisible(compensacao);
+    TabSheet6->SetCaption(compensacao ? QStringLiteral("Compensação") : QStringLiteral("Nota Entrada"));
+    sql_baixa.clear();
+    if (LeConfiguracao("CALCULO_FATURAMENTO").toString() == "METODO_C") Label6->SetCaption(QStringLiteral("Movimento"));
+    FirstTabField = RG_Origem->isEnabled() ? static_cast<QWidget*>(RG_Origem)
+                    : DBEdit13->isEnabled() ? static_cast<QWidget*>(DBEdit13)
+                    : DBEdit20->isEnabled() ? static_cast<QWidget*>(DBEdit20)
+                                            : static_cast<QWidget*>(DBEdit15);
+    TF_DetailGrid2::FormShow(sender);
+    const text::Variant unificado = LeConfiguracao("plano_contas_unificado");
+    plano_contas_unificado = unificado.isNull() ? 0 : static_cast<int>(unificado.toDouble());
+    PageControl1->setActivePage(TabSheet1);
+    const std::string formato = t.fieldByName("VALOR").displayFormat();
+    for (const char* c : {"MULTA", "MORA_DIARIA", "DESPESAS", "ABATIMENTO", "VALOR_PAGO", "VALOR_LIQUIDO", "DESCONTO",
+                          "DESCONTO_DIARIO"})
+        if (db::Field* f = t.findField(c)) f->setDisplayFormat(formato);
+    Q_Custo_Titulo_Pagar_.close();
+    reabre(Q_Custo_Titulo_Pagar_, "CHAVE", k);
+    reabre(Q_Titulo_Modalidade, "CHAVE", k);
+    reabre(Q_Total_Modalidade, "CHAVE", k);
+    reabre(Q_HistoricoOcorrencia, "CHAVE", k);
+    reabre(Q_TituloPagarAnexos, "CHAVE", k);
+    reabre(Q_HistoricoCancelamentoPagFor, "CHAVE", k);
+    TabSheet7->setTabVisible(linhas(Q_HistoricoCancelamentoPagFor) > 0);
+    reabre(Q_Parametros, "CODIGO_EMPRESA", t.fieldByName("CODIGO_EMPRESA").value());
+    const bool aprovacoes = linhas(Q_Parametros) > 0 && Q_Parametros.fieldByName("QTDE_APROVACAO_FINANCEIRA").asFloat() > 1;
+    reabre(Q_HistoricoAprovacao, "CHAVE", k);
+    tbsHistoricoAprovacao->setTabVisible(aprovacoes);
+    reabre(Q_NotaEntrada, "CHAVE", k);
+    reabre(Q_TipoBaixa, "CHAVE", k);
+    if (t.inEditMode() && t.fieldByName("ORIGEM").isNull()) t.fieldByName("ORIGEM").setAsString("M");
+    avisaPedidoCheque();
+
+    const detalhe::Plano plano = detalhe::planejaExibicao(entradaExibicao());
+    altera_distribuicao = plano.alteraDistribuicao;
+    aplica(plano.controles);
+    aplicaBotoesOrigem(plano.botoesOrigem);
+    tituloColunaCusto = plano.tituloColunaCusto;
+    restauroTributacao_ = plano.restauroTributacao;
+    gerou_parcela = 0;
+    // The conversion the title belongs to (the first one when there are several) and the titles
+    // paid with this advance.
+    const auto conversao = consulta(kChaveConversaoSql, {{"CHAVE", k}});
+    const text::Variant chaveConversao =
+        conversao->isEmpty() ? text::Variant() : conversao->fieldByName("SEQUENCIAL_CONVERSAO").value();
+    reabre(Q_ConversaoOrigem, "SEQUENCIAL_CONVERSAO", chaveConversao);
+    reabre(Q_ConversaoDestino, "SEQUENCIAL_CONVERSAO", chaveConversao);
+    tbs_Conversao->setTabVisible(linhas(Q_ConversaoDestino) > 0);
+    reabre(Q_TitulosAdiantamento, "CHAVE", k);
+    tabTitulosAdiantamento->setTabVisible(linhas(Q_TitulosAdiantamento) > 0);
+    reabre(Q_HistoricoCancelamento, "SEQUENCIAL_TITULO", k);
+    ContaTitulosCompensados();
+}
+
+void TF_Titulo_Pagar_Detalhe::ContaTitulosCompensados() {}
+
+// ------------------------------------------------------------------ saving
+
+void TF_Titulo_Pagar_Detalhe::Grava() {
+    if (!detalhe::gravacaoPermitida(AtivaOuDesativa)) db::silentAbort();
+    try {
+        TF_DetailGrid2::Grava();
+    } catch (...) {
+        desvinculoDesfeito();
+        throw;
+    }
+    if (desvinculoPendente_) {
+        desvinculoPendente_ = false;
+        reabre(Q_NotaEntrada, "CHAVE", static_cast<double>(chave()));
+    }
+}
+
+void TF_Titulo_Pagar_Detalhe::Gravar(db::Query& ds) {
+    if (!detalhe::gravacaoPermitida(AtivaOuDesativa)) db::silentAbort();
+    try {
+        if (ds.inEditMode()) ds.post();
+        ds.applyUpdates();
+        if (&ds == MainTable && desvinculoPendente_) desvinculaNotas();
+        ds.commitUpdates();
+        ds.edit();
+    } catch (...) {
+        if (&ds == MainTable) desvinculoDesfeito();
+        try {
+            ds.edit();
+        } catch (...) {}
+        throw;
+    }
+    if (&ds == MainTable && desvinculoPendente_) {
+        desvinculoPendente_ = false;
+        reabre(Q_NotaEntrada, "CHAVE", static_cast<double>(chave()));
+    }
+}
+
+void TF_Titulo_Pagar_Detalhe::desvinculaNotas() {
+    const text::Variant k = static_cast<double>(chave());
+    executa(kDesvinculaTituloSql, k);
+    executa(kDesvinculaVencimentosSql, k);
+}
+
+// The held unlink is dropped with the save that failed or the changes discarded; the origin goes
+// back to the one the invoices belong to.
+void TF_Titulo_Pagar_Detalhe::desvinculoDesfeito() {
+    if (!desvinculoPendente_) return;
+    desvinculoPendente_ = false;
+    if (MainTable && MainTable->inEditMode()) MainTable->fieldByName("ORIGEM").setAsString(origemAnterior_);
+}
+
+void TF_Titulo_Pagar_Detalhe::B_GravaClick(QObject* sender) {
+    db::Query& t = titulo();
+    if (t.fieldByName("NUMERO_TITULO").isNull()) {
+        ui::MessageDlg(QStringLiteral("Numero do Titulo Precisa Ser Preenchido !"), ui::MsgType::Error,
+                       ui::Buttons::Ok);
+        db::silentAbort();
+    }
+    if (t.fieldByName("CODIGO_ESPECIE").isNull()) {
+        ui::MessageDlg(QStringLiteral("Espécie de Título não permitida para o usuário! Por favor, verifique!"),
+                       ui::MsgType::Error, ui::Buttons::Ok);
+        db::silentAbort();
+    }
+    if (!t.inEditMode()) t.edit();
+    TF_DetailGrid2::B_GravaClick(sender);
+}
+
+void TF_Titulo_Pagar_Detalhe::B_NovoClick(QObject* sender) {
+    GeraCustoTituloPagar();
+    if (!Verifica_Rateio()) db::silentAbort();
+    db::Query& t = titulo();
+    if (!t.inEditMode()) t.edit();
+    devolveTributacao();
+    TF_DetailGrid2::B_NovoClick(sender);
+    b_parcela->SetEnabled(true);
+    if (B_Novo->isEnabled()) ui::SetFocus(RG_Origem);
+    DBEdit20->SetEnabled(true);
+    DBEdit20->SetReadOnly(false);
+    DBEdit20->SetColor(ui::clWhite);
+    for (ui::Control* c : std::initializer_list<ui::Control*>{b_Empresa, AdrockDBCalcEdit4, DBDateEdit4, edmObservacao,
+                                                               edmObservacaoPagEletronico})
+        c->SetEnabled(true);
+}
+
+// ------------------------------------------------------------------ closing
+
+void TF_Titulo_Pagar_Detalhe::FormClose(QObject*, ui::CloseAction& action) {
+    db::Query* t = MainTable;
+    // A title only shown is never saved here: what is left is cancelled below.
+    if (t && !NO_Update && AtivaOuDesativa && !SalvarBloqueado()) {
+        if (t->inEditMode()) ExecutaOnExit();
+        if (detailbase::hasUnsavedChanges(*t)) {
+            detailbase::askOnClose(
+                QStringLiteral("Dados alterados. Deseja gravar o registro?"), action, [this] { Grava(); },
+                [this] {
+                    desvinculoDesfeito();
+                    Cancela();
+                });
+            if (action == ui::CloseAction::caNone) return;
+        }
+    }
+    if (AtivaOuDesativa && t) {
+        if (!Verifica_Rateio()) {
+            action = ui::CloseAction::caNone;
+            return;
+        }
+        if (gerou_parcela == 1 && Lista) recarregaListaParcelas();
+        if (prazoMinimoRecusado()) {
+            action = ui::CloseAction::caNone;
+            return;
+        }
+    }
+    devolveTributacao();
+    detalhe::Estados estados;
+    for (const std::string& nome : detalhe::controlesReabertosAoFechar()) estados[nome].habilitado = true;
+    aplica(estados);
+    desvinculoDesfeito();
+    if (t && t->inEditMode()) t->cancel();
+}
+
+bool TF_Titulo_Pagar_Detalhe::prazoMinimoRecusado() {
+    db::Query& t = titulo();
+    detalhe::PrazoMinimo p;
+    if (auto q = consulta(kPrazoMinimoSql, {{"CODIGO_EMPRESA", t.fieldByName("CODIGO_EMPRESA_LOCAL").value()},
+                                            {"DATA_VENCIMENTO", t.fieldByName("DATA_VENCIMENTO").value()},
+                                            {"DATA_EMISSAO", t.fieldByName("DATA_EMISSAO").value()}});
+        !q->isEmpty()) {
+        const db::Field& minimo = q->fieldByName("DIAS_MINIMO_VENCIMENTO");
+        const db::Field& dias = q->fieldByName("DIAS");
+        p.minimo = minimo.isNull() ? 0 : static_cast<std::int64_t>(minimo.asFloat());
+        p.dias = dias.isNull() ? 0 : static_cast<std::int64_t>(dias.asFloat());
+    }
+    p.pendente = detailbase::hasUnsavedChanges(t);
+    const text::Variant k = static_cast<double>(chave());
+    p.minimoCustos = [&] {
+        auto q = consulta(kPrazoMinimoCustosSql, {{"CHAVE", k}, {"CODIGO_EMPRESA", t.fieldByName("CODIGO_EMPRESA").value()}});
+        return static_cast<std::int64_t>(q->fieldByName("MINIMO").asFloat());
+    };
+    p.temConversao = [&] { return !consulta(kConversaoSql, {{"CHAVE", k}})->isEmpty(); };
+    p.linhaModificada = RegistroAlterado(&t);
+    const std::optional<std::string> recusa = detalhe::recusaPrazoMinimo(p);
+    if (!recusa) return false;
+    ui::MessageDlg(QString::fromStdString(*recusa), ui::MsgType::Information, ui::Buttons::Ok);
+    PageControl1->setActivePage(TabSheet1);
+    if (ui::CanFocus(DBDateEdit2)) ui::SetFocus(DBDateEdit2);
+    return true;
+}
+
+void TF_Titulo_Pagar_Detalhe::recarregaListaParcelas() {
+    TF_Titulo_Pagar& l = *Lista;
+    l.Q_TituloPagar.close();
+    l.Q_TituloPagar.paramByName("CHAVE").setAsInteger(0);
+    l.Q_Empresa.locate("CODIGO_EMPRESA", text::Variant(std::int64_t(0)));
+    l.Combo_Empresa->setItemIndexSilently(l.Q_Empresa.currentRow());
+    l.CheckBox1->setCheckedSilently(true);
+    l.CheckBox2->setCheckedSilently(false);
+    l.CheckBox3->setCheckedSilently(false);
+    l.ComboBox1->setItemIndexSilently(0);
+    l.ComboBox2->setItemIndexSilently(0);
+    l.Word_Search->setTextSilently({});
+    l.B_Pesquisa->Click();
+}
+
+// ------------------------------------------------------------------ instalments
+
+void TF_Titulo_Pagar_Detalhe::b_parcelaClick(QObject*) {
+    if (DBEdit7->text().trimmed().isEmpty()) {
+        ui::MessageDlg(QStringLiteral("Valor deve ser digitado !"), ui::MsgType::Error, ui::Buttons::Ok);
+        if (ui::CanFocus(DBEdit4)) ui::SetFocus(DBEdit4);
+        return;
+    }
+    GeraCustoTituloPagar();
+    db::Query& t = titulo();
+    if (AtivaOuDesativa && t.fieldByName("DATA_BAIXA").isNull() && t.inEditMode()) Grava();
+    // The generator's own screen, its preparation and the title shown afterwards come with it.
+}
+
+// ------------------------------------------------------------------ tabs
+
+void TF_Titulo_Pagar_Detalhe::PageControl1Change(QObject*) {
+    ui::TabSheet* page = PageControl1->activePage();
+    if (page == TabSheet4) {
+        reabre(Q_Titulo_Modalidade, "CHAVE", static_cast<double>(chave()));
+    } else if (page == TabSheet2) {
+        GeraCustoTituloPagar();
+    }
+    desabilita_origem_avulso();
+    db::Query& t = titulo();
+    // A title in browse is only shown: its rate stays as read.
+    if (page == TabSheet3 && t.inEditMode() && t.findField("VALOR_ABERTO") &&
+        t.fieldByName("VALOR_ABERTO").asFloat() == 0)
+        t.fieldByName("COTACAO_HOJE").setAsFloat(0);
+}
+
+// ------------------------------------------------------------------ the origin group
+
+void TF_Titulo_Pagar_Detalhe::desabilita_origem_avulso() {
+    std::vector<bool> botoes = botoesOrigem();
+    detalhe::desabilitaOrigemAvulso(botoes, listaVisivel(), titulo().fieldByName("ORIGEM").asString());
+    aplicaBotoesOrigem(botoes);
+}
+
+void TF_Titulo_Pagar_Detalhe::RG_OrigemEnter(QObject*) { oldOrigem = RG_Origem->itemIndex(); }
+
+void TF_Titulo_Pagar_Detalhe::RG_OrigemChange(QObject*) {
+    detalhe::Estados estados;
+    const db::Field* contrato = titulo().findField("CONTRATO_CAMBIO");
+    detalhe::mudancaOrigem(estados, RG_Origem->valueOf(RG_Origem->itemIndex()).toStdString(),
+                           contrato && !contrato->isNull() && contrato->asFloat() != 0);
+    aplica(estados);
+}
+
+void TF_Titulo_Pagar_Detalhe::RG_OrigemClick(QObject*) {
+    db::Query& t = titulo();
+    const int posicao = RG_Origem->itemIndex();
+    const bool nota = posicao == 0 || posicao == 1 || posicao == 2;
+    TabSheet6->setTabVisible(nota);
+    DBEdit20->SetEnabled(!nota);
+    if (posicao == 0 && t.inEditMode()) t.fieldByName("ORIGEM").setAsString("M");
+    if (t.state() == db::DatasetState::Edit) {
+        const bool livre = !configuracaoUm("utiliza_replicacao_dados");
+        DBEdit20->SetEnabled(livre);
+        b_Empresa->SetEnabled(livre);
+        DBEdit20->SetReadOnly(!livre);
+    }
+    for (ui::Control* c : std::initializer_list<ui::Control*>{DBEdit2, DBEdit20})
+        c->SetColor(c->Enabled() ? ui::clWhite : ui::clBtnFace);
+    LocalCobrancaDoUsuario();
+    if (posicao <= 2 || !Q_NotaEntrada.active() || Q_NotaEntrada.isEmpty()) return;
+    const int r = ui::MessageDlg(QStringLiteral("As notas relacionadas ao título serão excluidas!\nConfirma a exclusão?"),
+                                 ui::MsgType::Warning, ui::Buttons::YesNo);
+    if (r == ui::mrYes) {
+        // Held until the title is saved, in the save's own transaction.
+        if (!desvinculoPendente_)
+            origemAnterior_ = oldOrigem >= 0 ? RG_Origem->valueOf(oldOrigem).toStdString() : std::string();
+        desvinculoPendente_ = true;
+        return;
+    }
+    RG_Origem->setItemIndexSilently(oldOrigem);
+    if (t.inEditMode() && oldOrigem >= 0) t.fieldByName("ORIGEM").setAsString(RG_Origem->valueOf(oldOrigem).toStdString());
+    RG_Origem->update();
+    ui::SetFocus(RG_Origem);
+}
+
+void TF_Titulo_Pagar_Detalhe::RG_OrigemExit(QObject*) {
+    const db::Field* contrato = titulo().findField("CONTRATO_CAMBIO");
+    if (RG_Origem->valueOf(RG_Origem->itemIndex()) == "T" && (!contrato || contrato->isNull() || contrato->asFloat() == 0) &&
+        DBEdit18->isVisible() && ui::CanFocus(DBEdit18))
+        ui::SetFocus(DBEdit18);
+}
+
+// ------------------------------------------------------------------ modality rows
+
+// The modality screen comes with the modality rows; until then the buttons save what they must
+// and reopen the rows, with no editor to open.
+void TF_Titulo_Pagar_Detalhe::SpeedButton1Click(QObject*) {
+    db::Query& t = titulo();
+    if (SpeedButton1->isEnabled() && t.inEditMode() && detalhe::gravacaoPermitida(AtivaOuDesativa)) {
+        Grava();
+        t.edit();
+    }
+    if (!t.inEditMode()) t.edit();
+    reabre(Q_Titulo_Modalidade, "CHAVE", static_cast<double>(chave()));
+    reabre(Q_Total_Modalidade, "CHAVE", static_cast<double>(chave()));
+}
+
+void TF_Titulo_Pagar_Detalhe::SpeedButton2Click(QObject*) {
+    db::Query& t = titulo();
+    if (t.state() == db::DatasetState::Insert && detalhe::gravacaoPermitida(AtivaOuDesativa)) {
+        Grava();
+        t.edit();
+    }
+    reabre(Q_Titulo_Modalidade, "CHAVE", static_cast<double>(chave()));
+    reabre(Q_Total_Modalidade, "CHAVE", static_cast<double>(chave()));
+}
+
+void TF_Titulo_Pagar_Detalhe::SpeedButton3Click(QObject*) {
+    reabre(Q_Titulo_Modalidade, "CHAVE", static_cast<double>(chave()));
+    reabre(Q_Total_Modalidade, "CHAVE", static_cast<double>(chave()));
+}
+
+// ------------------------------------------------------------------ what the dataset's handlers call
+
+void TF_Titulo_Pagar_Detalhe::HabilitaDBDateEdit1(bool habilita) {
+    DBDateEdit1->SetEnabled(habilita);
+    DBDateEdit1->SetColor(habilita ? ui::clWhite : ui::clBtnFace);
+}
+
+void TF_Titulo_Pagar_Detalhe::FocaControle(const std::string& nome) {
+    if (auto* w = findChild<QWidget*>(QString::fromStdString(nome))) ::FocaControle(w);
+}
+
+void TF_Titulo_Pagar_Detalhe::BloqueiaDBEdit20() {
+    DBEdit20->SetReadOnly(true);
+    DBEdit20->SetColor(ui::clBtnFace);
+    b_Empresa->SetEnabled(false);
+}
+
+void TF_Titulo_Pagar_Detalhe::HabilitaRG_Origem(bool habilita) { RG_Origem->SetEnabled(habilita); }
+
+void TF_Titulo_Pagar_Detalhe::HabilitaItemRG_Origem(const std::string& codigo, bool habilita) {
+    for (int i = 0; i < RG_Origem->items().size(); ++i)
+        if (RG_Origem->valueOf(i).toStdString() == codigo) RG_Origem->button(i)->setEnabled(habilita);
 }

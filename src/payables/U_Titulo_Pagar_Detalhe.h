@@ -1,15 +1,24 @@
 #pragma once
-// The payable-title detail screen as the title list needs it now: a generation-2 detail screen on
-// the list's Q_TituloPagar with a few bound edits, its AtivaOuDesativa flag, the instalment button
-// and the total query. Its own layout, tabs, checks and showing come later; until then the
-// dataset's calls into it do nothing.
+// The payable-title detail screen: one title of the list's Q_TituloPagar entered or changed. It
+// never owns the row: every data control binds to the list's DS_TituloPagar, and MainTable is the
+// list's query. Its header, the tab "Documento" and the twelve further tabs are laid out here; the
+// pages' own rows and handlers are filled by the units that own them.
+#include <QGridLayout>
 #include <string>
 
 #include "forms/C_DetailGrid2.h"
 #include "platform/db/query.h"
 #include "platform/ui/dbcontrols.h"
+#include "platform/ui/grid.h"
 #include "platform/ui/widgets.h"
 #include "titulo_dados.h"
+#include "titulo_detalhe_regras.h"
+
+class TF_Titulo_Pagar_Detalhe_Custo;
+class TF_GerarParcelasContasPagar;
+class TF_Titulo_Pagar_Detalhe_Ocorrencia;
+class TF_Titulo_Pagar_Detalhe_Anexos;
+class TF_Titulo_Pagar;
 
 class TF_Titulo_Pagar_Detalhe : public TF_DetailGrid2, public payables::DetalheTitulo {
 public:
@@ -18,30 +27,213 @@ public:
     ~TF_Titulo_Pagar_Detalhe() override;
 
     void FormCreate() override;
+    void FormDestroy() override;
 
-    // --- components -------------------------------------------------------------------------
-    ui::DBEdit* DBEdit1;  // SEQUENCIAL_TITULO_PAGAR
-    ui::DBEdit* DBEdit2;  // NUMERO_TITULO
-    ui::DBEdit* DBEdit3;  // CODIGO_FORNECEDOR
-    ui::DBEdit* DBEdit4;  // VALOR
+    // The list that owns this screen and its dataset (set by the list).
+    TF_Titulo_Pagar* Lista = nullptr;
+
+    // --- header (Panel1) ----------------------------------------------------------------------
+    ui::Panel* Panel1;
+    ui::DBEdit* DBEdit20;  // CODIGO_EMPRESA
+    ui::SpeedButton* b_Empresa;
+    ui::DBEdit* DBEdit15;  // CODIGO_ESPECIE
+    ui::SpeedButton* B_Especie;
+    ui::DBEdit* DBEdit1;  // NUMERO_TITULO
+    ui::DBEdit* DBEdit2;  // CODIGO_FORNECEDOR
+    ui::SpeedButton* b_Fornecedor;
+    ui::DBEdit* DBEdit13;  // CODIGO_EMPRESA_LOCAL
+    ui::SpeedButton* B_Local;
+    ui::Label* Label40;
+    ui::DBEdit* DBEdit18;  // ID_CONTRATO, the supplier contract
+    ui::SpeedButton* B_Contrato;
+    ui::Label* lblDocumento;
+    ui::DBEdit* dbdtDocumento;  // DOCUMENTO, the enrolment of an academic title
+    ui::SpeedButton* b_Matricula;
+    ui::DBRadioGroup* RG_Origem;
+    ui::Label* Label32;
+
+    // --- tabs ---------------------------------------------------------------------------------
+    ui::PageControl* PageControl1;
+    ui::TabSheet* TabSheet1;  // "Documento"
+    ui::TabSheet* TabSheet2;  // "Distribuição Financeira"
+    ui::TabSheet* tbFavorecido;
+    ui::TabSheet* TabSheet4;  // "Modalidade Pagamento"
+    ui::TabSheet* TabSheet3;  // "Histórico Pagamento"
+    ui::TabSheet* TabSheet5;  // "Ocorrências"
+    ui::TabSheet* tabAnexos;
+    ui::TabSheet* TabSheet6;  // "Nota Entrada" / "Compensação"
+    ui::TabSheet* TabSheet7;  // "Histórico Cancelamento PagFor"
+    ui::TabSheet* tbs_Conversao;
+    ui::TabSheet* tabTitulosAdiantamento;
+    ui::TabSheet* tbHistoricoCancelamentoBaixa;
+    ui::TabSheet* tbsHistoricoAprovacao;
+
+    // "Documento"
+    ui::Label* Label6;  // "Emissão" (or "Movimento")
+    ui::DBDateEdit* DBDateEdit1;  // DATA_EMISSAO
+    ui::DBDateEdit* DBDateEdit2;  // DATA_VENCIMENTO_ORIGINAL
+    ui::DBDateEdit* DBDateEdit3;  // DATA_VENCIMENTO
+    ui::DBEdit* DBEdit4;          // CODIGO_INDICE, the currency
+    ui::SpeedButton* b_indice;
+    ui::DBNumEdit* DBEdit7;  // VALOR
+    ui::DBNumEdit* DBEdit8;  // MULTA
+    ui::DBNumEdit* dbMultaPerc;  // JUROS_MULTA
+    ui::DBNumEdit* DBEdit9;      // MORA_DIARIA
+    ui::DBNumEdit* dbMoraPerc;   // JUROS_MORA
+    ui::DBNumEdit* DBEdit12;     // VALOR_JUROS
+    ui::DBNumEdit* DBEdit14;     // DESPESAS
+    ui::DBNumEdit* DBEdit16;     // DESCONTO_DIARIO
+    ui::DBEdit* DBEdit10;        // CODIGO_BANCO
+    ui::SpeedButton* b_Banco;
+    ui::DBEdit* DBEdit11;               // NUMERO_TITULO_BANCO
+    ui::DBNumEdit* AdrockDBCalcEdit4;   // DESCONTO
+    ui::DBComboBox* DBComboBox1;        // DESC_TIPO_DESCONTO: "%" or "$"
+    ui::DBDateEdit* DBDateEdit4;        // DATA_DESCONTO
+    ui::DBNumEdit* dbEdtTaxaBoleto;     // TAXA_BOLETO
+    ui::Label* Label45;                 // the day's rate of a foreign currency
+    ui::DBEdit* DBText28;               // COTACAO_DIA
+    ui::Panel* pnlFechamentoCambio;
+    ui::PageControl* pgcObservacao;
+    ui::TabSheet* tsObservacao;
+    ui::TabSheet* tsObservacaoPagEletronico;
+    ui::DBMemo* edmObservacao;               // OBSERVACAO
+    ui::DBMemo* edmObservacaoPagEletronico;  // OBSERVACAO_PAGFOR
+    ui::Panel* pnlOrdemVenda;
+    ui::DBEdit* edtOrdemExp;  // ID_ORDEM_VENDA
+
+    // "Distribuição Financeira"
+    ui::SpeedButton* b_adiciona;
+    ui::SpeedButton* b_modifica;
+    ui::SpeedButton* b_exclui;
+    ui::DBGrid* DBGrid2;
+    ui::Panel* Panel12;  // the distribution table
+
+    // "Favorecido"
+    ui::Label* lblCNPJ;
+
+    // "Modalidade Pagamento"
+    ui::DBGrid* DBGrid3;
+    ui::SpeedButton* SpeedButton1;  // "Ad&iciona"
+    ui::SpeedButton* SpeedButton2;  // "&Modifica"
+    ui::SpeedButton* SpeedButton3;  // "Excl&ui"
+    ui::PopupMenu* PopupMenu3;
+
+    // "Ocorrências" and "Anexos"
+    ui::SpeedButton* b_add_ocorrencia;
+    ui::SpeedButton* b_del_ocorrencia;
+    ui::DBGrid* cxGridAnexos;
+
+    // "Nota Entrada"
+    ui::Panel* p_Total;
+    ui::GroupBox* gbNotaEntrada;
+    ui::GroupBox* gbTipoBaixa;
+
+    // --- toolbar ------------------------------------------------------------------------------
+    QFrame* ToolButton1;  // the divider before the instalment button
     ui::SpeedButton* b_parcela;
-    // The title's totals; its statement comes with the detail screen's own work.
-    db::Query Q_Total;
+
+    // --- data ---------------------------------------------------------------------------------
+    db::Query Q_Total;  // the compensation totals
+    db::Query Q_Titulo_Modalidade;
+    ui::DataSource* DS_Titulo_Modalidade;
+    db::Query Q_Total_Modalidade;
+    db::Query Q_Custo_Titulo_Pagar_;
+    ui::DataSource* DS_Custo_Titulo_Pagar;
+    db::Query Q_Total_Custo;
+    db::Query Q_HistoricoOcorrencia;
+    db::Query Q_TituloPagarAnexos;
+    ui::DataSource* DS_TituloPagarAnexos;
+    // The incoming invoices linked to the title, by their due dates.
+    db::Query Q_NotaEntrada;
+    db::Query Q_TipoBaixa;
+    // The title's company's parameters: how many financial approvals it asks.
+    db::Query Q_Parametros;
+    db::Query Q_HistoricoAprovacao;
+    db::Query Q_HistoricoCancelamentoPagFor;
+    db::Query Q_HistoricoCancelamento;
+    db::Query Q_ConversaoOrigem;
+    db::Query Q_ConversaoDestino;
+    db::Query Q_TitulosAdiantamento;
 
     // --- fields -------------------------------------------------------------------------------
     // True when the screen opens for entry; false when it only shows the title.
     bool AtivaOuDesativa = true;
+    int oldOrigem = -1;
+    std::string sql_baixa;
+    int gerou_parcela = 0;
+    bool altera_distribuicao = false;
+    int plano_contas_unificado = 0;
+    // The third column of DBGrid2 after the showing: "Conta Contábil" or "Empenho".
+    std::string tituloColunaCusto = "Empenho";
+
+    // --- operations ---------------------------------------------------------------------------
+    // Saves the title's cached updates without a transaction of its own and puts it back into edit.
+    void Gravar(db::Query& ds);
+    // The base's save, refused silently while the title is only shown.
+    void Grava() override;
+    // Whether the title's distribution adds up; the cost rows come with their own page.
+    bool Verifica_Rateio() { return true; }
+    // The local collection company of the user; with the field checks.
+    bool LocalCobrancaDoUsuario() { return false; }
+    void ContaTitulosCompensados();
+
+    // --- handlers -----------------------------------------------------------------------------
+    void FormShow(QObject* sender) override;
+    void FormClose(QObject* sender, ui::CloseAction& action) override;
+    void B_NovoClick(QObject* sender) override;
+    void B_GravaClick(QObject* sender) override;
+    void b_parcelaClick(QObject* sender);
+    void PageControl1Change(QObject* sender);
+    void RG_OrigemEnter(QObject* sender);
+    void RG_OrigemExit(QObject* sender);
+    void RG_OrigemClick(QObject* sender);
+    void RG_OrigemChange(QObject* sender);
+    void SpeedButton1Click(QObject* sender);
+    void SpeedButton2Click(QObject* sender);
+    void SpeedButton3Click(QObject* sender);
 
     // --- what the dataset's handlers call -----------------------------------------------------
-    void HabilitaDBDateEdit1(bool) override {}
-    void FocaControle(const std::string&) override {}
-    void BloqueiaDBEdit20() override {}
-    void HabilitaRG_Origem(bool) override {}
-    void HabilitaItemRG_Origem(const std::string&, bool) override {}
+    void HabilitaDBDateEdit1(bool habilita) override;
+    void FocaControle(const std::string& nome) override;
+    void BloqueiaDBEdit20() override;
+    void HabilitaRG_Origem(bool habilita) override;
+    void HabilitaItemRG_Origem(const std::string& codigo, bool habilita) override;
     void lblOrdemVendaMostra(const std::string&) override {}
-    const db::Dataset* Q_Custo_Titulo_Pagar() const override { return nullptr; }
+    const db::Dataset* Q_Custo_Titulo_Pagar() const override { return &Q_Custo_Titulo_Pagar_; }
     void GeraCustoTituloPagar() override {}
-    void desabilita_origem_avulso() override {}
+    void desabilita_origem_avulso() override;
+
+private:
+    void montaCabecalho(ui::DataSource* source);
+    void montaDocumento(ui::DataSource* source);
+    void montaAbas();
+    void montaOrigens();
+
+    db::Query& titulo() const;
+    std::int64_t chave() const;
+    bool listaVisivel() const;
+    // The showing's control states, planned from the title and applied to the widgets.
+    payables::detalhe::Entrada entradaExibicao();
+    payables::detalhe::Estados estadosAtuais() const;
+    std::vector<bool> botoesOrigem() const;
+    void aplica(const payables::detalhe::Estados& estados);
+    void aplicaBotoesOrigem(const std::vector<bool>& botoes);
+    // Gives back what the taxation lock of the last showing took away.
+    void devolveTributacao();
+    void avisaPedidoCheque();
+    // The unlink of the title's incoming invoices, held until the title's next save.
+    void desvinculaNotas();
+    void desvinculoDesfeito();
+    // The close's check of the minimum due days; true when it refused (its box shown).
+    bool prazoMinimoRecusado();
+    // The list searched again for every company's open titles, the new instalments among them.
+    void recarregaListaParcelas();
+
+    payables::detalhe::PosicoesOrigem posicoes_;
+    bool utilizaAcademico_ = false;
+    std::vector<payables::detalhe::Restauro> restauroTributacao_;
+    bool desvinculoPendente_ = false;
+    std::string origemAnterior_;
 };
 
 extern TF_Titulo_Pagar_Detalhe* F_Titulo_Pagar_Detalhe;

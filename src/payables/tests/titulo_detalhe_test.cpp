@@ -1,0 +1,407 @@
+// The title detail screen on the demo database, reached through a hidden title list as the
+// contract flows reach it: the origin items, the states a showing gives the controls, what one
+// showing leaves for the next, the close's question, the read-only display that is never saved,
+// the save button's checks and the unlink of incoming invoices held until the title is saved.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "U_Datamodule_Library.h"
+#include "U_Titulo_Pagar.h"
+#include "host_database.h"
+#include "platform/ui/testing/scripted.h"
+
+namespace {
+
+using ui::testkit::ScriptedMessages;
+using ui::testkit::ScriptedModal;
+
+class TituloDetalhe : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ui::testkit::ensureApp();
+        mensagens = std::make_unique<ScriptedMessages>();
+        module_ = std::make_unique<TDataModule_Library>();
+        DataModule_Library = module_.get();
+        module_->Database1.adopt(&host.connection());
+        host.setCompany(1);
+        // TEMP until the schema branch lands
+        host.exec("ALTER TABLE KORVA_RH__FUNCIONARIO ADD COLUMN ALTERAR_DISTRIBUICAO NUMBER(1);"
+                  "CREATE TABLE IF NOT EXISTS KORVA_FIN__PARAMETROS_EMPENHO (CODIGO_EMPENHO, ID_PARAMETRO, DIAS_MINIMO_VENCIMENTO);"
+                  "CREATE TABLE IF NOT EXISTS KORVA_FIN__ITEM_CONVERSAO_PAGAR (SEQUENCIAL_TITULO_ORIGEM, SEQUENCIAL_TITULO_DESTINO, SEQUENCIAL_CONVERSAO);"
+                  "CREATE TABLE IF NOT EXISTS KORVA_FIN__CUSTO_TITULO_PAGAR (SEQUENCIAL_TITULO_PAGAR, CODIGO_EMPENHO)");
+    }
+    void TearDown() override {
+        if (lista) ui::destroy(lista);
+        F_Titulo_Pagar = nullptr;
+        module_.reset();
+    }
+    // The list made hidden after the configuration is set, as a contract flow makes it.
+    void criaLista() {
+        lista = ui::createWith<TF_Titulo_Pagar>(nullptr, [](TF_Titulo_Pagar* f) { F_Titulo_Pagar = f; });
+    }
+    TF_Titulo_Pagar_Detalhe& tela() { return *lista->Detalhe; }
+    db::Query& q() { return lista->Q_TituloPagar; }
+    void abre(std::int64_t chave) {
+        if (!lista) criaLista();
+        q().close();
+        q().paramByName("CHAVE").setAsInteger(chave);
+        q().paramByName("EMPRESA").setAsInteger(0);
+        for (const char* p : {"ABERTO", "LIQUIDADO", "VENCIDO"}) q().paramByName(p).setAsString("S");
+        q().open();
+        ASSERT_EQ(q().rowCount(), 1) << chave;
+    }
+    // Shows the title for alteration (ativa) or for viewing, running `durante` while it is shown.
+    void mostra(std::int64_t chave, bool ativa, const std::function<void(TF_Titulo_Pagar_Detalhe&)>& durante) {
+        abre(chave);
+        ScriptedModal modal;
+        modal.then(
+            [&](ui::Form&) {
+                durante(tela());
+                // A screen the case left open goes with its changes discarded.
+                if (!tela().modalFinished()) {
+                    if (q().inEditMode()) q().cancel();
+                    fecha(tela());
+                }
+            },
+            "TF_Titulo_Pagar_Detalhe");
+        tela().AtivaOuDesativa = ativa;
+        if (ativa) tela().AlteraRegistro(q());
+        else tela().ShowModal();
+        ASSERT_EQ(modal.shownCount(), 1);
+    }
+    // A modal screen closes once its events run.
+    static void fecha(TF_Titulo_Pagar_Detalhe& t) {
+        t.Close();
+        ui::testkit::processEvents();
+    }
+    ui::Control& c(const char* nome) {
+        auto* o = tela().findChild<QObject*>(nome);
+        EXPECT_NE(o, nullptr) << nome;
+        return *ui::control(o);
+    }
+    std::string gravado(std::int64_t chave, const char* coluna) {
+        return host
+            .value("SELECT " + std::string(coluna) + " FROM KORVA_FIN__TITULO_PAGAR WHERE SEQUENCIAL_TITULO_PAGAR = ?",
+                   {text::Variant(chave)})
+            .toString();
+    }
+    int vencimentos(std::int64_t chave) {
+        return static_cast<int>(
+            host.value("SELECT COUNT(*) FROM KORVA_MAT__VENCIMENTOS_NOTA WHERE SEQUENCIAL_TITULO_PAGAR = ?",
+                       {text::Variant(chave)})
+                .toInt());
+    }
+
+    testsupport::HostDatabase host{testsupport::HostOptions{true}};
+    std::unique_ptr<TDataModule_Library> module_;
+    TF_Titulo_Pagar* lista = nullptr;
+    // Made after the application, which installs its own service under every test.
+    std::unique_ptr<ScriptedMessages> mensagens;
+};
+
+constexpr std::int64_t kNotaEntrada = 1001;  // origin M, no approval
+constexpr std::int64_t kContrato = 1002;     // origin T, visaed
+constexpr std::int64_t kConversao = 1007;    // origin O
+constexpr std::int64_t kFolha = 1008;        // origin L
+constexpr std::int64_t kAvulso = 1010;       // origin D, no approval
+
+TEST_F(TituloDetalhe, TheOriginItemsFollowTheAcademicModule) {
+    struct Caso {
+        int academico;
+        QStringList codigos;
+        int folha;
+    };
+    const Caso casos[] = {
+        {1, {"M", "T", "A", "D", "P", "C", "O", "L"}, 7},
+        {0, {"M", "T", "A", "D", "P", "O", "L"}, 6},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.academico);
+        host.exec("UPDATE KORVA__CONFIG_KORVA SET UTILIZA_ACADEMICO = " + std::to_string(caso.academico));
+        criaLista();
+        ui::DBRadioGroup& g = *tela().RG_Origem;
+        ASSERT_EQ(g.items().size(), caso.codigos.size());
+        for (int i = 0; i < caso.codigos.size(); ++i) EXPECT_EQ(g.valueOf(i), caso.codigos[i]) << i;
+        EXPECT_EQ(g.items()[caso.folha], "Folha Pagamento");
+        EXPECT_FALSE(g.button(2)->isEnabled());  // "Adiantamento", as created
+
+        // shown in edit: "Adiantamento" and "Folha Pagamento" never chosen, "Conversão" only for O
+        mostra(kAvulso, true, [&](TF_Titulo_Pagar_Detalhe& t) {
+            EXPECT_FALSE(t.RG_Origem->button(2)->isEnabled());
+            EXPECT_FALSE(t.RG_Origem->button(caso.folha)->isEnabled());
+            EXPECT_FALSE(t.RG_Origem->button(caso.folha - 1)->isEnabled());
+            EXPECT_TRUE(t.RG_Origem->button(3)->isEnabled());
+        });
+        ui::destroy(lista);
+        lista = nullptr;
+    }
+}
+
+TEST_F(TituloDetalhe, TheShowingGivesEachTitleItsControls) {
+    host.exec("UPDATE KORVA__CONFIG_KORVA SET APROVACAO_PAGAMENTO = 1");
+    // read by the list when it is made: the company may not change approved or visaed titles
+    host.exec("UPDATE KORVA_FIN__PARAMETROS SET ALTERA_TITULO_PAGAR = 0");
+    // a title of origin O: the whole origin group disabled
+    mostra(kConversao, true, [&](TF_Titulo_Pagar_Detalhe& t) { EXPECT_FALSE(t.RG_Origem->isEnabled()); });
+    // payroll: the header and document fields disabled, the electronic-payment note editable
+    mostra(kFolha, true, [&](TF_Titulo_Pagar_Detalhe& t) {
+        for (const char* n : {"DBEdit1", "DBEdit2", "DBEdit7", "DBDateEdit3", "edmObservacao", "RG_Origem", "b_Banco"})
+            EXPECT_FALSE(c(n).Enabled()) << n;
+        EXPECT_TRUE(t.edmObservacaoPagEletronico->isEnabled());
+        EXPECT_FALSE(t.edmObservacaoPagEletronico->isReadOnly());
+    });
+    // a contract title: no "&Novo", saving first on the toolbar
+    mostra(kContrato, true, [&](TF_Titulo_Pagar_Detalhe& t) {
+        EXPECT_TRUE(t.B_Novo->isHidden());
+        EXPECT_FALSE(t.Novo1->isVisible());
+        EXPECT_TRUE(t.Novo1->shortcut().isEmpty());
+        t.adjustSize();
+        EXPECT_LT(t.B_Grava->x(), t.B_Sair->x());
+        EXPECT_LT(t.B_Sair->x(), t.b_parcela->x());
+    });
+    // shown only: species, supplier, dates, value and number disabled, both notes read-only,
+    // nothing to save
+    mostra(kContrato, false, [&](TF_Titulo_Pagar_Detalhe& t) {
+        for (const char* n : {"DBEdit15", "DBEdit2", "DBDateEdit2", "DBDateEdit3", "DBEdit7", "DBEdit1",
+                              "AdrockDBCalcEdit4", "B_Grava", "Grava1"})
+            EXPECT_FALSE(c(n).Enabled()) << n;
+        EXPECT_TRUE(t.edmObservacao->isReadOnly());
+        EXPECT_TRUE(t.edmObservacaoPagEletronico->isReadOnly());
+        EXPECT_TRUE(t.RG_Origem->ReadOnly());
+    });
+}
+
+TEST_F(TituloDetalhe, ACurrencyWithPaymentsCannotChange) {
+    host.exec(
+        "INSERT INTO KORVA_FIN__PAGAMENTO_TITULO (ID_PAGAMENTO_TITULO, SEQUENCIAL_TITULO_PAGAR, DATA_PAGAMENTO, VALOR) "
+        "VALUES (990001, 1010, 46000, 10)");
+    mostra(kAvulso, true, [&](TF_Titulo_Pagar_Detalhe& t) {
+        EXPECT_FALSE(t.DBEdit4->isEnabled());
+        EXPECT_FALSE(t.b_indice->isEnabled());
+    });
+    mostra(kNotaEntrada, true, [&](TF_Titulo_Pagar_Detalhe& t) { EXPECT_TRUE(t.DBEdit4->isEnabled()); });
+}
+
+TEST_F(TituloDetalhe, NothingOfATaxedTitleStaysForTheNextOne) {
+    host.exec("UPDATE KORVA_FIN__TITULO_PAGAR SET SEQUENCIAL_TRIBUTACAO_ENTRADA = 77 WHERE SEQUENCIAL_TITULO_PAGAR = 1010");
+    mostra(kAvulso, true, [&](TF_Titulo_Pagar_Detalhe& t) {
+        EXPECT_TRUE(t.DBEdit2->isReadOnly());
+        EXPECT_TRUE(t.DBEdit10->isReadOnly());
+        EXPECT_FALSE(t.DBDateEdit3->isEnabled());
+        EXPECT_FALSE(t.b_Banco->isEnabled());
+        EXPECT_FALSE(t.SpeedButton1->isEnabled());
+        EXPECT_TRUE(t.SpeedButton2->isEnabled());
+        EXPECT_TRUE(t.b_add_ocorrencia->isEnabled());
+        q().cancel();
+        fecha(t);
+    });
+    // by "&Novo" on the same showing
+    mostra(kAvulso, true, [&](TF_Titulo_Pagar_Detalhe& t) {
+        ASSERT_TRUE(t.DBEdit2->isReadOnly());
+        t.B_Novo->Click();
+        EXPECT_EQ(q().state(), db::DatasetState::Insert);
+        EXPECT_FALSE(t.DBEdit2->isReadOnly());
+        EXPECT_FALSE(t.DBEdit10->isReadOnly());
+        EXPECT_TRUE(t.DBDateEdit3->isEnabled());
+        EXPECT_TRUE(t.SpeedButton1->isEnabled());
+    });
+    // by a second showing
+    mostra(1009, true, [&](TF_Titulo_Pagar_Detalhe& t) {
+        for (ui::Control* e : std::initializer_list<ui::Control*>{t.DBEdit2, t.DBEdit10, t.DBEdit11})
+            EXPECT_FALSE(e->ReadOnly()) << e->object()->objectName().toStdString();
+        EXPECT_TRUE(t.DBDateEdit3->isEnabled());
+        EXPECT_TRUE(t.b_Banco->isEnabled());
+        EXPECT_TRUE(t.SpeedButton1->isEnabled());
+        EXPECT_FALSE(t.altera_distribuicao);
+        q().cancel();
+        fecha(t);
+    });
+}
+
+TEST_F(TituloDetalhe, TheCloseAsksAndDoesWhatTheAnswerSays) {
+    const std::string antes = gravado(kAvulso, "OBSERVACAO");
+    // Cancel keeps the screen with the row in edit; No discards and closes
+    mostra(kAvulso, true, [&](TF_Titulo_Pagar_Detalhe& t) {
+        q().fieldByName("OBSERVACAO").setAsString("alterada");
+        mensagens->answer(ui::mrCancel, "Dados alterados. Deseja gravar o registro?");
+        fecha(t);
+        EXPECT_FALSE(t.modalFinished());
+        EXPECT_EQ(q().state(), db::DatasetState::Edit);
+        EXPECT_EQ(q().fieldByName("OBSERVACAO").asString(), "alterada");
+        mensagens->answer(ui::mrNo, "Dados alterados. Deseja gravar o registro?");
+        fecha(t);
+    });
+    EXPECT_EQ(gravado(kAvulso, "OBSERVACAO"), antes);
+    EXPECT_FALSE(q().inEditMode());
+
+    // Yes with a save the database refuses: open, the error shown, the value kept
+    host.exec(
+        "CREATE TRIGGER recusa BEFORE UPDATE ON KORVA_FIN__TITULO_PAGAR BEGIN SELECT RAISE(ABORT, 'recusado'); END");
+    ui::testkit::ErrorRecorder erros;
+    mostra(kAvulso, true, [&](TF_Titulo_Pagar_Detalhe& t) {
+        q().fieldByName("OBSERVACAO").setAsString("alterada");
+        mensagens->answer(ui::mrYes, "Dados alterados. Deseja gravar o registro?");
+        fecha(t);
+        EXPECT_FALSE(erros.errors().empty());
+        EXPECT_EQ(q().state(), db::DatasetState::Edit);
+        EXPECT_EQ(q().fieldByName("OBSERVACAO").asString(), "alterada");
+        mensagens->answer(ui::mrNo);
+        fecha(t);
+    });
+    EXPECT_EQ(gravado(kAvulso, "OBSERVACAO"), antes);
+    host.exec("DROP TRIGGER recusa");
+
+    // Yes saves
+    mostra(kAvulso, true, [&](TF_Titulo_Pagar_Detalhe& t) {
+        q().fieldByName("OBSERVACAO").setAsString("alterada");
+        mensagens->answer(ui::mrYes, "Dados alterados. Deseja gravar o registro?");
+        fecha(t);
+    });
+    EXPECT_EQ(gravado(kAvulso, "OBSERVACAO"), "alterada");
+}
+
+TEST_F(TituloDetalhe, ATitleOnlyShownIsNeverSaved) {
+    const std::string antes = gravado(kContrato, "OBSERVACAO");
+    mostra(kContrato, false, [&](TF_Titulo_Pagar_Detalhe& t) {
+        q().edit();
+        q().fieldByName("OBSERVACAO").setAsString("por quem só olha");
+        t.B_Grava->Click();
+        t.SpeedButton1->Click();
+        t.Grava1->trigger();
+        fecha(t);  // no question: nothing is scripted for one
+    });
+    EXPECT_EQ(gravado(kContrato, "OBSERVACAO"), antes);
+    EXPECT_FALSE(q().inEditMode());
+}
+
+TEST_F(TituloDetalhe, SavingNeedsANumberAndASpecies) {
+    struct Caso {
+        const char* coluna;
+        const char* mensagem;
+    };
+    const Caso casos[] = {
+        {"NUMERO_TITULO", "Numero do Titulo Precisa Ser Preenchido !"},
+        {"CODIGO_ESPECIE", "Espécie de Título não permitida para o usuário! Por favor, verifique!"},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.coluna);
+        mostra(kAvulso, true, [&](TF_Titulo_Pagar_Detalhe& t) {
+            q().fieldByName(caso.coluna).clear();
+            mensagens->answer(ui::mrOk, caso.mensagem);
+            t.B_Grava->Click();
+            EXPECT_EQ(q().state(), db::DatasetState::Edit);
+            mensagens->answer(ui::mrNo);
+            fecha(t);
+        });
+    }
+    EXPECT_EQ(gravado(kAvulso, "NUMERO_TITULO"), "FRETE-AVULSO");
+}
+
+TEST_F(TituloDetalhe, ACheckAlreadyRequestedIsAnnouncedAtEveryShowing) {
+    host.exec("UPDATE KORVA_FIN__TITULO_PAGAR SET PEDIDO_CHEQUE = 1 WHERE SEQUENCIAL_TITULO_PAGAR = 1010");
+    for (int vez = 0; vez < 2; ++vez) {
+        mensagens->answer(ui::mrOk, "ATENÇÃO: Já foi efetuado um pedido de cheque para este título !");
+        mostra(kAvulso, true, [&](TF_Titulo_Pagar_Detalhe& t) {
+            q().cancel();
+            fecha(t);
+        });
+    }
+}
+
+TEST_F(TituloDetalhe, Pictures) {
+    abre(kAvulso);
+    ScriptedModal modal;
+    modal.then(
+        [&](ui::Form&) {
+            TF_Titulo_Pagar_Detalhe& t = tela();
+            ui::testkit::processEvents();
+            EXPECT_TRUE(ui::testkit::ShowsWindow(ui::testkit::screenshot(&t, "titulo_detalhe_novo"), &t,
+                                                 {t.DBEdit20, t.RG_Origem, t.DBEdit7, t.pgcObservacao, t.b_parcela}));
+            q().cancel();
+            fecha(t);
+        },
+        "TF_Titulo_Pagar_Detalhe");
+    tela().AtivaOuDesativa = true;
+    tela().NovoRegistro(q());
+    mostra(kContrato, true, [&](TF_Titulo_Pagar_Detalhe& t) {
+        ui::testkit::processEvents();
+        EXPECT_TRUE(ui::testkit::ShowsWindow(ui::testkit::screenshot(&t, "titulo_detalhe_contrato"), &t,
+                                             {t.DBEdit1, t.DBEdit2, t.B_Grava, t.PageControl1}));
+    });
+}
+
+// The title's incoming invoices are unlinked with its save, or not at all.
+class DesvinculoNotas : public TituloDetalhe {
+protected:
+    void SetUp() override {
+        TituloDetalhe::SetUp();
+        host.exec(
+            "UPDATE KORVA_FIN__TITULO_PAGAR SET SEQUENCIAL_NOTA_ENTRADA = 555 WHERE SEQUENCIAL_TITULO_PAGAR = 1001;"
+            "INSERT INTO KORVA_MAT__VENCIMENTOS_NOTA (ID_VENCIMENTO_NOTA, SEQUENCIAL_NOTA_ENTRADA, "
+            "SEQUENCIAL_TITULO_PAGAR, DATA_VENCIMENTO, VALOR) VALUES (9001, 555, 1001, 46100, 100), "
+            "(9002, 555, 1001, 46130, 100)");
+    }
+    // Moves the origin to "Outras Despesas", answering the unlink question.
+    void escolheOutrasDespesas(TF_Titulo_Pagar_Detalhe& t, int resposta) {
+        t.RG_OrigemEnter(t.RG_Origem);
+        t.RG_Origem->setItemIndexSilently(3);
+        q().fieldByName("ORIGEM").setAsString("D");
+        mensagens->answer(resposta, "As notas relacionadas ao título serão excluidas!");
+        t.RG_OrigemClick(t.RG_Origem);
+    }
+};
+
+TEST_F(DesvinculoNotas, YesThenASavedTitleUnlinksAndStoresTheOriginTogether) {
+    mostra(kNotaEntrada, true, [&](TF_Titulo_Pagar_Detalhe& t) {
+        escolheOutrasDespesas(t, ui::mrYes);
+        EXPECT_EQ(vencimentos(kNotaEntrada), 2);  // nothing written yet
+        mensagens->answer(ui::mrYes, "Dados alterados. Deseja gravar o registro?");
+        fecha(t);
+    });
+    EXPECT_EQ(vencimentos(kNotaEntrada), 0);
+    EXPECT_EQ(gravado(kNotaEntrada, "ORIGEM"), "D");
+    EXPECT_EQ(gravado(kNotaEntrada, "SEQUENCIAL_NOTA_ENTRADA"), "");
+}
+
+TEST_F(DesvinculoNotas, NoAtTheCloseOrARefusedSaveUnlinksNothing) {
+    mostra(kNotaEntrada, true, [&](TF_Titulo_Pagar_Detalhe& t) {
+        escolheOutrasDespesas(t, ui::mrYes);
+        mensagens->answer(ui::mrNo, "Dados alterados. Deseja gravar o registro?");
+        fecha(t);
+    });
+    EXPECT_EQ(vencimentos(kNotaEntrada), 2);
+    EXPECT_EQ(gravado(kNotaEntrada, "ORIGEM"), "M");
+
+    host.exec(
+        "CREATE TRIGGER recusa BEFORE UPDATE ON KORVA_FIN__TITULO_PAGAR WHEN NEW.ORIGEM = 'D' BEGIN "
+        "SELECT RAISE(ABORT, 'recusado'); END");
+    ui::testkit::ErrorRecorder erros;
+    mostra(kNotaEntrada, true, [&](TF_Titulo_Pagar_Detalhe& t) {
+        escolheOutrasDespesas(t, ui::mrYes);
+        mensagens->answer(ui::mrYes, "Dados alterados. Deseja gravar o registro?");
+        fecha(t);
+        EXPECT_FALSE(erros.errors().empty());
+        EXPECT_EQ(q().fieldByName("ORIGEM").asString(), "M");  // back to the invoices' origin
+        mensagens->answer(ui::mrNo);
+        fecha(t);
+    });
+    EXPECT_EQ(vencimentos(kNotaEntrada), 2);
+    EXPECT_EQ(gravado(kNotaEntrada, "ORIGEM"), "M");
+    EXPECT_EQ(gravado(kNotaEntrada, "SEQUENCIAL_NOTA_ENTRADA"), "555");
+}
+
+TEST_F(DesvinculoNotas, NoToTheQuestionRestoresTheOriginAndWritesNothing) {
+    mostra(kNotaEntrada, true, [&](TF_Titulo_Pagar_Detalhe& t) {
+        escolheOutrasDespesas(t, ui::mrNo);
+        EXPECT_EQ(t.RG_Origem->itemIndex(), 0);
+        EXPECT_EQ(q().fieldByName("ORIGEM").asString(), "M");
+        q().cancel();
+        fecha(t);
+    });
+    EXPECT_EQ(vencimentos(kNotaEntrada), 2);
+}
+
+}  // namespace
