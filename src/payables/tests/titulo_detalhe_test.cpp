@@ -300,6 +300,16 @@ TEST_F(TituloDetalhe, SavingNeedsANumberAndASpecies) {
     EXPECT_EQ(gravado(kAvulso, "NUMERO_TITULO"), "FRETE-AVULSO");
 }
 
+TEST_F(TituloDetalhe, InstalmentsNeedAValue) {
+    mostra(kAvulso, true, [&](TF_Titulo_Pagar_Detalhe& t) {
+        q().fieldByName("VALOR").clear();
+        mensagens->answer(ui::mrOk, "Valor deve ser digitado !");
+        t.b_parcela->Click();
+        EXPECT_EQ(t.activeControl(), t.DBEdit4);  // the currency, as the screen always did
+        EXPECT_EQ(q().state(), db::DatasetState::Edit);     // nothing saved
+    });
+}
+
 TEST_F(TituloDetalhe, ACheckAlreadyRequestedIsAnnouncedAtEveryShowing) {
     host.exec("UPDATE KORVA_FIN__TITULO_PAGAR SET PEDIDO_CHEQUE = 1 WHERE SEQUENCIAL_TITULO_PAGAR = 1010");
     for (int vez = 0; vez < 2; ++vez) {
