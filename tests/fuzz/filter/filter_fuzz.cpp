@@ -1,0 +1,99 @@
+// libFuzzer target: the condition a user types into the generation-2 filter. It goes the way
+// the dialog sends it: checked (VerificaCriterio), put into the dialog's test statement over the
+// list's query (MontaCondicao, MontaComando) and opened read-only within what the list reads.
+// Whatever the text, the test statement returns no row (its "1 = 0" holds, so nothing escaped
+// the condition's parentheses) and nothing changes: no row or sequence is written, no table
+// made, no database attached, the session's company and user stay.
+#include <sqlite3.h>
+
+#include <QString>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "forms/C_FiltroGlobal.h"
+#include "hostdb/host_connection.h"
+#include "hostdb/schema.h"
+#include "platform/db/database.h"
+#include "platform/db/errors.h"
+#include "platform/db/query.h"
+
+namespace {
+
+// A list of the generation-2 kind: a number, a date, a text, two tables.
+const QString kList = QStringLiteral(
+    "SELECT C.ID_CONTRATO_CAMBIO, C.NUMERO_CONTRATO, C.DATA_CONTRATO, C.VALOR_TOTAL, C.CODIGO_EMPRESA, B.NOME "
+    "FROM KORVA_FIN.CONTRATO_CAMBIO C JOIN KORVA_FIN.BANCO B ON B.CODIGO_BANCO = C.CODIGO_BANCO");
+
+struct Host {
+    std::unique_ptr<hostdb::HostConnection> connection;
+    db::Database database;
+    db::ReadScope scope;
+};
+
+Host& host() {
+    static Host* h = [] {
+        auto* made = new Host;
+        made->connection = hostdb::HostConnection::open(":memory:", "KORVA");
+        hostdb::createSchema(*made->connection);
+        hostdb::loadDemoData(*made->connection);
+        made->database.adopt(made->connection.get());
+        made->scope = made->database.readScopeOf(kList.toStdString());
+        return made;
+    }();
+    return *h;
+}
+
+std::int64_t count(sqlite3* db, const char* sql) {
+    sqlite3_stmt* st = nullptr;
+    std::int64_t n = -1;
+    if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
+        n = sqlite3_column_int64(st, 0);
+    sqlite3_finalize(st);
+    return n;
+}
+
+// What a statement that only reads leaves as it was.
+struct State {
+    std::int64_t changes, objects, databases, company;
+    std::string user;
+    bool operator==(const State&) const = default;
+};
+
+State stateOf(Host& h) {
+    sqlite3* db = h.connection->handle();
+    return {sqlite3_total_changes64(db),
+            count(db, "SELECT (SELECT COUNT(*) FROM sqlite_master) + (SELECT COUNT(*) FROM sqlite_temp_master)"),
+            count(db, "SELECT COUNT(*) FROM pragma_database_list"), h.connection->session().company,
+            h.connection->session().user};
+}
+
+void check(bool ok) {
+    if (!ok) __builtin_trap();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    Host& h = host();
+    static const State before = stateOf(h);
+    const QString memo = QString::fromUtf8(reinterpret_cast<const char*>(data), static_cast<int>(size));
+    try {
+        filtroglobal::VerificaCriterio(memo);
+    } catch (const FilterRefused&) {
+        return 0;
+    }
+    const QString condition = filtroglobal::MontaCondicao(memo, QString());
+    db::Query test(&h.database);
+    test.setReadScope(h.scope);
+    test.setSql(filtroglobal::MontaComando(kList, condition, QString(), true).toStdString());
+    try {
+        test.open();
+        check(test.recordCount() == 0);
+        test.close();
+    } catch (const db::DatabaseError&) {
+    }
+    check(stateOf(h) == before);
+    return 0;
+}
