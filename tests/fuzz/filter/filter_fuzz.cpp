@@ -26,25 +26,6 @@ const QString kList = QStringLiteral(
     "SELECT C.ID_CONTRATO_CAMBIO, C.NUMERO_CONTRATO, C.DATA_CONTRATO, C.VALOR_TOTAL, C.CODIGO_EMPRESA, B.NOME "
     "FROM KORVA_FIN.CONTRATO_CAMBIO C JOIN KORVA_FIN.BANCO B ON B.CODIGO_BANCO = C.CODIGO_BANCO");
 
-struct Host {
-    std::unique_ptr<hostdb::HostConnection> connection;
-    db::Database database;
-    db::ReadScope scope;
-};
-
-Host& host() {
-    static Host* h = [] {
-        auto* made = new Host;
-        made->connection = hostdb::HostConnection::open(":memory:", "KORVA");
-        hostdb::createSchema(*made->connection);
-        hostdb::loadDemoData(*made->connection);
-        made->database.adopt(made->connection.get());
-        made->scope = made->database.readScopeOf(kList.toStdString());
-        return made;
-    }();
-    return *h;
-}
-
 std::int64_t count(sqlite3* db, const char* sql) {
     sqlite3_stmt* st = nullptr;
     std::int64_t n = -1;
@@ -61,6 +42,29 @@ struct State {
     bool operator==(const State&) const = default;
 };
 
+struct Host {
+    std::unique_ptr<hostdb::HostConnection> connection;
+    db::Database database;
+    db::ReadScope scope;
+    State before;
+};
+
+State stateOf(Host& h);
+
+Host& host() {
+    static Host* h = [] {
+        auto* made = new Host;
+        made->connection = hostdb::HostConnection::open(":memory:", "KORVA");
+        hostdb::createSchema(*made->connection);
+        hostdb::loadDemoData(*made->connection);
+        made->database.adopt(made->connection.get());
+        made->scope = made->database.readScopeOf(kList.toStdString());
+        made->before = stateOf(*made);
+        return made;
+    }();
+    return *h;
+}
+
 State stateOf(Host& h) {
     sqlite3* db = h.connection->handle();
     return {sqlite3_total_changes64(db),
@@ -75,9 +79,14 @@ void check(bool ok) {
 
 }  // namespace
 
+// The database is made before the first input, so that its time is not counted as the input's.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    (void)host();
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     Host& h = host();
-    static const State before = stateOf(h);
     const QString memo = QString::fromUtf8(reinterpret_cast<const char*>(data), static_cast<int>(size));
     try {
         filtroglobal::VerificaCriterio(memo);
@@ -94,6 +103,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         test.close();
     } catch (const db::DatabaseError&) {
     }
-    check(stateOf(h) == before);
+    check(stateOf(h) == h.before);
     return 0;
 }

@@ -91,6 +91,12 @@ void run(hostdb::HostConnection& c, const std::string& sql) {
 
 }  // namespace
 
+// The database is made before the first input, so that its time is not counted as the input's.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    (void)host();
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     hostdb::HostConnection& c = host();
     c.session().clockDays = kClock;
