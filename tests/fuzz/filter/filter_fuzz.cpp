@@ -1,15 +1,17 @@
 // libFuzzer target: the condition a user types into the generation-2 filter. It goes the way
-// the dialog sends it: checked (VerificaCriterio), put into the dialog's test statement over the
-// list's query (MontaCondicao, MontaComando) and opened read-only within what the list reads.
-// Whatever the text, the test statement returns no row (its "1 = 0" holds, so nothing escaped
-// the condition's parentheses) and nothing changes: no row or sequence is written, no table
-// made, no database attached, the session's company and user stay.
+// the dialog and the list send it: checked (VerificaCriterio), put into the dialog's test
+// statement and the list's new statement over the list's query (MontaCondicao, MontaComando),
+// each opened read-only within what the list reads. Whatever the text, the test statement
+// returns no row (its "1 = 0" holds, so nothing escaped the condition's parentheses), the list
+// shows only rows of its own, and nothing changes: no row or sequence is written, no table made,
+// no database attached, the session's company and user stay.
 #include <sqlite3.h>
 
 #include <QString>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <set>
 #include <string>
 
 #include "forms/C_FiltroGlobal.h"
@@ -47,7 +49,19 @@ struct Host {
     db::Database database;
     db::ReadScope scope;
     State before;
+    std::set<std::string> rows;  // the list's keys without a condition
 };
+
+// The first column of every row of a query within the list's scope.
+std::set<std::string> keysOf(Host& h, const QString& sql) {
+    db::Query q(&h.database);
+    q.setReadScope(h.scope);
+    q.setSql(sql.toStdString());
+    q.open();
+    std::set<std::string> keys;
+    for (q.first(); !q.eof(); q.next()) keys.insert(q.field(0).asString());
+    return keys;
+}
 
 State stateOf(Host& h);
 
@@ -59,6 +73,7 @@ Host& host() {
         hostdb::loadDemoData(*made->connection);
         made->database.adopt(made->connection.get());
         made->scope = made->database.readScopeOf(kList.toStdString());
+        made->rows = keysOf(*made, filtroglobal::MontaComando(kList, QString(), QString()));
         made->before = stateOf(*made);
         return made;
     }();
@@ -101,6 +116,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         test.open();
         check(test.recordCount() == 0);
         test.close();
+        for (const std::string& key : keysOf(h, filtroglobal::MontaComando(kList, condition, QString())))
+            check(h.rows.count(key) == 1);
     } catch (const db::DatabaseError&) {
     }
     check(stateOf(h) == h.before);

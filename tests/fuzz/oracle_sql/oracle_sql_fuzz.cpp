@@ -2,7 +2,7 @@
 // a screen would send it. It is rewritten into SQLite text and prepared on an in-memory host
 // database with the demo data; a query is also run (a few rows, every value read), a statement
 // that would write is only prepared. Anything the front end cannot take must be refused with
-// db::DatabaseError, never by a crash, a hang or another exception.
+// db::DatabaseError, never by a crash, a hang, another exception or a date out of the calendar.
 #include <sqlite3.h>
 
 #include <cstddef>
@@ -28,6 +28,15 @@ hostdb::HostConnection& host() {
         return conn;
     }();
     return *c;
+}
+
+constexpr double kFirstDay = -693593;  // 01/01/0001
+constexpr double kLastDay = 2958465;   // 31/12/9999
+
+bool inCalendar(double days) { return days >= kFirstDay && days < kLastDay + 1; }
+
+void check(bool ok) {
+    if (!ok) __builtin_trap();
 }
 
 // A statement runs for a bounded number of engine steps: a recursive query may loop forever in
@@ -79,9 +88,15 @@ void run(hostdb::HostConnection& c, const std::string& sql) {
         for (int i = 0; i < st->parameterCount(); ++i) st->bind(i, valueFor(st->parameterName(i)));
         for (int row = 0; row < 20 && st->step(); ++row)
             for (int i = 0; i < st->columnCount(); ++i) {
-                (void)st->column(i);
+                const db::ColumnClass cls = st->column(i).cls;
+                const text::Variant v = st->value(i);
+                // A date the database makes lies in the calendar (01/01/0001 to 31/12/9999);
+                // beyond it the statement fails instead.
+                if (v.type() == text::Variant::Type::DateTime) check(inCalendar(v.get<text::DateTime>().days));
+                if ((cls == db::ColumnClass::Date || cls == db::ColumnClass::DateTime) && v.isNumber())
+                    check(inCalendar(v.toDouble()));
                 try {
-                    (void)text::toText(st->value(i));  // as a grid shows it
+                    (void)text::toText(v);  // as a grid shows it
                 } catch (const text::ConversionError&) {
                 }
             }
@@ -101,7 +116,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     hostdb::HostConnection& c = host();
     c.session().clockDays = kClock;
     c.session().company = 1;
-    budget = 2000;
+    budget = 200;
     sqlite3_progress_handler(c.handle(), 1000, &progress, nullptr);
     run(c, std::string(reinterpret_cast<const char*>(data), size));
     sqlite3_progress_handler(c.handle(), 0, nullptr, nullptr);
