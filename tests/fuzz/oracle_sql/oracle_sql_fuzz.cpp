@@ -51,7 +51,11 @@ int onlyReads(void* self, int action, const char*, const char*, const char*, con
     return SQLITE_OK;
 }
 
-bool isQuery(sqlite3* db, const std::string& sql) {
+// What SQLite makes of the rewritten text: a query (one statement that only reads), another
+// statement, or nothing it can prepare (the front end would only refuse it).
+enum class Kind { Invalid, Query, Other };
+
+Kind kindOf(sqlite3* db, const std::string& sql) {
     bool reads = true;
     sqlite3_stmt* st = nullptr;
     const char* tail = nullptr;
@@ -59,11 +63,11 @@ bool isQuery(sqlite3* db, const std::string& sql) {
     const int rc = sqlite3_prepare_v2(db, sql.c_str(), static_cast<int>(sql.size()), &st, &tail);
     sqlite3_set_authorizer(db, nullptr, nullptr);
     while (tail != nullptr && (*tail == ' ' || *tail == '\n' || *tail == '\t' || *tail == '\r' || *tail == ';')) ++tail;
-    // One statement that only reads (the parts of a block are joined by ";\n").
+    // The parts of a block are joined by ";\n".
     const bool query = rc == SQLITE_OK && st != nullptr && reads && sqlite3_stmt_readonly(st) &&
                        sqlite3_stmt_isexplain(st) == 0 && (tail == nullptr || *tail == '\0');
     sqlite3_finalize(st);
-    return query;
+    return rc != SQLITE_OK ? Kind::Invalid : query ? Kind::Query : Kind::Other;
 }
 
 // Parameters get values the screens' statements expect of such names.
@@ -82,9 +86,12 @@ void run(hostdb::HostConnection& c, const std::string& sql) {
         return;
     }
     try {
-        const bool query = isQuery(c.handle(), native);
+        // Skipped when SQLite refuses the text: prepare would only refuse it too, after reading
+        // the whole catalog again (hundreds of tables), which would make most inputs slow.
+        const Kind kind = kindOf(c.handle(), native);
+        if (kind == Kind::Invalid) return;
         auto st = c.prepare(sql);
-        if (!query) return;
+        if (kind != Kind::Query) return;
         for (int i = 0; i < st->parameterCount(); ++i) st->bind(i, valueFor(st->parameterName(i)));
         for (int row = 0; row < 20 && st->step(); ++row)
             for (int i = 0; i < st->columnCount(); ++i) {
