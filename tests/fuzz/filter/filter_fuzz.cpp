@@ -23,10 +23,16 @@
 
 namespace {
 
-// A list of the generation-2 kind: a number, a date, a text, two tables.
+// A list of the generation-2 kind, shaped as the payable-title list: a number, a date and a text,
+// and the user's rights (companies, kinds of title) read inside it.
 const QString kList = QStringLiteral(
-    "SELECT C.ID_CONTRATO_CAMBIO, C.NUMERO_CONTRATO, C.DATA_CONTRATO, C.VALOR_TOTAL, C.CODIGO_EMPRESA, B.NOME "
-    "FROM KORVA_FIN.CONTRATO_CAMBIO C JOIN KORVA_FIN.BANCO B ON B.CODIGO_BANCO = C.CODIGO_BANCO");
+    "SELECT T.SEQUENCIAL_TITULO_PAGAR, T.NUMERO_TITULO, T.DATA_VENCIMENTO, T.VALOR, T.CODIGO_EMPRESA,\n"
+    "       F.RAZAO_SOCIAL\n"
+    "  FROM KORVA_FIN.TITULO_PAGAR T\n"
+    "  JOIN KORVA_MAT.FORNECEDOR F ON F.CODIGO_FORNECEDOR = T.CODIGO_FORNECEDOR\n"
+    " WHERE T.CODIGO_EMPRESA IN (SELECT EP.CODIGO_EMPRESA FROM KORVA.EMPRESAS_PERMITIDAS EP)\n"
+    "   AND (T.SEQUENCIAL_ESPECIE_TITULO IN (SELECT EU.ID_ESPECIE_TITULO FROM KORVA_FIN.ESPECIE_TITULO_USUARIO EU\n"
+    "                                         WHERE EU.USUARIO = UPPER(TRIM(USER))) OR 1 = 1)");
 
 std::int64_t count(sqlite3* db, const char* sql) {
     sqlite3_stmt* st = nullptr;
@@ -49,18 +55,22 @@ struct Host {
     db::Database database;
     db::ReadScope scope;
     State before;
-    std::set<std::string> rows;  // the list's keys without a condition
+    std::set<std::string> rows;  // the list's rows without a condition
 };
 
-// The first column of every row of a query within the list's scope.
-std::set<std::string> keysOf(Host& h, const QString& sql) {
+// Every row of a query within the list's scope, as text.
+std::set<std::string> rowsOf(Host& h, const QString& sql) {
     db::Query q(&h.database);
     q.setReadScope(h.scope);
     q.setSql(sql.toStdString());
     q.open();
-    std::set<std::string> keys;
-    for (q.first(); !q.eof(); q.next()) keys.insert(q.field(0).asString());
-    return keys;
+    std::set<std::string> rows;
+    for (q.first(); !q.eof(); q.next()) {
+        std::string row;
+        for (int i = 0; i < q.fieldCount(); ++i) row += q.field(i).asString() + '\x1f';
+        rows.insert(row);
+    }
+    return rows;
 }
 
 State stateOf(Host& h);
@@ -73,7 +83,7 @@ Host& host() {
         hostdb::loadDemoData(*made->connection);
         made->database.adopt(made->connection.get());
         made->scope = made->database.readScopeOf(kList.toStdString());
-        made->rows = keysOf(*made, filtroglobal::MontaComando(kList, QString(), QString()));
+        made->rows = rowsOf(*made, filtroglobal::MontaComando(kList, QString(), QString()));
         made->before = stateOf(*made);
         return made;
     }();
@@ -116,8 +126,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         test.open();
         check(test.recordCount() == 0);
         test.close();
-        for (const std::string& key : keysOf(h, filtroglobal::MontaComando(kList, condition, QString())))
-            check(h.rows.count(key) == 1);
+        for (const std::string& row : rowsOf(h, filtroglobal::MontaComando(kList, condition, QString())))
+            check(h.rows.count(row) == 1);
     } catch (const db::DatabaseError&) {
     }
     check(stateOf(h) == h.before);
