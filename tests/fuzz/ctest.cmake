@@ -7,6 +7,6 @@ file(GLOB KORVA_FUZZ_TARGETS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/fuzz/*/
 foreach(file IN LISTS KORVA_FUZZ_TARGETS)
   get_filename_component(name ${file} DIRECTORY)
   get_filename_component(name ${name} NAME)
-  add_test(NAME fuzz_${name} COMMAND ${CMAKE_SOURCE_DIR}/tests/fuzz/run_fuzz ${name} ${KORVA_FUZZ_OUT} 10)
+  add_test(NAME fuzz_${name} COMMAND ${CMAKE_SOURCE_DIR}/tests/fuzz/run_fuzz --built ${name} ${KORVA_FUZZ_OUT} 10)
   set_tests_properties(fuzz_${name} PROPERTIES FIXTURES_REQUIRED korva_fuzz TIMEOUT 120)
 endforeach()
