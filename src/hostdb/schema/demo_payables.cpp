@@ -58,6 +58,198 @@ const unsigned char kLogotipo[] = {
     0xbf, 0x7f, 0x99, 0x00, 0x00, 0x00, 0x00, 0x49, 0x45, 0x4e, 0x44, 0xae, 0x42, 0x60, 0x82,
 };
 
+// Titles for the detail screen, numbered "DET-...": one of every origin, open and pending, with
+// nothing else on it; then one for each thing the screen treats apart (the taxation link, the
+// cheque asked for, payments, incoming notas, a settlement against receipts, a conversion, the
+// approval states, a budget code's minimum of days). All of the trading company, in reais but for
+// the converted one; the head office's listing keeps its length.
+void detailTitles(HostConnection& conn, double today) {
+    Linhas titulo(conn, "KORVA_FIN__TITULO_PAGAR",
+                  {"SEQUENCIAL_TITULO_PAGAR",
+                   "ORIGEM",
+                   "SITUACAO_APROVACAO",
+                   "CODIGO_EMPRESA",
+                   "CODIGO_EMPRESA_LOCAL",
+                   "CODIGO_INDICE",
+                   "CODIGO_FORNECEDOR",
+                   "VALOR",
+                   "DATA_EMISSAO",
+                   "DATA_VENCIMENTO_ORIGINAL",
+                   "DATA_VENCIMENTO",
+                   "NUMERO_TITULO",
+                   "SEQUENCIAL_ESPECIE_TITULO",
+                   "NUMERO_TITULO_BANCO",
+                   "USUARIO_CRIACAO",
+                   "CODIGO_USUARIO",
+                   "MODALIDADE_PAGAMENTO",
+                   "TIPO_DESCONTO",
+                   "MULTA",
+                   "MORA_DIARIA",
+                   "SEQUENCIAL_NOTA_ENTRADA",
+                   "ID_CONTRATO",
+                   "DOCUMENTO",
+                   "CODIGO_CLIENTE",
+                   "ID_ORDEM_VENDA",
+                   "SEQUENCIAL_TRIBUTACAO_ENTRADA",
+                   "PEDIDO_CHEQUE",
+                   "DATA_BAIXA",
+                   "VALOR_PAGO",
+                   "CODIGO_TIPO_BAIXA",
+                   "USUARIO_BAIXA",
+                   "DATA_CRIACAO"});
+    struct Titulo {
+        int chave;
+        const char* origem;
+        const char* situacao;
+        int empresa, moeda, fornecedor;
+        double valor, vence;
+        const char* numero;
+        int especie;
+        Variant nota, contrato, documento, cliente, ordem, tributacao;
+        int cheque = 0;
+        int baixa = 0;  // the write-off kind of a title settled in full, days ago
+    };
+    constexpr int kCompensacao = 4, kConversao = 5;
+    // Write-off kinds; a settlement against the customer's receipts is 'CD'.
+    Linhas tipoBaixa(conn, "KORVA_FIN__TIPO_BAIXA", {"CODIGO_TIPO_BAIXA", "DESCRICAO", "PAGAR", "TIPO"});
+    tipoBaixa.add({1, "Pagamento bancário", 1, "B"});
+    tipoBaixa.add({2, "Cheque", 1, "C"});
+    tipoBaixa.add({3, "Dinheiro", 1, "D"});
+    tipoBaixa.add({kCompensacao, "Compensação com recebimentos", 1, "CD"});
+    tipoBaixa.add({kConversao, "Conversão de títulos", 1, Variant()});
+
+    const Titulo titulos[] = {
+        {1201, "M", "N", 3, kReal, 7003, 4800.00, 20, "DET-M-1", 1},
+        {1202, "T", "N", 3, kReal, 7001, 2150.00, 22, "DET-T-1", 2, {}, 1},
+        {1203, "A", "N", 3, kReal, 7002, 1500.00, 8, "DET-A-1", 2},
+        {1204, "D", "N", 3, kReal, 7001, 2300.00, 18, "DET-D-1", 3},
+        {1205, "P", "N", 3, kReal, 7003, 7500.00, 35, "DET-P-1", 2},
+        {1206, "C", "N", 3, kReal, 7004, 950.00, 12, "DET-C-1", 2, {}, {}, "501"},
+        {1207, "O", "N", 3, kReal, 7002, 5616.00, 25, "DET-O-1", 2},
+        {1208, "L", "N", 3, kReal, 7004, 8900.00, 3, "DET-L-1", 2},
+        {1209, "D", "N", 3, kReal, 7003, 1234.56, 16, "DET-TRIB", 1, {}, {}, {}, {}, {}, 77},
+        {1210, "D", "N", 3, kReal, 7001, 3320.00, 14, "DET-CHEQUE", 1, {}, {}, {}, {}, {}, {}, 1},
+        {1211, "D", "N", 3, kReal, 7002, 3000.00, 10, "DET-HIST", 1},
+        {1212, "M", "N", 3, kReal, 7003, 3600.00, 15, "DET-NOTA", 1, 9002},
+        {1213, "M", "N", 3, kReal, 7003, 3600.00, 45, "DET-NOTA-2", 1, 9002},
+        {1214, "D", "N", 3, kReal, 7002, 2100.00, 5, "DET-COMP", 1, {}, {}, {}, 8001, 1, {}, 0, kCompensacao},
+        {1215, "D", "N", 3, kDolar, 7002, 1080.00, 25, "DET-CONV-ORIGEM", 1, {}, {}, {}, {}, {}, {}, 0, kConversao},
+        {1216, "D", "A", 3, kReal, 7001, 4100.00, 21, "DET-APROV", 1},
+        {1217, "D", "V", 3, kReal, 7003, 2640.00, 24, "DET-VISTO", 1},
+        {1218, "D", "N", 3, kReal, 7002, 5200.00, 10, "DET-PRAZO", 1},
+    };
+    const double emissao = today - 2;
+    for (const Titulo& t : titulos) {
+        const bool baixado = t.baixa != 0;
+        titulo.add({t.chave,
+                    t.origem,
+                    t.situacao,
+                    t.empresa,
+                    t.empresa,
+                    t.moeda,
+                    t.fornecedor,
+                    t.valor,
+                    dia(emissao),
+                    dia(today + t.vence),
+                    dia(today + t.vence),
+                    t.numero,
+                    t.especie,
+                    ".",
+                    "KORVA",
+                    1,
+                    "00",
+                    "P",
+                    10.0,
+                    0.8,
+                    t.nota,
+                    t.contrato,
+                    t.documento,
+                    t.cliente,
+                    t.ordem,
+                    t.tributacao,
+                    t.cheque,
+                    baixado ? dia(today - 1) : Variant(),
+                    baixado ? Variant(t.valor) : Variant(),
+                    baixado ? Variant(t.baixa) : Variant(),
+                    baixado ? Variant("KORVA") : Variant(),
+                    dia(emissao + 0.375)});
+    }
+
+    // The trading company asks 5 days from emission to due date, and 20 for bank charges (4101),
+    // which only the title of the minimum is charged to.
+    packages::Sql minimo(conn.handle(),
+                         "UPDATE KORVA_FIN__PARAMETROS SET DIAS_MINIMO_VENCIMENTO = 5 WHERE CODIGO_EMPRESA = 3");
+    minimo.step();
+    Linhas parametroEmpenho(conn, "KORVA_FIN__PARAMETROS_EMPENHO",
+                            {"ID_PARAMETRO", "CODIGO_EMPENHO", "DIAS_MINIMO_VENCIMENTO"});
+    parametroEmpenho.add({3, 4101, 20});
+
+    // Cost rows: the expense title's species asks for a distribution, which adds up to its value.
+    Linhas historico(conn, "KORVA_FIS__HISTORICO", {"ID_HISTORICO", "CODIGO_HISTORICO", "DESCRICAO"});
+    historico.add({1, 301, "Pagamento a fornecedor"});
+    historico.add({2, 302, "Despesa bancária"});
+    Linhas custo(conn, "KORVA_FIN__CUSTO_TITULO_PAGAR",
+                 {"ID_CUSTO_TITULO_PAGAR", "SEQUENCIAL_TITULO_PAGAR", "CODIGO_EMPENHO", "CODIGO_OBJETO_CUSTO", "VALOR",
+                  "OBSERVACAO", "ID_HISTORICO", "ORIGEM"});
+    custo.add({1, 1204, 4102, 3, 1500.00, "Juros do trimestre", 1, Variant()});
+    custo.add({2, 1204, 4103, Variant(), 800.00, Variant(), 1, Variant()});
+    custo.add({3, 1216, 4102, 3, 4100.00, Variant(), 1, Variant()});
+    custo.add({4, 1217, 4102, 3, 2640.00, Variant(), 1, Variant()});
+    custo.add({5, 1218, 4101, 2, 5200.00, Variant(), 2, Variant()});
+
+    // Incoming notas: the one of the first origin-M title, and one paid by two titles.
+    Linhas nota(conn, "KORVA_MAT__NOTA_ENTRADA",
+                {"SEQUENCIAL_NOTA_ENTRADA", "CODIGO_EMPRESA", "CODIGO_FORNECEDOR", "NOTA_ENTRADA", "ESPECIE", "SERIE",
+                 "DATA_ENTRADA", "DATA_EMISSAO", "VALOR_TOTAL", "ORIGEM"});
+    nota.add({9001, 1, 7001, 55120, "NFE", "1", dia(today - 9), dia(today - 10), 18450.00, "M"});
+    nota.add({9002, 3, 7003, 3318, "NFE", "2", dia(today - 2), dia(today - 3), 7200.00, "M"});
+    Linhas vencimento(conn, "KORVA_MAT__VENCIMENTOS_NOTA",
+                      {"ID_VENCIMENTO_NOTA", "SEQUENCIAL_NOTA_ENTRADA", "SEQUENCIAL_TITULO_PAGAR", "DATA_VENCIMENTO",
+                       "VALOR", "VALOR_PAGO"});
+    vencimento.add({1, 9002, 1212, dia(today + 15), 3600.00, 0.0});
+    vencimento.add({2, 9002, 1213, dia(today + 45), 3600.00, 0.0});
+
+    // Part of the payments' history: a third paid yesterday.
+    Linhas movimento(conn, "KORVA_FIN__MOVIMENTO_BANCARIO",
+                     {"SEQUENCIAL_MOVIMENTO_BANCARIO", "SEQUENCIAL_CONTA_CORRENTE", "CODIGO_ESPECIE_MOVIMENTO", "DATA",
+                      "VALOR", "DOCUMENTO", "SITUACAO", "USUARIO", "DATA_CRIACAO"});
+    movimento.add({95101, 301, 2, dia(today - 1), 1000.00, "880101", "C", "KORVA", dia(today - 1)});
+    Linhas pagamento(conn, "KORVA_FIN__PAGAMENTO_TITULO",
+                     {"ID_PAGAMENTO_TITULO", "SEQUENCIAL_TITULO_PAGAR", "SEQUENCIAL_MOVIMENTO_BANCARIO",
+                      "DATA_PAGAMENTO", "VALOR", "VALOR_JUROS", "VALOR_DESCONTO", "USUARIO", "DATA_ESTORNO"});
+    pagamento.add({101, 1211, 95101, dia(today - 1), 1000.00, 0.0, 0.0, "KORVA", Variant()});
+
+    // The dollar title converted into the reais one.
+    Linhas conversao(conn, "KORVA_FIN__ITEM_CONVERSAO_PAGAR",
+                     {"SEQUENCIAL_ITEM_CONVERSAO", "SEQUENCIAL_CONVERSAO", "SEQUENCIAL_TITULO_ORIGEM",
+                      "SEQUENCIAL_TITULO_DESTINO", "VALOR"});
+    conversao.add({1, 1, 1215, 1207, 5616.00});
+
+    // The customer's refund settled with two of its receipts.
+    Linhas transacao(conn, "KORVA_FIN__TRANSACAO_RECEBER_PAGAR",
+                     {"ID_TRANSACAO_RECEBER_PAGAR", "CODIGO_EMPRESA", "CODIGO_CLIENTE", "CODIGO_INDICE", "DATA",
+                      "VALOR", "USUARIO"});
+    transacao.add({1, 3, 8001, kReal, dia(today - 1), 2100.00, "KORVA"});
+    Linhas transacaoTitulo(
+        conn, "KORVA_FIN__TRANSACAO_TITULO_PAGAR",
+        {"ID_TRANSACAO_TITULO_PAGAR", "ID_TRANSACAO_RECEBER_PAGAR", "SEQUENCIAL_TITULO_PAGAR", "VALOR"});
+    transacaoTitulo.add({1, 1, 1214, 2100.00});
+    Linhas liquidacao(conn, "KORVA_FIN__TRANSACAO_LIQUIDACAO",
+                      {"ID_TRANSACAO_LIQUIDACAO", "ID_TRANSACAO_RECEBER_PAGAR", "ID_RECEBIMENTO_FATURA", "VALOR"});
+    liquidacao.add({1, 1, 1, 1200.00});
+    liquidacao.add({2, 1, 2, 900.00});
+    Linhas transacaoBaixa(conn, "KORVA_FIN__TRANSACAO_TIPO_BAIXA",
+                          {"ID_TRANSACAO_TIPO_BAIXA", "ID_TRANSACAO_RECEBER_PAGAR", "CODIGO_TIPO_BAIXA", "VALOR"});
+    transacaoBaixa.add({1, 1, kCompensacao, 2100.00});
+
+    // Visa and approval events of the approved and the visaed titles.
+    Linhas aprovacao(conn, "KORVA_FIN__TITULO_PAGAR_APROVACAO",
+                     {"ID_TITULO_PAGAR_APROVACAO", "SEQUENCIAL_TITULO_PAGAR", "TIPO", "USUARIO", "DATA"});
+    aprovacao.add({101, 1216, "V", "CONSULTA", dia(today - 1 + 0.40)});
+    aprovacao.add({102, 1216, "A", "KORVA", dia(today - 1 + 0.65)});
+    aprovacao.add({103, 1217, "V", "KORVA", dia(today - 1 + 0.50)});
+}
+
 }  // namespace
 
 void loadPayablesDemo(HostConnection& conn, double today) {
@@ -72,10 +264,11 @@ void loadPayablesDemo(HostConnection& conn, double today) {
     especieUsuario.add({2, "CONSULTA"});
     especieUsuario.add({1, "ESTAGIARIO"});
     especieUsuario.add({2, "ESTAGIARIO"});
+    // KORVA may also change the distribution of approved and visaed titles; CONSULTA may not.
     Linhas funcionario(conn, "KORVA_RH__FUNCIONARIO",
-                       {"ID_FUNCIONARIO", "NOME", "USERNAME", "VISUALIZAR_TITULO_PAGAR"});
-    funcionario.add({1, "Usuário de demonstração", "KORVA", 1});
-    funcionario.add({2, "Usuário de consulta", "CONSULTA", 0});
+                       {"ID_FUNCIONARIO", "NOME", "USERNAME", "VISUALIZAR_TITULO_PAGAR", "ALTERAR_DISTRIBUICAO"});
+    funcionario.add({1, "Usuário de demonstração", "KORVA", 1, 1});
+    funcionario.add({2, "Usuário de consulta", "CONSULTA", 0, 0});
 
     Linhas parametro(conn, "KORVA_FIS__PARAMETRO_CONTABIL", {"NOME", "VALOR_N"});
     parametro.add({"p$dias_emissao_titulo_avulso", 5});
@@ -323,6 +516,8 @@ void loadPayablesDemo(HostConnection& conn, double today) {
                       "COMPLEMENTO"});
     historico.add({1, 1011, 1, dia(today - 3), "KORVA", "300"});
     historico.add({2, 1011, 2, dia(today - 3), "KORVA", "Peso conferido na balança"});
+
+    detailTitles(conn, today);
 
     // The head office prints its logo on the listings; the other companies have none.
     packages::Sql logo(conn.handle(), "UPDATE KORVA_FIS__EMPRESA SET LOGOTIPO = ? WHERE CODIGO_EMPRESA = 1");

@@ -1,4 +1,5 @@
-// Schema KORVA_FIS: companies and their branches, the chart of ledger accounts, named settings.
+// Schema KORVA_FIS: companies and their branches, the chart of ledger accounts, accounting
+// histories, named settings.
 #include "hostdb/schema/catalog.h"
 
 namespace hostdb::schema {
@@ -50,6 +51,13 @@ CREATE TABLE KORVA_FIS__CONTA_CONTABIL_OBJETO_CUSTO (
     CODIGO_CONTA_CONTABIL  NUMBER(10) NOT NULL REFERENCES KORVA_FIS__CONTA_CONTABIL (CODIGO_CONTA_CONTABIL),
     CODIGO_OBJETO_CUSTO    NUMBER(10) NOT NULL REFERENCES KORVA_GER__OBJETO_CUSTO (CODIGO_OBJETO_CUSTO),
     PRIMARY KEY (CODIGO_CONTA_CONTABIL, CODIGO_OBJETO_CUSTO)
+);
+
+-- Accounting histories; CODIGO_HISTORICO is the code the users type.
+CREATE TABLE KORVA_FIS__HISTORICO (
+    ID_HISTORICO      NUMBER(10) NOT NULL PRIMARY KEY,
+    CODIGO_HISTORICO  NUMBER(10) NOT NULL UNIQUE,
+    DESCRICAO         VARCHAR2(60)
 );
 
 -- Named settings ("p$dias_emissao_titulo_avulso"): a number, a text or a date each.
