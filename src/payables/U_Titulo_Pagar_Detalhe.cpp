@@ -59,6 +59,23 @@ const char* const kChaveConversaoSql =
 const char* const kConversaoSql =
     "SELECT /*PRG #4044*/ 1 FROM KORVA_FIN.ITEM_CONVERSAO_PAGAR WHERE SEQUENCIAL_TITULO_DESTINO = :CHAVE";
 
+// The title's settlements against receipts ("CD"), one per payment transaction.
+const char* const kTitulosCompensadosSql = R"(SELECT /*PRG #4044*/ COUNT(DISTINCT TRP.ID_TRANSACAO_RECEBER_PAGAR) QTDE
+  FROM KORVA_FIN.TRANSACAO_RECEBER_PAGAR TRP, KORVA_FIN.TRANSACAO_TITULO_PAGAR TTP,
+       KORVA_FIN.TRANSACAO_LIQUIDACAO TL, KORVA_FIN.RECEBIMENTO_FATURA RF,
+       KORVA_FIN.TRANSACAO_TIPO_BAIXA TTB, KORVA_FIN.TIPO_BAIXA TB, KORVA_FIN.TITULO_PAGAR TP,
+       KORVA_FIN.CLIENTE C, KORVA_FIN.INDICE I
+ WHERE TTP.ID_TRANSACAO_RECEBER_PAGAR = TRP.ID_TRANSACAO_RECEBER_PAGAR
+   AND TL.ID_TRANSACAO_RECEBER_PAGAR = TRP.ID_TRANSACAO_RECEBER_PAGAR
+   AND RF.ID_RECEBIMENTO_FATURA = TL.ID_RECEBIMENTO_FATURA
+   AND TTB.ID_TRANSACAO_RECEBER_PAGAR = TRP.ID_TRANSACAO_RECEBER_PAGAR
+   AND TB.CODIGO_TIPO_BAIXA = TTB.CODIGO_TIPO_BAIXA
+   AND TP.SEQUENCIAL_TITULO_PAGAR = TTP.SEQUENCIAL_TITULO_PAGAR
+   AND C.CODIGO_CLIENTE = TRP.CODIGO_CLIENTE
+   AND I.CODIGO_INDICE = TRP.CODIGO_INDICE
+   AND TB.TIPO = 'CD'
+   AND TP.SEQUENCIAL_TITULO_PAGAR = :SEQUENCIAL_TITULO_PAGAR)";
+
 // A statement's first row, its values bound; empty when it returns none.
 std::unique_ptr<db::Query> consulta(const char* sql, std::initializer_list<std::pair<const char*, text::Variant>> vinculos) {
     auto q = std::make_unique<db::Query>(DataBase());
@@ -645,7 +662,10 @@ void TF_Titulo_Pagar_Detalhe::FormShow(QObject* sender) {
     ContaTitulosCompensados();
 }
 
-void TF_Titulo_Pagar_Detalhe::ContaTitulosCompensados() {}
+void TF_Titulo_Pagar_Detalhe::ContaTitulosCompensados() {
+    auto q = consulta(kTitulosCompensadosSql, {{"SEQUENCIAL_TITULO_PAGAR", text::Variant(static_cast<double>(chave()))}});
+    pnlOrdemVenda->setVisible(q->fieldByName("QTDE").asFloat() > 0);
+}
 
 // ------------------------------------------------------------------ saving
 

@@ -27,11 +27,6 @@ protected:
         DataModule_Library = module_.get();
         module_->Database1.adopt(&host.connection());
         host.setCompany(1);
-        // TEMP until the schema branch lands
-        host.exec("ALTER TABLE KORVA_RH__FUNCIONARIO ADD COLUMN ALTERAR_DISTRIBUICAO NUMBER(1);"
-                  "CREATE TABLE IF NOT EXISTS KORVA_FIN__PARAMETROS_EMPENHO (CODIGO_EMPENHO, ID_PARAMETRO, DIAS_MINIMO_VENCIMENTO);"
-                  "CREATE TABLE IF NOT EXISTS KORVA_FIN__ITEM_CONVERSAO_PAGAR (SEQUENCIAL_TITULO_ORIGEM, SEQUENCIAL_TITULO_DESTINO, SEQUENCIAL_CONVERSAO);"
-                  "CREATE TABLE IF NOT EXISTS KORVA_FIN__CUSTO_TITULO_PAGAR (SEQUENCIAL_TITULO_PAGAR, CODIGO_EMPENHO)");
     }
     void TearDown() override {
         if (lista) ui::destroy(lista);
@@ -298,6 +293,38 @@ TEST_F(TituloDetalhe, SavingNeedsANumberAndASpecies) {
         });
     }
     EXPECT_EQ(gravado(kAvulso, "NUMERO_TITULO"), "FRETE-AVULSO");
+}
+
+TEST_F(TituloDetalhe, TheSalesOrderShowsForATitleCompensatedByReceipts) {
+    // 1214 was settled against receipts; 1210 only has a cheque requested
+    mostra(1214, true, [&](TF_Titulo_Pagar_Detalhe& t) { EXPECT_FALSE(t.pnlOrdemVenda->isHidden()); });
+    mensagens->answer(ui::mrOk, "pedido de cheque");
+    mostra(1210, true, [&](TF_Titulo_Pagar_Detalhe& t) { EXPECT_TRUE(t.pnlOrdemVenda->isHidden()); });
+}
+
+TEST_F(TituloDetalhe, TheCloseKeepsATitleDueTooSoonForItsBudget) {
+    // DET-PRAZO: 12 days from issue to due date, a cost row whose budget code asks 20
+    mostra(1218, true, [&](TF_Titulo_Pagar_Detalhe& t) {
+        q().fieldByName("OBSERVACAO").setAsString("alterada");
+        // the question saves it first, so no change is left for the budget's minimum to count
+        mensagens->answer(ui::mrYes, "Dados alterados. Deseja gravar o registro?");
+        fecha(t);
+        EXPECT_TRUE(t.modalFinished());
+    });
+    EXPECT_EQ(gravado(1218, "OBSERVACAO"), "alterada");
+
+    // the local company's own minimum is checked at every close
+    host.exec("UPDATE KORVA_FIN__PARAMETROS SET DIAS_MINIMO_VENCIMENTO = 30 WHERE CODIGO_EMPRESA = 3");
+    mostra(1218, true, [&](TF_Titulo_Pagar_Detalhe& t) {
+        t.PageControl1->setActivePage(t.TabSheet3);
+        mensagens->answer(ui::mrOk, "O prazo de vencimento deve ser maior que 30 dias!");
+        fecha(t);
+        EXPECT_FALSE(t.modalFinished());
+        EXPECT_EQ(t.PageControl1->activePage(), t.TabSheet1);
+        host.exec("UPDATE KORVA_FIN__PARAMETROS SET DIAS_MINIMO_VENCIMENTO = 5 WHERE CODIGO_EMPRESA = 3");
+        fecha(t);
+        EXPECT_TRUE(t.modalFinished());
+    });
 }
 
 TEST_F(TituloDetalhe, InstalmentsNeedAValue) {

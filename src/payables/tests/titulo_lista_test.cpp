@@ -257,7 +257,8 @@ TEST_F(TituloLista, AlterOpensForEditingOrOnlyForViewing) {
         EXPECT_EQ(ativa, c.edita);
         EXPECT_EQ(estado == db::DatasetState::Edit, c.edita);
         if (c.edita) {
-            EXPECT_FALSE(F_Titulo_Pagar_Detalhe->b_parcela->Enabled());
+            // the list disables it, the showing of an editable title enables it again
+            EXPECT_TRUE(F_Titulo_Pagar_Detalhe->b_parcela->Enabled());
         }
     }
 }
