@@ -211,12 +211,58 @@ QLineEdit* lineEditOf(QWidget* w) {
     return nullptr;
 }
 
-// Types a text key by key (line breaks as Enter), accented letters included.
+// While characters are typed into a line edit it shows nothing: a line edit lays out its whole
+// text again on every key, which made a long text cost time by the square of its length. Only an
+// edit without a mask is muted (a masked edit stores what it displays), and it shows its text
+// again before a key that can leave it (Enter, Tab) and when the typing ends.
+class QuietTyping {
+public:
+    explicit QuietTyping(QWidget* w) : edit_(qobject_cast<QLineEdit*>(w)) {
+        if (!edit_ || !edit_->inputMask().isEmpty() || edit_->echoMode() != QLineEdit::Normal) edit_ = nullptr;
+        if (edit_) hints_ = edit_->inputMethodHints();
+    }
+    ~QuietTyping() { loud(); }
+    QuietTyping(const QuietTyping&) = delete;
+    QuietTyping& operator=(const QuietTyping&) = delete;
+
+    void quiet() {
+        if (!edit_ || muted_) return;
+        muted_ = true;
+        edit_->setEchoMode(QLineEdit::NoEcho);
+    }
+    void loud() {
+        if (!edit_ || !muted_) return;
+        muted_ = false;
+        edit_->setEchoMode(QLineEdit::Normal);
+        edit_->setInputMethodHints(hints_);
+    }
+
+private:
+    QPointer<QLineEdit> edit_;
+    Qt::InputMethodHints hints_;
+    bool muted_ = false;
+};
+
+// Types a text key by key (line breaks as Enter), accented letters included; a character outside
+// the basic plane (its two UTF-16 halves) is one key, as a keyboard sends it.
 void typeText(QWidget* w, const QString& text) {
-    for (QChar c : text) {
-        if (c == '\n') QTest::keyClick(w, Qt::Key_Return);
-        else if (c == '\t') QTest::keyClick(w, Qt::Key_Tab);
-        else QTest::sendKeyEvent(QTest::Click, w, Qt::Key(c.toUpper().unicode()), QString(c), Qt::NoModifier);
+    QuietTyping typing(w);
+    const QPointer<QWidget> alive(w);  // a key may close the screen
+    for (qsizetype i = 0; i < text.size() && alive; ++i) {
+        const QChar c = text[i];
+        if (c == '\n' || c == '\t') {
+            typing.loud();
+            QTest::keyClick(w, c == '\n' ? Qt::Key_Return : Qt::Key_Tab);
+            continue;
+        }
+        typing.quiet();
+        if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+            const char32_t code = QChar::surrogateToUcs4(c, text[i + 1]);
+            QTest::sendKeyEvent(QTest::Click, w, Qt::Key(QChar::toUpper(code)), text.mid(i, 2), Qt::NoModifier);
+            ++i;
+        } else {
+            QTest::sendKeyEvent(QTest::Click, w, Qt::Key(c.toUpper().unicode()), QString(c), Qt::NoModifier);
+        }
     }
 }
 
@@ -386,13 +432,11 @@ void ScriptPlayer::fail(const ScriptLine* line, const QString& why) {
 
 // After the last action, or after a failure: the remaining boxes and screens are closed as a
 // user leaving would (No to a question, else the box's escape button), so that the library's
-// calls return.
+// calls return. The next tick is scheduled before anything is closed: closing may open a box in
+// a loop of its own (a modeless screen's close query), and only that tick answers it.
 void ScriptPlayer::closeTick() {
-    if (++closeTicks_ > kCloseTicks) {
-        std::fprintf(stderr, "%s: the screens left open did not close\n", scriptName_.toLocal8Bit().constData());
-        std::fflush(stderr);
-        std::_Exit(1);
-    }
+    if (++closeTicks_ > kCloseTicks) giveUp("the screens left open did not close");
+    schedule();
     if (QMessageBox* box = visibleBox()) {
         closeMessage_ = box->text();
         QAbstractButton* b = boxButton(box, kNo);
@@ -400,34 +444,40 @@ void ScriptPlayer::closeTick() {
         if (!b) b = box->defaultButton();
         if (b) b->click();
         else box->reject();
-        return schedule();
+        return;
     }
     if (QWidget* popup = QApplication::activePopupWidget()) {
         popup->close();
-        return schedule();
+        return;
     }
     QWidget* open = QApplication::activeModalWidget();
     if (!open)
         for (QWidget* w : QApplication::topLevelWidgets())
             if (w->isVisible() && !qobject_cast<QMenu*>(w)) open = w;
-    if (open) {
-        // A screen that stays open after being asked three times refuses to close (a field that
-        // refuses its exit, say): hiding it would leave its modal loop running for ever.
-        if (open == closing_ && ++closeRefusals_ >= 3) {
-            QString why = QString("%1: the screen %2 refused to close").arg(scriptName_, open->objectName());
-            if (!closeMessage_.isEmpty()) why += ": " + quote(closeMessage_);
-            std::fprintf(stderr, "%s\n", why.toLocal8Bit().constData());
-            std::fflush(stderr);
-            std::_Exit(1);
-        }
-        if (open != closing_) {
-            closing_ = open;
-            closeRefusals_ = 0;
-        }
-        open->close();
-        return schedule();
+    if (!open) return finish();
+    // A screen still open after being asked three times refuses to close (a field that refuses
+    // its exit, say): hiding it would leave its modal loop running for ever. The screens that
+    // came and went in between (the error form) do not count as an answer; a screen that has
+    // gone is forgotten.
+    closeAsks_.removeIf([](const CloseAsk& a) { return !a.screen || !a.screen->isVisible(); });
+    auto ask = std::find_if(closeAsks_.begin(), closeAsks_.end(), [&](const CloseAsk& a) { return a.screen == open; });
+    if (ask == closeAsks_.end()) ask = closeAsks_.insert(closeAsks_.end(), CloseAsk{open, 0});
+    if (++ask->times > 3) {
+        QString why = QString("the screen %1 refused to close").arg(open->objectName());
+        if (!closeMessage_.isEmpty()) why += ": " + quote(closeMessage_);
+        giveUp(why);
     }
-    finish();
+    open->close();
+}
+
+// Ends the process when the screens cannot be closed: their loops would run for ever. After a
+// failure its line is the run's one line; otherwise this is.
+void ScriptPlayer::giveUp(const QString& why) {
+    if (failure_.isEmpty()) {
+        std::fprintf(stderr, "%s: %s\n", scriptName_.toLocal8Bit().constData(), why.toLocal8Bit().constData());
+        std::fflush(stderr);
+    }
+    std::_Exit(1);
 }
 
 void ScriptPlayer::finish() {

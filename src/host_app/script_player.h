@@ -76,6 +76,7 @@ private:
     void closeTick();
     void restoreActiveWindow();
     void fail(const ScriptLine* line, const QString& why);
+    [[noreturn]] void giveUp(const QString& why);
     void finish();
 
     bool answerBox(QMessageBox* box);
@@ -110,8 +111,11 @@ private:
     QStringList shown_;                 // texts of the boxes shown since the last expect-message
     qint64 waitStarted_ = -1;           // when the current `wait` began (ms since epoch), -1: none
     int closeTicks_ = 0;
-    QPointer<QWidget> closing_;    // the screen last asked to close
-    int closeRefusals_ = 0;        // how often it stayed open
+    struct CloseAsk {
+        QPointer<QWidget> screen;
+        int times;
+    };
+    QList<CloseAsk> closeAsks_;    // the screens asked to close that are still open, and how often
     QString closeMessage_;         // the last box shown while closing
     std::size_t lastStarted_ = 0;  // the line that began last (where a box that comes is reported)
     QString failure_;

@@ -41,8 +41,10 @@ protected:
     }
     void TearDown() override { fs::remove_all(dir); }
 
-    Outcome runArgs(const std::vector<std::string>& args) {
-        std::string cmd = quoted(program.string());
+    // A run that has not ended after `limit` seconds is killed (and counts as failed): a hang
+    // fails the test instead of stopping the suite.
+    Outcome runArgs(const std::vector<std::string>& args, int limit = 300) {
+        std::string cmd = "timeout -s KILL " + std::to_string(limit) + " " + quoted(program.string());
         for (const auto& a : args) cmd += " " + quoted(a);
         fs::path err = dir / "stderr.txt";
         cmd += " 2>" + quoted(err.string());
@@ -60,7 +62,7 @@ protected:
     }
 
     // Writes a script, and plays it through `open` on a fresh demo database.
-    Outcome play(const std::string& script, std::initializer_list<std::string> extra = {}) {
+    Outcome play(const std::string& script, std::initializer_list<std::string> extra = {}, int limit = 300) {
         if (!fs::exists(db)) {
             EXPECT_EQ(run({"init", "--db", db, "--demo"}).code, 0);
         }
@@ -68,7 +70,7 @@ protected:
         std::ofstream(file) << script;
         std::vector<std::string> args = {"open", "--db", db, "--library", KORVA_TEST_PLUGIN, "--script", file};
         args.insert(args.end(), extra.begin(), extra.end());
-        return runArgs(args);
+        return runArgs(args, limit);
     }
 
     Outcome run(std::initializer_list<std::string> args) { return runArgs(std::vector<std::string>(args)); }
@@ -308,27 +310,112 @@ TEST_F(KorvaHost, OpenRefusesBadOptionsAndAMissingLibrary) {
 
 }  // namespace
 
+// How often a text names the script: the run's report is one line.
+std::size_t linesNaming(const std::string& err, const std::string& name) {
+    std::size_t n = 0;
+    for (std::size_t at = 0; (at = err.find(name, at)) != std::string::npos; ++at) ++n;
+    return n;
+}
+
 // A screen whose focused field refuses its exit cannot be closed: the run still ends, soon, with
-// one line naming the refusal, whether the script was clean or had failed.
-TEST_F(KorvaHost, AScreenThatCannotCloseEndsTheRunWithItsRefusal) {
-    auto timed = [&](const char* script, Outcome& r) {
+// one line: the refusal after a clean script, the script's failure after a failed one. The same
+// for a modeless screen, whose close query shows its box from inside the close.
+TEST_F(KorvaHost, AScreenThatCannotCloseEndsTheRunWithOneLine) {
+    auto timed = [&](const char* script, Outcome& r, std::initializer_list<std::string> extra) {
         const auto start = std::chrono::steady_clock::now();
-        r = play(script);
+        r = play(script, extra, 60);
         return std::chrono::steady_clock::now() - start;
     };
     // Measured against a clean run on the same machine, so that a loaded machine's start-up
     // does not count: the refusal itself must end the run within seconds.
     Outcome clean;
+    const auto cleanTook = timed("wait F_Teste\n", clean, {});
+    ASSERT_EQ(clean.code, 0) << clean.err;
+    struct Case {
+        const char* script;
+        const char* line;  // what follows the script's name
+    };
+    const Case cases[] = {
+        {"wait F_Teste\nfocus E_Valor\n", ": the screen F_Teste refused to close: \"Informe o valor.\""},
+        {"wait F_Teste\nfocus E_Valor\nclick B_Nada\n", ":3: click B_Nada: no component named B_Nada on any window"},
+    };
+    const std::string name = (dir / "script.txt").string();
+    for (const auto& k : cases)
+        for (bool modeless : {false, true}) {
+            SCOPED_TRACE(std::string(k.script) + (modeless ? " (modeless)" : ""));
+            Outcome r;
+            const auto took = modeless ? timed(k.script, r, {"--modeless"}) : timed(k.script, r, {});
+            EXPECT_EQ(r.code, 1) << r.err;
+            EXPECT_LT(took, cleanTook + std::chrono::seconds(10));
+            EXPECT_NE(r.err.find(name + k.line), std::string::npos) << r.err;
+            EXPECT_EQ(linesNaming(r.err, name), 1u) << r.err;
+        }
+}
+
+// A script that fails while a date edit holds a date that is no date: every close of the screen
+// runs the date's exit again, which fails again (the kernel's error box, or the library's error
+// form, a screen of its own). The run ends with exit status 1 and the failure's one line.
+TEST_F(KorvaHost, AFailureLeftWithAnInvalidDateEndsTheRun) {
+    struct Case {
+        const char* library;
+        const char* line;  // what follows the script's name
+    };
+    const Case cases[] = {
+        {KORVA_TEST_PLUGIN,
+         ":2: set D_Data 31/02/2024: a message box with no answer queued: \"'31/02/2024' não é uma data e hora "
+         "válida\""},
+#ifdef KORVA_TEST_LIBRARY
+        {KORVA_TEST_LIBRARY, ":4: expect E_Valor text nunca: E_Valor text is \"\", expected \"nunca\""},
+#endif
+    };
+    const std::string name = (dir / "script.txt").string();
+    ASSERT_EQ(run({"init", "--db", db, "--demo"}).code, 0);
+    std::ofstream(name) << "wait F_Teste\nset D_Data 31/02/2024\nexpect D_Data text 31/02/2024\n"
+                           "expect E_Valor text nunca\n";
+    for (const auto& k : cases)
+        for (bool modeless : {false, true}) {
+            SCOPED_TRACE(std::string(k.library) + (modeless ? " (modeless)" : ""));
+            std::vector<std::string> args = {"open", "--db", db, "--library", k.library, "--script", name};
+            if (modeless) args.push_back("--modeless");
+            Outcome r = runArgs(args, 60);
+            EXPECT_EQ(r.code, 1) << r.err;
+            EXPECT_NE(r.err.find(name + k.line), std::string::npos) << r.err;
+            EXPECT_EQ(linesNaming(r.err, name), 1u) << r.err;
+        }
+}
+
+// Typing costs the same for each key, however long the text already typed: ten thousand
+// characters are typed within seconds (it took half a minute while each key laid out the whole
+// line again).
+TEST_F(KorvaHost, ALongTextIsTypedInTimeLinearInItsLength) {
+    auto timed = [&](const std::string& script, Outcome& r) {
+        const auto start = std::chrono::steady_clock::now();
+        r = play(script, {}, 120);
+        return std::chrono::steady_clock::now() - start;
+    };
+    Outcome clean;
     const auto cleanTook = timed("wait F_Teste\n", clean);
     ASSERT_EQ(clean.code, 0) << clean.err;
-    for (const char* script : {"wait F_Teste\nfocus E_Valor\n", "wait F_Teste\nfocus E_Valor\nclick B_Nada\n"}) {
-        SCOPED_TRACE(script);
-        Outcome r;
-        const auto took = timed(script, r);
-        EXPECT_EQ(r.code, 1) << r.err;
-        EXPECT_LT(took, cleanTook + std::chrono::seconds(10));
-        const std::string name = (dir / "script.txt").string();
-        EXPECT_NE(r.err.find(name + ": the screen F_Teste refused to close: \"Informe o valor.\""), std::string::npos)
-            << r.err;
-    }
+    std::string text;
+    for (int i = 0; text.size() < 10000; ++i) text += "Embarque " + std::to_string(i) + "; ";
+    text.resize(10000);
+    Outcome r;
+    const auto took =
+        timed("wait F_Teste\nset E_Outro \"" + text + "\"\nexpect E_Outro text \"" + text + "\"\nset E_Valor 1\n", r);
+    EXPECT_EQ(r.code, 0) << r.err.substr(0, 2000);
+    EXPECT_LT(took, cleanTook + std::chrono::seconds(10));
+}
+
+// A character outside the basic plane is one key, as a keyboard sends it: it reaches the edit
+// and the memo whole, between ordinary and accented letters.
+TEST_F(KorvaHost, CharactersOutsideTheBasicPlaneAreTyped) {
+    const std::string text =
+        "a\xF0\x9F\x98\x80"
+        "b \xC3\xA7\xC3\xA3o \xF0\x9D\x84\x9E\xF0\x9F\x9A\xA2";  // a😀b ção 𝄞🚢
+    const std::string lines = text + "\\n" + text;
+    std::string script = "wait F_Teste\n";
+    for (const auto& [control, typed] : {std::pair{"E_Outro", text}, {"E_Valor", text}, {"M_Obs", lines}})
+        script += std::string("set ") + control + " \"" + typed + "\"\nexpect " + control + " text \"" + typed + "\"\n";
+    Outcome r = play(script);
+    EXPECT_EQ(r.code, 0) << r.err;
 }

@@ -15,6 +15,13 @@
 
 namespace ui {
 
+bool typesCharacter(const QString& t) {
+    if (t.isEmpty()) return false;
+    if (t.size() > 1 && t[0].isHighSurrogate() && t[1].isLowSurrogate())
+        return QChar::isPrint(QChar::surrogateToUcs4(t[0], t[1]));
+    return t[0].isPrint();
+}
+
 int virtualKey(int k) {
     if (k >= Qt::Key_A && k <= Qt::Key_Z) return 'A' + (k - Qt::Key_A);
     if (k >= Qt::Key_0 && k <= Qt::Key_9) return '0' + (k - Qt::Key_0);

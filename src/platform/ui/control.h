@@ -50,6 +50,9 @@ enum VirtualKey : int {
 };
 // The virtual-key code of a Qt key (letters and digits give their upper-case character), 0 for none.
 int virtualKey(int qtKey);
+// Whether a key's text types a character: a printable one, one outside the basic plane (its two
+// UTF-16 halves) included.
+bool typesCharacter(const QString& keyText);
 
 class Control {
 public:

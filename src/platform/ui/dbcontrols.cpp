@@ -30,7 +30,7 @@ bool changesText(const QKeyEvent* e) {
     default: break;
     }
     if (e->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) return false;
-    return !e->text().isEmpty() && e->text().at(0).isPrint();
+    return typesCharacter(e->text());
 }
 
 // A number beyond the field's declared precision is refused at the control's exit, before the

@@ -240,8 +240,8 @@ void Memo::keyPressEvent(QKeyEvent* e) {
     // A line break is a character of the text too.
     const bool enter =
         (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && !(e->modifiers() & Qt::ControlModifier);
-    const bool typed = enter || (!e->text().isEmpty() && e->text().at(0).isPrint() &&
-                                 !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier)));
+    const bool typed =
+        enter || (typesCharacter(e->text()) && !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier)));
     if (typed && room() == 0) return;
     QPlainTextEdit::keyPressEvent(e);
 }

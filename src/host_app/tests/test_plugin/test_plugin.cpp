@@ -1,7 +1,7 @@
 // A library for korva-host's tests: the host's three exports around one small screen built from
 // the screen kernel, whose controls give every action of the script player something to act on
-// (a field that refuses an empty leave, a question, a list, a grid, a grid that selects several
-// rows, a failing statement).
+// (a field that refuses an empty leave, a date edit, a question, a list, a grid, a grid that
+// selects several rows, a failing statement).
 // Built on its own, its DBSync reads the session rows itself and errors reach the kernel's default
 // handler; built with KORVA_TEST_WITH_LIBRARY, DBSync and LibExit are the real library's (its
 // data module, its error form as the error handler) and only the screen is the test's.
@@ -14,6 +14,7 @@
 #include "platform/db/dataset.h"
 #include "platform/db/errors.h"
 #include "platform/ui/datasource.h"
+#include "platform/ui/dbcontrols.h"
 #include "platform/ui/form.h"
 #include "platform/ui/grid.h"
 #include "platform/ui/guard.h"
@@ -89,6 +90,14 @@ public:
         G_Titulos->setMultiSelect(true);
         B_Marcados = new ui::Button(this, "B_Marcados", "Marcados");
         B_Marcados->setGeometry(316, 154, 100, 26);
+        // A date edit on a row of its own: a date that is no date is refused at its exit, by
+        // the field's conversion.
+        T_Datas.declareField("DATA", db::FieldClass::DateTime);
+        T_Datas.open();
+        T_Datas.append();
+        D_Data = new ui::DBDateEdit(this, "D_Data");
+        D_Data->setGeometry(316, 186, 156, 24);
+        D_Data->bind(new ui::DataSource(this, "DS_Datas", &T_Datas), "DATA");
         B_Marcados->OnClick = [this](QObject*) {
             QStringList titulos;
             for (db::Bookmark b : G_Titulos->selectedBookmarks()) {
@@ -161,10 +170,12 @@ public:
     ui::Button* B_Contabiliza;
     ui::DBGrid* G_Titulos;
     ui::Button* B_Marcados;
+    ui::DBDateEdit* D_Data;
 
 private:
     QStandardItemModel model_;
     db::MemTable T_Titulos;
+    db::MemTable T_Datas;
 };
 
 }  // namespace

@@ -72,6 +72,10 @@ void retype(QWidget* w, const char* text) {
     QTest::keyClicks(w, text);
 }
 
+// A character outside the basic plane as a keyboard sends it: one key, its two UTF-16 halves.
+const QString kShip = QString::fromUtf8("\xF0\x9F\x9A\xA2");  // U+1F6A2
+void typeShip(QWidget* w) { QTest::sendKeyEvent(QTest::Click, w, Qt::Key(0x1F6A2), kShip, Qt::NoModifier); }
+
 TEST_F(DataAware, TypedTextReachesTheFieldOnPostWithoutLeavingTheControl) {
     auto* nome = new DBEdit(&form, "DBEdit_Nome");
     nome->bind(ds, "NOME");
@@ -87,6 +91,25 @@ TEST_F(DataAware, TypedTextReachesTheFieldOnPostWithoutLeavingTheControl) {
     EXPECT_EQ(t.f("NOME").asString(), "Beatriz");
     EXPECT_EQ(QApplication::focusWidget(), nome);
     EXPECT_EQ(t.table.state(), db::DatasetState::Browse);
+}
+
+TEST_F(DataAware, ACharacterOutsideTheBasicPlaneIsTypedLikeAnyOther) {
+    auto* nome = new DBEdit(&form, "DBEdit_Nome");
+    nome->bind(ds, "NOME");
+    auto* obs = new DBMemo(&form, "DBMemo_Obs");
+    obs->bind(ds, "OBS");
+    showActive();
+    for (QWidget* w : {static_cast<QWidget*>(nome), static_cast<QWidget*>(obs)}) {
+        SCOPED_TRACE(w->objectName().toStdString());
+        SetFocus(w);
+        QTest::keyClick(w, Qt::Key_A, Qt::ControlModifier);
+        typeShip(w);
+        EXPECT_EQ(t.table.state(), db::DatasetState::Edit) << "the first key puts the row into edit";
+        QTest::keyClicks(w, " navio");
+        t.table.post();
+    }
+    EXPECT_EQ(QString::fromStdString(t.f("NOME").asString()), kShip + " navio");
+    EXPECT_EQ(QString::fromStdString(t.f("OBS").asString()), kShip + " navio");
 }
 
 TEST_F(DataAware, LeavingWritesTheTextAndARefusedValueKeepsTheFocus) {
@@ -179,7 +202,9 @@ TEST_F(DataAware, AControlTakesNoTypingWhenTheFieldCannotChange) {
         SCOPED_TRACE(c.name);
         c.setup();
         QTest::keyClicks(nome, "xyz");
+        typeShip(nome);
         EXPECT_FALSE(nome->text().contains("xyz"));
+        EXPECT_FALSE(nome->text().contains(kShip));
         EXPECT_FALSE(t.table.inEditMode());
         c.undo();
     }
@@ -296,6 +321,9 @@ TEST_F(FieldLimits, AnEditAndAMemoTakeNoMoreCharactersThanTheirTextFieldHolds) {
     QTest::keyClick(obs, Qt::Key_Return);
     QTest::keyClicks(obs, "dois tres");
     EXPECT_EQ(obs->toPlainText(), QStringLiteral("linha\ndois")) << "a line break counts as a character";
+    QTest::sendKeyEvent(QTest::Click, obs, Qt::Key(0x1F6A2), QString::fromUtf8("\xF0\x9F\x9A\xA2"), Qt::NoModifier);
+    EXPECT_EQ(obs->toPlainText(), QStringLiteral("linha\ndois"))
+        << "a full memo takes no character outside the basic plane";
     // A paste takes what fits in place of the selection.
     QTest::keyClick(obs, Qt::Key_A, Qt::ControlModifier);
     QGuiApplication::clipboard()->setText(QStringLiteral("ação de câmbio"));
