@@ -13,6 +13,9 @@
 #include <filesystem>
 #include <stdexcept>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 TDataModule_Library* DataModule_Library = nullptr;
 
 namespace {
@@ -22,6 +25,25 @@ std::string setting(const char* env, QSettings* file, const char* key) {
     if (!v.isEmpty()) return v.toStdString();
     if (file) return file->value(QStringLiteral("connection/") + QLatin1String(key)).toString().toStdString();
     return {};
+}
+
+// The settings file holds passwords: one that another user may read or change, or that is
+// another user's, is not used at all.
+void exigeArquivoPrivado(const QString& path) {
+    const std::string file = QFileInfo(path).absoluteFilePath().toStdString();
+    struct stat st {};
+    if (::stat(file.c_str(), &st) != 0)
+        throw db::DatabaseError("O arquivo de configuração " + file + " não pode ser lido.");
+    if (st.st_uid != ::geteuid())
+        throw db::DatabaseError("O arquivo de configuração " + file +
+                                " pertence a outro usuário e não foi usado, pois guarda senhas. Use um arquivo seu, "
+                                "que só você possa ler e alterar (chmod 600 " +
+                                file + ").");
+    if ((st.st_mode & (S_IRWXG | S_IRWXO)) != 0)
+        throw db::DatabaseError("O arquivo de configuração " + file +
+                                " pode ser lido ou alterado por outros usuários e não foi usado, pois guarda senhas. "
+                                "Deixe-o só para o seu dono: chmod 600 " +
+                                file);
 }
 
 // Opens the library's own connection; the settings say where. Messages never carry a secret.
@@ -47,7 +69,10 @@ ConexaoPropria ConexaoPropria::leConfiguracao() {
     QString path = qEnvironmentVariable("KORVA_CAMBIO_SETTINGS");
     if (path.isEmpty() && QCoreApplication::instance())
         path = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("cambio.ini"));
-    if (!path.isEmpty() && QFileInfo::exists(path)) file = std::make_unique<QSettings>(path, QSettings::IniFormat);
+    if (!path.isEmpty() && QFileInfo::exists(path)) {
+        exigeArquivoPrivado(path);
+        file = std::make_unique<QSettings>(path, QSettings::IniFormat);
+    }
     ConexaoPropria c;
     c.servidor = setting("KORVA_CAMBIO_SERVER", file.get(), "server");
     c.usuario = setting("KORVA_CAMBIO_USER", file.get(), "user");

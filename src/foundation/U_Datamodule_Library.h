@@ -20,7 +20,9 @@ class LanguageDispatcher;
 // environment first (KORVA_CAMBIO_SERVER, KORVA_CAMBIO_USER, KORVA_CAMBIO_PASSWORD,
 // KORVA_CAMBIO_ROLE_PASSWORD), then from the INI file named by KORVA_CAMBIO_SETTINGS or, when that
 // is unset, "cambio.ini" beside the host executable (section [connection]: server, user, password,
-// role_password). The server is the stand-in database file.
+// role_password). The server is the stand-in database file. The file holds passwords: one that is
+// another user's, or that others may read or write, is refused (db::DatabaseError saying so and
+// that "chmod 600" mends it).
 struct ConexaoPropria {
     std::string servidor;
     std::string usuario;

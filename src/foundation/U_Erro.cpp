@@ -4,7 +4,6 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QStyle>
-#include <regex>
 
 #include "U_Datamodule_Library.h"
 #include "U_ProcessarContabilizacaoInconsistencia.h"
@@ -76,37 +75,17 @@ QString TF_Erro::TextoTecnico(const QString& exibida, const QString& tecnica) {
            QStringLiteral("\n\n****** Mensagem Técnica ******\n") + tecnica + QStringLiteral("\n");
 }
 
-std::string TF_Erro::SemSegredos(std::string text) {
-    std::vector<std::string> secrets;
-    ConexaoPropria c = ConexaoPropria::leConfiguracao();
-    secrets.push_back(c.senha);
-    secrets.push_back(c.senhaPapel);
-    if (DataModule_Library) secrets.push_back(DataModule_Library->Database1.params().value("PASSWORD"));
-    for (const std::string& s : secrets) {
-        if (s.empty()) continue;
-        for (size_t p; (p = text.find(s)) != std::string::npos;) text.replace(p, s.size(), "***");
-    }
-    static const std::regex identified("(IDENTIFIED\\s+BY\\s+)(\"[^\"]*\"|[^\\s;'\")]+)", std::regex::icase);
-    static const std::regex password("(PASSWORD\\s*=\\s*)([^\\s;]+)", std::regex::icase);
-    text = std::regex_replace(text, identified, "$1***");
-    text = std::regex_replace(text, password, "$1***");
-    return text;
-}
-
 void TF_Erro::Translate(QObject*, const std::exception& e) {
     try {
-        const std::string raw = SemSegredos(e.what());
+        // Shown as raised: no secret is ever put into an error text where it is made, so a text
+        // is never changed here (masking would garble messages and confirm a guessed password).
+        const std::string raw = e.what();
         if (raw.find("CTB_ONLINE") != std::string::npos) accounting(raw);
         else ordinary(raw);
     } catch (...) {
         // Nothing may leave the handler; the raw text is all that is left to show.
         try {
-            std::string raw;
-            try {
-                raw = SemSegredos(e.what());
-            } catch (...) {
-                raw = "Erro inesperado.";
-            }
+            const std::string raw = e.what();
             mostra(raw, QString::fromStdString(raw));
         } catch (...) {}
     }
@@ -119,7 +98,7 @@ void TF_Erro::ordinary(const std::string& raw) {
         q.setSql("select korva.pkg_erro.mensagem_erro(:1) mensagem from dual");
         q.paramByName("1").setAsString(raw);
         q.open();
-        if (!q.isEmpty()) shown = QString::fromStdString(SemSegredos(q.fieldByName("MENSAGEM").asString()));
+        if (!q.isEmpty()) shown = QString::fromStdString(q.fieldByName("MENSAGEM").asString());
     } catch (const std::exception&) {
         // The lookup failed (no connection, for one): the raw message is shown instead.
     }
@@ -158,7 +137,7 @@ void TF_Erro::accounting(const std::string& raw) {
             "BEGIN  KORVA_FIS.PKG_INCONSISTENCIA_CONTABIL.zera_inconsistencia;  DELETE "
             "KORVA_FIS.INCONSISTENCIA_CONTABILIZACAO;END;");
     } catch (const std::exception& e) {
-        ordinary(SemSegredos(e.what()));
+        ordinary(e.what());
     }
     if (failed) ordinary(raw);
     else if (!listed) mostra(raw, QString::fromUtf8(kContabilizacaoSemInconsistencias));

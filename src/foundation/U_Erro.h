@@ -18,7 +18,7 @@ public:
     explicit TF_Erro(QObject* owner);
     ~TF_Erro() override;
 
-    // The raw message of the last error shown (secrets masked).
+    // The raw message of the last error shown, as it was raised.
     std::string sMensagemTecnica;
 
     ui::Memo* Memo1 = nullptr;
@@ -36,9 +36,6 @@ public:
 
     // The text the copy puts on the clipboard.
     static QString TextoTecnico(const QString& exibida, const QString& tecnica);
-    // The text with every password the library knows of, and every password written in a
-    // connection or role text, replaced by "***".
-    static std::string SemSegredos(std::string text);
 
 private:
     void mostra(const std::string& raw, const QString& shown);

@@ -12,30 +12,42 @@ namespace {
 
 bool isContinuationByte(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
 
+// Characters of a UTF-8 text; a byte that starts no complete sequence (a stray continuation
+// byte, a Latin-1 letter, a cut sequence) counts as one character, as a replacement would.
 std::size_t characterCount(std::string_view s) {
     std::size_t n = 0;
-    for (char c : s)
-        if (!isContinuationByte(c)) ++n;
+    for (std::size_t i = 0; i < s.size(); ++n) {
+        const auto c = static_cast<unsigned char>(s[i]);
+        const std::size_t length = c >= 0xC2 && c <= 0xDF   ? 2
+                                   : c >= 0xE0 && c <= 0xEF ? 3
+                                   : c >= 0xF0 && c <= 0xF4 ? 4
+                                                            : 1;
+        std::size_t k = 1;
+        while (k < length && i + k < s.size() && isContinuationByte(s[i + k])) ++k;
+        i += k == length ? length : 1;
+    }
     return n;
 }
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 int digitValue(char c) { return c - '0'; }
 
+// The text is quoted as given, but a NUL would end the message where it stands.
 [[noreturn]] void refuse(std::string_view s, const char* what, const std::string& why) {
-    throw text::ConversionError("'" + std::string(s) + "' não é " + what + ": " + why);
+    std::string shown;
+    for (char c : s) shown += c == '\0' ? std::string("\\0") : std::string(1, c);
+    throw text::ConversionError("'" + shown + "' não é " + what + ": " + why);
 }
 
 // The whole text must be digits, at most maxLength characters; what names the text in the
-// message ("um código de barras válido").
+// message ("um código de barras válido"). Digits are the bytes '0' to '9' only: every other
+// byte, a UTF-8 continuation byte or a Latin-1 one included, is refused, so that a text that
+// passes is ASCII and its byte length is its length.
 void requireDigits(std::string_view s, std::size_t maxLength, const char* what) {
     if (characterCount(s) > maxLength) refuse(s, what, "tem mais de " + std::to_string(maxLength) + " caracteres");
-    std::size_t position = 0;
-    for (char c : s) {
-        if (isContinuationByte(c)) continue;
-        ++position;
-        if (!isDigit(c)) refuse(s, what, "o caractere da posição " + std::to_string(position) + " não é um dígito");
-    }
+    for (std::size_t i = 0; i < s.size(); ++i)
+        // Every byte before this one is an ASCII digit, so its character position is i + 1.
+        if (!isDigit(s[i])) refuse(s, what, "o caractere da posição " + std::to_string(i + 1) + " não é um dígito");
 }
 
 // Sum of the digits weighted 2, 3, ..., 9, 2, ... from the last one leftwards.
@@ -137,10 +149,12 @@ std::string CalculaDVConta(std::string_view account) {
     // weighted as "00123" with two missing positions instead of as "0000123".
     const std::string trimmed = TiraEspacos(account);
     requireDigits(trimmed, 7, "uma conta válida");
+    // At most 7 ASCII digits from here on: the padded text is exactly 7 long.
     const std::string digits = ZerosEsquerda(trimmed, 7);
     constexpr std::array<int, 7> weights{2, 7, 6, 5, 4, 3, 2};
+    if (digits.size() != weights.size()) refuse(trimmed, "uma conta válida", "tem mais de 7 caracteres");
     int sum = 0;
-    for (std::size_t i = 0; i < digits.size(); ++i) sum += digitValue(digits[i]) * weights[i];
+    for (std::size_t i = 0; i < weights.size(); ++i) sum += digitValue(digits[i]) * weights[i];
     const int r = sum % 11;
     return std::to_string(r <= 1 ? 0 : 11 - r);
 }

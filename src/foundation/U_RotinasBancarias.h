@@ -4,7 +4,8 @@
 // tax and utility codes, the 7-digit account check digit, and rounding to n decimals.
 //
 // They live in the global namespace, as the unit's own routines that callers use unqualified.
-// Texts are UTF-8; lengths and positions count characters, and only ASCII '0'..'9' are digits.
+// Texts are UTF-8; lengths and positions count characters (a byte that starts no complete
+// sequence counts as one), and only the bytes '0'..'9' are digits: any other byte is refused.
 // The barcode, line and account routines throw text::ConversionError on a character that is
 // not a digit and on a text longer than they take.
 #include <cstdint>

@@ -75,6 +75,15 @@ void writeSessionRows(db::Connection& c, const std::string& user, const std::str
     }
 }
 
+// The host's session works for the company the user logged into, as the ERP host's does. The
+// library reads the company from the session; it sets one itself only on a connection of its own
+// (from "DEFAULT COMPANY"), never on the host's, so the row alone would leave the session at 1.
+void setSessionCompany(db::Connection& c, const std::string& company) {
+    auto st = c.prepare("BEGIN KORVA.PKG_KORVA.SET_EMPRESA(:empresa); END;");
+    st->bind("empresa", text::Variant(std::int64_t(std::stoll(company))));
+    st->step();
+}
+
 // --server-clock YYYY-MM-DDTHH:MM[:SS] as a day number: the server's clock stands still there.
 double clockDays(const std::string& value) {
     const QDateTime t = QDateTime::fromString(QString::fromStdString(value), Qt::ISODate);
@@ -138,6 +147,7 @@ int cmdOpen(int argc, char** argv) {
     auto connection = hostdb::HostConnection::open(file, user);
     if (serverClock) connection->session().clockDays = *serverClock;
     writeSessionRows(*connection, user, language, company);
+    setSessionCompany(*connection, company);
 
     const std::string path = findLibrary(a.option("--library"));
     QLibrary library(QString::fromStdString(path));

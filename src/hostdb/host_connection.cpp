@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
+#include <unordered_set>
 #include <vector>
 
 #include "hostdb/day_numbers.h"
@@ -459,11 +460,53 @@ namespace hostdb {
 
 namespace {
 
-// Effects hide behind functions too: the stored-package stand-ins (SCHEMA__PKG__NAME), the
-// sequences and extension loading.
-bool hasEffects(std::string_view function) {
-    const std::string up = upperAscii(function);
-    return up.find("__") != std::string::npos || up == "ORA_NEXTVAL" || up == "LOAD_EXTENSION";
+// What a condition may call, by name (an allow-list: any other function is refused, whatever it
+// does). Functions that compute a value from their arguments only: the Oracle stand-ins, the
+// helpers the rewriting writes into statements, and SQLite's own pure functions.
+bool computesOnly(const std::string& up) {
+    static const std::unordered_set<std::string> names = {
+        "NVL",     "NVL2",        "DECODE",    "GREATEST",    "LEAST",    "ROUND",      "TRUNC",
+        "TO_CHAR", "TO_DATE",     "TO_NUMBER", "ADD_MONTHS",  "LAST_DAY", "LPAD",       "RPAD",
+        "SUBSTR",  "INSTR",       "UPPER",     "LOWER",       "TRIM",     "LTRIM",      "RTRIM",
+        "REPLACE", "CHR",         "SYSDATE",   "USER",        "UID",      "ORA_CONCAT", "ORA_TO_CHAR_DATE",
+        "ORA_NUM", "ORA_DIVISOR", "ORA_CMP",   "ORA_LISTAGG", "ABS",      "COALESCE",   "IFNULL",
+        "IIF",     "NULLIF",      "LENGTH",    "LIKE",        "GLOB",     "MAX",        "MIN",
+        "COUNT",   "SUM",         "TOTAL",     "AVG",         "TYPEOF",   "MOD",        "SIGN",
+        "CEIL",    "CEILING",     "FLOOR",     "POWER",       "LIKELY",   "UNLIKELY",   "LIKELIHOOD",
+    };
+    return names.count(up) > 0;
+}
+
+// The package functions that only read. Those that read the session itself may be called in
+// any condition; those that read data only where the list's own statement calls them, since
+// their reads are out of the authorizer's sight. Anything else in a package (a setter, a routine
+// that records or clears, a sequence) is never called by a condition.
+enum class Reader { No, Session, Data };
+Reader packageReader(const std::string& up) {
+    static const std::unordered_set<std::string> session = {
+        "KORVA__PKG_KORVA__GET_EMPRESA",   "KORVA__PKG_KORVA__GET_NO_INSERT", "KORVA__PKG_KORVA__GET_NO_UPDATE",
+        "KORVA__PKG_KORVA__GET_NO_DELETE", "KORVA__PERMISSAO_EMPRESA",
+    };
+    static const std::unordered_set<std::string> data = {
+        "KORVA__PKG_ERRO__MENSAGEM_ERRO",
+        "KORVA_FIN__VALOR_INDICE",
+        "KORVA_FIN__PKG_MOVIMENTO_CONTRATO_CAMBIO__RETORNA_SALDO_CONTRATO",
+        "KORVA_FIN__PKG_MOVIMENTO_CONTRATO_CAMBIO__RETORNA_SALDO_INVOICE_FINANC",
+        "KORVA_FIN__PKG_MOVIMENTO_CONTRATO_CAMBIO__RETORNA_SALDO_APLICACAO",
+        "KORVA_FIN__PKG_MOVIMENTO_CONTRATO_CAMBIO__RETORNA_SALDO_INVOICE",
+        "KORVA_FIN__PKG_RECEBIMENTO_FATURA__VALOR_RECEBIMENTO_MOEDA",
+        "KORVA_FIS__PKG_CONTA_CONTABIL__POSSUI_FILHOS",
+        "KORVA_FIN__PKG_TITULO_PAGAR__VALOR_ATUALIZADO",
+        "KORVA_FIN__PKG_TITULO_PAGAR__VALOR_ABERTO",
+        "KORVA_FIN__PKG_TITULO_PAGAR__VALOR_PAGO",
+        "KORVA_FIN__PKG_TITULO_PAGAR__VALOR_LIQUIDADO",
+        "KORVA_FIN__PKG_TITULO_PAGAR__LIBERACAOVENCIMENTOPAGAR",
+        "KORVA_FIN__DESCRICAO_TITULO",
+        "KORVA_FIN__ESPECIE",
+    };
+    if (session.count(up)) return Reader::Session;
+    if (data.count(up)) return Reader::Data;
+    return Reader::No;
 }
 
 bool contains(const std::vector<std::string>& names, std::string_view name) {
@@ -477,13 +520,27 @@ void addOnce(std::vector<std::string>& names, const char* name) {
     if (name && !contains(names, name)) names.emplace_back(name);
 }
 
+// Quoting and parameter forms that only SQLite knows ([name], `name`, $name, @name, #name, a
+// parameter's "(...)" suffix): a statement that runs text a user wrote needs none of them.
+// The text is read as SQLite reads it; a NUL would end SQLite's reading early.
+std::string foreignForm(const std::string& sql) {
+    if (sql.find('\0') != std::string::npos) return "holds a NUL character";
+    for (const Token& t : tokenize(sql)) {
+        if (t.kind == TokenKind::QuotedIdent && t.text.front() != '"')
+            return "quotes a name other than in double quotes";
+        if (t.kind == TokenKind::Param && (t.text.front() != ':' || t.text.find('(') != std::string_view::npos))
+            return "has a parameter other than :name";
+    }
+    return {};
+}
+
 // Judges each step of a statement as SQLite compiles it: reads and the calls of a query only.
 struct ReadGuard {
     const db::ReadScope* allowed = nullptr;  // nullptr: only record what is read
     db::ReadScope seen;
     std::string refused;
 
-    static int check(void* self, int action, const char* a, const char* b, const char*, const char*) {
+    static int check(void* self, int action, const char* a, const char* b, const char*, const char* inner) {
         auto& g = *static_cast<ReadGuard*>(self);
         switch (action) {
         case SQLITE_SELECT:
@@ -495,15 +552,19 @@ struct ReadGuard {
                 return SQLITE_DENY;
             }
             return SQLITE_OK;
-        case SQLITE_FUNCTION:
-            if (b && hasEffects(b)) {
-                addOnce(g.seen.functions, b);
-                if (g.allowed && !contains(g.allowed->functions, b)) {
-                    g.refused = std::string("calls the function ") + b;
-                    return SQLITE_DENY;
-                }
-            }
-            return SQLITE_OK;
+        case SQLITE_FUNCTION: {
+            if (!b) return SQLITE_OK;
+            const std::string up = upperAscii(b);
+            if (computesOnly(up)) return SQLITE_OK;
+            addOnce(g.seen.functions, b);
+            // A view's own calls are the schema's, not the statement's text.
+            if (!g.allowed || inner) return SQLITE_OK;
+            const Reader reader = packageReader(up);
+            if (reader == Reader::Session || (reader == Reader::Data && contains(g.allowed->functions, b)))
+                return SQLITE_OK;
+            g.refused = std::string("calls the function ") + b;
+            return SQLITE_DENY;
+        }
         default: g.refused = "does more than read"; return SQLITE_DENY;
         }
     }
@@ -522,6 +583,8 @@ std::unique_ptr<db::Statement> HostConnection::prepareReadOnly(const std::string
     if (sequences_->needsRestore()) sequences_->restoreAfterRollback();
     auto rw = rewritten(sql);
     const std::string text = singleQuery(sql);
+    if (const std::string why = foreignForm(text); !why.empty())
+        throw db::DatabaseError("read-only statement refused: it " + why);
     ReadGuard guard;
     guard.allowed = &scope;
     sqlite3_stmt* st = nullptr;

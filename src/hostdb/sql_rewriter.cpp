@@ -322,6 +322,9 @@ private:
     // Emits the element at i; returns the index behind it.
     int emitOne(int i, int b, std::string& out, Rewritten& r) {
         const Token& tk = t_[i];
+        // Oracle has no "@" parameters: "@" names a database link ("T@REMOTO" reads as T and @REMOTO).
+        if (tk.text.front() == '@' && (tk.kind == TokenKind::Punct || tk.kind == TokenKind::Param))
+            unsupported("database link (@)");
         if (tk.kind == TokenKind::Punct) {
             if (tk.text == "(") {
                 int m = match_[i];
@@ -332,7 +335,6 @@ private:
                 out += ")";
                 return m + 1;
             }
-            if (tk.text == "@") unsupported("database link (@)");
             if (tk.text == ":=") unsupported("PL/SQL assignment (:=)");
             if (tk.text == "," || tk.text == ")" || tk.text == ".") {
                 out += tk.text;

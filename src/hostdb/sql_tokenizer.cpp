@@ -6,9 +6,37 @@ namespace hostdb {
 
 namespace {
 
+// Names and literals are read as SQLite reads them, so that no quote, bracket or parenthesis can
+// mean one thing to the rewriting and another to the engine.
 bool isWordStart(unsigned char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_' || c >= 0x80; }
-bool isWordChar(unsigned char c) { return isWordStart(c) || (c >= '0' && c <= '9') || c == '$' || c == '#'; }
+bool isWordChar(unsigned char c) { return isWordStart(c) || (c >= '0' && c <= '9') || c == '$'; }
 bool isDigit(unsigned char c) { return c >= '0' && c <= '9'; }
+bool isSpace(unsigned char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v'; }
+
+// The end of a parameter that starts at i ($, @, # or : and a name), as SQLite's own reading
+// has it: "::" inside the name and a parenthesised suffix up to ")" belong to it. 0: none.
+std::size_t parameterEnd(std::string_view s, std::size_t i) {
+    const std::size_t n = s.size();
+    auto at = [&](std::size_t k) -> unsigned char { return k < n ? static_cast<unsigned char>(s[k]) : 0; };
+    std::size_t k = i + 1, letters = 0;
+    while (k < n) {
+        const unsigned char c = at(k);
+        if (isWordChar(c)) {
+            ++letters;
+            ++k;
+        } else if (c == '(' && letters > 0) {
+            ++k;
+            while (k < n && !isSpace(at(k)) && at(k) != ')') ++k;
+            if (at(k) != ')') throw db::DatabaseError("unrecognized parameter in SQL text");
+            return k + 1;
+        } else if (c == ':' && at(k + 1) == ':') {
+            k += 2;
+        } else {
+            break;
+        }
+    }
+    return letters > 0 ? k : 0;
+}
 
 }  // namespace
 
@@ -20,10 +48,13 @@ std::string upperAscii(std::string_view s) {
 }
 
 std::string unquote(std::string_view q) {
+    if (q.size() < 2) return {};
+    if (q.front() == '[') return std::string(q.substr(1, q.size() - 2));
+    const char quote = q.front();
     std::string r;
     for (std::size_t i = 1; i + 1 < q.size(); ++i) {
         r += q[i];
-        if (q[i] == '"' && i + 2 < q.size() && q[i + 1] == '"') ++i;
+        if (q[i] == quote && i + 2 < q.size() && q[i + 1] == quote) ++i;
     }
     return r;
 }
@@ -71,7 +102,7 @@ std::vector<Token> tokenize(std::string_view s) {
     auto at = [&](std::size_t k) -> unsigned char { return k < n ? static_cast<unsigned char>(s[k]) : 0; };
     while (i < n) {
         unsigned char c = at(i);
-        if (c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v') {
+        if (isSpace(c)) {
             ++i;
         } else if (c == '-' && at(i + 1) == '-') {
             while (i < n && s[i] != '\n') ++i;
@@ -79,7 +110,13 @@ std::vector<Token> tokenize(std::string_view s) {
             std::size_t e = s.find("*/", i + 2);
             if (e == std::string_view::npos) throw db::DatabaseError("unterminated comment in SQL text");
             i = e + 2;
-        } else if (c == '\'' || c == '"') {
+        } else if (c == '[') {
+            // SQLite's bracketed name: everything up to the first "]", quotes included.
+            const std::size_t e = s.find(']', i + 1);
+            if (e == std::string_view::npos) throw db::DatabaseError("unterminated quoted name in SQL text");
+            out.push_back({TokenKind::QuotedIdent, s.substr(i, e + 1 - i)});
+            i = e + 1;
+        } else if (c == '\'' || c == '"' || c == '`') {
             std::size_t k = i + 1;
             for (;;) {
                 if (k >= n)
@@ -115,9 +152,8 @@ std::vector<Token> tokenize(std::string_view s) {
             while (isWordChar(at(k))) ++k;
             out.push_back({TokenKind::Word, s.substr(i, k - i)});
             i = k;
-        } else if (c == ':' && isWordChar(at(i + 1)) && at(i + 1) != '$' && at(i + 1) != '#') {
-            std::size_t k = i + 1;
-            while (isWordChar(at(k))) ++k;
+        } else if ((c == ':' || c == '$' || c == '@' || c == '#') && at(i + 1) != ':' && parameterEnd(s, i) > 0) {
+            const std::size_t k = parameterEnd(s, i);
             out.push_back({TokenKind::Param, s.substr(i, k - i)});
             i = k;
         } else {

@@ -14,7 +14,9 @@ struct Token {
     std::string_view text;  // a view into the statement text
 };
 
-// Throws db::DatabaseError on an unterminated literal, quoted name or comment.
+// As SQLite reads them: a quoted name is in double quotes, backquotes or brackets; a parameter
+// is ":", "$", "@" or "#" with a name (and SQLite's "(...)" suffix). Throws db::DatabaseError on
+// an unterminated literal, quoted name or comment, or a parameter suffix without its ")".
 std::vector<Token> tokenize(std::string_view sql);
 
 // SQL names fold ASCII letters only (SQLite compares names that way).
@@ -25,7 +27,7 @@ std::string upperAscii(std::string_view s);
 // without END inside parentheses, or nesting deeper than the recursive passes allow.
 std::vector<int> matchGroups(const std::vector<Token>& tokens);
 
-// The name inside a double-quoted identifier, its doubled quotes made single.
+// The name inside a quoted identifier, its doubled quotes made single.
 std::string unquote(std::string_view quoted);
 
 }  // namespace hostdb

@@ -131,8 +131,10 @@ void VerificaCriterio(const QString& condition) {
     try {
         tokens = hostdb::tokenize(text);
     } catch (const db::DatabaseError& e) {
-        if (std::string_view(e.what()).find("comment") != std::string_view::npos)
-            refuse(QStringLiteral("comentários não são permitidos."));
+        const std::string_view why = e.what();
+        if (why.find("comment") != std::string_view::npos) refuse(QStringLiteral("comentários não são permitidos."));
+        if (why.find("parameter") != std::string_view::npos)
+            refuse(QStringLiteral("há um parâmetro que não pode ser lido."));
         refuse(QStringLiteral("há aspas sem fechamento."));
     }
     // The tokenizer drops comments: they show as gaps between tokens.
@@ -146,10 +148,14 @@ void VerificaCriterio(const QString& condition) {
         const std::size_t at = static_cast<std::size_t>(t.text.data() - text.data());
         if (gapHasComment(at)) refuse(QStringLiteral("comentários não são permitidos."));
         from = at + t.text.size();
+        if (t.kind == hostdb::TokenKind::QuotedIdent && t.text.front() != '"')
+            refuse(QStringLiteral("os nomes só podem estar entre aspas duplas."));
+        if (t.kind == hostdb::TokenKind::Param && (t.text.front() != ':' || t.text.find('(') != std::string_view::npos))
+            refuse("o texto " + QString::fromUtf8(t.text.data(), static_cast<int>(t.text.size())) +
+                   " não é permitido.");
         if (t.kind == hostdb::TokenKind::Punct) {
             if (t.text == ";") refuse(QStringLiteral("ele contém mais de um comando."));
-            if (t.text == "[" || t.text == "]" || t.text == "`")
-                refuse(QStringLiteral("os nomes só podem estar entre aspas duplas."));
+            if (t.text == "]") refuse(QStringLiteral("os nomes só podem estar entre aspas duplas."));
             if (t.text == "(") ++depth;
             if (t.text == ")" && --depth < 0) refuse(QStringLiteral("há parênteses fechados sem abertura."));
         } else if (t.kind == hostdb::TokenKind::Word) {

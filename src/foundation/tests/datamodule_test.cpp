@@ -118,6 +118,7 @@ TEST_F(OwnConnection, SettingsFromTheFile) {
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(("[connection]\nserver=" + path_ + "\nuser=carla\nrole_password=x1\n").c_str());
     }
+    std::filesystem::permissions(ini, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
     EnvGuard settings("KORVA_CAMBIO_SETTINGS", ini.c_str());
     EnvGuard server("KORVA_CAMBIO_SERVER", nullptr);
     EnvGuard user("KORVA_CAMBIO_USER", nullptr);
@@ -127,6 +128,65 @@ TEST_F(OwnConnection, SettingsFromTheFile) {
     EXPECT_EQ(UsuarioBanco(), "CARLA");
     EXPECT_EQ(EmpresaAtual(), 1);
     std::filesystem::remove(ini);
+}
+
+// The settings file holds passwords: a file that others may read or write is not read at all,
+// and the message says which permissions to set.
+TEST_F(OwnConnection, ASettingsFileOthersMayReadOrWriteIsRefused) {
+    namespace fs = std::filesystem;
+    const std::string ini = path_ + ".ini";
+    {
+        QFile f(QString::fromStdString(ini));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(("[connection]\nserver=" + path_ + "\nuser=carla\nrole_password=x1\n").c_str());
+    }
+    EnvGuard settings("KORVA_CAMBIO_SETTINGS", ini.c_str());
+    EnvGuard server("KORVA_CAMBIO_SERVER", nullptr);
+    EnvGuard user("KORVA_CAMBIO_USER", nullptr);
+    EnvGuard role("KORVA_CAMBIO_ROLE_PASSWORD", nullptr);
+    struct Case {
+        fs::perms mode;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {fs::perms(0644), false}, {fs::perms(0666), false}, {fs::perms(0640), false},
+        {fs::perms(0604), false}, {fs::perms(0620), false}, {fs::perms(0602), false},
+        {fs::perms(0700), true},  {fs::perms(0600), true},  {fs::perms(0400), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << std::oct << static_cast<int>(c.mode));
+        fs::permissions(ini, c.mode);
+        TDataModule_Library dm;
+        DataModule_Library = &dm;
+        if (c.accepted) {
+            EXPECT_EQ(UsuarioBanco(), "CARLA");
+            continue;
+        }
+        try {
+            UsuarioBanco();
+            ADD_FAILURE() << "the file was used";
+        } catch (const db::DatabaseError& e) {
+            const std::string msg = e.what();
+            EXPECT_NE(msg.find("pode ser lido ou alterado por outros usuários"), std::string::npos) << msg;
+            EXPECT_NE(msg.find("chmod 600 " + fs::absolute(ini).string()), std::string::npos) << msg;
+            EXPECT_EQ(msg.find("x1"), std::string::npos) << msg;
+        }
+        EXPECT_FALSE(dm.Database1.connected());
+    }
+    // Another user's file, private as it may be, is refused too (only root can make one here).
+    if (::geteuid() == 0) {
+        fs::permissions(ini, fs::perms(0600));
+        ASSERT_EQ(::chown(ini.c_str(), 65534, 65534), 0);
+        TDataModule_Library dm;
+        DataModule_Library = &dm;
+        try {
+            UsuarioBanco();
+            ADD_FAILURE() << "the file was used";
+        } catch (const db::DatabaseError& e) {
+            EXPECT_NE(std::string(e.what()).find("pertence a outro usuário"), std::string::npos) << e.what();
+        }
+    }
+    fs::remove(ini);
 }
 
 TEST_F(OwnConnection, MissingSettingsFailWithoutShowingASecret) {

@@ -1,6 +1,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <sqlite3.h>
+
+#include <optional>
 #include <string>
 
 #include "forms/C_FiltroGlobal.h"
@@ -150,6 +153,16 @@ TEST(FiltroGlobalSql, OnlyAConditionOfOneReadOnlySelectIsAccepted) {
         {"0 < (update t set a = 1)", "UPDATE"},
         {"EXISTS (SELECT 1 INTO x FROM dual)", "INTO"},
         {"pragma_x = 1 or 1 = (drop)", "DROP"},
+        // quoting and parameters that only SQLite reads, in which a quote hides
+        {"CAST(1 AS [a']) = 1", "aspas duplas"},
+        {"`a'` = 1", "aspas duplas"},
+        {"\"NOME\" ] 1", "aspas duplas"},
+        {"$a(') IS NULL", "$a(') não é permitido"},
+        {"@a = 1", "@a não é permitido"},
+        {"#a(x) = 1", "#a(x) não é permitido"},
+        {":a(') IS NULL", ":a(') não é permitido"},
+        {":a(' IS NULL", "parâmetro"},
+        {"[a' = 1", "aspas sem fechamento"},
     };
     for (const Refused& r : refused) {
         SCOPED_TRACE(r.condition);
@@ -672,6 +685,135 @@ TEST_F(FiltroGlobalDialog, NoConditionTextWritesAttachesOrReadsOutsideTheList) {
     EXPECT_EQ(host.session().company, 1);
 }
 
+// Types a condition into the dialog and presses OK. A refusal is one message box and gives
+// nothing; an accepted condition gives the values of `field` in the rows of the SQL the dialog
+// returns, opened within the scope it returns, joined by ";".
+std::optional<std::string> filtered(TF_FiltroGlobal& dlg, db::Query& list, db::Database& database, const char* memo,
+                                    bool refusal, const char* field) {
+    testkit::ScriptedModal modal;
+    testkit::ScriptedMessages msgs;
+    if (refusal) msgs.answer(mrOk);
+    bool accepted = false;
+    modal.then([&](Form& f) {
+        dlg.MemoWhere->setPlainText(QString::fromUtf8(memo));
+        dlg.B_OK->Click();
+        accepted = f.modalResult() == mrOk;
+        if (!accepted) dlg.B_Cancela->Click();
+    });
+    const QString sql = dlg.Filtro(list, false);
+    if (!accepted) return std::nullopt;
+    db::Query q(&database);
+    q.setReadScope(dlg.ResultScope);
+    q.setSql(sql.toStdString());
+    q.open();
+    std::string out;
+    for (q.first(); !q.eof(); q.next()) out += q.fieldByName(field).asString() + ";";
+    return out;
+}
+
+// The dialog over a list of the session user's own rights.
+class FiltroDireitos : public FiltroTest {
+protected:
+    static constexpr const char* kDireitos = "SELECT USUARIO, NO_INSERT FROM KORVA.USUARIO WHERE USUARIO = USER";
+    void SetUp() override {
+        FiltroTest::SetUp();
+        host.insert("KORVA.USUARIO", {{"USUARIO", "KORVA"}, {"CODIGO_USUARIO", 1}, {"NO_INSERT", 0}});
+        host.insert("KORVA.USUARIO", {{"USUARIO", "ADMIN"}, {"CODIGO_USUARIO", 2}, {"NO_INSERT", 0}});
+        host.insert("KORVA.USUARIO", {{"USUARIO", "CONSULTA"}, {"CODIGO_USUARIO", 3}, {"NO_INSERT", 1}});
+        list.setSql(kDireitos);
+        list.open();
+        dlg = ui::create<TF_FiltroGlobal>(nullptr);
+        dlg->SQL_MAINTABLE = kDireitos;
+    }
+    void TearDown() override { ui::destroy(dlg); }
+    TF_FiltroGlobal* dlg = nullptr;
+};
+
+// A quote hidden in a bracketed or backquoted name or in a parameter's suffix would make the
+// condition's parentheses and literals mean one thing to the checks and another to the engine:
+// here a UNION ALL that lists every user's rights. Each is refused before it runs.
+TEST_F(FiltroDireitos, NoHiddenQuoteBreaksOutOfTheCondition) {
+    EXPECT_EQ(filtered(*dlg, list, database, "\"NO_INSERT\" = 0", false, "USUARIO"), "KORVA;");
+    const char* hostile[] = {
+        "CAST(1 AS [a']) IS NOT NULL) UNION ALL SELECT USUARIO, NO_INSERT FROM KORVA__USUARIO WHERE (CAST(1 AS [b']) "
+        "IS NOT NULL",
+        "CAST(1 AS `a'`) IS NOT NULL) UNION ALL SELECT USUARIO, NO_INSERT FROM KORVA__USUARIO WHERE (CAST(1 AS `b'`) "
+        "IS NOT NULL",
+        "$a(') IS NULL) UNION ALL SELECT USUARIO, NO_INSERT FROM KORVA__USUARIO WHERE ($b(') IS NULL",
+        "@a(') IS NULL) UNION ALL SELECT USUARIO, NO_INSERT FROM KORVA__USUARIO WHERE (@b(') IS NULL",
+        "#a(') IS NULL) UNION ALL SELECT USUARIO, NO_INSERT FROM KORVA__USUARIO WHERE (#b(') IS NULL",
+        ":a(') IS NULL) UNION ALL SELECT USUARIO, NO_INSERT FROM KORVA__USUARIO WHERE (:b(') IS NULL",
+    };
+    for (const char* memo : hostile) {
+        SCOPED_TRACE(memo);
+        EXPECT_EQ(filtered(*dlg, list, database, memo, true, "USUARIO"), std::nullopt);
+    }
+}
+
+// Functions in a condition: only those that compute a value from their arguments, the session's
+// readers and the package readers the list's own statement calls. A sequence, a session setter,
+// a package routine that records, or any function the guard does not know is refused before
+// anything runs: no number is taken, the company stays, nothing is recorded.
+TEST_F(FiltroGlobalDialog, AConditionCallsOnlyFunctionsWithoutEffects) {
+    const std::string base = "SELECT CODIGO_BANCO, NOME, KORVA_FIN.ESPECIE(CODIGO_BANCO) ESPECIE FROM KORVA_FIN.BANCO";
+    list.close();
+    list.setSql(base);
+    list.open();
+    dlg->SQL_MAINTABLE = QString::fromStdString(base);
+    int marks = 0;
+    sqlite3_create_function_v2(
+        host.connection().handle(), "MARCA", 1, SQLITE_UTF8, &marks,
+        [](sqlite3_context* ctx, int, sqlite3_value**) {
+            ++*static_cast<int*>(sqlite3_user_data(ctx));
+            sqlite3_result_int(ctx, 1);
+        },
+        nullptr, nullptr, nullptr);
+    host.connection().invalidateCatalog();
+    const char* kSequence = "SELECT NEXT_VALUE FROM HOSTDB_SEQUENCES WHERE NAME = 'KORVA_FIN.SQ_CONTRATO_CAMBIO'";
+    const std::string sequence = host.value(kSequence).toString();
+    const std::string recorded = host.value("SELECT COUNT(*) FROM KORVA_FIS__INCONSISTENCIA_CONTABILIZACAO").toString();
+    const char* refused[] = {
+        "KORVA_FIN.SQ_CONTRATO_CAMBIO.NEXTVAL > 0",
+        "\"CODIGO_BANCO\" < KORVA_FIN.SQ_CONTRATO_CAMBIO.NEXTVAL",
+        "KORVA.PKG_KORVA.SET_EMPRESA(2) IS NULL",
+        "PKG_KORVA.SET_EMPRESA(2) IS NULL",
+        "1 = 1 OR KORVA.PKG_KORVA.SET_EMPRESA(\"CODIGO_BANCO\") IS NULL",
+        "KORVA.SET_NLS_PARAMETERS IS NULL",
+        "DBMS_SESSION.SET_ROLE('KORVA_USER IDENTIFIED BY x') IS NULL",
+        "KORVA_FIS.PKG_INCONSISTENCIA_CONTABIL.GRAVA_INCONSISTENCIA IS NULL",
+        "KORVA_FIN.PKG_TITULO_PAGAR.VALOR_ABERTO(\"CODIGO_BANCO\") IS NULL",  // a reader the list does not call
+        "MARCA(\"CODIGO_BANCO\") = 1",
+        "printf('%.*c', 1000, 'x') IS NOT NULL",
+        "(SELECT COUNT(*) FROM (SELECT randomblob(10))) = 1",
+    };
+    for (const char* memo : refused) {
+        SCOPED_TRACE(memo);
+        EXPECT_EQ(filtered(*dlg, list, database, memo, true, "NOME"), std::nullopt);
+    }
+    EXPECT_EQ(host.value(kSequence).toString(), sequence);
+    EXPECT_EQ(host.session().company, 1);
+    EXPECT_EQ(host.value("SELECT COUNT(*) FROM KORVA_FIS__INCONSISTENCIA_CONTABILIZACAO").toString(), recorded);
+    EXPECT_EQ(marks, 0);
+
+    struct Accepted {
+        const char* memo;
+        const char* names;
+    };
+    const Accepted accepted[] = {
+        {"UPPER(\"NOME\") LIKE '%BRA%'", "Banco do Brasil;Bradesco;"},
+        {"NVL(\"ESPECIE\", 'x') = 'x' AND TRUNC(SYSDATE) >= TO_DATE('01/01/2020', 'DD/MM/YYYY')",
+         "Banco do Brasil;Santander;Bradesco;Itau D'Oeste;"},
+        {"TRUNC(\"CODIGO_BANCO\" / 10) = 3", "Santander;"},
+        {"\"CODIGO_BANCO\" <> KORVA.PKG_KORVA.GET_EMPRESA", "Santander;Bradesco;Itau D'Oeste;"},
+        {"KORVA_FIN.ESPECIE(\"CODIGO_BANCO\") IS NULL AND LENGTH(\"NOME\") > 8",
+         "Banco do Brasil;Santander;Itau D'Oeste;"},
+    };
+    for (const Accepted& a : accepted) {
+        SCOPED_TRACE(a.memo);
+        EXPECT_EQ(filtered(*dlg, list, database, a.memo, false, "NOME"), a.names);
+    }
+}
+
 // Below the dialog: a statement opened within a read scope cannot do more than read it, even
 // when no textual check ran first.
 TEST(ReadScope, AStatementOpenedReadOnlyDoesNothingButReadItsTables) {
@@ -707,4 +849,36 @@ TEST(ReadScope, AStatementOpenedReadOnlyDoesNothingButReadItsTables) {
     }
     EXPECT_EQ(host.value("SELECT COUNT(*) FROM KORVA_FIN__BANCO").toString(), "1");
     EXPECT_EQ(host.value("SELECT COUNT(*) FROM pragma_database_list").toString(), databases);
+}
+
+// A quote that only SQLite sees as part of a name or a parameter cannot hide a UNION ALL from the
+// rewriting either: such forms are refused in a read-only statement, and the rights list shows
+// its own row only.
+TEST(ReadScope, NoQuoteHidesInAStatementOpenedReadOnly) {
+    testsupport::HostDatabase host;
+    host.insert("KORVA.USUARIO", {{"USUARIO", "KORVA"}, {"CODIGO_USUARIO", 1}, {"NO_INSERT", 0}});
+    host.insert("KORVA.USUARIO", {{"USUARIO", "ADMIN"}, {"CODIGO_USUARIO", 2}, {"NO_INSERT", 0}});
+    db::Database database;
+    database.adopt(&host.connection());
+    const std::string base = "SELECT USUARIO, NO_INSERT FROM KORVA.USUARIO WHERE USUARIO = USER";
+    const db::ReadScope scope = database.readScopeOf(base);
+    const std::string wrap = "SELECT * FROM ( " + base + ") X WHERE ";
+    const std::string unionAll = "UNION ALL SELECT USUARIO, NO_INSERT FROM KORVA__USUARIO WHERE ";
+    const std::string refused[] = {
+        wrap + "(CAST(1 AS [a']) IS NOT NULL) " + unionAll + "(CAST(1 AS [b']) IS NOT NULL)",
+        wrap + "(CAST(1 AS `a'`) IS NOT NULL) " + unionAll + "(CAST(1 AS `b'`) IS NOT NULL)",
+        wrap + "($a(') IS NULL) " + unionAll + "($b(') IS NULL)",
+        wrap + "(@a(') IS NULL) " + unionAll + "(@b(') IS NULL)",
+        wrap + "(NO_INSERT = 0) " + std::string("\0", 1) + unionAll + "(1 = 1)",
+    };
+    for (const std::string& sql : refused) {
+        SCOPED_TRACE(sql);
+        db::Query q(&database);
+        q.setReadScope(scope);
+        q.setSql(sql);
+        try {
+            q.open();
+            ADD_FAILURE() << "opened with " << q.recordCount() << " rows";
+        } catch (const db::DatabaseError&) {}
+    }
 }

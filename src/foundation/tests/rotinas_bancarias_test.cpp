@@ -336,6 +336,80 @@ TEST(RotinasBancarias, AccountRefusesNonDigitsAndMoreThanSevenCharacters) {
     }
 }
 
+// Bytes that are no ASCII digit are refused wherever they stand, whatever they would be in
+// UTF-8 or Latin-1: a lone continuation byte, a Latin-1 letter or superscript, a digit of
+// another script, a cut sequence, a NUL. None is skipped, and a stray byte counts as a
+// character of its own in the length.
+TEST(RotinasBancarias, NonAsciiBytesAreNeverDigits) {
+    const std::string line = kBoletos[0].line;
+    const std::string code = kBoletos[0].barcode;
+    auto at = [](int position) { return "o caractere da posição " + std::to_string(position) + " não é um dígito"; };
+    struct Case {
+        const char* what;
+        std::string text;
+        std::string why;
+    };
+    const Case accounts[] = {
+        {"a lone continuation byte", "\x80", at(1)},
+        {"six digits and a continuation byte", "123456\x80", at(7)},
+        {"seven digits and a continuation byte", "1234567\x80", "tem mais de 7 caracteres"},
+        {"Latin-1 superscript two", "123\xB2", at(4)},
+        {"Latin-1 e acute", std::string("\xE9") + "12", at(1)},
+        {"full-width digit one", "12\xEF\xBC\x91", at(3)},
+        {"Arabic-Indic digit three", "\xD9\xA3", at(1)},
+        {"a sequence cut at the end", "1\xC3", at(2)},
+        {"bytes that are never UTF-8", "\xFF\xFE", at(1)},
+        {"a NUL byte", std::string("12\0003", 4), at(3)},
+    };
+    for (const Case& c : accounts) {
+        SCOPED_TRACE(c.what);
+        try {
+            CalculaDVConta(c.text);
+            ADD_FAILURE() << "accepted";
+        } catch (const text::ConversionError& e) {
+            EXPECT_THAT(e.what(), HasSubstr("não é uma conta válida: " + c.why));
+        }
+    }
+    const Case codes[] = {
+        {"continuation byte at the general digit", code.substr(0, 4) + "\x80", at(5)},
+        {"44 digits and a continuation byte", code + "\x80", "tem mais de 44 caracteres"},
+        {"Latin-1 byte inside", code.substr(0, 10) + "\xB9" + code.substr(11), at(11)},
+        {"full-width digit", "\xEF\xBC\x91" + code.substr(1), at(1)},
+    };
+    for (const Case& c : codes) {
+        SCOPED_TRACE(c.what);
+        try {
+            ValidaDVCodigoBarra(c.text);
+            ADD_FAILURE() << "accepted";
+        } catch (const text::ConversionError& e) {
+            EXPECT_THAT(e.what(), HasSubstr("não é um código de barras válido: " + c.why));
+        }
+    }
+    const Case lines[] = {
+        {"47 digits and a continuation byte", line + "\x80", "tem mais de 47 caracteres"},
+        {"continuation bytes in a field", line.substr(0, 5) + "\x80\x80" + line.substr(7), at(6)},
+        {"Latin-1 byte at the end", line.substr(0, 46) + "\xBD", at(47)},
+    };
+    for (const Case& c : lines) {
+        SCOPED_TRACE(c.what);
+        try {
+            ValidaDVLinhaDigitavel(c.text);
+            ADD_FAILURE() << "accepted";
+        } catch (const text::ConversionError& e) {
+            EXPECT_THAT(e.what(), HasSubstr("não é uma linha digitável válida: " + c.why));
+        }
+    }
+    // The routines that take any text skip such bytes, or keep them as they are.
+    for (int modulus : {10, 11}) {
+        SCOPED_TRACE(modulus);
+        const int plain = CalculaDVModulo("8162050", modulus);
+        EXPECT_EQ(CalculaDVModulo(std::string("81\x80") + "62\xB2" + "05\xEF\xBC\x91" + "0\xFF", modulus), plain);
+    }
+    EXPECT_EQ(ZerosEsquerda("\x80", 3), "00\x80");
+    EXPECT_EQ(ZerosEsquerda("\xC3\xA7\xC3", 4), "00\xC3\xA7\xC3");  // ç and a cut sequence: two
+    EXPECT_EQ(TiraEspacos(" \xB2 "), "\xB2");
+}
+
 // ---------------------------------------------------------------- rounding
 
 TEST(RotinasBancarias, RoundsHalvesToEvenInExtendedPrecision) {

@@ -1,6 +1,7 @@
 // How Oracle-dialect texts are turned into SQLite ones, and what is refused.
 #include <gtest/gtest.h>
 
+#include "hostdb/sql_tokenizer.h"
 #include "test_helpers.h"
 
 namespace {
@@ -116,6 +117,50 @@ TEST_F(Rewriting, SeesFunctionsRegisteredAfterItsCatalogWasRead) {
         c->handle(), "KORVA__PKG_NOVO__F", 0, SQLITE_UTF8, nullptr,
         [](sqlite3_context* ctx, int, sqlite3_value**) { sqlite3_result_int(ctx, 42); }, nullptr, nullptr, nullptr);
     EXPECT_EQ(scalar(*c, "select korva.pkg_novo.f from dual").toInt64(), 42);
+}
+
+// The tokens end where SQLite's own reading ends them: a quote inside a bracketed or backquoted
+// name, or inside a parameter's "(...)" suffix, starts no literal, so no text hides behind one.
+TEST(Tokenizer, ReadsQuotedNamesAndParametersAsSQLiteDoes) {
+    using hostdb::TokenKind;
+    struct Expected {
+        TokenKind kind;
+        const char* text;
+    };
+    struct TokenCase {
+        const char* sql;
+        std::vector<Expected> tokens;
+    };
+    const TokenCase cases[] = {
+        {"[a'b] = 1", {{TokenKind::QuotedIdent, "[a'b]"}, {TokenKind::Punct, "="}, {TokenKind::Number, "1"}}},
+        {"[a\"\"b]", {{TokenKind::QuotedIdent, "[a\"\"b]"}}},
+        {"`a``'b`", {{TokenKind::QuotedIdent, "`a``'b`"}}},
+        {"\"a\"\"b\"", {{TokenKind::QuotedIdent, "\"a\"\"b\""}}},
+        {"$a(x'y) + 1", {{TokenKind::Param, "$a(x'y)"}, {TokenKind::Punct, "+"}, {TokenKind::Number, "1"}}},
+        {"@a(')", {{TokenKind::Param, "@a(')"}}},
+        {"#a(')", {{TokenKind::Param, "#a(')"}}},
+        {":a(') x", {{TokenKind::Param, ":a(')"}, {TokenKind::Word, "x"}}},
+        {":a::b", {{TokenKind::Param, ":a::b"}}},
+        {":pCodigo)", {{TokenKind::Param, ":pCodigo"}, {TokenKind::Punct, ")"}}},
+        {"a#b", {{TokenKind::Word, "a"}, {TokenKind::Param, "#b"}}},  // "#" is no letter of a name
+        {"v$sessao", {{TokenKind::Word, "v$sessao"}}},
+        {"x :: y", {{TokenKind::Word, "x"}, {TokenKind::Punct, "::"}, {TokenKind::Word, "y"}}},
+        {"$ 1", {{TokenKind::Punct, "$"}, {TokenKind::Number, "1"}}},
+    };
+    for (const TokenCase& k : cases) {
+        SCOPED_TRACE(k.sql);
+        const auto tokens = hostdb::tokenize(k.sql);
+        ASSERT_EQ(tokens.size(), k.tokens.size());
+        for (std::size_t i = 0; i < tokens.size(); ++i) {
+            EXPECT_EQ(tokens[i].kind, k.tokens[i].kind) << i;
+            EXPECT_EQ(tokens[i].text, k.tokens[i].text) << i;
+        }
+    }
+    EXPECT_EQ(hostdb::unquote("[a\"\"b]"), "a\"\"b");
+    EXPECT_EQ(hostdb::unquote("`a``b`"), "a`b");
+    EXPECT_EQ(hostdb::unquote("\"a\"\"b\""), "a\"b");
+    for (const char* bad : {"[a'", "`a", "$a(x y)", "@a(x"})
+        EXPECT_THROW(hostdb::tokenize(bad), db::DatabaseError) << bad;
 }
 
 }  // namespace
