@@ -517,7 +517,14 @@ private:
                 }
             }
         }
+        // Date arithmetic is checked against the calendar where its value leaves the statement.
+        const bool dateArithmetic = isDate(s, exprEnd, r) && hasTopLevelSign(s, exprEnd);
+        if (dateArithmetic) {
+            space(out);
+            out += "ORA_DATE(";
+        }
         emit(s, exprEnd, out, r);
+        if (dateArithmetic) out += ")";
         if (hasAlias) {
             out += " AS ";
             out += t_[last].kind == TokenKind::QuotedIdent ? std::string(t_[last].text) : up_[last];
@@ -529,6 +536,12 @@ private:
     }
 
     // ---- date typing -------------------------------------------------------------------------
+
+    bool hasTopLevelSign(int s, int e) const {
+        for (int k = s; k < e; k = skip(k))
+            if (isPunct(k, "+") || isPunct(k, "-")) return true;
+        return false;
+    }
 
     std::vector<std::pair<int, int>> arguments(int open) const {
         std::vector<std::pair<int, int>> args;
