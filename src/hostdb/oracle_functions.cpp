@@ -633,7 +633,8 @@ void pad(sqlite3_context* ctx, int n, sqlite3_value** v, bool left) {
         std::string s = textOf(ctx, v[0]);
         std::string p = n > 2 ? textOf(ctx, v[2]) : std::string(" ");
         auto cs = charStarts(s);
-        if (cs.size() >= width) return resultText(ctx, cutToMaxText(s.substr(0, width < cs.size() ? cs[width] : s.size())));
+        if (cs.size() >= width)
+            return resultText(ctx, cutToMaxText(s.substr(0, width < cs.size() ? cs[width] : s.size())));
         auto ps = charStarts(p);
         // As the host's SQL does, the padded text stops at the longest text it holds.
         std::string fill;

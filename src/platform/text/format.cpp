@@ -298,7 +298,8 @@ void civilFromDays(std::int64_t z, int& y, int& m, int& d) {
 constexpr std::int64_t kEpochShift = 25569;  // 1970-01-01 as a day number from 1899-12-30
 
 [[noreturn]] void outOfCalendar(DateTime dt) {
-    throw ConversionError("'" + floatToStr(dt.days) + "' não é uma data válida: as datas vão de 01/01/0001 a 31/12/9999");
+    throw ConversionError("'" + floatToStr(dt.days) +
+                          "' não é uma data válida: as datas vão de 01/01/0001 a 31/12/9999");
 }
 
 // Splits a day number into whole days and milliseconds of the day, carrying a rounded-up

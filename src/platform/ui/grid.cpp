@@ -703,7 +703,7 @@ void DBGrid::refreshFooter() {
                 }
             }
         const std::string& format = it->second.empty() ? cols[c].displayFormat : it->second;
-        const QString shown = !summed        ? QString()
+        const QString shown = !summed          ? QString()
                               : format.empty() ? QString::fromStdString(text::floatToStr(sum))
                                                : QString::fromStdString(text::formatFloat(format, sum));
         if (label->text() != shown) label->setText(shown);

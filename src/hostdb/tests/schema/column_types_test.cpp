@@ -42,8 +42,7 @@ struct TypedTable : testing::Test {
     }
     std::string stored(const std::string& column) {
         // CAST keeps SQLite's own text of a number (the front end's || writes the pt-BR form).
-        return db
-            .value("SELECT typeof(" + column + ") || ':' || CAST(" + column + " AS TEXT) FROM KORVA__TIPOS")
+        return db.value("SELECT typeof(" + column + ") || ':' || CAST(" + column + " AS TEXT) FROM KORVA__TIPOS")
             .toString();
     }
 };

@@ -826,7 +826,8 @@ TEST_F(GridOddValues, TextInANumberColumnAndADateBeyondTheCalendarPaintAsTheyAre
     });
     form.Show();
     const QImage picture = grid->grab().toImage();
-    EXPECT_TRUE(testkit::checkPicture(picture, grid->size()).isEmpty()) << testkit::checkPicture(picture, grid->size()).toStdString();
+    EXPECT_TRUE(testkit::checkPicture(picture, grid->size()).isEmpty())
+        << testkit::checkPicture(picture, grid->size()).toStdString();
     grid->viewport()->repaint();
     testkit::processEvents();
 
@@ -834,8 +835,8 @@ TEST_F(GridOddValues, TextInANumberColumnAndADateBeyondTheCalendarPaintAsTheyAre
         int row, col;
         const char* shown;
     } cells[] = {
-        {0, 1, "1.500,00"}, {0, 3, "29/02/2024"}, {0, 4, "28/02/2024"},
-        {1, 1, "abc"},      {1, 2, "1,2,3"},      {1, 3, "1E+300"}, {1, 4, "NAN"}, {1, 5, "talvez"},
+        {0, 1, "1.500,00"}, {0, 3, "29/02/2024"}, {0, 4, "28/02/2024"}, {1, 1, "abc"},
+        {1, 2, "1,2,3"},    {1, 3, "1E+300"},     {1, 4, "NAN"},        {1, 5, "talvez"},
         {2, 2, "INF"},      {2, 3, "-INF"},       {2, 4, "31/02/2024"},
     };
     for (const auto& c : cells) EXPECT_EQ(cell(c.row, c.col).toStdString(), c.shown) << c.row << "," << c.col;
