@@ -17,14 +17,7 @@ double toDayNumber(const CivilTime& t) {
     return text::withTime(text::encodeDate(t.year, t.month, t.day), text::encodeTime(t.hour, t.minute, t.second)).days;
 }
 
-// The last half second of 31/12/9999 rounds beyond the calendar too.
-double roundToSecond(double days) {
-    try {
-        return text::roundToSecond(text::DateTime{checkedDayNumber(days)}).days;
-    } catch (const text::ConversionError&) {
-        throw db::DatabaseError(kDateOutOfRange);
-    }
-}
+double roundToSecond(double days) { return text::roundToSecond(text::DateTime{checkedDayNumber(days)}).days; }
 
 CivilTime fromDayNumber(double days) {
     const text::DateTime d{roundToSecond(days)};

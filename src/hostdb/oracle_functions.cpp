@@ -531,10 +531,11 @@ void roundOrTrunc(sqlite3_context* ctx, int n, sqlite3_value** v, bool truncate)
         if (n > 1 && sqlite3_value_type(v[1]) == SQLITE_TEXT && !numeric(v[1])) {
             std::string f = upperAscii(std::string(text::trim(textOf(ctx, v[1]))));
             double d = dateOf(ctx, v[0]);
-            if (truncate) return sqlite3_result_double(ctx, truncDate(d, f));
+            // The week's first day of 01/01/0001, the next day of 31/12/9999 noon: beyond the calendar.
+            if (truncate) return sqlite3_result_double(ctx, checkedDayNumber(truncDate(d, f)));
             if (f == "DD" || f == "DDD" || f == "J") {
                 const double day = dayOf(d);  // the next day from noon on
-                return sqlite3_result_double(ctx, day + (std::fabs(d - day) >= 0.5 ? 1 : 0));
+                return sqlite3_result_double(ctx, checkedDayNumber(day + (std::fabs(d - day) >= 0.5 ? 1 : 0)));
             }
             throw OraError("ROUND of a date to '" + f + "' is not supported by the host database");
         }

@@ -517,8 +517,9 @@ private:
                 }
             }
         }
-        // Date arithmetic is checked against the calendar where its value leaves the statement.
-        const bool dateArithmetic = isDate(s, exprEnd, r) && hasTopLevelSign(s, exprEnd);
+        // A date the statement computes (arithmetic, a CASE, NVL...) is checked against the
+        // calendar where it leaves the statement; a column and SYSDATE are dates as they stand.
+        const bool dateArithmetic = isDate(s, exprEnd, r) && !isColumnOrPseudo(s, exprEnd);
         if (dateArithmetic) {
             space(out);
             out += "ORA_DATE(";
@@ -537,10 +538,10 @@ private:
 
     // ---- date typing -------------------------------------------------------------------------
 
-    bool hasTopLevelSign(int s, int e) const {
-        for (int k = s; k < e; k = skip(k))
-            if (isPunct(k, "+") || isPunct(k, "-")) return true;
-        return false;
+    bool isColumnOrPseudo(int s, int e) const {
+        if (t_[s].kind != TokenKind::Word && t_[s].kind != TokenKind::QuotedIdent) return false;
+        const Chain c = chainAt(s);
+        return c.end == e && !c.call && (isPseudo(c) || !isMapped(c));
     }
 
     std::vector<std::pair<int, int>> arguments(int open) const {

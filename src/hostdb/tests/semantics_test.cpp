@@ -289,6 +289,11 @@ TEST(OracleSemantics, DatesBeyondTheCalendarFailWithTheHostsError) {
         {"ADD_MONTHS(SYSDATE, 1e300)", "ORA-01426"},
         {"TO_DATE('31/12/9999 23:59:59', 'DD/MM/YYYY HH24:MI:SS') + 1 / 86400", "ORA-01841"},
         {"TO_DATE('01/01/0001', 'DD/MM/YYYY') - 1", "ORA-01841"},
+        {"TRUNC(TO_DATE('01/01/0001', 'DD/MM/YYYY'), 'D')", "ORA-01841"},  // a Monday: its Sunday
+        {"ROUND(TO_DATE('31/12/9999 12:00', 'DD/MM/YYYY HH24:MI'), 'DD')", "ORA-01841"},
+        {"NVL(SYSDATE + 1e15, SYSDATE)", "ORA-01841"},
+        {"CASE WHEN 1 = 1 THEN SYSDATE - 1e15 END", "ORA-01841"},
+        {"(SELECT SYSDATE + 1e15 FROM DUAL)", "ORA-01841"},
     };
     for (const auto& k : built) {
         const std::string got = run(k.expr);

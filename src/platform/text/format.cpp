@@ -404,7 +404,11 @@ DateTime roundToSecond(DateTime d) {
     if (s == 86400) {
         s = 0;
         day += d.days < 0 ? -1 : 1;
-        if (day < kFirstDay || day > kLastDay) outOfCalendar(d);
+        // The last half second of the calendar's last (or first) day stays on that day.
+        if (day < kFirstDay || day > kLastDay) {
+            day -= d.days < 0 ? -1 : 1;
+            s = 86399;
+        }
     }
     const double time = static_cast<double>(s) / 86400.0;
     return DateTime{static_cast<double>(day) + (d.days < 0 ? -time : time)};

@@ -52,7 +52,8 @@ DateTime withTime(DateTime date, DateTime time);
 void decodeDate(DateTime d, int& year, int& month, int& day);
 void decodeTime(DateTime d, int& hour, int& minute, int& second, int& msec);
 DateTime dateOf(DateTime d);  // the day, without the time
-// To the nearest whole second, as the host database keeps dates.
+// To the nearest whole second, as the host database keeps dates; the last half second of the
+// calendar's end days stays on them (31/12/9999 23:59:59.6 is 31/12/9999 23:59:59).
 DateTime roundToSecond(DateTime d);
 int daysInMonth(int year, int month);
 

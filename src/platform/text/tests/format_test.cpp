@@ -204,9 +204,12 @@ TEST(Dates, TheCalendarsRangeIsCheckedByEveryConversion) {
     } catch (const ConversionError& e) {
         EXPECT_STREQ(e.what(), "'1E+300' não é uma data válida: as datas vão de 01/01/0001 a 31/12/9999");
     }
-    // The last second of 31/12/9999 rounds to itself; half a second later rounds beyond it.
+    // Rounding to the second never leaves the calendar: the last half second of 31/12/9999 (and
+    // of 01/01/0001) stays on that day.
     EXPECT_EQ(dateTimeToStr(roundToSecond(DateTime{2958465 + 86399.4 / 86400})), "31/12/9999 23:59:59");
-    EXPECT_THROW(roundToSecond(DateTime{2958465 + 86399.6 / 86400}), ConversionError);
+    EXPECT_EQ(dateTimeToStr(roundToSecond(DateTime{2958465 + 86399.6 / 86400})), "31/12/9999 23:59:59");
+    EXPECT_EQ(dateTimeToStr(roundToSecond(DateTime{-693593 - 86399.6 / 86400})), "01/01/0001 23:59:59");
+    EXPECT_EQ(dateTimeToStr(roundToSecond(DateTime{45351 + 86399.6 / 86400})), "01/03/2024");
 }
 
 // Values that have no number or date form show as they are held, and huge or odd numbers keep
