@@ -2,16 +2,25 @@
 
 #include <ctime>
 
+#include "platform/db/connection.h"
 #include "platform/text/format.h"
 
 namespace hostdb {
 
+double checkedDayNumber(double days) {
+    if (!text::isValidDateTime(text::DateTime{days})) throw db::DatabaseError(kDateOutOfRange);
+    return days;
+}
+
 double toDayNumber(const CivilTime& t) {
+    if (t.year < 1 || t.year > 9999) throw db::DatabaseError(kDateOutOfRange);
     return text::withTime(text::encodeDate(t.year, t.month, t.day), text::encodeTime(t.hour, t.minute, t.second)).days;
 }
 
+double roundToSecond(double days) { return text::roundToSecond(text::DateTime{checkedDayNumber(days)}).days; }
+
 CivilTime fromDayNumber(double days) {
-    const text::DateTime d = text::roundToSecond(text::DateTime{days});
+    const text::DateTime d{roundToSecond(days)};
     CivilTime t;
     int ms = 0;
     text::decodeDate(d, t.year, t.month, t.day);
@@ -19,9 +28,7 @@ CivilTime fromDayNumber(double days) {
     return t;
 }
 
-double roundToSecond(double days) { return text::roundToSecond(text::DateTime{days}).days; }
-
-double dayOf(double days) { return text::dateOf(text::DateTime{days}).days; }
+double dayOf(double days) { return text::dateOf(text::DateTime{checkedDayNumber(days)}).days; }
 
 double localNow() {
     std::time_t now = std::time(nullptr);
@@ -35,7 +42,7 @@ double localNow() {
 int daysInMonth(int year, int month) { return text::daysInMonth(year, month); }
 
 std::string formatDayNumber(double days) {
-    return text::formatDateTime("dd/mm/yyyy hh:nn:ss", text::roundToSecond(text::DateTime{days}));
+    return text::formatDateTime("dd/mm/yyyy hh:nn:ss", text::DateTime{roundToSecond(days)});
 }
 
 }  // namespace hostdb

@@ -25,6 +25,14 @@ struct OraError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
+// The most a text built by a statement holds: a VARCHAR2 in the host's SQL.
+constexpr std::size_t kMaxText = 4000;
+constexpr const char* kNumericOverflow = "ORA-01426: numeric overflow";
+constexpr const char* kTextTooLong = "ORA-01489: result of string concatenation is too long";
+// The longest text or blob any statement may build or store: far beyond the host's texts, room
+// for the pictures and formulas its BLOB and CLOB columns keep.
+constexpr int kMaxBuiltLength = 64 * 1024 * 1024;
+
 Session& sessionOf(sqlite3_context* ctx) { return *static_cast<Session*>(sqlite3_user_data(ctx)); }
 
 // Oracle has no empty text: an empty value counts as NULL everywhere.
@@ -71,8 +79,10 @@ bool parseNumber(std::string_view text, double& out, bool& integral) {
     const char* b = s.data();
     const char* e = b + s.size();
     if (*b == '+') ++b;
+    // from_chars also reads "inf" and "nan", which are no numbers to the host.
+    if (b == e || !(std::isdigit(static_cast<unsigned char>(*b)) || *b == '.' || *b == '-')) return false;
     auto r = std::from_chars(b, e, out);
-    if (r.ec != std::errc() || r.ptr != e) return false;
+    if (r.ec != std::errc() || r.ptr != e || !std::isfinite(out)) return false;
     integral = s.find_first_of(".eE") == std::string::npos;
     return true;
 }
@@ -83,6 +93,26 @@ double numberOf(sqlite3_context* ctx, sqlite3_value* v) {
     bool integral;
     if (readNumber(textOf(ctx, v), sessionOf(ctx).decimalSeparator, d, integral)) return d;
     throw OraError("ORA-01722: invalid number");
+}
+
+// An integer argument (decimals, a position, a count, a width): the whole part, within the host's
+// 32-bit integers.
+long long integerOf(sqlite3_context* ctx, sqlite3_value* v) {
+    const double d = std::trunc(numberOf(ctx, v));
+    if (!(d >= -2147483648.0 && d <= 2147483647.0)) throw OraError(kNumericOverflow);
+    return static_cast<long long>(d);
+}
+
+// A date argument: a day number within the calendar.
+double dateOf(sqlite3_context* ctx, sqlite3_value* v) { return checkedDayNumber(numberOf(ctx, v)); }
+
+// The longest start of s, cut at a character, that a text of the host holds.
+std::string cutToMaxText(std::string s) {
+    if (s.size() <= kMaxText) return s;
+    std::size_t n = kMaxText;
+    while (n > 0 && (static_cast<unsigned char>(s[n]) & 0xC0) == 0x80) --n;
+    s.resize(n);
+    return s;
 }
 
 void resultText(sqlite3_context* ctx, const std::string& s) {
@@ -335,6 +365,7 @@ double addMonths(double days, long long months) {
     CivilTime t = fromDayNumber(days);
     bool lastDay = t.day == daysInMonth(t.year, t.month);
     long long total = (long long)t.year * 12 + (t.month - 1) + months;
+    if (total < 12 || total >= 10000 * 12) throw OraError(kDateOutOfRange);
     t.year = int(total / 12);
     t.month = int(total % 12) + 1;
     int last = daysInMonth(t.year, t.month);
@@ -482,8 +513,15 @@ void fnLeast(sqlite3_context* ctx, int n, sqlite3_value** v) { extremum(ctx, n, 
 
 void fnConcat(sqlite3_context* ctx, int n, sqlite3_value** v) {
     std::string r;
+    // An operand beyond the host's texts is a CLOB's, and so is the result, which has no such limit.
+    bool clob = false;
     for (int i = 0; i < n; ++i)
-        if (!nullish(v[i])) r += textOf(ctx, v[i]);
+        if (!nullish(v[i])) {
+            const std::string t = textOf(ctx, v[i]);
+            clob = clob || t.size() > kMaxText;
+            r += t;
+        }
+    if (r.size() > kMaxText && !clob) return sqlite3_result_error(ctx, kTextTooLong, -1);
     resultText(ctx, r);
 }
 
@@ -492,15 +530,16 @@ void roundOrTrunc(sqlite3_context* ctx, int n, sqlite3_value** v, bool truncate)
         if (nullish(v[0]) || (n > 1 && nullish(v[1]))) return sqlite3_result_null(ctx);
         if (n > 1 && sqlite3_value_type(v[1]) == SQLITE_TEXT && !numeric(v[1])) {
             std::string f = upperAscii(std::string(text::trim(textOf(ctx, v[1]))));
-            double d = numberOf(ctx, v[0]);
-            if (truncate) return sqlite3_result_double(ctx, truncDate(d, f));
+            double d = dateOf(ctx, v[0]);
+            // The week's first day of 01/01/0001, the next day of 31/12/9999 noon: beyond the calendar.
+            if (truncate) return sqlite3_result_double(ctx, checkedDayNumber(truncDate(d, f)));
             if (f == "DD" || f == "DDD" || f == "J") {
                 const double day = dayOf(d);  // the next day from noon on
-                return sqlite3_result_double(ctx, day + (std::fabs(d - day) >= 0.5 ? 1 : 0));
+                return sqlite3_result_double(ctx, checkedDayNumber(day + (std::fabs(d - day) >= 0.5 ? 1 : 0)));
             }
             throw OraError("ROUND of a date to '" + f + "' is not supported by the host database");
         }
-        int digits = n > 1 ? int(std::trunc(numberOf(ctx, v[1]))) : 0;
+        const int digits = n > 1 ? int(integerOf(ctx, v[1])) : 0;
         if (sqlite3_value_type(v[0]) == SQLITE_INTEGER && digits >= 0) return sqlite3_result_value(ctx, v[0]);
         // On the decimal the host's number would hold: TRUNC(0.29 * 100) is 29.
         double r = text::roundTo(numberOf(ctx, v[0]), digits,
@@ -524,7 +563,7 @@ void fnToChar(sqlite3_context* ctx, int n, sqlite3_value** v) {
         if (isNumberFormat(f))
             return resultText(ctx, formatNumber(numberOf(ctx, v[0]), f, s.decimalSeparator, s.groupSeparator));
         if (!numeric(v[0])) throw OraError("ORA-01722: invalid number");
-        resultText(ctx, formatDate(sqlite3_value_double(v[0]), f));
+        resultText(ctx, formatDate(dateOf(ctx, v[0]), f));
     });
 }
 
@@ -534,14 +573,14 @@ void fnToCharDate(sqlite3_context* ctx, int n, sqlite3_value** v) {
     guarded(ctx, [&] {
         if (nullish(v[0]) || (n > 1 && nullish(v[1]))) return sqlite3_result_null(ctx);
         std::string f = n > 1 ? textOf(ctx, v[1]) : sessionOf(ctx).dateFormat;
-        resultText(ctx, formatDate(numberOf(ctx, v[0]), f));
+        resultText(ctx, formatDate(dateOf(ctx, v[0]), f));
     });
 }
 
 void fnToDate(sqlite3_context* ctx, int n, sqlite3_value** v) {
     guarded(ctx, [&] {
         if (nullish(v[0])) return sqlite3_result_null(ctx);
-        if (numeric(v[0])) return sqlite3_result_value(ctx, v[0]);
+        if (numeric(v[0])) return sqlite3_result_double(ctx, dateOf(ctx, v[0]));
         std::string f = n > 1 && !nullish(v[1]) ? textOf(ctx, v[1]) : std::string("DD/MM/RRRR HH24:MI:SS");
         sqlite3_result_double(ctx, parseDate(textOf(ctx, v[0]), f, sysdate(sessionOf(ctx))));
     });
@@ -573,15 +612,14 @@ void fnToNumber(sqlite3_context* ctx, int n, sqlite3_value** v) {
 void fnAddMonths(sqlite3_context* ctx, int, sqlite3_value** v) {
     guarded(ctx, [&] {
         if (nullish(v[0]) || nullish(v[1])) return sqlite3_result_null(ctx);
-        sqlite3_result_double(ctx, addMonths(numberOf(ctx, v[0]), (long long)std::trunc(numberOf(ctx, v[1]))));
+        sqlite3_result_double(ctx, addMonths(dateOf(ctx, v[0]), integerOf(ctx, v[1])));
     });
 }
 
 void fnLastDay(sqlite3_context* ctx, int, sqlite3_value** v) {
     guarded(ctx, [&] {
         if (nullish(v[0])) return sqlite3_result_null(ctx);
-        double d = numberOf(ctx, v[0]);
-        CivilTime t = fromDayNumber(d);
+        CivilTime t = fromDayNumber(dateOf(ctx, v[0]));
         t.day = daysInMonth(t.year, t.month);
         sqlite3_result_double(ctx, toDayNumber(t));
     });
@@ -590,21 +628,23 @@ void fnLastDay(sqlite3_context* ctx, int, sqlite3_value** v) {
 void pad(sqlite3_context* ctx, int n, sqlite3_value** v, bool left) {
     guarded(ctx, [&] {
         if (nullish(v[0]) || nullish(v[1]) || (n > 2 && nullish(v[2]))) return sqlite3_result_null(ctx);
-        double w = std::trunc(numberOf(ctx, v[1]));
+        const long long w = integerOf(ctx, v[1]);
         if (w < 1) return sqlite3_result_null(ctx);
-        std::size_t width = std::size_t(std::min(w, 32767.0));
+        const std::size_t width = std::size_t(w);
         std::string s = textOf(ctx, v[0]);
         std::string p = n > 2 ? textOf(ctx, v[2]) : std::string(" ");
         auto cs = charStarts(s);
-        if (cs.size() >= width) return resultText(ctx, s.substr(0, width < cs.size() ? cs[width] : s.size()));
+        if (cs.size() >= width)
+            return resultText(ctx, cutToMaxText(s.substr(0, width < cs.size() ? cs[width] : s.size())));
         auto ps = charStarts(p);
+        // As the host's SQL does, the padded text stops at the longest text it holds.
         std::string fill;
-        for (std::size_t k = 0, need = width - cs.size(); k < need; ++k) {
+        for (std::size_t k = 0, need = width - cs.size(); k < need && fill.size() <= kMaxText; ++k) {
             std::size_t c = k % ps.size();
             std::size_t e = c + 1 < ps.size() ? ps[c + 1] : p.size();
             fill.append(p, ps[c], e - ps[c]);
         }
-        resultText(ctx, left ? fill + s : s + fill);
+        resultText(ctx, cutToMaxText(left ? fill + s : s + fill));
     });
 }
 void fnLpad(sqlite3_context* ctx, int n, sqlite3_value** v) { pad(ctx, n, v, true); }
@@ -616,15 +656,15 @@ void fnSubstr(sqlite3_context* ctx, int n, sqlite3_value** v) {
         std::string s = textOf(ctx, v[0]);
         auto cs = charStarts(s);
         long long len = (long long)cs.size();
-        long long pos = (long long)std::trunc(numberOf(ctx, v[1]));
+        long long pos = integerOf(ctx, v[1]);
         if (pos == 0) pos = 1;
         if (pos < 0) pos = len + pos + 1;
         if (pos < 1 || pos > len) return sqlite3_result_null(ctx);
         long long count = len - pos + 1;
         if (n > 2) {
-            double c = std::trunc(numberOf(ctx, v[2]));
+            const long long c = integerOf(ctx, v[2]);
             if (c < 1) return sqlite3_result_null(ctx);
-            count = std::min<long long>(count, (long long)std::min(c, 9e15));
+            count = std::min(count, c);
         }
         std::size_t b = cs[std::size_t(pos - 1)];
         std::size_t e = pos - 1 + count < len ? cs[std::size_t(pos - 1 + count)] : s.size();
@@ -637,8 +677,8 @@ void fnInstr(sqlite3_context* ctx, int n, sqlite3_value** v) {
         for (int i = 0; i < n; ++i)
             if (nullish(v[i])) return sqlite3_result_null(ctx);
         std::string s = textOf(ctx, v[0]), sub = textOf(ctx, v[1]);
-        long long pos = n > 2 ? (long long)std::trunc(numberOf(ctx, v[2])) : 1;
-        long long occ = n > 3 ? (long long)std::trunc(numberOf(ctx, v[3])) : 1;
+        long long pos = n > 2 ? integerOf(ctx, v[2]) : 1;
+        long long occ = n > 3 ? integerOf(ctx, v[3]) : 1;
         if (occ < 1) throw OraError("ORA-01428: argument '" + std::to_string(occ) + "' is out of range");
         auto cs = charStarts(s);
         long long len = (long long)cs.size();
@@ -715,20 +755,39 @@ void fnReplace(sqlite3_context* ctx, int n, sqlite3_value** v) {
     if (nullish(v[1])) return resultText(ctx, s);
     std::string from = textOf(ctx, v[1]);
     std::string to = n > 2 && !nullish(v[2]) ? textOf(ctx, v[2]) : std::string();
+    // A replacement may not make a text longer than the host's texts (nor than a longer one it
+    // was given, a CLOB's).
+    const std::size_t limit = std::max(kMaxText, s.size());
     std::string r;
     std::size_t p = 0;
-    for (std::size_t f; (f = s.find(from, p)) != std::string::npos; p = f + from.size())
+    for (std::size_t f; (f = s.find(from, p)) != std::string::npos; p = f + from.size()) {
         r.append(s, p, f - p).append(to);
+        if (r.size() > limit) return sqlite3_result_error(ctx, kTextTooLong, -1);
+    }
     r.append(s, p, std::string::npos);
+    if (r.size() > limit) return sqlite3_result_error(ctx, kTextTooLong, -1);
     resultText(ctx, r);
 }
 
 void fnChr(sqlite3_context* ctx, int, sqlite3_value** v) {
     guarded(ctx, [&] {
         if (nullish(v[0])) return sqlite3_result_null(ctx);
-        char32_t c = char32_t(numberOf(ctx, v[0]));
+        // A character by its code point; anything that is no character's is refused.
+        const double n = std::trunc(numberOf(ctx, v[0]));
+        if (!(n >= 0 && n <= 0x10FFFF) || (n >= 0xD800 && n <= 0xDFFF)) throw OraError(kNumericOverflow);
+        const char32_t c = char32_t(n);
         QByteArray b = QString::fromUcs4(&c, 1).toUtf8();
         sqlite3_result_text(ctx, b.constData(), int(b.size()), SQLITE_TRANSIENT);
+    });
+}
+
+// A date the statement computed (date arithmetic in a select item): within the calendar, or the
+// host's error, as the host fails on SYSDATE + 1e15.
+void fnDate(sqlite3_context* ctx, int, sqlite3_value** v) {
+    guarded(ctx, [&] {
+        if (nullish(v[0])) return sqlite3_result_null(ctx);
+        dateOf(ctx, v[0]);
+        sqlite3_result_value(ctx, v[0]);
     });
 }
 
@@ -752,6 +811,13 @@ void fnUid(sqlite3_context* ctx, int, sqlite3_value**) {
     }
     sqlite3_finalize(st);
     sqlite3_result_int64(ctx, userNumber(s.user));
+}
+
+// Oracle's error for a function it does not know; the name is the definition's user data.
+void fnNotInTheHost(sqlite3_context* ctx, int, sqlite3_value**) {
+    const std::string msg =
+        std::string("ORA-00904: \"") + static_cast<const char*>(sqlite3_user_data(ctx)) + "\": invalid identifier";
+    sqlite3_result_error(ctx, msg.c_str(), -1);
 }
 
 }  // namespace
@@ -821,10 +887,19 @@ void registerOracleFunctions(sqlite3* db, Session* session) {
         {"UID", 0, fnUid, false},
         {"ORA_TO_CHAR_DATE", 1, fnToCharDate, true},
         {"ORA_TO_CHAR_DATE", 2, fnToCharDate, true},
+        {"ORA_DATE", 1, fnDate, true},
     };
     for (const Def& d : defs)
         sqlite3_create_function_v2(db, d.name, d.args, SQLITE_UTF8 | (d.deterministic ? SQLITE_DETERMINISTIC : 0),
                                    session, d.fn, nullptr, nullptr, nullptr);
+    // SQLite's own text and blob builders that the host does not have: a width or a size in
+    // them builds gigabytes or runs for minutes (printf('%.*c', 2e9, 'x')).
+    for (const char* name : {"PRINTF", "FORMAT", "ZEROBLOB", "RANDOMBLOB"})
+        sqlite3_create_function_v2(db, name, -1, SQLITE_UTF8, const_cast<char*>(name), fnNotInTheHost, nullptr, nullptr,
+                                   nullptr);
+    // Every other built-in (hex, quote, char, group_concat, the JSON functions...) stops at a
+    // length far beyond any value of the host, long before the memory does.
+    sqlite3_limit(db, SQLITE_LIMIT_LENGTH, kMaxBuiltLength);
 }
 
 }  // namespace hostdb

@@ -519,7 +519,15 @@ private:
                 }
             }
         }
+        // A date the statement computes (arithmetic, a CASE, NVL...) is checked against the
+        // calendar where it leaves the statement; a column and SYSDATE are dates as they stand.
+        const bool dateArithmetic = isDate(s, exprEnd, r) && !isColumnOrPseudo(s, exprEnd);
+        if (dateArithmetic) {
+            space(out);
+            out += "ORA_DATE(";
+        }
         emit(s, exprEnd, out, r);
+        if (dateArithmetic) out += ")";
         if (hasAlias) {
             out += " AS ";
             out += t_[last].kind == TokenKind::QuotedIdent ? std::string(t_[last].text) : up_[last];
@@ -531,6 +539,12 @@ private:
     }
 
     // ---- date typing -------------------------------------------------------------------------
+
+    bool isColumnOrPseudo(int s, int e) const {
+        if (t_[s].kind != TokenKind::Word && t_[s].kind != TokenKind::QuotedIdent) return false;
+        const Chain c = chainAt(s);
+        return c.end == e && !c.call && (isPseudo(c) || !isMapped(c));
+    }
 
     std::vector<std::pair<int, int>> arguments(int open) const {
         std::vector<std::pair<int, int>> args;

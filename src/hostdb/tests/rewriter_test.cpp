@@ -37,7 +37,7 @@ TEST_F(Rewriting, MapsNamesCallsAndOracleForms) {
         {"select korva.teste.nome from korva.teste", "SELECT KORVA__TESTE.NOME FROM KORVA__TESTE"},
         // pseudo-columns and sequences
         {"select sysdate - 1 ontem, user, uid codigo_user from dual",
-         R"(SELECT SYSDATE() - 1 AS ONTEM, USER() AS "USER", UID() AS CODIGO_USER FROM DUAL)"},
+         R"(SELECT ORA_DATE(SYSDATE() - 1) AS ONTEM, USER() AS "USER", UID() AS CODIGO_USER FROM DUAL)"},
         {"SELECT KORVA_FIN.SQ_X.NEXTVAL SEQUENCIAL FROM DUAL",
          "SELECT ORA_NEXTVAL('KORVA_FIN.SQ_X') AS SEQUENCIAL FROM DUAL"},
         {"select sq_x.nextval from dual", R"(SELECT ORA_NEXTVAL('SQ_X') AS "SQ_X.NEXTVAL" FROM DUAL)"},

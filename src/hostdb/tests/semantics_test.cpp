@@ -2,6 +2,9 @@
 // 15/03/2024 14:30:45 and Brazilian numeric characters.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstring>
+
 #include "test_helpers.h"
 
 namespace {
@@ -218,6 +221,164 @@ TEST(OracleSemantics, BadValuesFailWithOracleErrors) {
         } catch (const db::DatabaseError& e) {
             EXPECT_NE(std::string(e.what()).find(k.expected), std::string::npos) << k.expr << " -> " << e.what();
         }
+    }
+}
+
+// The calendar holds 01/01/0001 to 31/12/9999: a stored date beyond it, or one that a function or
+// date arithmetic would make, fails with the host's error; a date within it converts as usual.
+TEST(OracleSemantics, DatesBeyondTheCalendarFailWithTheHostsError) {
+    auto c = openMemory();
+    c->executeNative("CREATE TABLE KORVA__DATAS(DT DATE)");
+    const std::string beyond = "ORA-01841";
+    const double lastSecond = 2958465 + 86399.0 / 86400;
+    struct Row {
+        double stored;
+        const char *toChar, *lastDay, *nextMonth, *plusOne, *minusOne;
+    } rows[] = {
+        // SQLite keeps no NaN: it is stored as null.
+        {std::nan(""), "<null>", "<null>", "<null>", "<null>", "<null>"},
+        {HUGE_VAL, "ORA-01841", "ORA-01841", "ORA-01841", "ORA-01841", "ORA-01841"},
+        {-HUGE_VAL, "ORA-01841", "ORA-01841", "ORA-01841", "ORA-01841", "ORA-01841"},
+        {1e300, "ORA-01841", "ORA-01841", "ORA-01841", "ORA-01841", "ORA-01841"},
+        {-1e300, "ORA-01841", "ORA-01841", "ORA-01841", "ORA-01841", "ORA-01841"},
+        {1e15, "ORA-01841", "ORA-01841", "ORA-01841", "ORA-01841", "ORA-01841"},
+        {-693593, "01/01/0001 00:00:00", "31/01/0001 00:00:00", "01/02/0001 00:00:00", "02/01/0001 00:00:00",
+         "ORA-01841"},
+        {lastSecond, "31/12/9999 23:59:59", "31/12/9999 23:59:59", "ORA-01841", "ORA-01841", "30/12/9999 23:59:59"},
+        // One day beyond each end: only the arithmetic that comes back into the calendar gives a date.
+        {-693594, "ORA-01841", "ORA-01841", "ORA-01841", "01/01/0001 00:00:00", "ORA-01841"},
+        {2958466, "ORA-01841", "ORA-01841", "ORA-01841", "ORA-01841", "31/12/9999 00:00:00"},
+    };
+    auto run = [&](const std::string& expr) -> std::string {
+        try {
+            return show(scalar(*c, "select " + expr + " x from korva.datas"));
+        } catch (const db::DatabaseError& e) {
+            const std::string m = e.what();
+            return m.rfind(beyond, 0) == 0 ? beyond : m;
+        }
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.stored);
+        c->executeNative("DELETE FROM KORVA__DATAS");
+        auto ins = c->prepare("insert into korva.datas (dt) values (:d)");
+        ins->bind("d", text::Variant(r.stored));
+        ins->step();
+        EXPECT_EQ(run("TO_CHAR(DT, 'DD/MM/YYYY HH24:MI:SS')"), r.toChar);
+        EXPECT_EQ(run("TO_CHAR(TRUNC(DT, 'MM'), 'DD/MM/YYYY')").substr(0, 3) == "ORA", std::string(r.toChar) == beyond);
+        EXPECT_EQ(run("LAST_DAY(DT)"), r.lastDay);
+        EXPECT_EQ(run("ADD_MONTHS(DT, 1)"), r.nextMonth);
+        EXPECT_EQ(run("DT + 1"), r.plusOne);
+        EXPECT_EQ(run("DT - 1"), r.minusOne);
+        EXPECT_EQ(run("1 + DT"), r.plusOne);
+    }
+    // Built by a statement: SYSDATE is 15/03/2024.
+    const Case built[] = {
+        {"SYSDATE + 1e15", "ORA-01841"},
+        {"SYSDATE - 1e15", "ORA-01841"},
+        {"TO_CHAR(SYSDATE + 1e15)", "ORA-01841"},
+        {"TO_CHAR(SYSDATE + 1e15, 'DD/MM/YYYY')", "ORA-01841"},
+        {"LAST_DAY(1e300)", "ORA-01841"},
+        {"TO_CHAR(1e300, 'DD/MM/YYYY')", "ORA-01841"},
+        {"TO_DATE(1e300)", "ORA-01841"},
+        {"TRUNC(SYSDATE + 1e15)", "ORA-01841"},
+        {"ROUND(SYSDATE + 1e15, 'DD')", "ORA-01841"},
+        {"ADD_MONTHS(SYSDATE, 95710)", "ORA-01841"},   // 01/10000
+        {"ADD_MONTHS(SYSDATE, -24279)", "ORA-01841"},  // 12/0000
+        {"ADD_MONTHS(SYSDATE, 2147483647)", "ORA-01841"},
+        {"ADD_MONTHS(SYSDATE, 2147483648)", "ORA-01426"},
+        {"ADD_MONTHS(SYSDATE, 1e300)", "ORA-01426"},
+        {"TO_DATE('31/12/9999 23:59:59', 'DD/MM/YYYY HH24:MI:SS') + 1 / 86400", "ORA-01841"},
+        {"TO_DATE('01/01/0001', 'DD/MM/YYYY') - 1", "ORA-01841"},
+        {"TRUNC(TO_DATE('01/01/0001', 'DD/MM/YYYY'), 'D')", "ORA-01841"},  // a Monday: its Sunday
+        {"ROUND(TO_DATE('31/12/9999 12:00', 'DD/MM/YYYY HH24:MI'), 'DD')", "ORA-01841"},
+        {"NVL(SYSDATE + 1e15, SYSDATE)", "ORA-01841"},
+        {"CASE WHEN 1 = 1 THEN SYSDATE - 1e15 END", "ORA-01841"},
+        {"(SELECT SYSDATE + 1e15 FROM DUAL)", "ORA-01841"},
+    };
+    for (const auto& k : built) {
+        const std::string got = run(k.expr);
+        EXPECT_EQ(got.substr(0, 9), k.expected) << k.expr << " -> " << got;
+    }
+    expectAll(*c, {
+                      {"ADD_MONTHS(SYSDATE, 95709)", "15/12/9999 14:30:45"},
+                      {"ADD_MONTHS(SYSDATE, -24278)", "15/01/0001 14:30:45"},
+                      {"TO_DATE('31/12/9999 23:59:58', 'DD/MM/YYYY HH24:MI:SS') + 1 / 86400", "31/12/9999 23:59:59"},
+                  });
+}
+
+// Arguments beyond what the host's functions take fail with its errors, and a text that a
+// statement builds holds at most 4000 bytes (padding stops there, as the host's SQL does).
+TEST(OracleSemantics, FunctionArgumentsWithinTheHostsRanges) {
+    auto c = openMemory();
+    const Case cases[] = {
+        {"ROUND(1.5, 2147483648)", "ORA-01426"},
+        {"ROUND(1.5, -2147483649)", "ORA-01426"},
+        {"TRUNC(1.5, 1e300)", "ORA-01426"},
+        {"ROUND(1.5, 2147483647)", "1.5"},
+        {"TRUNC(1.5, 400)", "1.5"},
+        {"ROUND(1.5, -2147483648)", "0"},
+        {"ROUND(1e300, -2147483648)", "0"},
+        {"ROUND(1e300, 2)", "1e+300"},
+        {"CHR(-1)", "ORA-01426"},
+        {"CHR(1114112)", "ORA-01426"},
+        {"CHR(55296)", "ORA-01426"},
+        {"CHR(1e300)", "ORA-01426"},
+        {"CHR(65)", "A"},
+        {"CHR(233)", "é"},
+        {"SUBSTR('abc', 1e300)", "ORA-01426"},
+        {"SUBSTR('abc', -1e300)", "ORA-01426"},
+        {"SUBSTR('abc', 2, 1e10)", "ORA-01426"},
+        {"SUBSTR('abc', 2, 2147483647)", "bc"},
+        {"SUBSTR('abc', 2147483647)", "<null>"},
+        {"INSTR('abc', 'b', 1e10)", "ORA-01426"},
+        {"INSTR('abc', 'b', 1, 1e10)", "ORA-01426"},
+        {"INSTR('abc', 'b', -2147483648)", "0"},
+        {"LPAD('x', 2147483648)", "ORA-01426"},
+        {"LPAD('x', -1e300)", "ORA-01426"},
+        {"LENGTH(LPAD('x', 2147483647, 'ab'))", "4000"},
+        {"LENGTH(RPAD('x', 5000))", "4000"},
+        {"LENGTH(LPAD('é', 3000, 'é'))", "2000"},  // 4000 bytes
+        {"SUBSTR(RPAD('x', 5000, 'y'), 1, 1)", "x"},
+        {"LENGTH(RPAD('x', 4000, 'y') || 'z')", "ORA-01489"},
+        {"LENGTH(RPAD('x', 4000, 'y') || NULL)", "4000"},
+        {"LENGTH(RPAD('x', 3000, 'y') || RPAD('x', 3000, 'y'))", "ORA-01489"},
+        {"LENGTH(REPLACE(RPAD('x', 4000, 'x'), 'x', 'yy'))", "ORA-01489"},
+        {"LENGTH(REPLACE(RPAD('x', 2000, 'x'), 'x', 'yy'))", "4000"},
+        {"LENGTH(REPLACE(RPAD('x', 4000, 'x'), 'x'))", "<null>"},
+        {"TO_NUMBER('inf')", "ORA-01722"},
+        {"TO_NUMBER('nan')", "ORA-01722"},
+        {"TO_NUMBER('1e400')", "ORA-01722"},
+        {"'nan' + 1", "ORA-01722"},
+        {"TO_CHAR('-infinity', '990D00')", "ORA-01722"},
+        // SQLite's own builders, which the host does not have, are refused at once.
+        {"printf('%.*c', 2000000000, 'x')", "ORA-00904: \"PRINTF\": invalid identifier"},
+        {"LENGTH(printf('%.*c', 2e9))", "ORA-00904: \"PRINTF\": invalid identifier"},
+        {"format('%2000000000d', 1)", "ORA-00904: \"FORMAT\": invalid identifier"},
+        {"LENGTH(zeroblob(2000000000))", "ORA-00904: \"ZEROBLOB\": invalid identifier"},
+        {"LENGTH(randomblob(1e9))", "ORA-00904: \"RANDOMBLOB\": invalid identifier"},
+    };
+    for (const auto& k : cases) {
+        std::string got;
+        try {
+            got = show(scalar(*c, std::string("select ") + k.expr + " x from dual"));
+        } catch (const db::DatabaseError& e) {
+            got = e.what();
+        }
+        EXPECT_EQ(got.substr(0, std::strlen(k.expected)), k.expected) << k.expr << " -> " << got.substr(0, 200);
+    }
+    // The other built-ins stop at the length limit of every value (64 MiB), not at the memory:
+    // each hex() doubles 4000 bytes.
+    auto nestedHex = [](int n) {
+        std::string e = "RPAD('x', 4000, 'x')";
+        for (int i = 0; i < n; ++i) e = "hex(" + e + ")";
+        return "select length(" + e + ") x from dual";
+    };
+    EXPECT_EQ(scalar(*c, nestedHex(14)).toInt64(), 4000 << 14);
+    try {
+        scalar(*c, nestedHex(15));
+        ADD_FAILURE() << "131 MB built";
+    } catch (const db::DatabaseError& e) {
+        EXPECT_STREQ(e.what(), "string or blob too big");
     }
 }
 

@@ -168,6 +168,9 @@ void Dataset::finishColumns() {
     }
 }
 
+// A value that has no form of its column's class (a date beyond the calendar, a whole number
+// beyond 64 bits) stays as it was read: the row still opens and shows it, and the code that
+// reads it as that class is what fails.
 void Dataset::normalize(std::vector<text::Variant>& values) const {
     using T = text::Variant::Type;
     const size_t n = values.size();
@@ -175,30 +178,35 @@ void Dataset::normalize(std::vector<text::Variant>& values) const {
         auto& v = values[i];
         T t = v.type();
         if (t == T::Null) continue;
-        switch (colClass_[i]) {
-        case FieldClass::Float:
-            if (t == T::Int64 || t == T::Int || t == T::Bool) v = v.toDouble();
-            else if (t == T::DateTime) v = v.get<text::DateTime>().days;
-            break;
-        case FieldClass::Integer:
-            if (t == T::Double || t == T::Int || t == T::Bool) v = v.toInt64();
-            break;
-        case FieldClass::String:
-        case FieldClass::Memo:
-            if (t == T::Text) {
-                if (v.get<std::string>().empty()) v = text::Variant();
-            } else if (t != T::Blob) {
-                v = text::toText(v);
+        try {
+            switch (colClass_[i]) {
+            case FieldClass::Float:
+                if (t == T::Int64 || t == T::Int || t == T::Bool) v = v.toDouble();
+                else if (t == T::DateTime) v = v.get<text::DateTime>().days;
+                break;
+            case FieldClass::Integer:
+                if (t == T::Double || t == T::Int || t == T::Bool) v = v.toInt64();
+                break;
+            case FieldClass::String:
+            case FieldClass::Memo:
+                if (t == T::Text) {
+                    if (v.get<std::string>().empty()) v = text::Variant();
+                } else if (t != T::Blob) {
+                    v = text::toText(v);
+                }
+                break;
+            case FieldClass::DateTime:
+                if (t == T::Double || t == T::Int64 || t == T::Int) v = text::DateTime{v.toDouble()};
+                break;
+            case FieldClass::Date:
+                if (t == T::Double || t == T::Int64 || t == T::Int) v = text::dateOf(text::DateTime{v.toDouble()});
+                else if (t == T::DateTime) v = text::dateOf(v.get<text::DateTime>());
+                break;
+            default: break;
             }
-            break;
-        case FieldClass::DateTime:
-            if (t == T::Double || t == T::Int64 || t == T::Int) v = text::DateTime{v.toDouble()};
-            break;
-        case FieldClass::Date:
-            if (t == T::Double || t == T::Int64 || t == T::Int) v = text::dateOf(text::DateTime{v.toDouble()});
-            else if (t == T::DateTime) v = text::dateOf(v.get<text::DateTime>());
-            break;
-        default: break;
+        } catch (const text::ConversionError&) {
+            if (t == T::Double && (colClass_[i] == FieldClass::Date || colClass_[i] == FieldClass::DateTime))
+                v = text::DateTime{v.get<double>()};
         }
     }
 }

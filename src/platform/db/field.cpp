@@ -163,6 +163,24 @@ bool Field::fitsPrecision(double v) const {
 std::string Field::text() const { return format(value(), true); }
 std::string Field::editText() const { return format(value(), false); }
 
+std::string Field::shownText(int row) const noexcept {
+    const text::Variant& v = row < 0 ? value() : valueAt(row);
+    try {
+        return format(v, true, row);
+    } catch (...) {
+        return text::heldText(v);
+    }
+}
+
+std::string Field::shownEditText() const noexcept {
+    const text::Variant& v = value();
+    try {
+        return format(v, false);
+    } catch (...) {
+        return text::heldText(v);
+    }
+}
+
 void Field::setText(const std::string& t) {
     switch (cls_) {
     case FieldClass::DateTime:

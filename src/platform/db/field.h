@@ -89,6 +89,12 @@ public:
     std::string text() const;
     // The form an edit control shows while editing: no display format and no grouping.
     std::string editText() const;
+    // What a screen shows of a value, never failing: textAt(row) (row -1: the current row) or
+    // editText() when the value has that form, else the value as it is held (a text stored in a
+    // number column, a date beyond the calendar as its day number). Painting a row never
+    // reports; the code that reads the value as a number or a date does.
+    std::string shownText(int row = -1) const noexcept;
+    std::string shownEditText() const noexcept;
     // Text from an edit control: read like setAsString; with an edit mask that does not keep its
     // literals, they are stripped first; a date with only blanks and separators is null.
     void setText(const std::string& text);

@@ -6,6 +6,9 @@
 
 namespace text::detail {
 
+// Decimal places beyond every digit a double can have, either side of the point.
+inline constexpr int kMaxDecimals = 400;
+
 // value = (neg ? -1 : 1) * 0.d1d2d3... * 10^exp; digits has no leading or trailing zeros and is
 // empty for zero.
 struct Decimal {

@@ -297,9 +297,16 @@ void civilFromDays(std::int64_t z, int& y, int& m, int& d) {
 }
 constexpr std::int64_t kEpochShift = 25569;  // 1970-01-01 as a day number from 1899-12-30
 
+[[noreturn]] void outOfCalendar(DateTime dt) {
+    throw ConversionError("'" + floatToStr(dt.days) +
+                          "' não é uma data válida: as datas vão de 01/01/0001 a 31/12/9999");
+}
+
 // Splits a day number into whole days and milliseconds of the day, carrying a rounded-up
-// millisecond into the next day.
-void split(DateTime dt, std::int64_t& day, std::int64_t& ms) {
+// millisecond into the next day; false outside the calendar, where nothing is converted (the
+// integer conversions would be undefined).
+bool trySplit(DateTime dt, std::int64_t& day, std::int64_t& ms) {
+    if (!(dt.days > kFirstDay - 1 && dt.days < kLastDay + 1)) return false;
     double t = std::trunc(dt.days);
     day = static_cast<std::int64_t>(t);
     ms = std::llround(std::fabs(dt.days - t) * 86400000.0);
@@ -307,6 +314,11 @@ void split(DateTime dt, std::int64_t& day, std::int64_t& ms) {
         ms -= 86400000;
         day += dt.days < 0 ? -1 : 1;
     }
+    return day >= kFirstDay && day <= kLastDay;
+}
+
+void split(DateTime dt, std::int64_t& day, std::int64_t& ms) {
+    if (!trySplit(dt, day, ms)) outOfCalendar(dt);
 }
 
 const std::array<const char*, 12> kMonthShort = {"jan", "fev", "mar", "abr", "mai", "jun",
@@ -326,6 +338,11 @@ std::string padded(int v, size_t n) {
     return s.size() < n ? std::string(n - s.size(), '0') + s : s;
 }
 }  // namespace
+
+bool isValidDateTime(DateTime d) {
+    std::int64_t day, ms;
+    return trySplit(d, day, ms);
+}
 
 int daysInMonth(int year, int month) {
     static const int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
@@ -387,6 +404,11 @@ DateTime roundToSecond(DateTime d) {
     if (s == 86400) {
         s = 0;
         day += d.days < 0 ? -1 : 1;
+        // The last half second of the calendar's last (or first) day stays on that day.
+        if (day < kFirstDay || day > kLastDay) {
+            day -= d.days < 0 ? -1 : 1;
+            s = 86399;
+        }
     }
     const double time = static_cast<double>(s) / 86400.0;
     return DateTime{static_cast<double>(day) + (d.days < 0 ? -time : time)};
@@ -608,6 +630,18 @@ std::string toText(const Variant& v) {
     case Variant::Type::Double: return floatToStr(v.get<double>());
     case Variant::Type::DateTime: return dateTimeToStr(v.get<DateTime>());
     default: return v.toString();
+    }
+}
+
+std::string heldText(const Variant& v) noexcept {
+    try {
+        switch (v.type()) {
+        case Variant::Type::Double: return floatToStr(v.get<double>());
+        case Variant::Type::DateTime: return floatToStr(v.get<DateTime>().days);
+        default: return v.toString();
+        }
+    } catch (...) {
+        return {};  // out of memory: nothing to show
     }
 }
 

@@ -38,7 +38,12 @@ std::int64_t strToInt(std::string_view s);
 // negative number the fraction is the time as an absolute value: -1.25 is 29/12/1899 06:00 (not
 // 28/12/1899 18:00) and -0.5 is 30/12/1899 12:00. Times are read to the nearest millisecond, a
 // rounded-up millisecond carrying into the next day, so 12:00 stored as 0.4999999999 reads
-// 12:00:00.000 and never 11:59:59.999. Years 1 to 9999.
+// 12:00:00.000 and never 11:59:59.999. Years 1 to 9999: the calendar holds the day numbers of
+// 01/01/0001 00:00 to 31/12/9999 23:59:59.999 only, and every conversion of a day number outside
+// it (NaN and the infinities too) throws ConversionError ("'1E+300' não é uma data válida: ...").
+inline constexpr double kFirstDay = -693593;  // 01/01/0001
+inline constexpr double kLastDay = 2958465;   // 31/12/9999
+bool isValidDateTime(DateTime d);
 DateTime encodeDate(int year, int month, int day);  // throws ConversionError on an invalid date
 DateTime encodeTime(int hour, int minute, int second, int msec = 0);
 bool tryEncodeDate(int year, int month, int day, DateTime& out);
@@ -47,7 +52,8 @@ DateTime withTime(DateTime date, DateTime time);
 void decodeDate(DateTime d, int& year, int& month, int& day);
 void decodeTime(DateTime d, int& hour, int& minute, int& second, int& msec);
 DateTime dateOf(DateTime d);  // the day, without the time
-// To the nearest whole second, as the host database keeps dates.
+// To the nearest whole second, as the host database keeps dates; the last half second of the
+// calendar's end days stays on them (31/12/9999 23:59:59.6 is 31/12/9999 23:59:59).
 DateTime roundToSecond(DateTime d);
 int daysInMonth(int year, int month);
 
@@ -77,6 +83,10 @@ void setClock(std::function<DateTime()> clock);
 // The pt-BR text form of a value: numbers in the general form with a decimal comma, dates by
 // dateTimeToStr, booleans "True"/"False", null "".
 std::string toText(const Variant& v);
+// The value as it is held, for a screen that must show whatever a row holds and cannot give it
+// its form (a text in a number column, a date beyond the calendar): text as it stands, numbers
+// and day numbers in the general form ("1E+300", "NAN"). Never throws.
+std::string heldText(const Variant& v) noexcept;
 // A value as a number or a date; text is read in the pt-BR forms above.
 double toFloat(const Variant& v);
 DateTime toDateTime(const Variant& v);

@@ -1,5 +1,6 @@
 #include "platform/text/rounding.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -69,6 +70,9 @@ void roundAt(Decimal& d, int keep, bool up) {
 }  // namespace
 
 void Decimal::round(int decimals, Rounding rule) {
+    // A double has no digit beyond 10^-340 and none above 10^309: a wider count changes nothing
+    // and must not overflow what follows.
+    decimals = std::clamp(decimals, -kMaxDecimals, kMaxDecimals);
     int keep = exp + decimals;  // digits that stay
     if (keep >= static_cast<int>(digits.size())) return;
     // Something non-zero goes (no trailing zeros are kept).
@@ -127,6 +131,7 @@ namespace {
 // The double scaled in extended precision and rounded to the nearest integer, ties to even (the
 // processor's default mode).
 double roundExtended(double value, int decimals) {
+    decimals = std::clamp(decimals, -detail::kMaxDecimals, detail::kMaxDecimals);
     const long double scale = std::pow(10.0L, static_cast<long double>(std::abs(decimals)));
     const long double scaled = decimals >= 0 ? static_cast<long double>(value) * scale : value / scale;
     const long double rounded = std::nearbyint(scaled);

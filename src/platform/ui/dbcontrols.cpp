@@ -90,7 +90,7 @@ void DBEdit::load() {
         fieldMask_ = fieldMask;
     }
     if (const int limit = lengthLimit(f); limit > 0 && maxLength() != limit) setMaxLength(limit);
-    const QString shown = q(hasFocus() || !f->editMask().empty() ? f->editText() : f->text());
+    const QString shown = q(hasFocus() || !f->editMask().empty() ? f->shownEditText() : f->shownText());
     if (shown != text()) setTextSilently(shown);  // unchanged text keeps the user's selection
 }
 
@@ -139,7 +139,7 @@ DBMemo::DBMemo(QWidget* parent, const QString& name, std::string cls)
           [this] {
               db::Field* f = link_.field();
               MaxLength = lengthLimit(f);
-              const QString shown = f ? q(f->asString()) : QString();
+              const QString shown = f ? q(f->shownEditText()) : QString();
               if (shown != toPlainText()) setTextSilently(shown);
           },
           [this] { link_.field()->setText(s(toPlainText())); }) {
@@ -171,7 +171,7 @@ DBComboBox::DBComboBox(QWidget* parent, const QString& name, std::string cls, St
       link_(
           [this] {
               db::Field* f = link_.field();
-              const QString shown = f ? q(f->text()) : QString();
+              const QString shown = f ? q(f->shownText()) : QString();
               if (shown != currentText()) setTextSilently(shown);
           },
           [this] { link_.field()->setText(s(currentText())); }) {
@@ -239,7 +239,7 @@ void DBLookupComboBox::fill() {
     if (key && shown) {
         for (int r = 0; r < ds->rowCount(); ++r) {
             keys_.push_back(key->valueAt(r));
-            addItem(q(shown->textAt(r)));
+            addItem(q(shown->shownText(r)));
         }
     }
     load();
@@ -249,7 +249,7 @@ void DBLookupComboBox::load() {
     db::Field* f = link_.field();
     int index = -1;
     if (f && !f->isNull()) {
-        const std::string v = f->asString();
+        const std::string v = f->shownEditText();
         for (size_t i = 0; i < keys_.size(); ++i) {
             if (keys_[i] == f->value() ||
                 (!keys_[i].isNull() && text::Variant(keys_[i]).toString() == f->value().toString()) ||
@@ -301,10 +301,16 @@ void DBCheckBox::load() {
     db::Field* f = link_.field();
     bool on = false;
     if (f && !f->isNull()) {
-        if (!ValueChecked.isEmpty()) on = q(f->asString()).compare(ValueChecked, Qt::CaseInsensitive) == 0;
+        if (!ValueChecked.isEmpty()) on = q(f->shownEditText()).compare(ValueChecked, Qt::CaseInsensitive) == 0;
         else if (f->fieldClass() == db::FieldClass::String)
-            on = q(f->asString()).compare("True", Qt::CaseInsensitive) == 0;
-        else on = f->asBoolean();
+            on = q(f->shownEditText()).compare("True", Qt::CaseInsensitive) == 0;
+        else {
+            try {
+                on = f->asBoolean();
+            } catch (const text::ConversionError&) {
+                on = false;  // no truth value: shown unchecked
+            }
+        }
     }
     setCheckedSilently(on);
 }
@@ -345,7 +351,7 @@ void DBRadioGroup::load() {
     db::Field* f = link_.field();
     int index = -1;
     if (f && !f->isNull()) {
-        const QString v = q(f->asString());
+        const QString v = q(f->shownEditText());
         for (int i = 0; i < items().size(); ++i)
             if (valueOf(i) == v) {
                 index = i;

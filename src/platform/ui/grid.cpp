@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
+#include <QTimer>
 #include <optional>
 #include <unordered_set>
 
@@ -29,6 +30,26 @@ bool isStyleRole(int role) {
 
 // Compared as text, so "1", 1 and 1.0 all read as "1".
 bool holds(const text::Variant& v, const std::string& value) { return !v.isNull() && v.toString() == value; }
+
+bool isNumber(const db::Field& f) {
+    return f.fieldClass() == db::FieldClass::Float || f.fieldClass() == db::FieldClass::Integer;
+}
+
+// A cell's text by the column's display format or the field's own form; a value that has no such
+// form (a text in a number column, a date beyond the calendar) shows as it is held.
+std::string cellText(const db::Field& f, const GridColumn& c, int row) noexcept {
+    if (c.displayFormat.empty()) return f.shownText(row);
+    const text::Variant& v = f.valueAt(row);
+    if (v.isNull()) return {};
+    try {
+        if (isNumber(f)) return text::formatFloat(c.displayFormat, v.toDouble());
+        if (f.fieldClass() == db::FieldClass::Date || f.fieldClass() == db::FieldClass::DateTime)
+            return text::formatDateTime(c.displayFormat, v.toDateTime());
+    } catch (...) {
+        return text::heldText(v);
+    }
+    return f.shownText(row);
+}
 }  // namespace
 
 const text::Variant& CellContext::value(std::string_view fieldName) const {
@@ -61,6 +82,7 @@ void DatasetModel::setColumns(std::vector<GridColumn> columns) {
 
 void DatasetModel::setCellStyle(CellStyleFunction f) {
     style_ = std::move(f);
+    styleFailed_ = false;
     if (rowCount() > 0 && columnCount() > 0)
         Q_EMIT dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1),
                            QList<int>(std::begin(kStyleRoles), std::end(kStyleRoles)));
@@ -107,6 +129,7 @@ void DatasetModel::changed(int kind, int row) {
     case K::Reset:
     case K::RowInserted:
     case K::RowRemoved:
+        if (kind == K::Opened) styleFailed_ = false;
         beginResetModel();
         resolve();
         endResetModel();
@@ -186,7 +209,18 @@ CellStyle DatasetModel::styleOf(const QModelIndex& index) const {
     c.selected = selection_ && selection_->model() == this && selection_->isSelected(index);
     c.current = index.row() == current_;
     CellStyle out;
-    guard([&] { out = style_(c); });
+    try {
+        out = style_(c);
+    } catch (...) {
+        // Painting goes on without the style; the error box must not open inside a paint, nor
+        // once per cell.
+        if (!styleFailed_) {
+            styleFailed_ = true;
+            QTimer::singleShot(0, const_cast<DatasetModel*>(this),
+                               [e = std::current_exception()] { guard([&] { std::rethrow_exception(e); }); });
+        }
+        return {};
+    }
     return out;
 }
 
@@ -194,20 +228,12 @@ QVariant DatasetModel::value(const QModelIndex& index, int role, const CellStyle
     db::Field* f = fieldAt(index.column());
     if (!f || index.row() >= rowCount()) return {};
     const GridColumn& c = shown_[static_cast<size_t>(index.column())];
-    const bool number = f->fieldClass() == db::FieldClass::Float || f->fieldClass() == db::FieldClass::Integer;
+    const bool number = isNumber(*f);
     switch (role) {
-    case Qt::DisplayRole: {
+    case Qt::DisplayRole:
         if (c.checkBox) return {};
-        if (!c.displayFormat.empty()) {
-            const text::Variant& v = f->valueAt(index.row());
-            if (v.isNull()) return QString();
-            if (number) return QString::fromStdString(text::formatFloat(c.displayFormat, v.toDouble()));
-            if (f->fieldClass() == db::FieldClass::Date || f->fieldClass() == db::FieldClass::DateTime)
-                return QString::fromStdString(text::formatDateTime(c.displayFormat, v.toDateTime()));
-        }
-        return QString::fromStdString(f->textAt(index.row()));
-    }
-    case Qt::EditRole: return QString::fromStdString(f->textAt(index.row()));
+        return QString::fromStdString(cellText(*f, c, index.row()));
+    case Qt::EditRole: return QString::fromStdString(f->shownText(index.row()));
     case Qt::CheckStateRole:
         if (!c.checkBox) return {};
         return holds(f->valueAt(index.row()), c.checkedValue) ? Qt::Checked : Qt::Unchecked;
@@ -659,19 +685,27 @@ void DBGrid::refreshFooter() {
         }
         label->setObjectName(objectName() + "_Footer_" + QString::fromStdString(it->first));
         const db::Field* f = model_.fieldAt(static_cast<int>(c));
-        const bool number =
-            f && (f->fieldClass() == db::FieldClass::Float || f->fieldClass() == db::FieldClass::Integer);
+        const bool number = f && isNumber(*f);
         label->setAlignment((cols[c].alignment ? cols[c].alignment : Qt::AlignRight) | Qt::AlignVCenter);
         if (!open || !number) {
             label->clear();
             continue;
         }
+        // A value that is no number (a text in a number column) leaves no sum to show.
         double sum = 0;
-        for (int r = 0; r < ds->rowCount(); ++r)
-            if (const text::Variant& v = f->valueAt(r); !v.isNull()) sum += v.toDouble();
+        bool summed = true;
+        for (int r = 0; r < ds->rowCount() && summed; ++r)
+            if (const text::Variant& v = f->valueAt(r); !v.isNull()) {
+                try {
+                    sum += v.toDouble();
+                } catch (const text::ConversionError&) {
+                    summed = false;
+                }
+            }
         const std::string& format = it->second.empty() ? cols[c].displayFormat : it->second;
-        const QString shown =
-            QString::fromStdString(format.empty() ? text::floatToStr(sum) : text::formatFloat(format, sum));
+        const QString shown = !summed          ? QString()
+                              : format.empty() ? QString::fromStdString(text::floatToStr(sum))
+                                               : QString::fromStdString(text::formatFloat(format, sum));
         if (label->text() != shown) label->setText(shown);
     }
     if (relaid) placeFooter();

@@ -123,6 +123,8 @@ private:
     bool readOnly_ = false;
     int current_ = -1;
     CellStyleFunction style_;
+    // A style that threw is reported once, after the paint, until the rows or the style change.
+    mutable bool styleFailed_ = false;
     QPointer<QItemSelectionModel> selection_;
 };
 

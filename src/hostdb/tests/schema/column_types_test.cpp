@@ -41,9 +41,8 @@ struct TypedTable : testing::Test {
         return stored(column);
     }
     std::string stored(const std::string& column) {
-        // printf keeps SQLite's own text of a number (the front end's || writes the pt-BR form).
-        return db
-            .value("SELECT printf('%s:%s', typeof(" + column + "), coalesce(" + column + ", '')) FROM KORVA__TIPOS")
+        // CAST keeps SQLite's own text of a number (the front end's || writes the pt-BR form).
+        return db.value("SELECT typeof(" + column + ") || ':' || CAST(" + column + " AS TEXT) FROM KORVA__TIPOS")
             .toString();
     }
 };

@@ -126,7 +126,7 @@ TEST(PkgErro, EngineMessagesBecomePortugueseTexts) {
         {raised(db, "SELECT ORA_DIVISOR(0)"), "Divisão por zero: um divisor do cálculo é igual a zero."},
         {raised(db, "SELECT SUM(NOME) FROM KORVA_FIN__BANCO"),
          "Número inválido: um valor que não é número foi usado como número."},
-        {raised(db, "UPDATE KORVA_FIN__BANCO SET NOME = printf('%.61c', 'x') WHERE CODIGO_BANCO = 1"),
+        {raised(db, "UPDATE KORVA_FIN__BANCO SET NOME = RPAD('x', 61, 'x') WHERE CODIGO_BANCO = 1"),
          "O campo NOME (KORVA_FIN.BANCO) aceita no máximo 60 caracteres; foram informados 61."},
         {raised(db, "UPDATE KORVA_FIN__BANCO SET CODIGO_BANCO = 12345 WHERE CODIGO_BANCO = 1"),
          "Valor excede o tamanho permitido para o campo."},

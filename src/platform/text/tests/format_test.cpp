@@ -153,6 +153,93 @@ TEST(Dates, OneCalendarBothWays) {
     EXPECT_FALSE(tryEncodeDate(1900, 2, 29, none));
 }
 
+// The calendar holds 01/01/0001 to 31/12/9999: every conversion of a day number beyond it fails
+// with a clear error, never with an undefined conversion or a wrong date.
+TEST(Dates, TheCalendarsRangeIsCheckedByEveryConversion) {
+    const double nan = std::nan(""), inf = HUGE_VAL;
+    struct Case {
+        double days;
+        const char* shown;  // "" when it is outside the calendar
+    } cases[] = {
+        {nan, ""},
+        {inf, ""},
+        {-inf, ""},
+        {1e300, ""},
+        {-1e300, ""},
+        {1e15, ""},
+        {9.3e18, ""},  // beyond the 64-bit integers
+        {-693593, "01/01/0001"},
+        {-693593.5, "01/01/0001 12:00:00"},
+        {-693593 - 86399.0 / 86400, "01/01/0001 23:59:59"},
+        {-693594, ""},
+        {-693593.9999999999, ""},  // rounds up into the day before the first
+        {2958465, "31/12/9999"},
+        {2958465 + 86399.0 / 86400, "31/12/9999 23:59:59"},
+        {2958466, ""},
+        {2958465.9999999999, ""},  // rounds up into the day after the last
+    };
+    for (const auto& c : cases) {
+        const DateTime d{c.days};
+        SCOPED_TRACE(floatToStr(c.days));
+        const bool valid = *c.shown != 0;
+        EXPECT_EQ(isValidDateTime(d), valid);
+        if (valid) {
+            EXPECT_EQ(dateTimeToStr(d), c.shown);
+            continue;
+        }
+        int y, m, dd, h, mi, s, ms;
+        EXPECT_THROW(decodeDate(d, y, m, dd), ConversionError);
+        EXPECT_THROW(decodeTime(d, h, mi, s, ms), ConversionError);
+        EXPECT_THROW(dateOf(d), ConversionError);
+        EXPECT_THROW(roundToSecond(d), ConversionError);
+        EXPECT_THROW(withTime(d, encodeTime(1, 0, 0)), ConversionError);
+        EXPECT_THROW(dateToStr(d), ConversionError);
+        EXPECT_THROW(formatDateTime("hh:nn", d), ConversionError);
+        EXPECT_THROW(toText(Variant(d)), ConversionError);
+        EXPECT_FALSE(heldText(Variant(d)).empty());
+    }
+    try {
+        dateTimeToStr(DateTime{1e300});
+        ADD_FAILURE() << "no error";
+    } catch (const ConversionError& e) {
+        EXPECT_STREQ(e.what(), "'1E+300' não é uma data válida: as datas vão de 01/01/0001 a 31/12/9999");
+    }
+    // Rounding to the second never leaves the calendar: the last half second of 31/12/9999 (and
+    // of 01/01/0001) stays on that day.
+    EXPECT_EQ(dateTimeToStr(roundToSecond(DateTime{2958465 + 86399.4 / 86400})), "31/12/9999 23:59:59");
+    EXPECT_EQ(dateTimeToStr(roundToSecond(DateTime{2958465 + 86399.6 / 86400})), "31/12/9999 23:59:59");
+    EXPECT_EQ(dateTimeToStr(roundToSecond(DateTime{-693593 - 86399.6 / 86400})), "01/01/0001 23:59:59");
+    EXPECT_EQ(dateTimeToStr(roundToSecond(DateTime{45351 + 86399.6 / 86400})), "01/03/2024");
+}
+
+// Values that have no number or date form show as they are held, and huge or odd numbers keep
+// their forms.
+TEST(Formats, HugeAndOddValues) {
+    EXPECT_EQ(heldText(Variant(std::string("abc"))), "abc");
+    EXPECT_EQ(heldText(Variant(DateTime{1e300})), "1E+300");
+    EXPECT_EQ(heldText(Variant(std::nan(""))), "NAN");
+    EXPECT_EQ(heldText(Variant()), "");
+    EXPECT_EQ(formatFloat("##,###,##0.00", 1e20), "100.000.000.000.000.000.000,00");
+    EXPECT_EQ(formatFloat("0.00", -1e300).size(), 305u);
+    EXPECT_EQ(formatFloat("0.00", std::nan("")), "NAN");
+    EXPECT_EQ(formatFloat("0.00", -HUGE_VAL), "-INF");
+    EXPECT_EQ(formatFloat("0.00", 5e-324), "0,00");
+    EXPECT_EQ(floatToStr(1.7976931348623157e308), "1,79769313486232E+308");
+    double v = 0;
+    EXPECT_FALSE(tryStrToFloat("1e999", v));
+    EXPECT_FALSE(tryStrToFloat(std::string(5000, '9') + "e9", v));
+    EXPECT_TRUE(tryStrToFloat(std::string(300, '9'), v));
+    EXPECT_FALSE(tryStrToFloat(std::string(400, '9'), v));
+    EXPECT_FALSE(tryStrToFloat("-", v));
+    EXPECT_FALSE(tryStrToFloat("+", v));
+    EXPECT_FALSE(tryStrToFloat(",", v));
+    EXPECT_THROW(strToInt("99999999999999999999"), ConversionError);
+    DateTime d;
+    EXPECT_FALSE(tryStrToDate("99/99/99999", d));
+    EXPECT_FALSE(tryStrToDateTime("01/01/0000", d));
+    EXPECT_FALSE(tryStrToDateTime(std::string(10000, '1'), d));
+}
+
 // Times that are not exact binary fractions read back as typed, never a millisecond short.
 TEST(Dates, TimesReadBackAsTyped) {
     for (const char* typed : {"05/03/2024 12:00", "05/03/2024 10:00", "05/03/2024 00:01", "05/03/2024 23:59:59",
@@ -228,6 +315,19 @@ TEST(Rounding, ByNamedRule) {
     for (auto& c : cases) {
         EXPECT_DOUBLE_EQ(roundTo(c.v, c.places, Rounding::HalfEven), c.even) << c.v;
         EXPECT_DOUBLE_EQ(roundTo(c.v, c.places, Rounding::HalfAwayFromZero), c.away) << c.v;
+    }
+}
+
+// Counts of decimals far beyond a double's digits change nothing (or leave zero), in every rule.
+TEST(Rounding, HugeCountsOfDecimals) {
+    for (Rounding rule : {Rounding::HalfEven, Rounding::HalfAwayFromZero, Rounding::TowardZero, Rounding::Floor,
+                          Rounding::HalfEvenExtended}) {
+        SCOPED_TRACE(static_cast<int>(rule));
+        EXPECT_EQ(roundTo(1.5, 2147483647, rule), 1.5);
+        EXPECT_EQ(roundTo(1.5, 400, rule), 1.5);
+        EXPECT_EQ(roundTo(1e300, 2147483647, rule), 1e300);
+        EXPECT_EQ(roundTo(1.5, -2147483647 - 1, rule), 0.0);
+        EXPECT_EQ(roundTo(1e300, -400, rule), 0.0);
     }
 }
 

@@ -422,3 +422,66 @@ TEST_F(DataAware, AMaskThatDropsItsLiteralsStoresOnlyWhatWasTyped) {
     }
 }
 }  // namespace
+
+namespace {
+
+// Rows as the database gave them: a text in a number column, a date beyond the calendar.
+struct RawRows : db::MemTable {
+    std::vector<std::vector<text::Variant>> rows;
+    void openData() override {
+        MemTable::openData();
+        for (const auto& r : rows) addRow(r);
+    }
+};
+
+// Controls show what a row holds when it has no form of its field, on every path that loads
+// them (binding, focus in and out, a move), and never throw out of Qt's events.
+TEST(DataAwareOddValues, ControlsShowTheValueAsItIsHeld) {
+    testkit::ensureApp();
+    testkit::ErrorRecorder errors;
+    RawRows table;
+    db::FieldDef valor("VALOR", FieldClass::Float);
+    valor.displayFormat = "##,###,##0.00";
+    table.declareField(valor);
+    table.declareField("VENCIMENTO", FieldClass::DateTime);
+    table.declareField("ATIVO", FieldClass::Boolean);
+    table.declareField("OBS", FieldClass::Memo);
+    table.rows = {{1.5, text::DateTime{45351}, true, text::DateTime{45351}},
+                  {std::string("abc"), text::DateTime{1e300}, std::string("talvez"), text::DateTime{1e300}}};
+    table.open();
+    Form form{nullptr};
+    form.resize(400, 300);
+    auto* ds = new DataSource(&form, "DS", &table);
+    auto* num = new DBNumEdit(&form, "DBEdit_Valor");
+    num->bind(ds, "VALOR");
+    auto* date = new DBEdit(&form, "DBEdit_Vencimento");
+    date->bind(ds, "VENCIMENTO");
+    auto* combo = new DBComboBox(&form, "DBCombo_Valor");
+    combo->bind(ds, "VALOR");
+    auto* check = new DBCheckBox(&form, "DBCheck_Ativo", "Ativo");
+    check->bind(ds, "ATIVO");
+    auto* memo = new DBMemo(&form, "DBMemo_Obs");
+    memo->bind(ds, "OBS");
+    auto* lookup = new DBLookupComboBox(&form, "DBLookup");
+    lookup->setList(ds, "VALOR", "VENCIMENTO");
+    form.Show();
+    EXPECT_EQ(num->text().toStdString(), "1,50");
+    table.next();
+    EXPECT_EQ(num->text().toStdString(), "abc");
+    EXPECT_EQ(date->text().toStdString(), "1E+300");
+    EXPECT_EQ(combo->currentText().toStdString(), "abc");
+    EXPECT_FALSE(check->isChecked());
+    EXPECT_EQ(memo->toPlainText().toStdString(), "1E+300");
+    EXPECT_EQ(lookup->itemText(1).toStdString(), "1E+300");
+    QApplication::setActiveWindow(&form);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    SetFocus(num);
+    EXPECT_EQ(num->text().toStdString(), "abc");
+    SetFocus(date);
+    EXPECT_EQ(date->text().toStdString(), "1E+300");
+    SetFocus(memo);
+    testkit::processEvents();
+    EXPECT_TRUE(errors.errors().empty()) << errors.errors().front();
+}
+
+}  // namespace

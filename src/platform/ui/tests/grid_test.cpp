@@ -764,3 +764,102 @@ TEST_F(GridStyle, AFooterSumsTheRowsInMemoryAndHidesNoRow) {
 }
 
 }  // namespace
+
+namespace {
+
+// Rows as the database gave them, whatever their columns' classes: a text stored in a number
+// column, a date beyond the calendar.
+struct RawRows : db::MemTable {
+    std::vector<std::vector<text::Variant>> rows;
+    void openData() override {
+        MemTable::openData();
+        for (const auto& r : rows) addRow(r);
+    }
+};
+
+class GridOddValues : public ::testing::Test {
+protected:
+    bool app_ = (testkit::ensureApp(), true);
+    void SetUp() override {
+        table.declareField("CONTRATO", FieldClass::String, 20);
+        table.declareField("VALOR", FieldClass::Float);
+        table.declareField("TAXA", FieldClass::Float);
+        table.declareField("VENCIMENTO", FieldClass::DateTime);
+        table.declareField("EMISSAO", FieldClass::Date);
+        table.declareField("ATIVO", FieldClass::Boolean);
+        table.rows = {
+            {"ACC-001", 1500.0, 5.25, text::DateTime{45351}, text::DateTime{45350}, true},
+            {"ACC-002", std::string("abc"), std::string("1,2,3"), text::DateTime{1e300}, text::DateTime{std::nan("")},
+             std::string("talvez")},
+            {"ACC-003", 10.0, HUGE_VAL, text::DateTime{-HUGE_VAL}, std::string("31/02/2024"), false},
+        };
+        table.open();
+        grid->setDataSource(ds);
+        grid->setColumns({
+            {"CONTRATO", "Contrato", 80, {}, "", true},
+            {"VALOR", "Valor", 90, {}, "##,###,##0.00", true},
+            {"TAXA", "Taxa", 70, {}, "", true},
+            {"VENCIMENTO", "Vencimento", 90, {}, "dd/mm/yyyy", true},
+            {"EMISSAO", "Emissão", 90, {}, "", true},
+            {"ATIVO", "Ativo", 50, {}, "", true},
+        });
+        grid->setFooterSum("VALOR", "##,###,##0.00");
+        grid->resize(560, 200);
+        form.resize(580, 220);
+    }
+    QString cell(int row, int col) { return grid->model()->index(row, col).data().toString(); }
+
+    RawRows table;
+    Form form{nullptr};
+    DataSource* ds = new DataSource(&form, "DS_Contrato", &table);
+    DBGrid* grid = new DBGrid(&form, "DBGrid1");
+};
+
+// A value that has no form of its column shows as it is held; painting never throws, and the
+// style that fails on such a value is reported once, after the paint, not per cell.
+TEST_F(GridOddValues, TextInANumberColumnAndADateBeyondTheCalendarPaintAsTheyAreHeld) {
+    testkit::ErrorRecorder errors;
+    grid->setCellStyle([](const CellContext& c) {
+        CellStyle s;
+        if (c.value("VALOR").toDouble() > 1000) s.bold = true;
+        return s;
+    });
+    form.Show();
+    const QImage picture = grid->grab().toImage();
+    EXPECT_TRUE(testkit::checkPicture(picture, grid->size()).isEmpty())
+        << testkit::checkPicture(picture, grid->size()).toStdString();
+    grid->viewport()->repaint();
+    testkit::processEvents();
+
+    const struct {
+        int row, col;
+        const char* shown;
+    } cells[] = {
+        {0, 1, "1.500,00"}, {0, 3, "29/02/2024"}, {0, 4, "28/02/2024"}, {1, 1, "abc"},
+        {1, 2, "1,2,3"},    {1, 3, "1E+300"},     {1, 4, "NAN"},        {1, 5, "talvez"},
+        {2, 2, "INF"},      {2, 3, "-INF"},       {2, 4, "31/02/2024"},
+    };
+    for (const auto& c : cells) EXPECT_EQ(cell(c.row, c.col).toStdString(), c.shown) << c.row << "," << c.col;
+    EXPECT_EQ(grid->model()->index(1, 1).data(Qt::EditRole).toString().toStdString(), "abc");
+
+    // No sum can be given while a value is no number; it comes back with the row's number.
+    auto* footer = grid->findChild<QLabel*>("DBGrid1_Footer_VALOR");
+    ASSERT_NE(footer, nullptr);
+    EXPECT_EQ(footer->text().toStdString(), "");
+    ASSERT_EQ(errors.errors().size(), 1u);
+    EXPECT_EQ(errors.errors()[0], "'abc' não é um valor numérico válido");
+
+    // The code that reads the value as a number is what fails, with the clear error.
+    table.setCurrentRow(1);
+    EXPECT_THROW(table.fieldByName("VALOR").asFloat(), text::ConversionError);
+    EXPECT_THROW(table.fieldByName("VENCIMENTO").text(), text::ConversionError);
+    table.edit();
+    table.fieldByName("VALOR").setAsFloat(2);
+    table.post();
+    EXPECT_EQ(footer->text().toStdString(), "1.512,00");
+    grid->viewport()->repaint();
+    testkit::processEvents();
+    EXPECT_EQ(errors.errors().size(), 1u) << "reported once";
+}
+
+}  // namespace
