@@ -154,8 +154,8 @@ public:
     UpdateStatus updateStatus() const;  // of the current row
     UpdateStatus updateStatusAt(int row) const;
     // Posts a pending edit, then writes every cached change in the order the rows entered the
-    // cache. The cache stays as it is: a retry after a rollback writes again. On failure it
-    // raises with the cache whole.
+    // cache, all or none. The cache stays as it is: a retry after a rollback writes again. On
+    // failure it raises with the cache whole.
     void applyUpdates();
     // The database took the changes: the cache is emptied, new values become the old ones.
     void commitUpdates();
