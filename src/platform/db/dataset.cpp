@@ -645,10 +645,8 @@ void Dataset::applyUpdates() {
         Row* row;
     };
     std::vector<Entry> work;
-    for (auto& r : rows_) {
-        r.storedPending.reset();
+    for (auto& r : rows_)
         if (r.status != UpdateStatus::Unmodified) work.push_back({r.cacheSeq, &r});
-    }
     for (auto& d : deleted_) work.push_back({d.row.cacheSeq, &d.row});
     std::sort(work.begin(), work.end(), [](const Entry& a, const Entry& b) { return a.seq < b.seq; });
     std::vector<RowWrite> writes;
@@ -658,10 +656,11 @@ void Dataset::applyUpdates() {
         switch (r.status) {
         case UpdateStatus::Inserted: writes.push_back({UpdateKind::Insert, &r.values, nullptr, nullptr}); break;
         case UpdateStatus::Modified:
-            writes.push_back({UpdateKind::Modify, &r.values, r.original.get(), r.stored.get()});
+            writes.push_back({UpdateKind::Modify, &r.values, r.original.get(), r.stored.get(), r.storedPending.get()});
             break;
         case UpdateStatus::Deleted:
-            writes.push_back({UpdateKind::Delete, r.original.get(), r.original.get(), r.stored.get()});
+            writes.push_back(
+                {UpdateKind::Delete, r.original.get(), r.original.get(), r.stored.get(), r.storedPending.get()});
             break;
         case UpdateStatus::Unmodified: break;
         }

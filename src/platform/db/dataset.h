@@ -190,7 +190,9 @@ protected:
         const std::vector<text::Variant>* values;  // for a delete, the row's values as they were read
         const std::vector<text::Variant>* old;     // null for an inserted row
         const StoredValues* stored;                // null when not written since it was read
-        StoredValues readBack = {};                // the writer's: what is stored after the write
+        // What an apply not yet committed left (its transaction may still be open); null if none.
+        const StoredValues* pending = nullptr;
+        StoredValues readBack = {};  // the writer's: what is stored after the write
     };
     // Writes the rows through the database in this order, all or none (Query: its update
     // statements).

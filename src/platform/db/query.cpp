@@ -184,13 +184,21 @@ void Query::checkStored(const RowWrite& w, const CheckedStatement& check) {
     std::vector<text::Variant> got;
     for (size_t i = 0; i < check.compared.size(); ++i) got.push_back(st->value(static_cast<int>(i)));
     if (st->step()) return;  // not one row: the write itself reports it
+    const auto entry = [](const StoredValues* s, int f) -> const text::Variant* {
+        if (s)
+            for (const auto& [index, value] : *s)
+                if (index == f) return &value;
+        return nullptr;
+    };
     for (size_t i = 0; i < check.compared.size(); ++i) {
         const int f = check.compared[i].field;
-        const text::Variant* held = w.old ? &(*w.old)[static_cast<size_t>(f)] : nullptr;
-        if (w.stored)
-            for (const auto& [index, value] : *w.stored)
-                if (index == f) held = &value;
-        if (held && !sameStoredValue(field(f).fieldClass(), got[i], *held)) throw RowChangedError();
+        const FieldClass cls = field(f).fieldClass();
+        const text::Variant* held = entry(w.stored, f);
+        if (!held && w.old) held = &(*w.old)[static_cast<size_t>(f)];
+        if (!held || sameStoredValue(cls, got[i], *held)) continue;
+        // Written by an earlier apply of ours whose transaction may still be open.
+        const text::Variant* pending = entry(w.pending, f);
+        if (!pending || !sameStoredValue(cls, got[i], *pending)) throw RowChangedError();
     }
 }
 

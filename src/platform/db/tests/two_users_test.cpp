@@ -208,6 +208,18 @@ TEST(TwoUsers, OwnWritesTriggersAndReadExpressionsAreNoChangeOfAnotherUser) {
     saveRecord(u.q);
     EXPECT_EQ(u.row(3), "C-3|333|||0||45000");
 
+    // Applied twice inside one transaction before the cache is committed: the first write is ours.
+    u.database.startTransaction();
+    u.editValor(3, 334);
+    u.q.post();
+    u.q.applyUpdates();
+    u.editValor(3, 335);
+    u.q.post();
+    u.q.applyUpdates();
+    u.database.commit();
+    u.q.commitUpdates();
+    EXPECT_EQ(u.row(3), "C-3|335|||0||45000");
+
     // One save that changes two rows, the first write's trigger touching the second row.
     u.a->executeNative(
         "CREATE TRIGGER VIZINHO AFTER UPDATE OF NUMERO ON CONTRATO WHEN NEW.ID = 1 BEGIN "
