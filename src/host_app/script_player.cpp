@@ -10,6 +10,7 @@
 #include <QComboBox>
 #include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -76,12 +77,36 @@ const ActionForm kActions[] = {
     {"expect-clipboard", 0, Tail::Required},
     {"expect-sql", 1, Tail::Required},
     {"screenshot", 0, Tail::Required},
+    {"signal", 0, Tail::Required},
+    {"await", 0, Tail::Required},
 };
 
 // A check that failed; `why` becomes the report line.
 struct Failure {
     QString why;
 };
+
+// `signal FILE`: tells another run on the same database that this one got here.
+void signalFile(const QString& file) {
+    QFile f(file);
+    if (!f.open(QIODevice::WriteOnly)) throw Failure{"cannot create " + file + ": " + f.errorString()};
+}
+
+// `await FILE`: true while the file is still to come; fails once `timeoutMs` went by without it.
+// `started` is when the waiting began (ms since epoch), -1 before.
+bool awaitingFile(const QString& file, qint64& started, int timeoutMs) {
+    if (QFileInfo::exists(file)) {
+        started = -1;
+        return false;
+    }
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    if (started < 0) started = now;
+    if (now - started > timeoutMs) {
+        started = -1;
+        throw Failure{QString("the file %1 did not appear within %2 s").arg(file).arg(timeoutMs / 1000)};
+    }
+    return true;
+}
 
 QString quote(const QString& s) {
     QString t = s;
@@ -390,6 +415,7 @@ void ScriptPlayer::tick() {
     const ScriptLine& l = lines_[next_];
     try {
         if (l.action == "wait" && waiting(l)) return;
+        if (l.action == "await" && awaitingFile(l.args[0], waitStarted_, kWaitTimeout)) return;
     } catch (const Failure& f) {
         return fail(&l, f.why);
     }
@@ -573,6 +599,8 @@ void ScriptPlayer::run(const ScriptLine& l) {
         expectSql(g[0], g[1]);
     } else if (a == "screenshot") {
         screenshot(g[0]);
+    } else if (a == "signal") {
+        signalFile(g[0]);
     }
 }
 

@@ -444,7 +444,9 @@ void HostConnection::executeNative(const std::string& script) {
     invalidateCatalog();
 }
 
-void HostConnection::beginTransaction() { exec(db_, "BEGIN"); }
+// Immediate: the write lock is taken here, waiting for another writer up to the busy timeout. A
+// deferred transaction that read first could not wait at its first write and failed at once.
+void HostConnection::beginTransaction() { exec(db_, "BEGIN IMMEDIATE"); }
 void HostConnection::commit() { exec(db_, "COMMIT"); }
 void HostConnection::rollback() {
     exec(db_, "ROLLBACK");

@@ -29,6 +29,8 @@ public:
     std::unique_ptr<db::Statement> prepare(const std::string& sql) override;
     std::unique_ptr<db::Statement> prepareReadOnly(const std::string& sql, const db::ReadScope& scope) override;
     db::ReadScope readScopeOf(const std::string& sql) override;
+    // Tables as the statements name them (column_origins.cpp); nothing for a compound query.
+    std::optional<std::vector<db::ColumnOrigin>> columnOrigins(const std::string& sql) override;
     void beginTransaction() override;
     void commit() override;
     void rollback() override;

@@ -3,6 +3,7 @@
 // The stand-in host database implements it; a real driver could too.
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -51,6 +52,13 @@ public:
     virtual std::int64_t rowsAffected() const = 0;
 };
 
+// Where a query's result column comes from: a table's column read as it is stored, or (both
+// empty) an expression. The table is named as the statements name it ("KORVA_FIN.BANCO").
+struct ColumnOrigin {
+    std::string table;
+    std::string column;
+};
+
 // What a statement that runs text a user wrote may touch: it reads, and reads only these.
 struct ReadScope {
     std::vector<std::string> tables;     // tables and views, as the database names them
@@ -78,7 +86,15 @@ public:
         throw DatabaseError("this database cannot tell what a statement reads");
     }
 
-    // Outside a transaction every statement commits on its own.
+    // The origin of each result column of a query, in order, without running it; nothing when
+    // the database cannot tell.
+    virtual std::optional<std::vector<ColumnOrigin>> columnOrigins(const std::string& sql) {
+        (void)sql;
+        return std::nullopt;
+    }
+
+    // Outside a transaction every statement commits on its own. A transaction is begun for
+    // writing: it waits for another writer as long as the database waits for a lock.
     virtual void beginTransaction() = 0;
     virtual void commit() = 0;
     virtual void rollback() = 0;

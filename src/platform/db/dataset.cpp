@@ -541,8 +541,10 @@ void Dataset::post() {
     Row& r = row(cur_);
     bool inserting = state_ == DatasetState::Insert;
     if (writesAtOnce()) {
-        if (inserting) writeRow(UpdateKind::Insert, r.values, nullptr);
-        else writeRow(UpdateKind::Modify, r.values, &editBackup_);
+        std::vector<RowWrite> w{{inserting ? UpdateKind::Insert : UpdateKind::Modify, &r.values,
+                                 inserting ? nullptr : &editBackup_, r.stored.get()}};
+        writeRows(w);
+        r.stored = readBackOf(w[0]);
     } else if (cached_) {
         if (inserting) {
             r.status = UpdateStatus::Inserted;
@@ -599,7 +601,10 @@ void Dataset::deleteRecord() {
     bool editing = state_ == DatasetState::Edit;
     Row& r = row(cur_);
     const auto& read = editing ? editBackup_ : r.values;  // the edit goes with the row
-    if (writesAtOnce()) writeRow(UpdateKind::Delete, read, &read);
+    if (writesAtOnce()) {
+        std::vector<RowWrite> w{{UpdateKind::Delete, &read, &read, r.stored.get()}};
+        writeRows(w);
+    }
     if (editing) r.values = std::move(editBackup_);
     if (cached_ && r.status != UpdateStatus::Inserted) {
         DeletedRow d{std::move(r), cur_};
@@ -645,27 +650,48 @@ void Dataset::applyUpdates() {
     checkBrowseMode();
     struct Entry {
         std::uint64_t seq;
-        const Row* row;
+        Row* row;
     };
     std::vector<Entry> work;
-    for (const auto& r : rows_)
+    for (auto& r : rows_)
         if (r.status != UpdateStatus::Unmodified) work.push_back({r.cacheSeq, &r});
-    for (const auto& d : deleted_) work.push_back({d.row.cacheSeq, &d.row});
+    for (auto& d : deleted_) work.push_back({d.row.cacheSeq, &d.row});
     std::sort(work.begin(), work.end(), [](const Entry& a, const Entry& b) { return a.seq < b.seq; });
+    std::vector<RowWrite> writes;
+    writes.reserve(work.size());
     for (const auto& e : work) {
         const Row& r = *e.row;
         switch (r.status) {
-        case UpdateStatus::Inserted: writeRow(UpdateKind::Insert, r.values, nullptr); break;
-        case UpdateStatus::Modified: writeRow(UpdateKind::Modify, r.values, r.original.get()); break;
-        case UpdateStatus::Deleted: writeRow(UpdateKind::Delete, *r.original, r.original.get()); break;
+        case UpdateStatus::Inserted: writes.push_back({UpdateKind::Insert, &r.values, nullptr, nullptr}); break;
+        case UpdateStatus::Modified:
+            writes.push_back({UpdateKind::Modify, &r.values, r.original.get(), r.stored.get(), r.storedPending.get()});
+            break;
+        case UpdateStatus::Deleted:
+            writes.push_back(
+                {UpdateKind::Delete, r.original.get(), r.original.get(), r.stored.get(), r.storedPending.get()});
+            break;
         case UpdateStatus::Unmodified: break;
         }
     }
+    if (writes.empty()) return;
+    writeRows(writes);
+    // What the rows hold now counts once the changes are committed (commitUpdates).
+    for (size_t i = 0; i < work.size(); ++i)
+        if (work[i].row->status != UpdateStatus::Deleted) work[i].row->storedPending = readBackOf(writes[i]);
+}
+
+std::unique_ptr<Dataset::StoredValues> Dataset::readBackOf(RowWrite& w) {
+    if (w.readBack.empty()) return nullptr;
+    return std::make_unique<StoredValues>(std::move(w.readBack));
 }
 
 void Dataset::commitUpdates() {
     checkActive();
     for (auto& r : rows_) {
+        // A row written keeps what was read back after the write, or nothing: its new values are
+        // what the database holds.
+        if (r.status != UpdateStatus::Unmodified) r.stored = std::move(r.storedPending);
+        r.storedPending.reset();
         r.status = UpdateStatus::Unmodified;
         r.original.reset();
         r.cacheSeq = 0;
@@ -679,6 +705,7 @@ void Dataset::cancelUpdates() {
     Bookmark keep = bookmark();
     for (size_t i = rows_.size(); i-- > 0;) {
         Row& r = rows_[i];
+        r.storedPending.reset();
         if (r.status == UpdateStatus::Inserted) {
             rows_.erase(rows_.begin() + static_cast<std::ptrdiff_t>(i));
         } else if (r.status == UpdateStatus::Modified) {
@@ -690,6 +717,7 @@ void Dataset::cancelUpdates() {
     }
     for (auto it = deleted_.rbegin(); it != deleted_.rend(); ++it) {
         Row r = std::move(it->row);
+        r.storedPending.reset();
         r.values = std::move(*r.original);
         r.original.reset();
         r.status = UpdateStatus::Unmodified;
@@ -725,6 +753,10 @@ void Dataset::refreshCurrentRow(const std::vector<std::pair<std::string, text::V
         const auto k = static_cast<size_t>(i);
         r.values[k] = fresh[k];
         if (r.original) (*r.original)[k] = fresh[k];
+        // What was read back after a write of this field gives way to what was read now.
+        for (auto* s : {r.stored.get(), r.storedPending.get()})
+            if (s)
+                s->erase(std::remove_if(s->begin(), s->end(), [i](const auto& e) { return e.first == i; }), s->end());
     }
     const auto sameAsRead = [&] {
         for (const Field* f : fields_) {

@@ -154,8 +154,8 @@ public:
     UpdateStatus updateStatus() const;  // of the current row
     UpdateStatus updateStatusAt(int row) const;
     // Posts a pending edit, then writes every cached change in the order the rows entered the
-    // cache. The cache stays as it is: a retry after a rollback writes again. On failure it
-    // raises with the cache whole.
+    // cache, all or none. The cache stays as it is: a retry after a rollback writes again. On
+    // failure it raises with the cache whole.
     void applyUpdates();
     // The database took the changes: the cache is emptied, new values become the old ones.
     void commitUpdates();
@@ -181,11 +181,22 @@ protected:
     // Subclasses fill the rows: define columns with addColumn, then rows with addRow.
     virtual void openData() = 0;
     virtual void closeData() {}
-    // Writes one row through the database (Query: its update statements). old is null for an
-    // inserted row; for a delete, values are the row's values as they were read.
     enum class UpdateKind { Modify, Insert, Delete };
-    virtual void writeRow(UpdateKind kind, const std::vector<text::Variant>& values,
-                          const std::vector<text::Variant>* old) = 0;
+    // What the database holds of some fields of a row (by field index), read back after this
+    // dataset wrote it: triggers may have filled in or rounded what was sent.
+    using StoredValues = std::vector<std::pair<int, text::Variant>>;
+    struct RowWrite {
+        UpdateKind kind;
+        const std::vector<text::Variant>* values;  // for a delete, the row's values as they were read
+        const std::vector<text::Variant>* old;     // null for an inserted row
+        const StoredValues* stored;                // null when not written since it was read
+        // What an apply not yet committed left (its transaction may still be open); null if none.
+        const StoredValues* pending = nullptr;
+        StoredValues readBack = {};  // the writer's: what is stored after the write
+    };
+    // Writes the rows through the database in this order, all or none (Query: its update
+    // statements).
+    virtual void writeRows(std::vector<RowWrite>& rows) = 0;
     // Whether post and delete write at once instead of caching.
     virtual bool writesAtOnce() const { return false; }
 
@@ -200,6 +211,8 @@ private:
     struct Row {
         std::vector<text::Variant> values;
         std::unique_ptr<std::vector<text::Variant>> original;  // values as read, once cached
+        std::unique_ptr<StoredValues> stored;                  // read back after our last write
+        std::unique_ptr<StoredValues> storedPending;           // read back by an apply not yet committed
         Bookmark id = 0;
         std::uint64_t cacheSeq = 0;  // order of entry into the cache
         UpdateStatus status = UpdateStatus::Unmodified;
@@ -209,6 +222,7 @@ private:
         int position;
     };
 
+    static std::unique_ptr<StoredValues> readBackOf(RowWrite& w);
     void finishColumns();
     void inferClasses();
     void normalize(std::vector<text::Variant>& values) const;
@@ -259,7 +273,7 @@ private:
 class MemTable : public Dataset {
 protected:
     void openData() override;
-    void writeRow(UpdateKind, const std::vector<text::Variant>&, const std::vector<text::Variant>*) override {}
+    void writeRows(std::vector<RowWrite>&) override {}
 };
 
 }  // namespace db

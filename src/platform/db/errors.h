@@ -13,6 +13,18 @@ public:
     using DatabaseError::DatabaseError;
 };
 
+// What a user is told when a row that a save would change or delete was changed (or deleted) by
+// someone else since the dataset read it.
+inline constexpr const char* kRowChangedByOtherUser =
+    "O registro foi alterado por outro usuário. Feche e abra novamente para ver a alteração.";
+
+// A save refused because the stored row is no longer the one the dataset read; nothing of the
+// save was written.
+class RowChangedError : public DatabaseError {
+public:
+    RowChangedError() : DatabaseError(kRowChangedByOtherUser) {}
+};
+
 // Cancels the operation under way (an open, insert, post, delete) without any message: a check
 // that refuses has already shown its own. State and values stay as they are. Never shown.
 class Abort : public std::exception {

@@ -5,6 +5,7 @@
 
 #include "platform/db/dataset.h"
 #include "platform/db/params.h"
+#include "platform/db/row_check.h"
 #include "platform/db/update_sql.h"
 #include "platform/text/string_list.h"
 
@@ -46,14 +47,31 @@ public:
 
 protected:
     void openData() override;
-    void writeRow(UpdateKind kind, const std::vector<text::Variant>& values,
-                  const std::vector<text::Variant>* old) override;
+    void writeRows(std::vector<RowWrite>& rows) override;
     bool writesAtOnce() const override { return !cachedUpdates() && update_ != nullptr; }
 
 private:
     friend class Database;
+    // A row statement as the check before a write understands it, with the columns of its SET
+    // list that it compares: those whose field reads that very column as stored.
+    struct Compared {
+        std::string column;
+        int field;
+    };
+    struct CheckedStatement {
+        RowStatement statement;
+        std::vector<Compared> compared;
+    };
     void sqlChanged();
     Connection& connection() const;
+    const text::StringList& statementOf(UpdateKind kind) const;
+    std::optional<CheckedStatement> checkedStatement(const std::optional<RowStatement>& s);
+    const std::optional<std::vector<ColumnOrigin>>& origins();
+    void bindRow(Statement& st, const ParsedSql& p, const std::vector<text::Variant>& values,
+                 const std::vector<text::Variant>* old) const;
+    void checkStored(const RowWrite& w, const CheckedStatement& check);
+    void readBack(RowWrite& w, const CheckedStatement& modify);
+    void writeRow(const RowWrite& w);
 
     Database* db_ = nullptr;
     text::StringList sql_;
@@ -61,6 +79,8 @@ private:
     UpdateSql* update_ = nullptr;
     std::int64_t rowsAffected_ = -1;
     std::optional<ReadScope> readScope_;
+    bool originsRead_ = false;
+    std::optional<std::vector<ColumnOrigin>> origins_;
 };
 
 }  // namespace db

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "host_database.h"
+#include "platform/db/errors.h"
 
 namespace {
 
@@ -144,6 +145,8 @@ TEST(PkgErro, EngineMessagesBecomePortugueseTexts) {
         {"ORA-03113: end-of-file on communication channel",
          "Falha na conexão com o banco de dados. Verifique a conexão e tente novamente."},
         {"ORA-20999: CTB_ONLINE Conta sem histórico\nORA-06512: at line 4", "CTB_ONLINE Conta sem histórico"},
+        // A save refused because someone else changed the row: the clerk reads it as it is.
+        {db::kRowChangedByOtherUser, db::kRowChangedByOtherUser},
         // Anything else is shown as it came.
         {"no such table: KORVA_FIN__XYZ", "no such table: KORVA_FIN__XYZ"},
     };

@@ -430,10 +430,11 @@ TEST_F(RefreshTest, TakesTheStoredValuesAndLeavesOnlyThatRowsEditOutOfTheCache) 
     editRow(2, "B-editado", 222);
     editRow(3, "C-editado", 333);
     insertRow(4, "D-4", 400);
-    // Someone else changes rows 1 and 2 meanwhile.
+    // Someone else changes rows 1 and 2 meanwhile (of row 2 only what is read again below: a
+    // value changed and not read again would make its save refused).
     host->executeNative(
         "UPDATE CONTRATO SET NUMERO = 'A-banco', VALOR = 111, OBS = NULL WHERE ID = 1;"
-        "UPDATE CONTRATO SET NUMERO = 'B-banco', VALOR = 999 WHERE ID = 2;");
+        "UPDATE CONTRATO SET NUMERO = 'B-banco' WHERE ID = 2;");
     logWrites();
 
     ASSERT_TRUE(q.locate("ID", 1));

@@ -1,0 +1,358 @@
+// Two users on one database file: a save never puts back what another user wrote meanwhile, and
+// it waits for another user's write instead of failing at once.
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <thread>
+
+#include "hostdb/host_connection.h"
+#include "platform/db/database.h"
+#include "platform/db/query.h"
+#include "platform/db/row_check.h"
+#include "platform/db/transaction.h"
+
+using namespace db;
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+// One database file, user A's dataset over it and user B's own connection. Rounding and a
+// creation date are kept by triggers, as the host's column triggers do; DESAGIO and SITUACAO are
+// read through expressions that differ from what is stored.
+struct Users {
+    fs::path dir;
+    std::unique_ptr<hostdb::HostConnection> a, b;
+    Database database;
+    UpdateSql upd;
+    Query q{&database};
+
+    Users() {
+        static int seq = 0;
+        dir =
+            fs::temp_directory_path() / ("korva-two-users-" + std::to_string(::getpid()) + "-" + std::to_string(++seq));
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        const std::string file = (dir / "host.db").string();
+        a = hostdb::HostConnection::open(file, "ANA");
+        a->executeNative(
+            "CREATE TABLE CONTRATO (ID NUMBER(10) PRIMARY KEY, NUMERO VARCHAR2(40), VALOR NUMBER(15,2), "
+            "DATA_CONTRATO DATE, OBS VARCHAR2(200), DESAGIO NUMBER(15,2), SITUACAO VARCHAR2(1), CRIADO DATE, "
+            "EXTRA VARCHAR2(20));"
+            "CREATE TRIGGER CONTRATO_INCLUSAO AFTER INSERT ON CONTRATO BEGIN "
+            "  UPDATE CONTRATO SET VALOR = round(NEW.VALOR, 2), CRIADO = coalesce(NEW.CRIADO, 46000.25) "
+            "   WHERE ID = NEW.ID; END;"
+            "CREATE TRIGGER CONTRATO_ALTERACAO AFTER UPDATE OF VALOR ON CONTRATO "
+            " WHEN NEW.VALOR <> round(NEW.VALOR, 2) BEGIN "
+            "  UPDATE CONTRATO SET VALOR = round(NEW.VALOR, 2) WHERE ID = NEW.ID; END;"
+            "INSERT INTO CONTRATO VALUES (1, 'A-1', 100.5, 45356, 'primeiro', NULL, 'F', 45000, NULL);"
+            "INSERT INTO CONTRATO VALUES (2, 'B-2', 200, 45357, NULL, 12.5, 'P', 45000, NULL);"
+            "INSERT INTO CONTRATO VALUES (3, 'C-3', 300.25, NULL, NULL, NULL, NULL, 45000, NULL);");
+        b = hostdb::HostConnection::open(file, "BETO");
+        database.adopt(a.get());
+        q.setName("Q_Contrato");
+        q.setSql(
+            "SELECT C.ID, C.NUMERO, C.VALOR, C.DATA_CONTRATO, C.OBS, NVL(C.DESAGIO, 0) DESAGIO, "
+            "DECODE(C.SITUACAO, 'F', 'P', C.SITUACAO) SITUACAO, C.CRIADO FROM CONTRATO C ORDER BY C.ID");
+        q.setCachedUpdates(true);
+        q.setUpdateObject(&upd);
+        upd.modifySql().setText(
+            "UPDATE /*PRG# 1*/ CONTRATO SET\n  NUMERO = :NUMERO,\n  VALOR = :VALOR,\n  DATA_CONTRATO = "
+            ":DATA_CONTRATO,\n"
+            "  OBS = :OBS,\n  DESAGIO = :DESAGIO,\n  SITUACAO = :SITUACAO,\n  CRIADO = :CRIADO\nWHERE ID = :OLD_ID");
+        upd.insertSql().setText(
+            "INSERT INTO CONTRATO (ID, NUMERO, VALOR, DATA_CONTRATO, OBS, DESAGIO, SITUACAO) "
+            "VALUES (:ID, :NUMERO, :VALOR, :DATA_CONTRATO, :OBS, :DESAGIO, :SITUACAO)");
+        upd.deleteSql().setText("DELETE /*PRG# 1*/ FROM CONTRATO WHERE ID = :OLD_ID");
+    }
+    ~Users() {
+        database.release();
+        a.reset();
+        b.reset();
+        fs::remove_all(dir);
+    }
+
+    // What another user does, on their own connection.
+    void byB(const std::string& sql) {
+        auto st = b->prepare(sql);
+        while (st->step()) {}
+    }
+    // A stored row as "NUMERO|VALOR|DATA_CONTRATO|OBS|DESAGIO|SITUACAO|CRIADO" (dates as day
+    // numbers), "" when gone.
+    std::string row(int id) {
+        auto st = b->prepare(
+            "SELECT NUMERO, VALOR, DATA_CONTRATO, OBS, DESAGIO, SITUACAO, CRIADO FROM CONTRATO WHERE ID = :ID");
+        st->bind("ID", std::int64_t{id});
+        if (!st->step()) return {};
+        std::string out;
+        for (int i = 0; i < st->columnCount(); ++i) {
+            const text::Variant v = st->value(i);
+            std::string cell;
+            if (v.type() == text::Variant::Type::Text) {
+                cell = v.toString();
+            } else if (!v.isNull()) {
+                char buf[32];
+                std::snprintf(buf, sizeof buf, "%.10g",
+                              v.type() == text::Variant::Type::DateTime ? v.toDateTime().days : v.toDouble());
+                cell = buf;
+            }
+            out += (i ? "|" : "") + cell;
+        }
+        return out;
+    }
+    void editValor(int id, double valor) {
+        ASSERT_TRUE(q.locate("ID", id));
+        q.edit();
+        q.fieldByName("VALOR").setAsFloat(valor);
+    }
+};
+
+// The save is refused with the user's message; true when it was.
+::testing::AssertionResult refused(const std::function<void()>& save) {
+    try {
+        save();
+    } catch (const RowChangedError& e) {
+        if (std::string(e.what()) != kRowChangedByOtherUser)
+            return ::testing::AssertionFailure() << "message: " << e.what();
+        return ::testing::AssertionSuccess();
+    } catch (const std::exception& e) {
+        return ::testing::AssertionFailure() << "another error: " << e.what();
+    }
+    return ::testing::AssertionFailure() << "the save went through";
+}
+
+TEST(TwoUsers, AnEditSavedOverAnotherUsersChangeIsRefusedAndWritesNothing) {
+    struct Case {
+        const char* what;
+        const char* byB;
+    };
+    const Case cases[] = {
+        {"a new observation", "UPDATE CONTRATO SET OBS = 'observação de B' WHERE ID = 1"},
+        {"the same value", "UPDATE CONTRATO SET VALOR = 150 WHERE ID = 1"},
+        {"a date", "UPDATE CONTRATO SET DATA_CONTRATO = DATA_CONTRATO + 1 WHERE ID = 1"},
+        {"a text cleared", "UPDATE CONTRATO SET OBS = NULL WHERE ID = 1"},
+        {"the row deleted", "DELETE FROM CONTRATO WHERE ID = 1"},
+        {"its key changed", "UPDATE CONTRATO SET ID = 9 WHERE ID = 1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Users u;
+        u.q.open();
+        u.editValor(1, 999.99);
+        u.byB(c.byB);
+        const std::string afterB = u.row(1);
+        EXPECT_TRUE(refused([&] { saveRecord(u.q); }));
+        EXPECT_FALSE(u.database.inTransaction());
+        EXPECT_EQ(u.row(1), afterB);  // nothing of A's written, B's change kept
+        EXPECT_EQ(u.q.state(), DatasetState::Edit);
+        EXPECT_DOUBLE_EQ(u.q.fieldByName("VALOR").asFloat(), 999.99);  // A's value still on the screen
+        // Saving again changes nothing: only reading the row again does.
+        EXPECT_TRUE(refused([&] { saveRecord(u.q); }));
+        EXPECT_EQ(u.row(1), afterB);
+    }
+}
+
+TEST(TwoUsers, ADeleteOfARowAnotherUserChangedIsRefusedAndTheRowStays) {
+    for (const char* change : {"UPDATE CONTRATO SET OBS = 'observação de B' WHERE ID = 2",
+                               "UPDATE CONTRATO SET NUMERO = 'B-novo', VALOR = 210 WHERE ID = 2"}) {
+        SCOPED_TRACE(change);
+        Users u;
+        u.q.open();
+        ASSERT_TRUE(u.q.locate("ID", 2));
+        u.byB(change);
+        const std::string afterB = u.row(2);
+        EXPECT_TRUE(refused([&] { deleteRecord(u.q); }));
+        EXPECT_EQ(u.row(2), afterB);
+        EXPECT_EQ(u.q.recordCount(), 3);  // back on the screen
+        EXPECT_FALSE(u.q.updatesPending());
+    }
+}
+
+TEST(TwoUsers, OwnWritesTriggersAndReadExpressionsAreNoChangeOfAnotherUser) {
+    Users u;
+    u.q.open();
+    // Row 1 is read with SITUACAO 'F' shown as 'P' and a null DESAGIO shown as 0.
+    ASSERT_TRUE(u.q.locate("ID", 1));
+    u.q.edit();
+    u.q.fieldByName("NUMERO").setAsString("A-editado");
+    saveRecord(u.q);
+    EXPECT_EQ(u.row(1), "A-editado|100.5|45356|primeiro|0|P|45000");
+
+    // Inserted, then edited and deleted on the same screen: the trigger rounded the value and
+    // stamped the creation date after the dataset sent them.
+    u.q.append();
+    u.q.fieldByName("ID").setAsInteger(4);
+    u.q.fieldByName("NUMERO").setAsString("D-4");
+    u.q.fieldByName("VALOR").setAsFloat(10.006);
+    saveRecord(u.q);
+    EXPECT_EQ(u.row(4), "D-4|10.01|||||46000.25");
+    u.q.edit();
+    u.q.fieldByName("OBS").setAsString("depois de incluir");
+    saveRecord(u.q);
+    u.q.edit();
+    u.q.fieldByName("VALOR").setAsFloat(20.333);  // rounded again by the trigger
+    saveRecord(u.q);
+    EXPECT_EQ(u.row(4), "D-4|20.33||depois de incluir|||");  // the creation date was sent empty
+    deleteRecord(u.q);
+    EXPECT_EQ(u.row(4), "");
+
+    // A column the modify statement does not write is not the screen's business.
+    u.byB("UPDATE CONTRATO SET EXTRA = 'de B' WHERE ID = 3");
+    u.editValor(3, 333);
+    saveRecord(u.q);
+    EXPECT_EQ(u.row(3), "C-3|333|||0||45000");
+
+    // Applied twice inside one transaction before the cache is committed: the first write is ours.
+    u.database.startTransaction();
+    u.editValor(3, 334);
+    u.q.post();
+    u.q.applyUpdates();
+    u.editValor(3, 335);
+    u.q.post();
+    u.q.applyUpdates();
+    u.database.commit();
+    u.q.commitUpdates();
+    EXPECT_EQ(u.row(3), "C-3|335|||0||45000");
+
+    // One save that changes two rows, the first write's trigger touching the second row.
+    u.a->executeNative(
+        "CREATE TRIGGER VIZINHO AFTER UPDATE OF NUMERO ON CONTRATO WHEN NEW.ID = 1 BEGIN "
+        "  UPDATE CONTRATO SET OBS = 'tocado' WHERE ID = 2; END;");
+    u.q.close();
+    u.q.open();
+    ASSERT_TRUE(u.q.locate("ID", 1));
+    u.q.edit();
+    u.q.fieldByName("NUMERO").setAsString("A-outra-vez");
+    u.q.post();
+    u.editValor(2, 222);
+    saveRecord(u.q);
+    EXPECT_EQ(u.row(2), "B-2|222|45357||12.5|P|45000");
+}
+
+// B holds the write lock (its transaction wrote a row) and gives it up after `holdMs`.
+struct WriteLock {
+    std::thread release;
+    WriteLock(hostdb::HostConnection& b, int holdMs) {
+        b.beginTransaction();
+        auto st = b.prepare("UPDATE CONTRATO SET EXTRA = 'de B' WHERE ID = 3");
+        while (st->step()) {}
+        release = std::thread([&b, holdMs] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(holdMs));
+            b.commit();
+        });
+    }
+    ~WriteLock() { release.join(); }
+};
+
+// A save that reads before it writes, as the screens' saves do (a sequence, a check).
+void readsBeforeWriting(Users& u) {
+    u.q.events.beforePost = [&u](Dataset&) {
+        auto st = u.a->prepare("SELECT COUNT(*) FROM CONTRATO");
+        st->step();
+    };
+}
+
+TEST(TwoUsers, ASaveUnderAnotherWritersLockWaitsAndWritesWhenItGoes) {
+    Users u;
+    u.q.open();
+    readsBeforeWriting(u);
+    u.editValor(1, 111);
+    const auto start = Clock::now();
+    {
+        WriteLock lock(*u.b, 400);
+        saveRecord(u.q);
+    }
+    EXPECT_GE(Clock::now() - start, std::chrono::milliseconds(350));
+    EXPECT_EQ(u.row(1), "A-1|111|45356|primeiro|0|P|45000");
+    EXPECT_EQ(u.q.state(), DatasetState::Browse);
+}
+
+TEST(TwoUsers, ASaveUnderALockHeldPastTheTimeoutFailsOnlyThenAndKeepsTheEdit) {
+    Users u;
+    sqlite3_busy_timeout(u.a->handle(), 300);
+    u.q.open();
+    readsBeforeWriting(u);
+    u.editValor(1, 111);
+    const auto start = Clock::now();
+    {
+        WriteLock lock(*u.b, 1500);
+        try {
+            saveRecord(u.q);
+            ADD_FAILURE() << "the save went through";
+        } catch (const DatabaseError& e) {
+            EXPECT_NE(std::string(e.what()).find("database is locked"), std::string::npos) << e.what();
+        }
+        EXPECT_GE(Clock::now() - start, std::chrono::milliseconds(250));
+    }
+    EXPECT_EQ(u.row(1), "A-1|100.5|45356|primeiro||F|45000");
+    EXPECT_EQ(u.q.state(), DatasetState::Edit);
+    EXPECT_DOUBLE_EQ(u.q.fieldByName("VALOR").asFloat(), 111);
+    saveRecord(u.q);  // the lock has gone
+    EXPECT_EQ(u.row(1), "A-1|111|45356|primeiro|0|P|45000");
+}
+
+TEST(RowStatements, WhatTheCheckReadsOfAnUpdateOrADelete) {
+    auto m = readUpdateStatement(
+        "UPDATE /*PRG# 7488*/ KORVA_FIN.CONTRATO_CAMBIO C SET\n  C.OBSERVACAO = :OBSERVACAO,\n"
+        "  VALOR_DESAGIO = NVL(:VALOR_DESAGIO, 0), DATA = TRUNC(:DATA), X = :OLD_X, \"Nome\" = :NOME,\n"
+        "  TEXTO = 'a, b = :c'\nWHERE C.ID = :OLD_ID AND (A = 1 OR B = 2);");
+    ASSERT_TRUE(m);
+    EXPECT_EQ(m->table, "KORVA_FIN.CONTRATO_CAMBIO");
+    EXPECT_EQ(m->alias, "C");
+    EXPECT_EQ(m->sets,
+              (std::vector<std::pair<std::string, std::string>>{{"C.OBSERVACAO", "OBSERVACAO"}, {"\"Nome\"", "NOME"}}));
+    EXPECT_EQ(m->where, "C.ID = :OLD_ID AND (A = 1 OR B = 2)");
+    EXPECT_EQ(storedRowQuery(*m, {"OBSERVACAO"}),
+              "SELECT OBSERVACAO FROM KORVA_FIN.CONTRATO_CAMBIO C WHERE C.ID = :OLD_ID AND (A = 1 OR B = 2)");
+
+    auto d = readDeleteStatement("DELETE KORVA_FIN.BANCO WHERE CODIGO_BANCO = :OLD_CODIGO_BANCO");
+    ASSERT_TRUE(d);
+    EXPECT_EQ(d->table, "KORVA_FIN.BANCO");
+    EXPECT_EQ(d->alias, "");
+    EXPECT_EQ(storedRowQuery(*d, {}), "SELECT 1 FROM KORVA_FIN.BANCO WHERE CODIGO_BANCO = :OLD_CODIGO_BANCO");
+
+    // Statements the check leaves to be written as they are.
+    for (const char* sql :
+         {"BEGIN UPDATE T SET A = :A WHERE ID = :OLD_ID; END;", "UPDATE T SET A = :A", "UPDATE T WHERE ID = :OLD_ID",
+          "UPDATE T SET A = :A WHERE ID = :OLD_ID; DELETE FROM T", "UPDATE T SET A = :A WHERE (ID = :OLD_ID",
+          "INSERT INTO T (A) VALUES (:A)", "UPDATE T SET A = :A /* WHERE ID = :OLD_ID"})
+        EXPECT_FALSE(readUpdateStatement(sql)) << sql;
+    for (const char* sql : {"BEGIN DELETE FROM T WHERE ID = :OLD_ID; END;", "DELETE FROM T", "DELETE FROM T WHERE",
+                            "UPDATE T SET A = :A WHERE ID = :OLD_ID"})
+        EXPECT_FALSE(readDeleteStatement(sql)) << sql;
+}
+
+TEST(RowStatements, StoredValuesAreComparedAsTheFieldHoldsThem) {
+    struct Case {
+        FieldClass cls;
+        text::Variant stored, held;
+        bool same;
+    };
+    const Case cases[] = {
+        {FieldClass::String, {}, std::string(), true},
+        {FieldClass::String, std::string("a"), {}, false},
+        {FieldClass::String, std::string("a"), std::string("A"), false},
+        {FieldClass::Float, std::int64_t{200}, 200.0, true},
+        {FieldClass::Float, 0.1 + 0.2, 0.3, true},
+        {FieldClass::Float, 100.5, 100.51, false},
+        {FieldClass::Float, {}, 0.0, false},
+        {FieldClass::Integer, 100.4, std::int64_t{100}, true},
+        {FieldClass::Integer, 101.0, std::int64_t{100}, false},
+        {FieldClass::Float, std::string("abc"), std::string("abc"), true},
+        {FieldClass::DateTime, text::DateTime{45356.5}, text::DateTime{45356.5 + 0.2 / 86400}, true},
+        {FieldClass::DateTime, text::DateTime{45356.5}, text::DateTime{45356.5 + 1.0 / 86400}, false},
+        {FieldClass::Date, text::DateTime{45356.75}, text::DateTime{45356}, true},
+        {FieldClass::Date, text::DateTime{45357}, text::DateTime{45356}, false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(sameStoredValue(c.cls, c.stored, c.held), c.same)
+            << fieldClassName(c.cls) << " " << c.stored.toString() << " / " << c.held.toString();
+}
+
+}  // namespace
