@@ -96,16 +96,6 @@ const char* const kMovimentoBancarioSql =
     "SELECT NVL(:CAMBIO, 1) * NVL(:TOTAL, 0) VALOR_CONTRATO_CC,\n"
     "       NVL(:CAMBIO, 1) * NVL(:TOTAL, 0) - NVL(:DESAGIO, 0) VALOR_LIQUIDO_CONTRATO_CC FROM DUAL";
 
-using Vinculo = std::pair<const char*, text::Variant>;
-
-// Opens a statement with its values bound; the caller reads the first row.
-std::unique_ptr<db::Query> consulta(std::string_view sql, std::initializer_list<Vinculo> vinculos) {
-    auto q = std::make_unique<db::Query>(DataBase());
-    q->setSql(sql);
-    for (const auto& [nome, valor] : vinculos) q->paramByName(nome).setValue(valor);
-    q->open();
-    return q;
-}
 
 bool vazioOuZero(const db::Field& f) { return f.isNull() || f.asFloat() == 0; }
 
@@ -515,7 +505,7 @@ text::Variant TF_ContratoCambioDetalhe::PesquisaMoeda() {
 
 void TF_ContratoCambioDetalhe::DBEditMOEDAExit(QObject*) {
     if (!emEdicao()) return;
-    auto q = consulta(kMoedaSql, {{"MOEDA", campo("MOEDA").value()}});
+    auto q = AbreConsulta(kMoedaSql, {{"MOEDA", campo("MOEDA").value()}});
     const bool achou = !q->isEmpty();
     campo("INDICE").setValue(achou ? q->fieldByName("DESCRICAO").value() : text::Variant());
     campo("CIFRA").setValue(achou ? q->fieldByName("CIFRA").value() : text::Variant());
@@ -556,7 +546,7 @@ void TF_ContratoCambioDetalhe::DBEditCONTA_CORRENTEExit(QObject*) {
         if (ui::CanFocus(DBEditCODIGO_BANCO)) ui::guard([this] { ui::SetFocus(DBEditCODIGO_BANCO); });
         db::silentAbort();
     }
-    auto q = consulta(kContaCorrenteSql, {{"NUMERO_CONTA", campo("CONTA_CORRENTE").value()},
+    auto q = AbreConsulta(kContaCorrenteSql, {{"NUMERO_CONTA", campo("CONTA_CORRENTE").value()},
                                           {"EMPRESA", campo("CODIGO_EMPRESA").value()},
                                           {"CODIGO_BANCO", campo("CODIGO_BANCO").value()}});
     if (q->isEmpty()) {
@@ -595,7 +585,7 @@ void TF_ContratoCambioDetalhe::DBEditCODIGO_CONTA_CONTABILExit(QObject*) {
         campo("DESC_CONTA_CONTABIL").clear();
         return;
     }
-    auto q = consulta(kContaContabilLeituraSql,
+    auto q = AbreConsulta(kContaContabilLeituraSql,
                       {{"CONTA", campo("CONTA").value()}, {"EMPRESA", campo("CODIGO_EMPRESA").value()}});
     if (q->isEmpty()) {
         ui::MessageDlg("Conta Contábil inexistente ou não está ativa!", ui::MsgType::Information, ui::Buttons::Ok);
@@ -620,7 +610,7 @@ void TF_ContratoCambioDetalhe::DBEditCODIGO_HISTORICOExit(QObject*) {
         campo("DESC_HISTORICO").clear();
         return;
     }
-    auto q = consulta(kHistoricoSql, {{"CODIGO", campo("CODIGO_HISTORICO").value()}});
+    auto q = AbreConsulta(kHistoricoSql, {{"CODIGO", campo("CODIGO_HISTORICO").value()}});
     if (q->isEmpty()) {
         ui::MessageDlg("Histórico Bancário inexistente!", ui::MsgType::Information, ui::Buttons::Ok);
         campo("DESC_HISTORICO").clear();
@@ -708,7 +698,7 @@ void TF_ContratoCambioDetalhe::DBEditVALOR_CAMBIOExit(QObject*) { CalculaValorCo
 
 void TF_ContratoCambioDetalhe::atualizaValoresMovimentoBancario() {
     if (!emEdicao()) return;
-    auto q = consulta(kMovimentoBancarioSql, {{"CAMBIO", campo("VALOR_CAMBIO").value()},
+    auto q = AbreConsulta(kMovimentoBancarioSql, {{"CAMBIO", campo("VALOR_CAMBIO").value()},
                                               {"TOTAL", campo("VALOR_TOTAL").value()},
                                               {"DESAGIO", campo("VALOR_DESAGIO").value()}});
     campo("VALOR_CONTRATO_CC").setValue(q->fieldByName("VALOR_CONTRATO_CC").value());
@@ -808,7 +798,7 @@ void TF_ContratoCambioDetalhe::VerificaGravacao(db::Dataset& contrato) {
         return Q_ContaContabil.isEmpty() ? 0 : Q_ContaContabil.fieldByName("POSSUI_OBJETO_CUSTO").asInteger();
     };
     g.objetoPermitido = [&] {
-        auto q = consulta(kObjetoPermitidoSql,
+        auto q = AbreConsulta(kObjetoPermitidoSql,
                           {{"OBJETO", f("CODIGO_OBJETO_CUSTO").value()},
                            {"CONTA_CONTABIL", Q_ContaContabil.fieldByName("CODIGO_CONTA_CONTABIL").value()}});
         return q->fields().front()->asInteger() > 0;

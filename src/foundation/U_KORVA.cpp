@@ -318,6 +318,14 @@ db::Query& AbreConsulta(std::unique_ptr<db::Query>& consulta, std::string_view s
     return *consulta;
 }
 
+std::unique_ptr<db::Query> AbreConsulta(std::string_view sql, const Vinculos& vinculos) {
+    auto consulta = std::make_unique<db::Query>(DataBase());
+    consulta->setSql(sql);
+    for (const auto& [nome, valor] : vinculos) consulta->paramByName(nome).setValue(valor);
+    consulta->open();
+    return consulta;
+}
+
 int EntidadeAtiva(double idEntidade) {
     db::Query q(DataBase());
     q.sql().add(" select ativa ");

@@ -70,6 +70,8 @@ void InsereClausulaIn(std::int64_t chave, const text::Variant& valor);
 // A new query on "Data_Base" with this SQL, opened. `consulta` holds it before it opens, so the
 // caller owns it also when opening fails.
 db::Query& AbreConsulta(std::unique_ptr<db::Query>& consulta, std::string_view sql);
+// A new query on "Data_Base" with this SQL and these values bound to its parameters, opened.
+std::unique_ptr<db::Query> AbreConsulta(std::string_view sql, const Vinculos& vinculos);
 
 // KORVA_VEN.ENTIDADE.ATIVA of the entity; 0 when there is none or the flag is null.
 int EntidadeAtiva(double idEntidade);

@@ -76,14 +76,6 @@ const char* const kTitulosCompensadosSql = R"(SELECT /*PRG #4044*/ COUNT(DISTINC
    AND TB.TIPO = 'CD'
    AND TP.SEQUENCIAL_TITULO_PAGAR = :SEQUENCIAL_TITULO_PAGAR)";
 
-// A statement's first row, its values bound; empty when it returns none.
-std::unique_ptr<db::Query> consulta(const char* sql, std::initializer_list<std::pair<const char*, text::Variant>> vinculos) {
-    auto q = std::make_unique<db::Query>(DataBase());
-    q->setSql(sql);
-    for (const auto& [nome, valor] : vinculos) q->paramByName(nome).setValue(valor);
-    q->open();
-    return q;
-}
 
 void executa(const char* sql, const text::Variant& chave) {
     db::Query q(DataBase());
@@ -550,21 +542,21 @@ detalhe::Entrada TF_Titulo_Pagar_Detalhe::entradaExibicao() {
         e.alteraTituloPagar = !f.isNull() && f.asFloat() != 0;
     }
     const text::Variant k = static_cast<double>(chave());
-    if (auto q = consulta(kAlterarDistribuicaoSql, {{"USUARIO", text::Variant(UsuarioBanco())}}); !q->isEmpty()) {
+    if (auto q = AbreConsulta(kAlterarDistribuicaoSql, {{"USUARIO", text::Variant(UsuarioBanco())}}); !q->isEmpty()) {
         const db::Field& f = q->fieldByName("ALTERAR_DISTRIBUICAO");
         e.alterarDistribuicao = !f.isNull() && f.asFloat() != 0;
     }
-    e.historicoPagamento = consulta(kHistoricoPagamentoSql, {{"CHAVE", k}})->fields().at(0)->asFloat() > 0;
+    e.historicoPagamento = AbreConsulta(kHistoricoPagamentoSql, {{"CHAVE", k}})->fields().at(0)->asFloat() > 0;
     e.tributacaoEntrada = !t.fieldByName("SEQUENCIAL_TRIBUTACAO_ENTRADA").isNull();
     e.dataIntegracao = !t.fieldByName("DATA_INTEGRACAO").isNull();
     const db::Field& recno = t.fieldByName("NUMERO_RECNO_DATAFLEX");
     e.numeroRecnoDataflex = recno.isNull() ? 0 : static_cast<std::int64_t>(recno.asFloat());
     if (e.metodoC && e.estado != detalhe::EstadoDados::Insercao) {
         detalhe::TituloGravado g;
-        auto r = consulta(kRecnoSql, {{"CHAVE", k}});
+        auto r = AbreConsulta(kRecnoSql, {{"CHAVE", k}});
         g.recnoDataflex = !r->isEmpty() && !r->fieldByName("NUMERO_RECNO_DATAFLEX").isNull();
         if (e.estado == detalhe::EstadoDados::Edicao) {
-            auto q = consulta(kTituloGravadoSql,
+            auto q = AbreConsulta(kTituloGravadoSql,
                               {{"CHAVE", k}, {"DATA_VENCIMENTO_ORIGINAL", t.fieldByName("DATA_VENCIMENTO_ORIGINAL").value()}});
             if (!q->isEmpty()) {
                 if (!q->fieldByName("DIAS").isNull())
@@ -593,7 +585,7 @@ detalhe::Entrada TF_Titulo_Pagar_Detalhe::entradaExibicao() {
 // ------------------------------------------------------------------ showing
 
 void TF_Titulo_Pagar_Detalhe::avisaPedidoCheque() {
-    auto q = consulta(kPedidoChequeSql, {{"CHAVE", text::Variant(static_cast<double>(chave()))}});
+    auto q = AbreConsulta(kPedidoChequeSql, {{"CHAVE", text::Variant(static_cast<double>(chave()))}});
     if (!q->isEmpty() && q->fieldByName("PEDIDO_CHEQUE").asFloat() == 1)
         ui::MessageDlg(QStringLiteral("ATENÇÃO: Já foi efetuado um pedido de cheque para este título !"),
                        ui::MsgType::Information, ui::Buttons::Ok);
@@ -650,7 +642,7 @@ void TF_Titulo_Pagar_Detalhe::FormShow(QObject* sender) {
     gerou_parcela = 0;
     // The conversion the title belongs to (the first one when there are several) and the titles
     // paid with this advance.
-    const auto conversao = consulta(kChaveConversaoSql, {{"CHAVE", k}});
+    const auto conversao = AbreConsulta(kChaveConversaoSql, {{"CHAVE", k}});
     const text::Variant chaveConversao =
         conversao->isEmpty() ? text::Variant() : conversao->fieldByName("SEQUENCIAL_CONVERSAO").value();
     reabre(Q_ConversaoOrigem, "SEQUENCIAL_CONVERSAO", chaveConversao);
@@ -663,7 +655,7 @@ void TF_Titulo_Pagar_Detalhe::FormShow(QObject* sender) {
 }
 
 void TF_Titulo_Pagar_Detalhe::ContaTitulosCompensados() {
-    auto q = consulta(kTitulosCompensadosSql, {{"SEQUENCIAL_TITULO_PAGAR", text::Variant(static_cast<double>(chave()))}});
+    auto q = AbreConsulta(kTitulosCompensadosSql, {{"SEQUENCIAL_TITULO_PAGAR", text::Variant(static_cast<double>(chave()))}});
     pnlOrdemVenda->setVisible(q->fieldByName("QTDE").asFloat() > 0);
 }
 
@@ -790,7 +782,7 @@ void TF_Titulo_Pagar_Detalhe::FormClose(QObject*, ui::CloseAction& action) {
 bool TF_Titulo_Pagar_Detalhe::prazoMinimoRecusado() {
     db::Query& t = titulo();
     detalhe::PrazoMinimo p;
-    if (auto q = consulta(kPrazoMinimoSql, {{"CODIGO_EMPRESA", t.fieldByName("CODIGO_EMPRESA_LOCAL").value()},
+    if (auto q = AbreConsulta(kPrazoMinimoSql, {{"CODIGO_EMPRESA", t.fieldByName("CODIGO_EMPRESA_LOCAL").value()},
                                             {"DATA_VENCIMENTO", t.fieldByName("DATA_VENCIMENTO").value()},
                                             {"DATA_EMISSAO", t.fieldByName("DATA_EMISSAO").value()}});
         !q->isEmpty()) {
@@ -802,10 +794,10 @@ bool TF_Titulo_Pagar_Detalhe::prazoMinimoRecusado() {
     p.pendente = detailbase::hasUnsavedChanges(t);
     const text::Variant k = static_cast<double>(chave());
     p.minimoCustos = [&] {
-        auto q = consulta(kPrazoMinimoCustosSql, {{"CHAVE", k}, {"CODIGO_EMPRESA", t.fieldByName("CODIGO_EMPRESA").value()}});
+        auto q = AbreConsulta(kPrazoMinimoCustosSql, {{"CHAVE", k}, {"CODIGO_EMPRESA", t.fieldByName("CODIGO_EMPRESA").value()}});
         return static_cast<std::int64_t>(q->fieldByName("MINIMO").asFloat());
     };
-    p.temConversao = [&] { return !consulta(kConversaoSql, {{"CHAVE", k}})->isEmpty(); };
+    p.temConversao = [&] { return !AbreConsulta(kConversaoSql, {{"CHAVE", k}})->isEmpty(); };
     p.linhaModificada = RegistroAlterado(&t);
     const std::optional<std::string> recusa = detalhe::recusaPrazoMinimo(p);
     if (!recusa) return false;
