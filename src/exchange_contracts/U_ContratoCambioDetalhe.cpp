@@ -96,7 +96,6 @@ const char* const kMovimentoBancarioSql =
     "SELECT NVL(:CAMBIO, 1) * NVL(:TOTAL, 0) VALOR_CONTRATO_CC,\n"
     "       NVL(:CAMBIO, 1) * NVL(:TOTAL, 0) - NVL(:DESAGIO, 0) VALOR_LIQUIDO_CONTRATO_CC FROM DUAL";
 
-
 bool vazioOuZero(const db::Field& f) { return f.isNull() || f.asFloat() == 0; }
 
 text::Variant pesquisa5(const std::string& sql, int coluna, const std::string& ordem, int operador, int campo,
@@ -547,8 +546,8 @@ void TF_ContratoCambioDetalhe::DBEditCONTA_CORRENTEExit(QObject*) {
         db::silentAbort();
     }
     auto q = AbreConsulta(kContaCorrenteSql, {{"NUMERO_CONTA", campo("CONTA_CORRENTE").value()},
-                                          {"EMPRESA", campo("CODIGO_EMPRESA").value()},
-                                          {"CODIGO_BANCO", campo("CODIGO_BANCO").value()}});
+                                              {"EMPRESA", campo("CODIGO_EMPRESA").value()},
+                                              {"CODIGO_BANCO", campo("CODIGO_BANCO").value()}});
     if (q->isEmpty()) {
         ui::MessageDlg("Conta Corrente inexistente ou não está ativa!", ui::MsgType::Information, ui::Buttons::Ok);
         campo("SEQUENCIAL_CONTA_CORRENTE").clear();
@@ -586,7 +585,7 @@ void TF_ContratoCambioDetalhe::DBEditCODIGO_CONTA_CONTABILExit(QObject*) {
         return;
     }
     auto q = AbreConsulta(kContaContabilLeituraSql,
-                      {{"CONTA", campo("CONTA").value()}, {"EMPRESA", campo("CODIGO_EMPRESA").value()}});
+                          {{"CONTA", campo("CONTA").value()}, {"EMPRESA", campo("CODIGO_EMPRESA").value()}});
     if (q->isEmpty()) {
         ui::MessageDlg("Conta Contábil inexistente ou não está ativa!", ui::MsgType::Information, ui::Buttons::Ok);
         campo("CODIGO_CONTA_CONTABIL").clear();
@@ -699,8 +698,8 @@ void TF_ContratoCambioDetalhe::DBEditVALOR_CAMBIOExit(QObject*) { CalculaValorCo
 void TF_ContratoCambioDetalhe::atualizaValoresMovimentoBancario() {
     if (!emEdicao()) return;
     auto q = AbreConsulta(kMovimentoBancarioSql, {{"CAMBIO", campo("VALOR_CAMBIO").value()},
-                                              {"TOTAL", campo("VALOR_TOTAL").value()},
-                                              {"DESAGIO", campo("VALOR_DESAGIO").value()}});
+                                                  {"TOTAL", campo("VALOR_TOTAL").value()},
+                                                  {"DESAGIO", campo("VALOR_DESAGIO").value()}});
     campo("VALOR_CONTRATO_CC").setValue(q->fieldByName("VALOR_CONTRATO_CC").value());
     campo("VALOR_LIQUIDO_CONTRATO_CC").setValue(q->fieldByName("VALOR_LIQUIDO_CONTRATO_CC").value());
 }
@@ -799,8 +798,8 @@ void TF_ContratoCambioDetalhe::VerificaGravacao(db::Dataset& contrato) {
     };
     g.objetoPermitido = [&] {
         auto q = AbreConsulta(kObjetoPermitidoSql,
-                          {{"OBJETO", f("CODIGO_OBJETO_CUSTO").value()},
-                           {"CONTA_CONTABIL", Q_ContaContabil.fieldByName("CODIGO_CONTA_CONTABIL").value()}});
+                              {{"OBJETO", f("CODIGO_OBJETO_CUSTO").value()},
+                               {"CONTA_CONTABIL", Q_ContaContabil.fieldByName("CODIGO_CONTA_CONTABIL").value()}});
         return q->fields().front()->asInteger() > 0;
     };
     if (const auto recusa = regras::verificaGravacao(g)) recusaGravacao(*recusa);

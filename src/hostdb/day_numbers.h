@@ -20,7 +20,7 @@ double roundToSecond(double days);
 double dayOf(double days);  // the day at midnight
 // The day number itself, or the error above.
 double checkedDayNumber(double days);
-double localNow();          // this machine's local time, whole seconds
+double localNow();  // this machine's local time, whole seconds
 int daysInMonth(int year, int month);
 // "dd/mm/yyyy hh:nn:ss"
 std::string formatDayNumber(double days);

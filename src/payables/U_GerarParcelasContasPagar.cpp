@@ -2,7 +2,8 @@
 
 TF_GerarParcelasContasPagar* F_GerarParcelasContasPagar = nullptr;
 
-TF_GerarParcelasContasPagar::TF_GerarParcelasContasPagar(QObject* owner) : TF_Single_Form(owner, "TF_GerarParcelasContasPagar") {
+TF_GerarParcelasContasPagar::TF_GerarParcelasContasPagar(QObject* owner)
+    : TF_Single_Form(owner, "TF_GerarParcelasContasPagar") {
     setObjectName("F_GerarParcelasContasPagar");
     setWindowTitle(QStringLiteral("Gerar Parcelas Contas Pagar"));
 }

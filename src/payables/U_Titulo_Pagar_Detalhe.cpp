@@ -39,7 +39,8 @@ const char* const kTituloGravadoSql =
     "SELECT /*PRG #4044*/ (TRUNC(:DATA_VENCIMENTO_ORIGINAL) - TRUNC(SYSDATE)) DIAS, NUMERO_RECNO_DATAFLEX, "
     "SITUACAO_APROVACAO FROM KORVA_FIN.TITULO_PAGAR WHERE SEQUENCIAL_TITULO_PAGAR = :CHAVE";
 const char* const kDesvinculaTituloSql =
-    "UPDATE /*PRG #4044*/ KORVA_FIN.TITULO_PAGAR SET SEQUENCIAL_NOTA_ENTRADA = NULL WHERE SEQUENCIAL_TITULO_PAGAR = :CHAVE";
+    "UPDATE /*PRG #4044*/ KORVA_FIN.TITULO_PAGAR SET SEQUENCIAL_NOTA_ENTRADA = NULL WHERE SEQUENCIAL_TITULO_PAGAR = "
+    ":CHAVE";
 const char* const kDesvinculaVencimentosSql =
     "DELETE /*PRG #4044*/ FROM KORVA_MAT.VENCIMENTOS_NOTA WHERE SEQUENCIAL_TITULO_PAGAR = :CHAVE";
 const char* const kPrazoMinimoSql =
@@ -75,7 +76,6 @@ const char* const kTitulosCompensadosSql = R"(SELECT /*PRG #4044*/ COUNT(DISTINC
    AND I.CODIGO_INDICE = TRP.CODIGO_INDICE
    AND TB.TIPO = 'CD'
    AND TP.SEQUENCIAL_TITULO_PAGAR = :SEQUENCIAL_TITULO_PAGAR)";
-
 
 void executa(const char* sql, const text::Variant& chave) {
     db::Query q(DataBase());
@@ -232,8 +232,8 @@ void TF_Titulo_Pagar_Detalhe::montaCabecalho(ui::DataSource* source) {
     for (const char* nome : {"DBEdit21", "DBEdit22", "DBEdit23", "DBEdit3"})
         Panel1->findChild<QWidget*>(nome)->setMinimumWidth(260);
     // Shown only for a supplier-contract or an academic title.
-    for (QWidget* w : std::initializer_list<QWidget*>{Label40, DBEdit18, B_Contrato, lblDocumento, dbdtDocumento,
-                                                      b_Matricula})
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{Label40, DBEdit18, B_Contrato, lblDocumento, dbdtDocumento, b_Matricula})
         w->setVisible(false);
     ClientLayout->addWidget(Panel1);
 }
@@ -333,7 +333,8 @@ void TF_Titulo_Pagar_Detalhe::montaAbas() {
         new ui::TabSheet(PageControl1, "tabTitulosAdiantamento", QStringLiteral("Títulos de Adiantamento"));
     tbHistoricoCancelamentoBaixa =
         new ui::TabSheet(PageControl1, "tbHistoricoCancelamentoBaixa", QStringLiteral("Hist. Cancelamento Baixa"));
-    tbsHistoricoAprovacao = new ui::TabSheet(PageControl1, "tbsHistoricoAprovacao", QStringLiteral("Histórico Aprovação"));
+    tbsHistoricoAprovacao =
+        new ui::TabSheet(PageControl1, "tbsHistoricoAprovacao", QStringLiteral("Histórico Aprovação"));
 
     // "Distribuição Financeira": the cost rows and the distribution table.
     QVBoxLayout* custo = pagina(TabSheet2);
@@ -401,8 +402,8 @@ void TF_Titulo_Pagar_Detalhe::montaAbas() {
     gbTipoBaixa = new ui::GroupBox(TabSheet6, "gbTipoBaixa", QStringLiteral("Tipo de Baixa"));
     nota->addWidget(gbTipoBaixa, 1);
 
-    for (ui::TabSheet* t : {TabSheet7, tbs_Conversao, tabTitulosAdiantamento, tbHistoricoCancelamentoBaixa,
-                            tbsHistoricoAprovacao})
+    for (ui::TabSheet* t :
+         {TabSheet7, tbs_Conversao, tabTitulosAdiantamento, tbHistoricoCancelamentoBaixa, tbsHistoricoAprovacao})
         pagina(t)->addStretch(1);
 }
 
@@ -526,7 +527,7 @@ detalhe::Entrada TF_Titulo_Pagar_Detalhe::entradaExibicao() {
     detalhe::Entrada e;
     e.estado = t.state() == db::DatasetState::Insert ? detalhe::EstadoDados::Insercao
                : t.state() == db::DatasetState::Edit ? detalhe::EstadoDados::Edicao
-                                                       : detalhe::EstadoDados::Navegacao;
+                                                     : detalhe::EstadoDados::Navegacao;
     e.origem = t.fieldByName("ORIGEM").asString();
     e.situacaoAprovacao = t.fieldByName("SITUACAO_APROVACAO").asString();
     e.aprovacaoPagamento = configuracaoUm("APROVACAO_PAGAMENTO");
@@ -556,8 +557,9 @@ detalhe::Entrada TF_Titulo_Pagar_Detalhe::entradaExibicao() {
         auto r = AbreConsulta(kRecnoSql, {{"CHAVE", k}});
         g.recnoDataflex = !r->isEmpty() && !r->fieldByName("NUMERO_RECNO_DATAFLEX").isNull();
         if (e.estado == detalhe::EstadoDados::Edicao) {
-            auto q = AbreConsulta(kTituloGravadoSql,
-                              {{"CHAVE", k}, {"DATA_VENCIMENTO_ORIGINAL", t.fieldByName("DATA_VENCIMENTO_ORIGINAL").value()}});
+            auto q = AbreConsulta(
+                kTituloGravadoSql,
+                {{"CHAVE", k}, {"DATA_VENCIMENTO_ORIGINAL", t.fieldByName("DATA_VENCIMENTO_ORIGINAL").value()}});
             if (!q->isEmpty()) {
                 if (!q->fieldByName("DIAS").isNull())
                     g.dias = static_cast<std::int64_t>(q->fieldByName("DIAS").asFloat());
@@ -604,7 +606,7 @@ void TF_Titulo_Pagar_Detalhe::FormShow(QObject* sender) {
     TabSheet6->SetCaption(compensacao ? QStringLiteral("Compensação") : QStringLiteral("Nota Entrada"));
     sql_baixa.clear();
     if (LeConfiguracao("CALCULO_FATURAMENTO").toString() == "METODO_C") Label6->SetCaption(QStringLiteral("Movimento"));
-    FirstTabField = RG_Origem->isEnabled() ? static_cast<QWidget*>(RG_Origem)
+    FirstTabField = RG_Origem->isEnabled()  ? static_cast<QWidget*>(RG_Origem)
                     : DBEdit13->isEnabled() ? static_cast<QWidget*>(DBEdit13)
                     : DBEdit20->isEnabled() ? static_cast<QWidget*>(DBEdit20)
                                             : static_cast<QWidget*>(DBEdit15);
@@ -625,7 +627,8 @@ void TF_Titulo_Pagar_Detalhe::FormShow(QObject* sender) {
     reabre(Q_HistoricoCancelamentoPagFor, "CHAVE", k);
     TabSheet7->setTabVisible(linhas(Q_HistoricoCancelamentoPagFor) > 0);
     reabre(Q_Parametros, "CODIGO_EMPRESA", t.fieldByName("CODIGO_EMPRESA").value());
-    const bool aprovacoes = linhas(Q_Parametros) > 0 && Q_Parametros.fieldByName("QTDE_APROVACAO_FINANCEIRA").asFloat() > 1;
+    const bool aprovacoes =
+        linhas(Q_Parametros) > 0 && Q_Parametros.fieldByName("QTDE_APROVACAO_FINANCEIRA").asFloat() > 1;
     reabre(Q_HistoricoAprovacao, "CHAVE", k);
     tbsHistoricoAprovacao->setTabVisible(aprovacoes);
     reabre(Q_NotaEntrada, "CHAVE", k);
@@ -655,7 +658,8 @@ void TF_Titulo_Pagar_Detalhe::FormShow(QObject* sender) {
 }
 
 void TF_Titulo_Pagar_Detalhe::ContaTitulosCompensados() {
-    auto q = AbreConsulta(kTitulosCompensadosSql, {{"SEQUENCIAL_TITULO_PAGAR", text::Variant(static_cast<double>(chave()))}});
+    auto q = AbreConsulta(kTitulosCompensadosSql,
+                          {{"SEQUENCIAL_TITULO_PAGAR", text::Variant(static_cast<double>(chave()))}});
     pnlOrdemVenda->setVisible(q->fieldByName("QTDE").asFloat() > 0);
 }
 
@@ -739,7 +743,7 @@ void TF_Titulo_Pagar_Detalhe::B_NovoClick(QObject* sender) {
     DBEdit20->SetReadOnly(false);
     DBEdit20->SetColor(ui::clWhite);
     for (ui::Control* c : std::initializer_list<ui::Control*>{b_Empresa, AdrockDBCalcEdit4, DBDateEdit4, edmObservacao,
-                                                               edmObservacaoPagEletronico})
+                                                              edmObservacaoPagEletronico})
         c->SetEnabled(true);
 }
 
@@ -783,8 +787,8 @@ bool TF_Titulo_Pagar_Detalhe::prazoMinimoRecusado() {
     db::Query& t = titulo();
     detalhe::PrazoMinimo p;
     if (auto q = AbreConsulta(kPrazoMinimoSql, {{"CODIGO_EMPRESA", t.fieldByName("CODIGO_EMPRESA_LOCAL").value()},
-                                            {"DATA_VENCIMENTO", t.fieldByName("DATA_VENCIMENTO").value()},
-                                            {"DATA_EMISSAO", t.fieldByName("DATA_EMISSAO").value()}});
+                                                {"DATA_VENCIMENTO", t.fieldByName("DATA_VENCIMENTO").value()},
+                                                {"DATA_EMISSAO", t.fieldByName("DATA_EMISSAO").value()}});
         !q->isEmpty()) {
         const db::Field& minimo = q->fieldByName("DIAS_MINIMO_VENCIMENTO");
         const db::Field& dias = q->fieldByName("DIAS");
@@ -794,7 +798,8 @@ bool TF_Titulo_Pagar_Detalhe::prazoMinimoRecusado() {
     p.pendente = detailbase::hasUnsavedChanges(t);
     const text::Variant k = static_cast<double>(chave());
     p.minimoCustos = [&] {
-        auto q = AbreConsulta(kPrazoMinimoCustosSql, {{"CHAVE", k}, {"CODIGO_EMPRESA", t.fieldByName("CODIGO_EMPRESA").value()}});
+        auto q = AbreConsulta(kPrazoMinimoCustosSql,
+                              {{"CHAVE", k}, {"CODIGO_EMPRESA", t.fieldByName("CODIGO_EMPRESA").value()}});
         return static_cast<std::int64_t>(q->fieldByName("MINIMO").asFloat());
     };
     p.temConversao = [&] { return !AbreConsulta(kConversaoSql, {{"CHAVE", k}})->isEmpty(); };
@@ -888,8 +893,9 @@ void TF_Titulo_Pagar_Detalhe::RG_OrigemClick(QObject*) {
         c->SetColor(c->Enabled() ? ui::clWhite : ui::clBtnFace);
     LocalCobrancaDoUsuario();
     if (posicao <= 2 || !Q_NotaEntrada.active() || Q_NotaEntrada.isEmpty()) return;
-    const int r = ui::MessageDlg(QStringLiteral("As notas relacionadas ao título serão excluidas!\nConfirma a exclusão?"),
-                                 ui::MsgType::Warning, ui::Buttons::YesNo);
+    const int r =
+        ui::MessageDlg(QStringLiteral("As notas relacionadas ao título serão excluidas!\nConfirma a exclusão?"),
+                       ui::MsgType::Warning, ui::Buttons::YesNo);
     if (r == ui::mrYes) {
         // Held until the title is saved, in the save's own transaction.
         if (!desvinculoPendente_)
@@ -898,15 +904,17 @@ void TF_Titulo_Pagar_Detalhe::RG_OrigemClick(QObject*) {
         return;
     }
     RG_Origem->setItemIndexSilently(oldOrigem);
-    if (t.inEditMode() && oldOrigem >= 0) t.fieldByName("ORIGEM").setAsString(RG_Origem->valueOf(oldOrigem).toStdString());
+    if (t.inEditMode() && oldOrigem >= 0)
+        t.fieldByName("ORIGEM").setAsString(RG_Origem->valueOf(oldOrigem).toStdString());
     RG_Origem->update();
     ui::SetFocus(RG_Origem);
 }
 
 void TF_Titulo_Pagar_Detalhe::RG_OrigemExit(QObject*) {
     const db::Field* contrato = titulo().findField("CONTRATO_CAMBIO");
-    if (RG_Origem->valueOf(RG_Origem->itemIndex()) == "T" && (!contrato || contrato->isNull() || contrato->asFloat() == 0) &&
-        DBEdit18->isVisible() && ui::CanFocus(DBEdit18))
+    if (RG_Origem->valueOf(RG_Origem->itemIndex()) == "T" &&
+        (!contrato || contrato->isNull() || contrato->asFloat() == 0) && DBEdit18->isVisible() &&
+        ui::CanFocus(DBEdit18))
         ui::SetFocus(DBEdit18);
 }
 

@@ -69,14 +69,14 @@ public:
     ui::TabSheet* tbsHistoricoAprovacao;
 
     // "Documento"
-    ui::Label* Label6;  // "Emissão" (or "Movimento")
+    ui::Label* Label6;            // "Emissão" (or "Movimento")
     ui::DBDateEdit* DBDateEdit1;  // DATA_EMISSAO
     ui::DBDateEdit* DBDateEdit2;  // DATA_VENCIMENTO_ORIGINAL
     ui::DBDateEdit* DBDateEdit3;  // DATA_VENCIMENTO
     ui::DBEdit* DBEdit4;          // CODIGO_INDICE, the currency
     ui::SpeedButton* b_indice;
-    ui::DBNumEdit* DBEdit7;  // VALOR
-    ui::DBNumEdit* DBEdit8;  // MULTA
+    ui::DBNumEdit* DBEdit7;      // VALOR
+    ui::DBNumEdit* DBEdit8;      // MULTA
     ui::DBNumEdit* dbMultaPerc;  // JUROS_MULTA
     ui::DBNumEdit* DBEdit9;      // MORA_DIARIA
     ui::DBNumEdit* dbMoraPerc;   // JUROS_MORA
@@ -85,13 +85,13 @@ public:
     ui::DBNumEdit* DBEdit16;     // DESCONTO_DIARIO
     ui::DBEdit* DBEdit10;        // CODIGO_BANCO
     ui::SpeedButton* b_Banco;
-    ui::DBEdit* DBEdit11;               // NUMERO_TITULO_BANCO
-    ui::DBNumEdit* AdrockDBCalcEdit4;   // DESCONTO
-    ui::DBComboBox* DBComboBox1;        // DESC_TIPO_DESCONTO: "%" or "$"
-    ui::DBDateEdit* DBDateEdit4;        // DATA_DESCONTO
-    ui::DBNumEdit* dbEdtTaxaBoleto;     // TAXA_BOLETO
-    ui::Label* Label45;                 // the day's rate of a foreign currency
-    ui::DBEdit* DBText28;               // COTACAO_DIA
+    ui::DBEdit* DBEdit11;              // NUMERO_TITULO_BANCO
+    ui::DBNumEdit* AdrockDBCalcEdit4;  // DESCONTO
+    ui::DBComboBox* DBComboBox1;       // DESC_TIPO_DESCONTO: "%" or "$"
+    ui::DBDateEdit* DBDateEdit4;       // DATA_DESCONTO
+    ui::DBNumEdit* dbEdtTaxaBoleto;    // TAXA_BOLETO
+    ui::Label* Label45;                // the day's rate of a foreign currency
+    ui::DBEdit* DBText28;              // COTACAO_DIA
     ui::Panel* pnlFechamentoCambio;
     ui::PageControl* pgcObservacao;
     ui::TabSheet* tsObservacao;

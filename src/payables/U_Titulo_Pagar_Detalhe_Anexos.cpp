@@ -2,7 +2,8 @@
 
 TF_Titulo_Pagar_Detalhe_Anexos* F_Titulo_Pagar_Detalhe_Anexos = nullptr;
 
-TF_Titulo_Pagar_Detalhe_Anexos::TF_Titulo_Pagar_Detalhe_Anexos(QObject* owner) : TF_DetailGrid5(owner, "TF_Titulo_Pagar_Detalhe_Anexos") {
+TF_Titulo_Pagar_Detalhe_Anexos::TF_Titulo_Pagar_Detalhe_Anexos(QObject* owner)
+    : TF_DetailGrid5(owner, "TF_Titulo_Pagar_Detalhe_Anexos") {
     setObjectName("F_Titulo_Pagar_Detalhe_Anexos");
     setWindowTitle(QStringLiteral("Título Pagar Detalhe Anexos"));
 }

@@ -181,7 +181,8 @@ TEST_F(TituloDetalhe, ACurrencyWithPaymentsCannotChange) {
 }
 
 TEST_F(TituloDetalhe, NothingOfATaxedTitleStaysForTheNextOne) {
-    host.exec("UPDATE KORVA_FIN__TITULO_PAGAR SET SEQUENCIAL_TRIBUTACAO_ENTRADA = 77 WHERE SEQUENCIAL_TITULO_PAGAR = 1010");
+    host.exec(
+        "UPDATE KORVA_FIN__TITULO_PAGAR SET SEQUENCIAL_TRIBUTACAO_ENTRADA = 77 WHERE SEQUENCIAL_TITULO_PAGAR = 1010");
     mostra(kAvulso, true, [&](TF_Titulo_Pagar_Detalhe& t) {
         EXPECT_TRUE(t.DBEdit2->isReadOnly());
         EXPECT_TRUE(t.DBEdit10->isReadOnly());
@@ -332,8 +333,8 @@ TEST_F(TituloDetalhe, InstalmentsNeedAValue) {
         q().fieldByName("VALOR").clear();
         mensagens->answer(ui::mrOk, "Valor deve ser digitado !");
         t.b_parcela->Click();
-        EXPECT_EQ(t.activeControl(), t.DBEdit4);  // the currency, as the screen always did
-        EXPECT_EQ(q().state(), db::DatasetState::Edit);     // nothing saved
+        EXPECT_EQ(t.activeControl(), t.DBEdit4);         // the currency, as the screen always did
+        EXPECT_EQ(q().state(), db::DatasetState::Edit);  // nothing saved
     });
 }
 

@@ -128,8 +128,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         test.close();
         for (const std::string& row : rowsOf(h, filtroglobal::MontaComando(kList, condition, QString())))
             check(h.rows.count(row) == 1);
-    } catch (const db::DatabaseError&) {
-    }
+    } catch (const db::DatabaseError&) {}
     check(stateOf(h) == h.before);
     return 0;
 }

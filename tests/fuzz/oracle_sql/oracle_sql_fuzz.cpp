@@ -104,11 +104,9 @@ void run(hostdb::HostConnection& c, const std::string& sql) {
                     check(inCalendar(v.toDouble()));
                 try {
                     (void)text::toText(v);  // as a grid shows it
-                } catch (const text::ConversionError&) {
-                }
+                } catch (const text::ConversionError&) {}
             }
-    } catch (const db::DatabaseError&) {
-    }
+    } catch (const db::DatabaseError&) {}
 }
 
 }  // namespace

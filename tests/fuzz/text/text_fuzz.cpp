@@ -47,8 +47,7 @@ void number(std::string_view s) {
     check(x == text::strToFloat(s));
     try {
         (void)text::strToInt(s);
-    } catch (const text::ConversionError&) {
-    }
+    } catch (const text::ConversionError&) {}
     if (!std::isfinite(x)) return;
     // The general form keeps 15 significant digits.
     const std::string shown = text::floatToStr(x);
@@ -61,8 +60,7 @@ void picture(std::string_view s) {
     const double x = valueBefore(s);
     try {
         (void)text::formatFloat(s, x);
-    } catch (const text::ConversionError&) {
-    }
+    } catch (const text::ConversionError&) {}
 }
 
 // A day number in the calendar's days: decoded, it encodes back to the same day.
@@ -87,8 +85,7 @@ void dayNumber(std::string_view s) {
     calendar(d);
     try {
         (void)text::formatDateTime(s, d);
-    } catch (const text::ConversionError&) {
-    }
+    } catch (const text::ConversionError&) {}
 }
 
 void date(std::string_view s) {
@@ -105,8 +102,7 @@ void date(std::string_view s) {
     try {
         const text::DateTime t = text::strToTime(s);
         check(t.days >= 0 && t.days < 1);
-    } catch (const text::ConversionError&) {
-    }
+    } catch (const text::ConversionError&) {}
 }
 
 void mask(std::string_view s) {
