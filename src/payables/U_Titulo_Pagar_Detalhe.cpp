@@ -427,7 +427,6 @@ void TF_Titulo_Pagar_Detalhe::FormCreate() {
 
 void TF_Titulo_Pagar_Detalhe::montaOrigens() {
     utilizaAcademico_ = configuracaoUm("utiliza_academico");
-    posicoes_ = detalhe::posicoesOrigem(utilizaAcademico_);
     QStringList legendas, codigos;
     for (const detalhe::ItemOrigem& i : detalhe::itensOrigem(utilizaAcademico_)) {
         legendas << QString::fromStdString(i.legenda);
@@ -884,10 +883,9 @@ void TF_Titulo_Pagar_Detalhe::RG_OrigemClick(QObject*) {
     DBEdit20->SetEnabled(!nota);
     if (posicao == 0 && t.inEditMode()) t.fieldByName("ORIGEM").setAsString("M");
     if (t.state() == db::DatasetState::Edit) {
-        const bool livre = !configuracaoUm("utiliza_replicacao_dados");
-        DBEdit20->SetEnabled(livre);
-        b_Empresa->SetEnabled(livre);
-        DBEdit20->SetReadOnly(!livre);
+        detalhe::Estados empresa;
+        detalhe::regraEmpresa(empresa, configuracaoUm("utiliza_replicacao_dados"));
+        aplica(empresa);
     }
     for (ui::Control* c : std::initializer_list<ui::Control*>{DBEdit2, DBEdit20})
         c->SetColor(c->Enabled() ? ui::clWhite : ui::clBtnFace);

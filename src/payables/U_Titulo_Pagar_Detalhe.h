@@ -229,7 +229,6 @@ private:
     // The list searched again for every company's open titles, the new instalments among them.
     void recarregaListaParcelas();
 
-    payables::detalhe::PosicoesOrigem posicoes_;
     bool utilizaAcademico_ = false;
     std::vector<payables::detalhe::Restauro> restauroTributacao_;
     bool desvinculoPendente_ = false;

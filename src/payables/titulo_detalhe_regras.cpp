@@ -36,6 +36,13 @@ std::vector<bool> botoesOrigemIniciais(bool utilizaAcademico) {
     return botoes;
 }
 
+void regraEmpresa(Estados& estados, bool replicacaoDados) {
+    const bool livre = !replicacaoDados;
+    estados["DBEdit20"].habilitado = livre;
+    estados["b_Empresa"].habilitado = livre;
+    estados["DBEdit20"].somenteLeitura = !livre;
+}
+
 void desabilitaOrigemAvulso(std::vector<bool>& botoes, bool listaVisivel, std::string_view origem) {
     if (!listaVisivel || (origem != "D" && origem != "P")) return;
     for (std::size_t i = 0; i < botoes.size() && i <= 6; ++i) botoes[i] = i == 3;
@@ -86,6 +93,7 @@ public:
     explicit Passos(Plano& plano) : p_(plano) {}
 
     Estado& em(std::string_view nome) { return p_.controles[std::string(nome)]; }
+    Estados& estados() { return p_.controles; }
     bool habilitado(std::string_view nome) const { return detalhe::habilitado(p_.controles, nome); }
 
     void habilita(Nomes nomes, bool on) {
@@ -119,12 +127,7 @@ const char* const kMemoPagEletronico = "edmObservacaoPagEletronico";
 
 bool paginaNotas(std::string_view origem) { return origem == "M" || origem == "T" || origem == "A"; }
 
-// With the data replicated, the company is not changed here.
-void regraEmpresa(Passos& s, const Entrada& e) {
-    const bool livre = !e.replicacaoDados;
-    s.habilita({"DBEdit20", "b_Empresa"}, livre);
-    s.somenteLeitura({"DBEdit20"}, !livre);
-}
+void regraEmpresa(Passos& s, const Entrada& e) { detalhe::regraEmpresa(s.estados(), e.replicacaoDados); }
 
 void disponibilidadePorEstado(Passos& s, Plano& p, const Entrada& e) {
     if (e.estado == EstadoDados::Insercao) {

@@ -134,6 +134,10 @@ struct Plano {
 // The showing's control states, step by step in the screen's order, from e.atuais.
 Plano planejaExibicao(const Entrada& e);
 
+// The company rule: with the data replicated, the company is not changed here (DBEdit20
+// read-only, it and b_Empresa disabled).
+void regraEmpresa(Estados& estados, bool replicacaoDados);
+
 // The lock of loose titles over the origin buttons: while the list is shown, a title of origin
 // "D" or "P" may only be switched to "Outras Despesas". Buttons beyond position 6 are left alone.
 void desabilitaOrigemAvulso(std::vector<bool>& botoes, bool listaVisivel, std::string_view origem);
