@@ -280,9 +280,11 @@ TF_ContratoCambioDetalhe::TF_ContratoCambioDetalhe(QObject* owner) : TF_DetailGr
     CriaDesagio();
     montaOrdensPagamento();
     MontaDespesasFinanceiras();
+    montaTitulosPagar();
 }
 
 TF_ContratoCambioDetalhe::~TF_ContratoCambioDetalhe() {
+    liberaTitulosPagar();
     liberaOrdensPagamento();
     LiberaDespesasFinanceiras();
     liberaInvoicesVinculadas();
@@ -366,6 +368,7 @@ void TF_ContratoCambioDetalhe::PageControl1Change(QObject*) {
     if (PageControl1->activePage() == tsDesagio) CalculaDesagio();
     if (PageControl1->activePage() == tsOrdensPagamento) AbreOrdensPagamento();
     if (PageControl1->activePage() == tsDespesasFinanceiras) AbreDespesasFinanceiras();
+    if (PageControl1->activePage() == tsTitulosPagar) AbreTitulosPagarDesagio();
 }
 
 void TF_ContratoCambioDetalhe::cxDBRadioGroupOPERACAOClick(QObject*) {
@@ -770,6 +773,8 @@ void TF_ContratoCambioDetalhe::recusaGravacao(const regras::Recusa& recusa) {
 }
 
 void TF_ContratoCambioDetalhe::GravaContratoAntes(regras::AcaoFilha acao) {
+    // A contract only shown is never saved: the actions that may run then work on it as stored.
+    if (SalvarBloqueado()) return;
     db::Dataset& contrato = *MainTable;
     const regras::EstadoContrato estado =
         contrato.state() == db::DatasetState::Insert ? regras::EstadoContrato::Incluindo

@@ -20,6 +20,7 @@
 
 class TF_ContratoCambioDetalheOrdemPagamento;
 class TF_ContratoCambioDetalheMovimento;
+class TF_Titulo_Pagar;
 
 class TF_ContratoCambioDetalhe : public TF_DetailGrid5 {
 public:
@@ -198,7 +199,8 @@ public:
     void VerificaGravacao(db::Dataset& contrato);
     // Before an action on the contract's child rows: saves the contract when the action asks for
     // it in the contract's state (regras::gravacaoAntes) and puts it back into edit where the
-    // action needs it. A refused or failed save raises, which stops the action.
+    // action needs it. A refused or failed save raises, which stops the action; a contract only
+    // shown is left as it is.
     void GravaContratoAntes(exchange_contracts::regras::AcaoFilha acao);
     void verifica_conta_contabil(const text::Variant& codigo_empenho);
     void alimentaInformacoesProduto();
@@ -296,4 +298,46 @@ public:
 
 private:
     QHBoxLayout* montaAcoesInvoices();
+
+    // --- tab "Títulos a Pagar" ------------------------------------------------------------------
+public:
+    // The contract's automatic title and the titles linked to it (:ID_CONTRATO_CAMBIO), with a
+    // tick per row (SELECAO) kept in the cache only.
+    db::Query Q_TitulosPagarDesagio;
+    ui::DataSource* DS_TitulosPagarDesagio;
+    ui::SpeedButton* btnTitulosPagarDesagioAdicionar;
+    ui::SpeedButton* btnTitulosPagarDesagioAlterar;
+    ui::SpeedButton* btnTitulosPagarDesagioExcluir;
+    ui::Edit* edtTitulosPagarDesagio;  // the key of a title to link
+    ui::SpeedButton* btnPesqTitulosPagarDesagio;
+    ui::Button* btnTitulosPagarDesagioAdicionarTitulo;  // "&Adiciona": links
+    ui::Button* btnTitulosPagarDesagioExcluirTitulo;    // "&Exclui": unlinks the ticked titles
+    ui::DBGrid* view_TitulosPagarDesagio;
+    ui::Button* b_SelecionarTodos;
+    ui::Button* b_DesmarcarTodos;
+    ui::Button* b_InverterSelecao;
+    ui::Panel* pnlLegendaTitulosPagar;
+
+    // Reopens the tab's titles for the contract, on the title `chave` when it is there.
+    void AbreTitulosPagarDesagio(const text::Variant& chave = {});
+    void btnTitulosPagarDesagioAdicionarClick(QObject* sender);
+    void btnTitulosPagarDesagioAlterarClick(QObject* sender);
+    void btnTitulosPagarDesagioExcluirClick(QObject* sender);
+    void btnPesqTitulosPagarDesagioClick(QObject* sender);
+    void edtTitulosPagarDesagioChange(QObject* sender);
+    void edtTitulosPagarDesagioExit(QObject* sender);
+    void btnTitulosPagarDesagioAdicionarTituloClick(QObject* sender);
+    void btnTitulosPagarDesagioExcluirTituloClick(QObject* sender);
+    void b_SelecionarTodosClick(QObject* sender);
+    void b_DesmarcarTodosClick(QObject* sender);
+    void b_InverterSelecaoClick(QObject* sender);
+    void Q_TitulosPagarDesagioBeforePost(db::Dataset& ds);
+
+private:
+    void montaTitulosPagar();
+    void liberaTitulosPagar();
+    void atualizaBotoesTitulos();
+    // The title list for one action, hidden, with this screen as owner; its Q_TituloPagar open
+    // on the title `chave` (-1: none).
+    QPointer<TF_Titulo_Pagar> criaListaTitulos(std::int64_t chave);
 };

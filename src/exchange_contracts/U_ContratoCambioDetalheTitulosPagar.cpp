@@ -1,0 +1,437 @@
+// The contract detail's tab "Títulos a Pagar": the contract's automatic title and the expense
+// titles linked to it; new titles and alterations through the title screens, links by key,
+// unlinks of the ticked titles and the delete of a title.
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+#include "U_ContratoCambioDetalhe.h"
+#include "U_Datamodule_Library.h"
+#include "U_KORVA.h"
+#include "U_Titulo_Pagar.h"
+#include "U_Titulo_Pagar_Detalhe.h"
+#include "forms/C_DetailComum.h"
+#include "forms/C_Grid5Comum.h"
+#include "forms/C_PesquisaGlobal5.h"
+#include "platform/text/case.h"
+#include "platform/text/format.h"
+#include "platform/text/trim.h"
+#include "platform/ui/glyphs.h"
+#include "platform/ui/guard.h"
+#include "platform/ui/messages.h"
+#include "titulos_contrato.h"
+
+namespace {
+
+namespace regras = exchange_contracts::regras;
+namespace titulos = exchange_contracts::titulos;
+
+// The legend's colour, in which every cell of the automatic title is written.
+const QColor kCorAutomatico{0, 0, 128};
+constexpr int kIniciado = 1;
+
+bool automatico(const db::Dataset& ds) { return ds.fieldByName("AUTOMATICO").asInteger() == 1; }
+
+}  // namespace
+
+void TF_ContratoCambioDetalhe::montaTitulosPagar() {
+    auto* aba = static_cast<QVBoxLayout*>(tsTitulosPagar->layout());
+
+    Q_TitulosPagarDesagio.setName("Q_TitulosPagarDesagio");
+    Q_TitulosPagarDesagio.setSql(titulos::kTitulosPagarDesagioSql);
+    // Only the ticks change, and they stay in the cache: nothing is written back.
+    Q_TitulosPagarDesagio.setCachedUpdates(true);
+    for (const char* valor : {"VALOR", "VALOR_ABERTO", "VALOR_JUROS", "VALOR_ATUALIZADO", "VALOR_LIQUIDADO"}) {
+        db::FieldDef def(valor, db::FieldClass::Float);
+        def.displayFormat = titulos::kFormatoValor;
+        Q_TitulosPagarDesagio.declareField(def);
+    }
+    Q_TitulosPagarDesagio.declareField("DATA_VENCIMENTO", db::FieldClass::DateTime);
+    Q_TitulosPagarDesagio.events.beforePost = [this](db::Dataset& d) { Q_TitulosPagarDesagioBeforePost(d); };
+    DS_TitulosPagarDesagio = new ui::DataSource(this, "DS_TitulosPagarDesagio", &Q_TitulosPagarDesagio);
+
+    auto on = [this](void (TF_ContratoCambioDetalhe::*h)(QObject*)) {
+        return [this, h](QObject* s) { (this->*h)(s); };
+    };
+
+    // Top: the key of a title to link, its search, link and unlink.
+    auto* topo = new QHBoxLayout;
+    topo->addWidget(new ui::Label(tsTitulosPagar, "lblTitulosPagarDesagio", "Título Pagar"));
+    edtTitulosPagarDesagio = new ui::Edit(tsTitulosPagar, "edtTitulosPagarDesagio");
+    edtTitulosPagarDesagio->setFixedWidth(110);
+    topo->addWidget(edtTitulosPagarDesagio);
+    btnPesqTitulosPagarDesagio = new ui::SpeedButton(tsTitulosPagar, "btnPesqTitulosPagarDesagio");
+    btnPesqTitulosPagarDesagio->setGlyph(ui::glyph(ui::Glyph::Find), false);
+    topo->addWidget(btnPesqTitulosPagarDesagio);
+    btnTitulosPagarDesagioAdicionarTitulo =
+        new ui::Button(tsTitulosPagar, "btnTitulosPagarDesagioAdicionarTitulo", "&Adiciona");
+    btnTitulosPagarDesagioExcluirTitulo =
+        new ui::Button(tsTitulosPagar, "btnTitulosPagarDesagioExcluirTitulo", "&Exclui");
+    topo->addWidget(btnTitulosPagarDesagioAdicionarTitulo);
+    topo->addWidget(btnTitulosPagarDesagioExcluirTitulo);
+    topo->addStretch(1);
+    aba->addLayout(topo);
+
+    // Left: new, alter and delete; beside them the grid.
+    auto* meio = new QHBoxLayout;
+    auto* esquerda = new QVBoxLayout;
+    auto botao = [&](const char* nome, ui::Glyph figura, const char* dica) {
+        auto* b = new ui::SpeedButton(tsTitulosPagar, nome);
+        b->setGlyph(ui::glyph(figura), false);
+        b->setHint(QString::fromUtf8(dica));
+        esquerda->addWidget(b);
+        return b;
+    };
+    btnTitulosPagarDesagioAdicionar =
+        botao("btnTitulosPagarDesagioAdicionar", ui::Glyph::New, "Inclui Título a Pagar  de Contratos de Câmbio");
+    btnTitulosPagarDesagioAlterar =
+        botao("btnTitulosPagarDesagioAlterar", ui::Glyph::Edit, "Altera Título a Pagar de Contratos de Câmbio");
+    btnTitulosPagarDesagioExcluir =
+        botao("btnTitulosPagarDesagioExcluir", ui::Glyph::Delete, "Exclui Título a Pagar de Contratos de Câmbio");
+    esquerda->addStretch(1);
+    meio->addLayout(esquerda);
+
+    view_TitulosPagarDesagio = new ui::DBGrid(tsTitulosPagar, "view_TitulosPagarDesagio", "TcxGridDBBandedTableView");
+    view_TitulosPagarDesagio->setDataSource(DS_TitulosPagarDesagio);
+    ui::GridColumn selecao{"SELECAO", " ", 28};
+    selecao.checkBox = true;
+    std::vector<ui::GridColumn> colunas{
+        selecao,
+        {"CHAVE", "Chave"},
+        {"CODIGO_ESPECIE", "Espécie"},
+        {"NUMERO_TITULO", "Título"},
+        {"CODIGO_FORNECEDOR", "Fornecedor"},
+        {"DESCRICAO_TITULO", "Favorecido", 220},
+        {"DESCRICAO_INDICE", "Moeda"},
+        {"VALOR", "Valor"},
+        {"VALOR_ABERTO", "Valor Aberto"},
+        {"VALOR_ATUALIZADO", "Valor Atualizado"},
+        {"VALOR_LIQUIDADO", "Valor Liquidado"},
+        {"SITUACAO", "Situação"},
+        {"AUTOMATICO", "Automático"},
+    };
+    // The tick is the only column that takes an edit.
+    for (std::size_t i = 1; i < colunas.size(); ++i) colunas[i].readOnly = true;
+    colunas.back().visible = false;
+    view_TitulosPagarDesagio->setColumns(std::move(colunas));
+    view_TitulosPagarDesagio->setBands({{"Título", 0, 12}});
+    for (const char* soma : {"VALOR", "VALOR_ABERTO", "VALOR_ATUALIZADO", "VALOR_LIQUIDADO"})
+        view_TitulosPagarDesagio->setFooterSum(soma, titulos::kFormatoValor);
+    view_TitulosPagarDesagio->setCellStyle([](const ui::CellContext& c) {
+        ui::CellStyle s;
+        if (c.value("AUTOMATICO").toInt64() == 1) s.textColor = kCorAutomatico;
+        return s;
+    });
+    meio->addWidget(view_TitulosPagarDesagio, 1);
+    aba->addLayout(meio, 1);
+
+    // Bottom: the selection buttons and the legend.
+    auto* baixo = new QHBoxLayout;
+    b_SelecionarTodos = new ui::Button(tsTitulosPagar, "b_SelecionarTodos", "Selecionar Todos");
+    b_DesmarcarTodos = new ui::Button(tsTitulosPagar, "b_DesmarcarTodos", "Desmarcar Todos");
+    b_InverterSelecao = new ui::Button(tsTitulosPagar, "b_InverterSelecao", "Inverter Seleção");
+    for (ui::Button* b : {b_SelecionarTodos, b_DesmarcarTodos, b_InverterSelecao}) baixo->addWidget(b);
+    baixo->addStretch(1);
+    pnlLegendaTitulosPagar = new ui::Panel(tsTitulosPagar, "pnlLegendaTitulosPagar");
+    pnlLegendaTitulosPagar->SetColor(kCorAutomatico);
+    pnlLegendaTitulosPagar->setFixedSize(18, 18);
+    baixo->addWidget(pnlLegendaTitulosPagar);
+    baixo->addWidget(new ui::Label(tsTitulosPagar, "lblLegendaTitulosPagar",
+                                   "Título criado automaticamente para Contratos ACC e ACE"));
+    aba->addLayout(baixo);
+
+    // Nothing to link or unlink before the titles are read.
+    btnTitulosPagarDesagioAdicionarTitulo->SetEnabled(false);
+    btnTitulosPagarDesagioExcluirTitulo->SetEnabled(false);
+
+    btnTitulosPagarDesagioAdicionar->OnClick = on(&TF_ContratoCambioDetalhe::btnTitulosPagarDesagioAdicionarClick);
+    btnTitulosPagarDesagioAlterar->OnClick = on(&TF_ContratoCambioDetalhe::btnTitulosPagarDesagioAlterarClick);
+    btnTitulosPagarDesagioExcluir->OnClick = on(&TF_ContratoCambioDetalhe::btnTitulosPagarDesagioExcluirClick);
+    view_TitulosPagarDesagio->OnDblClick = on(&TF_ContratoCambioDetalhe::btnTitulosPagarDesagioAlterarClick);
+    btnPesqTitulosPagarDesagio->OnClick = on(&TF_ContratoCambioDetalhe::btnPesqTitulosPagarDesagioClick);
+    ui::bindSearchKey(*edtTitulosPagarDesagio, *btnPesqTitulosPagarDesagio);
+    edtTitulosPagarDesagio->OnChange = on(&TF_ContratoCambioDetalhe::edtTitulosPagarDesagioChange);
+    edtTitulosPagarDesagio->OnExit = on(&TF_ContratoCambioDetalhe::edtTitulosPagarDesagioExit);
+    edtTitulosPagarDesagio->OnKeyPress = [this](QObject* s, QChar& key) {
+        if (key == QChar('\r')) edtTitulosPagarDesagioExit(s);
+    };
+    btnTitulosPagarDesagioAdicionarTitulo->OnClick =
+        on(&TF_ContratoCambioDetalhe::btnTitulosPagarDesagioAdicionarTituloClick);
+    btnTitulosPagarDesagioExcluirTitulo->OnClick =
+        on(&TF_ContratoCambioDetalhe::btnTitulosPagarDesagioExcluirTituloClick);
+    b_SelecionarTodos->OnClick = on(&TF_ContratoCambioDetalhe::b_SelecionarTodosClick);
+    b_DesmarcarTodos->OnClick = on(&TF_ContratoCambioDetalhe::b_DesmarcarTodosClick);
+    b_InverterSelecao->OnClick = on(&TF_ContratoCambioDetalhe::b_InverterSelecaoClick);
+}
+
+void TF_ContratoCambioDetalhe::liberaTitulosPagar() {
+    DS_TitulosPagarDesagio->setDataset(nullptr);
+    Q_TitulosPagarDesagio.events = {};
+    Q_TitulosPagarDesagio.close();
+}
+
+void TF_ContratoCambioDetalhe::AbreTitulosPagarDesagio(const text::Variant& chave) {
+    if (!Q_TitulosPagarDesagio.database()) Q_TitulosPagarDesagio.setDatabase(DataBase());
+    Q_TitulosPagarDesagio.disableControls();
+    const ui::ScopeExit fim{[this] { Q_TitulosPagarDesagio.enableControls(); }};
+    Q_TitulosPagarDesagio.close();
+    Q_TitulosPagarDesagio.paramByName("ID_CONTRATO_CAMBIO").setValue(campo("ID_CONTRATO_CAMBIO").value());
+    Q_TitulosPagarDesagio.open();
+    if (!chave.isNull()) Q_TitulosPagarDesagio.locate("CHAVE", chave);
+    atualizaBotoesTitulos();
+}
+
+void TF_ContratoCambioDetalhe::atualizaBotoesTitulos() {
+    const bool linhas = Q_TitulosPagarDesagio.active() && !Q_TitulosPagarDesagio.isEmpty();
+    btnTitulosPagarDesagioExcluirTitulo->SetEnabled(linhas);
+    btnTitulosPagarDesagioAlterar->SetEnabled(linhas);
+    btnTitulosPagarDesagioExcluir->SetEnabled(linhas);
+}
+
+void TF_ContratoCambioDetalhe::Q_TitulosPagarDesagioBeforePost(db::Dataset& ds) {
+    db::Field& selecao = ds.fieldByName("SELECAO");
+    if (!automatico(ds) || selecao.isNull() || selecao.asInteger() != 1) return;
+    selecao.setAsInteger(0);
+    ui::MessageDlg(QString::fromUtf8(titulos::kAutomaticoNaoSelecionavel), ui::MsgType::Warning, ui::Buttons::Ok);
+}
+
+// ------------------------------------------------------------------ through the title screens
+
+QPointer<TF_Titulo_Pagar> TF_ContratoCambioDetalhe::criaListaTitulos(std::int64_t chave) {
+    QPointer<TF_Titulo_Pagar> lista = ui::create<TF_Titulo_Pagar>(this);
+    db::Query& q = lista->Q_TituloPagar;
+    lista->SQL_INICIAL_Filtro = QString::fromStdString(q.sql().text());
+    lista->Q_Empresa.close();
+    lista->Q_Empresa.open();
+    q.close();
+    q.paramByName("CHAVE").setAsInteger(chave);
+    q.paramByName("EMPRESA").setAsInteger(0);
+    q.paramByName("USUARIO").setAsString(UsuarioBanco());
+    for (const char* estado : {"ABERTO", "LIQUIDADO", "VENCIDO"}) q.paramByName(estado).setAsString("S");
+    q.open();
+    return lista;
+}
+
+void TF_ContratoCambioDetalhe::btnTitulosPagarDesagioAdicionarClick(QObject*) {
+    if (!MainTable || grid5::readDenials(*DataBase()).noInsert) return;
+    GravaContratoAntes(regras::AcaoFilha::IncluiTitulo);
+
+    const std::string usuario = text::upperText(text::trim(UsuarioBanco()));
+    const text::Variant especie =
+        BuscaValor("KORVA_FIN.ESPECIE_TITULO", "SEQUENCIAL_ESPECIE_TITULO", "CODIGO_ESPECIE", "TIT");
+    const bool permitida =
+        !especie.isNull() && BuscaValor("KORVA_FIN.ESPECIE_TITULO_USUARIO", "COUNT(1)", "ID_ESPECIE_TITULO", especie,
+                                        "USUARIO = :USUARIO", {{"USUARIO", usuario}})
+                                     .toInt64() > 0;
+    if (!permitida) {
+        ui::MessageDlg(QString::fromUtf8(titulos::kEspecieNaoPermitida), ui::MsgType::Warning, ui::Buttons::Ok);
+        return;
+    }
+    const std::int64_t fornecedor = titulos::FornecedorBanco(campo("SEQUENCIAL_CONTA_CORRENTE").value());
+
+    text::Variant novaChave;
+    QPointer<TF_Titulo_Pagar> lista;
+    // Released and the tab read again however the action ends.
+    const ui::ScopeExit fim{[&] {
+        ui::guard([&] {
+            if (lista) ui::destroy(lista.data());
+        });
+        ui::guard([&] { AbreTitulosPagarDesagio(novaChave); });
+    }};
+    lista = criaListaTitulos(-1);
+    db::Query& t = lista->Q_TituloPagar;
+    t.insert();
+    novaChave = t.fieldByName("SEQUENCIAL_TITULO_PAGAR").value();
+    auto f = [&t](const char* nome) -> db::Field& { return t.fieldByName(nome); };
+    const text::Variant empresa = campo("CODIGO_EMPRESA").value();
+    const text::Variant nomeEmpresa = BuscaValor("KORVA_FIS.EMPRESA", "RAZAO_SOCIAL", "CODIGO_EMPRESA", empresa);
+    f("CODIGO_EMPRESA").setValue(empresa);
+    f("RAZAO_SOCIAL_EMPRESA").setValue(nomeEmpresa);
+    f("CODIGO_EMPRESA_LOCAL").setValue(empresa);
+    f("RAZAO_SOCIAL_LOCAL").setValue(nomeEmpresa);
+    const text::DateTime emissao = DataHoraServidor();
+    f("DATA_EMISSAO").setAsDateTime(emissao);
+    f("DATA_VENCIMENTO").setAsDateTime(text::dateOf(emissao));
+    f("DATA_VENCIMENTO_ORIGINAL").setAsDateTime(text::dateOf(emissao));
+    f("ORIGEM").setAsString("T");
+    f("NUMERO_TITULO")
+        .setAsString(
+            titulos::ProximoNumeroTitulo(campo("ID_CONTRATO_CAMBIO").value(), campo("NUMERO_CONTRATO").asString()));
+    f("ID_CONTRATO_CAMBIO").setValue(campo("ID_CONTRATO_CAMBIO").value());
+    f("CONTRATO_CAMBIO").setAsInteger(1);
+    f("VALOR").setAsFloat(0);
+    f("CODIGO_ESPECIE").setAsString("TIT");
+    f("SEQUENCIAL_ESPECIE_TITULO").setValue(especie);
+    f("DESCRICAO_ESPECIE_TITULO")
+        .setValue(BuscaValor("KORVA_FIN.ESPECIE_TITULO E, KORVA_FIN.ESPECIE_TITULO_USUARIO U", "E.DESCRICAO",
+                             "E.SEQUENCIAL_ESPECIE_TITULO", especie,
+                             "U.ID_ESPECIE_TITULO = E.SEQUENCIAL_ESPECIE_TITULO AND U.USUARIO = :USUARIO",
+                             {{"USUARIO", usuario}}));
+    if (fornecedor > 0) {
+        f("CODIGO_FORNECEDOR").setAsInteger(fornecedor);
+        f("RAZAO_SOCIAL_FORNECEDOR")
+            .setValue(BuscaValor("KORVA_MAT.FORNECEDOR", "RAZAO_SOCIAL", "CODIGO_FORNECEDOR", fornecedor));
+    }
+
+    TF_Titulo_Pagar_Detalhe& d = *lista->Detalhe;
+    d.AtivaOuDesativa = true;
+    d.RG_Origem->SetReadOnly(true);
+    d.RG_Origem->SetEnabled(false);
+    d.DBEdit2->SetEnabled(false);
+    d.b_Fornecedor->SetEnabled(false);
+    d.Novo1->SetEnabled(false);
+    d.B_Novo->SetEnabled(false);
+    d.B_Novo->setFixedWidth(0);
+    d.B_Novo->SetCaption({});
+    d.b_parcela->SetEnabled(false);
+    d.b_parcela->setVisible(false);
+    d.ShowModal();
+    if (t.inEditMode()) t.cancel();
+}
+
+void TF_ContratoCambioDetalhe::btnTitulosPagarDesagioAlterarClick(QObject*) {
+    if (!MainTable || !Q_TitulosPagarDesagio.active() || Q_TitulosPagarDesagio.isEmpty()) return;
+    GravaContratoAntes(regras::AcaoFilha::AlteraTitulo);
+    const text::Variant chave = Q_TitulosPagarDesagio.fieldByName("CHAVE").value();
+    // The automatic title, or any title for a user who may not change one, is only shown.
+    const bool somenteLeitura = automatico(Q_TitulosPagarDesagio) || grid5::readDenials(*DataBase()).noUpdate;
+
+    QPointer<TF_Titulo_Pagar> lista;
+    const ui::ScopeExit fim{[&] {
+        ui::guard([&] {
+            if (lista) ui::destroy(lista.data());
+        });
+        ui::guard([&] { AbreTitulosPagarDesagio(chave); });
+    }};
+    lista = criaListaTitulos(chave.toInt64());
+    if (lista->Q_TituloPagar.isEmpty()) {
+        ui::MessageDlg(QString::fromUtf8(titulos::kTituloNaoPermitido), ui::MsgType::Information, ui::Buttons::Ok);
+        return;
+    }
+    TF_Titulo_Pagar_Detalhe& d = *lista->Detalhe;
+    for (ui::Control* c : std::initializer_list<ui::Control*>{d.B_Novo, d.b_parcela, d.B_Grava}) {
+        c->SetEnabled(false);
+        c->widget()->setVisible(false);
+    }
+    d.Novo1->setVisible(false);
+    d.Novo1->SetEnabled(false);
+    d.Novo1->setShortcut({});
+    d.Grava1->setVisible(false);
+    d.Grava1->SetEnabled(false);
+    d.Panel1->SetEnabled(false);
+
+    d.AtivaOuDesativa = !somenteLeitura;
+    HabilitaControles(d.Panel1, !somenteLeitura);
+    HabilitaControles(d.TabSheet1, !somenteLeitura);
+    d.B_Grava->SetEnabled(!somenteLeitura);
+    d.B_Grava->setVisible(!somenteLeitura);
+    d.DBEdit7->SetColor(somenteLeitura ? ui::clBtnFace : ui::clWhite);
+    d.ShowModal();
+}
+
+void TF_ContratoCambioDetalhe::btnTitulosPagarDesagioExcluirClick(QObject*) {
+    if (!MainTable || !Q_TitulosPagarDesagio.active() || Q_TitulosPagarDesagio.isEmpty()) return;
+    if (automatico(Q_TitulosPagarDesagio)) {
+        ui::MessageDlg(QString::fromUtf8(titulos::kAutomaticoNaoExcluivel), ui::MsgType::Error, ui::Buttons::Ok);
+        return;
+    }
+    if (grid5::readDenials(*DataBase()).noDelete) return;
+    if (ui::MessageDlg("Deseja excluir registro?", ui::MsgType::Confirmation, ui::Buttons::YesNo) != ui::mrYes) return;
+    GravaContratoAntes(regras::AcaoFilha::ExcluiTitulo);
+    const text::Variant chave = Q_TitulosPagarDesagio.fieldByName("CHAVE").value();
+
+    QPointer<TF_Titulo_Pagar> lista;
+    const ui::ScopeExit fim{[&] {
+        ui::guard([&] {
+            if (lista) ui::destroy(lista.data());
+        });
+        ui::guard([&] { AbreTitulosPagarDesagio(chave); });
+    }};
+    lista = criaListaTitulos(chave.toInt64());
+    if (lista->Q_TituloPagar.isEmpty()) {
+        ui::MessageDlg(QString::fromUtf8(titulos::kTituloNaoPermitido), ui::MsgType::Information, ui::Buttons::Ok);
+        return;
+    }
+    // Through the title's dataset: its checks before a delete, one transaction.
+    detailbase::deleteCurrentRow(lista->Q_TituloPagar, lista->Detalhe->OnCommit);
+}
+
+// ------------------------------------------------------------------ linking a title by its key
+
+void TF_ContratoCambioDetalhe::btnPesqTitulosPagarDesagioClick(QObject*) {
+    const text::Variant v =
+        PesquisaGlobal5().Open(titulos::kPesquisaTitulosSql, {{"EMPRESA", campo("CODIGO_EMPRESA").value()}}, 5,
+                               "Número", pgWordSearch, kIniciado, 1);
+    if (v.isNull()) {
+        edtTitulosPagarDesagio->setTextSilently({});
+        btnTitulosPagarDesagioAdicionarTitulo->SetEnabled(false);
+        return;
+    }
+    edtTitulosPagarDesagio->setTextSilently(QString::fromStdString(v.toString()));
+    btnTitulosPagarDesagioAdicionarTitulo->SetEnabled(
+        titulos::TituloDisponivelParaVinculo(v.toString(), campo("CODIGO_EMPRESA").value()));
+}
+
+void TF_ContratoCambioDetalhe::edtTitulosPagarDesagioChange(QObject*) {
+    if (edtTitulosPagarDesagio->text().isEmpty()) btnTitulosPagarDesagioAdicionarTitulo->SetEnabled(false);
+}
+
+void TF_ContratoCambioDetalhe::edtTitulosPagarDesagioExit(QObject*) {
+    const std::string digitado = edtTitulosPagarDesagio->text().toStdString();
+    const bool vazio = text::trim(digitado).empty();
+    btnTitulosPagarDesagioAdicionarTitulo->SetEnabled(
+        !vazio && titulos::TituloDisponivelParaVinculo(digitado, campo("CODIGO_EMPRESA").value()));
+}
+
+void TF_ContratoCambioDetalhe::btnTitulosPagarDesagioAdicionarTituloClick(QObject*) {
+    // A contract only shown takes no link.
+    if (!MainTable || SalvarBloqueado()) return;
+    GravaContratoAntes(regras::AcaoFilha::VinculaTitulo);
+    const auto chave = titulos::chaveDigitada(edtTitulosPagarDesagio->text().toStdString());
+    const auto candidato =
+        chave ? titulos::LeCandidato(*chave, campo("CODIGO_EMPRESA").value()) : std::optional<titulos::Candidato>();
+    if (const auto recusa = titulos::recusaVinculo(candidato)) {
+        ui::MessageDlg(QString::fromStdString(recusa->mensagem),
+                       recusa->caixa == titulos::Caixa::Erro ? ui::MsgType::Error : ui::MsgType::Warning,
+                       ui::Buttons::Ok);
+        return;
+    }
+    titulos::VinculaTitulo(*chave, campo("ID_CONTRATO_CAMBIO").value());
+    edtTitulosPagarDesagio->setTextSilently({});
+    btnTitulosPagarDesagioAdicionarTitulo->SetEnabled(false);
+    AbreTitulosPagarDesagio(*chave);
+}
+
+// ------------------------------------------------------------------ selection and unlinking
+
+void TF_ContratoCambioDetalhe::btnTitulosPagarDesagioExcluirTituloClick(QObject*) {
+    if (!MainTable || SalvarBloqueado() || !Q_TitulosPagarDesagio.active()) return;
+    const int selecionados = titulos::ContaTitulosSelecionados(Q_TitulosPagarDesagio);
+    if (selecionados == 0) {
+        ui::MessageDlg(QString::fromUtf8(titulos::kNenhumSelecionado), ui::MsgType::Warning, ui::Buttons::Ok);
+        return;
+    }
+    if (const std::string automaticos = titulos::ListaTitulosAutomaticosSelecionados(Q_TitulosPagarDesagio);
+        !automaticos.empty()) {
+        ui::MessageDlg(QString::fromStdString(titulos::recusaAutomaticos(automaticos)), ui::MsgType::Error,
+                       ui::Buttons::Ok);
+        return;
+    }
+    if (ui::MessageDlg(QString::fromStdString(titulos::perguntaDesvinculo(selecionados)), ui::MsgType::Confirmation,
+                       ui::Buttons::YesNo) != ui::mrYes)
+        return;
+    GravaContratoAntes(regras::AcaoFilha::DesvinculaTitulo);
+    // Each title on its own, at once; a failure leaves the ones before it unlinked.
+    const ui::ScopeExit fim{[this] {
+        edtTitulosPagarDesagio->setTextSilently({});
+        btnTitulosPagarDesagioAdicionarTitulo->SetEnabled(false);
+        ui::guard([this] { AbreTitulosPagarDesagio(); });
+    }};
+    for (const text::Variant& chave : titulos::ChavesSelecionadas(Q_TitulosPagarDesagio))
+        titulos::DesvinculaTitulo(chave);
+}
+
+void TF_ContratoCambioDetalhe::b_SelecionarTodosClick(QObject*) { titulos::MarcarTitulos(Q_TitulosPagarDesagio, 1); }
+void TF_ContratoCambioDetalhe::b_DesmarcarTodosClick(QObject*) { titulos::MarcarTitulos(Q_TitulosPagarDesagio, 0); }
+void TF_ContratoCambioDetalhe::b_InverterSelecaoClick(QObject*) {
+    titulos::InverterSelecaoTitulos(Q_TitulosPagarDesagio);
+}
