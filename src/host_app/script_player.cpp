@@ -68,6 +68,7 @@ const ActionForm kActions[] = {
     {"set", 1, Tail::Required},
     {"choose", 1, Tail::Required},
     {"row", 2, Tail::None},
+    {"check", 2, Tail::Required},
     {"select", 1, Tail::Required},
     {"title", 1, Tail::Required},
     {"key", 0, Tail::Required},
@@ -334,10 +335,11 @@ std::vector<ScriptLine> parseScript(const QString& text) {
             throw ScriptSyntaxError(number, "answer: OK, Yes, No or Cancel expected");
         if (l.action == "expect" && !kProperties.contains(l.args[1].toLower()))
             throw ScriptSyntaxError(number, "expect: unknown property \"" + l.args[1].toStdString() + "\"");
-        if (l.action == "row") {
+        if (l.action == "row" || l.action == "check") {
             bool ok = false;
             int n = l.args[1].toInt(&ok);
-            if (!ok || n < 1) throw ScriptSyntaxError(number, "row: a row number from 1 expected");
+            if (!ok || n < 1)
+                throw ScriptSyntaxError(number, l.action.toStdString() + ": a row number from 1 expected");
         }
         if (l.action == "select") {
             QList<int> seen;
@@ -574,6 +576,8 @@ void ScriptPlayer::run(const ScriptLine& l) {
         choose(findWidget(g[0]), g[0], g[1]);
     } else if (a == "row") {
         row(findWidget(g[0]), g[0], g[1].toInt());
+    } else if (a == "check") {
+        check(findWidget(g[0]), g[0], g[1].toInt(), g[2]);
     } else if (a == "select") {
         QList<int> rows;
         for (const QString& word : g[1].split(' ', Qt::SkipEmptyParts)) rows << word.toInt();
@@ -857,6 +861,34 @@ void ScriptPlayer::title(QWidget* w, const QString& name, const QString& caption
     if (!header->viewport()->rect().contains(at))
         throw Failure{name + ": the title " + quote(caption) + " is not in view"};
     QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, at);
+}
+
+// Clicks the check box of row n (from 1) in the column titled `column` (or of that field).
+void ScriptPlayer::check(QWidget* w, const QString& name, int n, const QString& column) {
+    auto* t = qobject_cast<QTableView*>(gridOf(w, name));
+    if (!t) throw Failure{name + " is not a grid"};
+    QAbstractItemModel* m = t->model();
+    int col = -1;
+    QStringList titles;
+    for (int c = 0; m && c < m->columnCount() && col < 0; ++c) {
+        if (t->isColumnHidden(c)) continue;
+        const QString text = m->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
+        titles << text;
+        // The library's grids give each column's field under this role (not linked here).
+        constexpr int kFieldNameRole = Qt::UserRole + 1;
+        const bool field =
+            m->headerData(c, Qt::Horizontal, kFieldNameRole).toString().compare(column, Qt::CaseInsensitive) == 0;
+        if (text == column || field) col = c;
+    }
+    if (col < 0)
+        throw Failure{name + " has no column titled " + quote(column) + " (it has " + quote(titles.join("\", \"")) +
+                      ")"};
+    if (n > m->rowCount()) throw Failure{QString("%1 has %2 rows").arg(name).arg(m->rowCount())};
+    const QModelIndex idx = m->index(n - 1, col);
+    if (!idx.data(Qt::CheckStateRole).isValid()) throw Failure{name + ": the column " + quote(column) + " has no check box"};
+    activate(t);
+    t->scrollTo(idx);
+    QTest::mouseClick(t->viewport(), Qt::LeftButton, {}, t->visualRect(idx).center());
 }
 
 void ScriptPlayer::dblclick(QWidget* w, const QString& name) {

@@ -93,6 +93,7 @@ private:
     void row(QWidget* w, const QString& name, int n);
     void select(QWidget* w, const QString& name, const QList<int>& rows);
     void title(QWidget* w, const QString& name, const QString& caption);
+    void check(QWidget* w, const QString& name, int n, const QString& column);
     void dblclick(QWidget* w, const QString& name);
     void expect(QObject* o, const QString& name, const QString& property, const QString& value);
     void expectSql(const QString& sql, const QString& value);

@@ -262,6 +262,9 @@ QVariant DatasetModel::value(const QModelIndex& index, int role, const CellStyle
 }
 
 QVariant DatasetModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    // A column's field, for tools that find a column whatever its caption.
+    if (role == kFieldNameRole && orientation == Qt::Horizontal && section >= 0 && section < columnCount())
+        return QString::fromStdString(shown_[static_cast<size_t>(section)].field);
     if (role != Qt::DisplayRole) return QAbstractTableModel::headerData(section, orientation, role);
     if (orientation == Qt::Vertical) return section == current_ ? QString::fromUtf8("▶") : QString();
     if (section < 0 || section >= columnCount()) return {};

@@ -75,6 +75,8 @@ struct GridBand {
 // Rows of a dataset for a view.
 class DatasetModel : public QAbstractTableModel {
 public:
+    // The header role that gives a column's field name.
+    static constexpr int kFieldNameRole = Qt::UserRole + 1;
     explicit DatasetModel(QObject* parent = nullptr);
     ~DatasetModel() override;
 
