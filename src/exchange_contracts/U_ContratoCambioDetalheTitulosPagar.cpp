@@ -181,7 +181,8 @@ void TF_ContratoCambioDetalhe::AbreTitulosPagarDesagio(const text::Variant& chav
 }
 
 void TF_ContratoCambioDetalhe::atualizaBotoesTitulos() {
-    const bool linhas = Q_TitulosPagarDesagio.active() && !Q_TitulosPagarDesagio.isEmpty();
+    // A contract only shown keeps the view-only look: nothing here writes then.
+    const bool linhas = Q_TitulosPagarDesagio.active() && !Q_TitulosPagarDesagio.isEmpty() && !SalvarBloqueado();
     btnTitulosPagarDesagioExcluirTitulo->SetEnabled(linhas);
     btnTitulosPagarDesagioAlterar->SetEnabled(linhas);
     btnTitulosPagarDesagioExcluir->SetEnabled(linhas);

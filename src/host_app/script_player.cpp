@@ -802,8 +802,16 @@ void clickRow(QAbstractItemView* v, const QString& name, int n, Qt::KeyboardModi
     const int rows = m ? m->rowCount() : 0;
     if (n > rows) throw Failure{QString("%1 has %2 rows").arg(name).arg(rows)};
     int col = v->currentIndex().isValid() ? v->currentIndex().column() : 0;
-    if (auto* t = qobject_cast<QTableView*>(v); t && !v->currentIndex().isValid())
+    auto* t = qobject_cast<QTableView*>(v);
+    if (t && !v->currentIndex().isValid())
         while (col < m->columnCount() && t->isColumnHidden(col)) ++col;
+    // A click on a check box would tick it: the row is taken by a cell with text (`check` ticks).
+    if (t && m->index(n - 1, col).data(Qt::CheckStateRole).isValid())
+        for (int c = 0; c < m->columnCount(); ++c)
+            if (!t->isColumnHidden(c) && !m->index(n - 1, c).data(Qt::CheckStateRole).isValid()) {
+                col = c;
+                break;
+            }
     const QModelIndex idx = m->index(n - 1, col);
     activate(v);
     v->scrollTo(idx);

@@ -1,8 +1,9 @@
-// Contracts whose tab of payable titles has more to show than the automatic title: an ACC
-// numbered with a "-" of its own and an ACE, each with linked titles of origins D, M and A
-// numbered in the contract's scheme and not; an open expense title linked to the first, which no
-// other contract may take; and a user who may write titles but not of the species "TIT". They are
-// dated a hundred days back, out of the lists' default periods.
+// Contracts whose tab of payable titles has more to show than the automatic title: an ACC of the
+// branch (company 2, whose numbers have no mask) numbered with a "-" of its own and an ACE of
+// company 3, each with linked titles of origins D, M and A numbered in the contract's scheme and
+// not; an open expense title of company 3 linked to its ACC 2, which no other contract may take;
+// and a user who may write titles but not of the species "TIT". They are dated a hundred days
+// back, out of the lists' default periods.
 #include "hostdb/schema/demo_contract_titles.h"
 
 #include <string>
@@ -29,7 +30,7 @@ void loadContractTitlesDemo(HostConnection& conn, double today) {
     const int contract = next(conn, "KORVA_FIN__CONTRATO_CAMBIO", "ID_CONTRATO_CAMBIO");
     int title = next(conn, "KORVA_FIN__TITULO_PAGAR", "SEQUENCIAL_TITULO_PAGAR");
 
-    // A copy of a company-3 contract of the operation (2 is an ACC, 6 an ACE), numbered anew.
+    // A copy of a contract of the company and operation (8: an ACC of company 2, 6: an ACE of 3).
     auto newContract = [&](int key, int model, const char* number) {
         conn.executeNative(
             "INSERT INTO KORVA_FIN__CONTRATO_CAMBIO (ID_CONTRATO_CAMBIO, CODIGO_EMPRESA, NUMERO_CONTRATO, OPERACAO, "
@@ -70,8 +71,8 @@ void loadContractTitlesDemo(HostConnection& conn, double today) {
         Linked linked[3];
     };
     const Contract contracts[] = {
-        {2, "2024-015", {{"-1", "D", 1250.0}, {"-2", "M", 830.4}, {"NF-3321", "A", 400.0}}},
-        {6, "EX-300400500", {{"-1", "D", 610.0}, {"-4", "A", 2200.0}, {"FAT-88", "M", 95.9}}},
+        {8, "2024-015", {{"-1", "D", 1250.0}, {"-2", "M", 830.4}, {"NF-3321", "A", 400.0}}},
+        {6, "EX300400", {{"-1", "D", 610.0}, {"-4", "A", 2200.0}, {"FAT-88", "M", 95.9}}},
     };
     int key = contract;
     for (const Contract& c : contracts) {
@@ -86,14 +87,14 @@ void loadContractTitlesDemo(HostConnection& conn, double today) {
         }
         ++key;
     }
-    // An open expense title already linked (to the first): the link of another contract refuses it.
-    newTitle(title++, 2, "DESP-7", "D", n(contract), 310.0);
+    // An open expense title already linked (to contract 2): the link of another contract refuses it.
+    newTitle(title++, 2, "DESP-7", "D", "2", 310.0);
 
-    // TESOURARIA writes titles of companies 1 and 3 but only of the species "DUP".
+    // TESOURARIA writes titles of every company but only of the species "DUP".
     conn.executeNative(
         "INSERT INTO KORVA__USUARIO (USUARIO, CODIGO_USUARIO, NOME, NO_INSERT, NO_UPDATE, NO_DELETE) "
         "VALUES ('TESOURARIA', 4, 'Tesouraria', 0, 0, 0);"
-        "INSERT INTO KORVA__USUARIO_EMPRESA (USUARIO, CODIGO_EMPRESA) VALUES ('TESOURARIA', 1), ('TESOURARIA', 3);"
+        "INSERT INTO KORVA__USUARIO_EMPRESA (USUARIO, CODIGO_EMPRESA) VALUES ('TESOURARIA', 1), ('TESOURARIA', 2), ('TESOURARIA', 3);"
         "INSERT INTO KORVA_FIN__ESPECIE_TITULO_USUARIO (ID_ESPECIE_TITULO, USUARIO) VALUES (1, 'TESOURARIA');");
     conn.executeNative("INSERT INTO KORVA_RH__FUNCIONARIO (ID_FUNCIONARIO, NOME, USERNAME, VISUALIZAR_TITULO_PAGAR, "
                        "ALTERAR_DISTRIBUICAO) VALUES (" +
