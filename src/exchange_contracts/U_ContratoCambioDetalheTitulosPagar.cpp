@@ -150,10 +150,8 @@ void TF_ContratoCambioDetalhe::montaTitulosPagar() {
     btnPesqTitulosPagarDesagio->OnClick = on(&TF_ContratoCambioDetalhe::btnPesqTitulosPagarDesagioClick);
     ui::bindSearchKey(*edtTitulosPagarDesagio, *btnPesqTitulosPagarDesagio);
     edtTitulosPagarDesagio->OnChange = on(&TF_ContratoCambioDetalhe::edtTitulosPagarDesagioChange);
+    // Enter leaves the field (the screen's Enter rule), which runs the same exit.
     edtTitulosPagarDesagio->OnExit = on(&TF_ContratoCambioDetalhe::edtTitulosPagarDesagioExit);
-    edtTitulosPagarDesagio->OnKeyPress = [this](QObject* s, QChar& key) {
-        if (key == QChar('\r')) edtTitulosPagarDesagioExit(s);
-    };
     btnTitulosPagarDesagioAdicionarTitulo->OnClick =
         on(&TF_ContratoCambioDetalhe::btnTitulosPagarDesagioAdicionarTituloClick);
     btnTitulosPagarDesagioExcluirTitulo->OnClick =

@@ -94,11 +94,13 @@ void loadContractTitlesDemo(HostConnection& conn, double today) {
     conn.executeNative(
         "INSERT INTO KORVA__USUARIO (USUARIO, CODIGO_USUARIO, NOME, NO_INSERT, NO_UPDATE, NO_DELETE) "
         "VALUES ('TESOURARIA', 4, 'Tesouraria', 0, 0, 0);"
-        "INSERT INTO KORVA__USUARIO_EMPRESA (USUARIO, CODIGO_EMPRESA) VALUES ('TESOURARIA', 1), ('TESOURARIA', 2), ('TESOURARIA', 3);"
+        "INSERT INTO KORVA__USUARIO_EMPRESA (USUARIO, CODIGO_EMPRESA) VALUES ('TESOURARIA', 1), ('TESOURARIA', 2), "
+        "('TESOURARIA', 3);"
         "INSERT INTO KORVA_FIN__ESPECIE_TITULO_USUARIO (ID_ESPECIE_TITULO, USUARIO) VALUES (1, 'TESOURARIA');");
-    conn.executeNative("INSERT INTO KORVA_RH__FUNCIONARIO (ID_FUNCIONARIO, NOME, USERNAME, VISUALIZAR_TITULO_PAGAR, "
-                       "ALTERAR_DISTRIBUICAO) VALUES (" +
-                       n(next(conn, "KORVA_RH__FUNCIONARIO", "ID_FUNCIONARIO")) + ", 'Tesouraria', 'TESOURARIA', 1, 0)");
+    conn.executeNative(
+        "INSERT INTO KORVA_RH__FUNCIONARIO (ID_FUNCIONARIO, NOME, USERNAME, VISUALIZAR_TITULO_PAGAR, "
+        "ALTERAR_DISTRIBUICAO) VALUES (" +
+        n(next(conn, "KORVA_RH__FUNCIONARIO", "ID_FUNCIONARIO")) + ", 'Tesouraria', 'TESOURARIA', 1, 0)");
 }
 
 }  // namespace hostdb::schema
