@@ -337,7 +337,11 @@ private:
     void montaTitulosPagar();
     void liberaTitulosPagar();
     void atualizaBotoesTitulos();
-    // The title list for one action, hidden, with this screen as owner; its Q_TituloPagar open
-    // on the title `chave` (-1: none).
-    QPointer<TF_Titulo_Pagar> criaListaTitulos(std::int64_t chave);
+    // Runs `acao` on a title list made hidden for it, with this screen as owner, its Q_TituloPagar
+    // open on the title `chave` (-1: none); the list is released and the tab read again, on the
+    // title `posicao` (which the action may set), however the action ends. A title that does not
+    // come back (not permitted to the user) stops the action with a box.
+    void comListaTitulos(std::int64_t chave, text::Variant posicao,
+                         const std::function<void(TF_Titulo_Pagar&, text::Variant& posicao)>& acao);
+    void preparaNovoTitulo(db::Query& titulo, const text::Variant& especie, const std::string& usuario);
 };

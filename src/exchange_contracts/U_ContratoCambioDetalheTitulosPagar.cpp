@@ -195,8 +195,16 @@ void TF_ContratoCambioDetalhe::Q_TitulosPagarDesagioBeforePost(db::Dataset& ds) 
 
 // ------------------------------------------------------------------ through the title screens
 
-QPointer<TF_Titulo_Pagar> TF_ContratoCambioDetalhe::criaListaTitulos(std::int64_t chave) {
-    QPointer<TF_Titulo_Pagar> lista = ui::create<TF_Titulo_Pagar>(this);
+void TF_ContratoCambioDetalhe::comListaTitulos(std::int64_t chave, text::Variant posicao,
+                                               const std::function<void(TF_Titulo_Pagar&, text::Variant&)>& acao) {
+    QPointer<TF_Titulo_Pagar> lista;
+    const ui::ScopeExit fim{[&] {
+        ui::guard([&] {
+            if (lista) ui::destroy(lista.data());
+        });
+        ui::guard([&] { AbreTitulosPagarDesagio(posicao); });
+    }};
+    lista = ui::create<TF_Titulo_Pagar>(this);
     db::Query& q = lista->Q_TituloPagar;
     lista->SQL_INICIAL_Filtro = QString::fromStdString(q.sql().text());
     lista->Q_Empresa.close();
@@ -207,7 +215,12 @@ QPointer<TF_Titulo_Pagar> TF_ContratoCambioDetalhe::criaListaTitulos(std::int64_
     q.paramByName("USUARIO").setAsString(UsuarioBanco());
     for (const char* estado : {"ABERTO", "LIQUIDADO", "VENCIDO"}) q.paramByName(estado).setAsString("S");
     q.open();
-    return lista;
+    // Another company's title, or one the user does not see, is not shown empty.
+    if (chave > 0 && q.isEmpty()) {
+        ui::MessageDlg(QString::fromUtf8(titulos::kTituloNaoPermitido), ui::MsgType::Information, ui::Buttons::Ok);
+        return;
+    }
+    acao(*lista, posicao);
 }
 
 void TF_ContratoCambioDetalhe::btnTitulosPagarDesagioAdicionarClick(QObject*) {
@@ -225,21 +238,32 @@ void TF_ContratoCambioDetalhe::btnTitulosPagarDesagioAdicionarClick(QObject*) {
         ui::MessageDlg(QString::fromUtf8(titulos::kEspecieNaoPermitida), ui::MsgType::Warning, ui::Buttons::Ok);
         return;
     }
-    const std::int64_t fornecedor = titulos::FornecedorBanco(campo("SEQUENCIAL_CONTA_CORRENTE").value());
 
-    text::Variant novaChave;
-    QPointer<TF_Titulo_Pagar> lista;
-    // Released and the tab read again however the action ends.
-    const ui::ScopeExit fim{[&] {
-        ui::guard([&] {
-            if (lista) ui::destroy(lista.data());
-        });
-        ui::guard([&] { AbreTitulosPagarDesagio(novaChave); });
-    }};
-    lista = criaListaTitulos(-1);
-    db::Query& t = lista->Q_TituloPagar;
-    t.insert();
-    novaChave = t.fieldByName("SEQUENCIAL_TITULO_PAGAR").value();
+    comListaTitulos(-1, {}, [&](TF_Titulo_Pagar& lista, text::Variant& posicao) {
+        db::Query& t = lista.Q_TituloPagar;
+        t.insert();
+        posicao = t.fieldByName("SEQUENCIAL_TITULO_PAGAR").value();
+        preparaNovoTitulo(t, especie, usuario);
+        TF_Titulo_Pagar_Detalhe& d = *lista.Detalhe;
+        d.AtivaOuDesativa = true;
+        d.RG_Origem->SetReadOnly(true);
+        d.RG_Origem->SetEnabled(false);
+        d.DBEdit2->SetEnabled(false);
+        d.b_Fornecedor->SetEnabled(false);
+        d.Novo1->SetEnabled(false);
+        d.B_Novo->SetEnabled(false);
+        d.B_Novo->setFixedWidth(0);
+        d.B_Novo->SetCaption({});
+        d.b_parcela->SetEnabled(false);
+        d.b_parcela->setVisible(false);
+        d.ShowModal();
+        if (t.inEditMode()) t.cancel();
+    });
+}
+
+// The values a title created for the contract starts with, after the dataset's defaults.
+void TF_ContratoCambioDetalhe::preparaNovoTitulo(db::Query& t, const text::Variant& especie,
+                                                 const std::string& usuario) {
     auto f = [&t](const char* nome) -> db::Field& { return t.fieldByName(nome); };
     const text::Variant empresa = campo("CODIGO_EMPRESA").value();
     const text::Variant nomeEmpresa = BuscaValor("KORVA_FIS.EMPRESA", "RAZAO_SOCIAL", "CODIGO_EMPRESA", empresa);
@@ -265,26 +289,12 @@ void TF_ContratoCambioDetalhe::btnTitulosPagarDesagioAdicionarClick(QObject*) {
                              "E.SEQUENCIAL_ESPECIE_TITULO", especie,
                              "U.ID_ESPECIE_TITULO = E.SEQUENCIAL_ESPECIE_TITULO AND U.USUARIO = :USUARIO",
                              {{"USUARIO", usuario}}));
-    if (fornecedor > 0) {
+    if (const std::int64_t fornecedor = titulos::FornecedorBanco(campo("SEQUENCIAL_CONTA_CORRENTE").value());
+        fornecedor > 0) {
         f("CODIGO_FORNECEDOR").setAsInteger(fornecedor);
         f("RAZAO_SOCIAL_FORNECEDOR")
             .setValue(BuscaValor("KORVA_MAT.FORNECEDOR", "RAZAO_SOCIAL", "CODIGO_FORNECEDOR", fornecedor));
     }
-
-    TF_Titulo_Pagar_Detalhe& d = *lista->Detalhe;
-    d.AtivaOuDesativa = true;
-    d.RG_Origem->SetReadOnly(true);
-    d.RG_Origem->SetEnabled(false);
-    d.DBEdit2->SetEnabled(false);
-    d.b_Fornecedor->SetEnabled(false);
-    d.Novo1->SetEnabled(false);
-    d.B_Novo->SetEnabled(false);
-    d.B_Novo->setFixedWidth(0);
-    d.B_Novo->SetCaption({});
-    d.b_parcela->SetEnabled(false);
-    d.b_parcela->setVisible(false);
-    d.ShowModal();
-    if (t.inEditMode()) t.cancel();
 }
 
 void TF_ContratoCambioDetalhe::btnTitulosPagarDesagioAlterarClick(QObject*) {
@@ -294,37 +304,27 @@ void TF_ContratoCambioDetalhe::btnTitulosPagarDesagioAlterarClick(QObject*) {
     // The automatic title, or any title for a user who may not change one, is only shown.
     const bool somenteLeitura = automatico(Q_TitulosPagarDesagio) || grid5::readDenials(*DataBase()).noUpdate;
 
-    QPointer<TF_Titulo_Pagar> lista;
-    const ui::ScopeExit fim{[&] {
-        ui::guard([&] {
-            if (lista) ui::destroy(lista.data());
-        });
-        ui::guard([&] { AbreTitulosPagarDesagio(chave); });
-    }};
-    lista = criaListaTitulos(chave.toInt64());
-    if (lista->Q_TituloPagar.isEmpty()) {
-        ui::MessageDlg(QString::fromUtf8(titulos::kTituloNaoPermitido), ui::MsgType::Information, ui::Buttons::Ok);
-        return;
-    }
-    TF_Titulo_Pagar_Detalhe& d = *lista->Detalhe;
-    for (ui::Control* c : std::initializer_list<ui::Control*>{d.B_Novo, d.b_parcela, d.B_Grava}) {
-        c->SetEnabled(false);
-        c->widget()->setVisible(false);
-    }
-    d.Novo1->setVisible(false);
-    d.Novo1->SetEnabled(false);
-    d.Novo1->setShortcut({});
-    d.Grava1->setVisible(false);
-    d.Grava1->SetEnabled(false);
-    d.Panel1->SetEnabled(false);
+    comListaTitulos(chave.toInt64(), chave, [&](TF_Titulo_Pagar& lista, text::Variant&) {
+        TF_Titulo_Pagar_Detalhe& d = *lista.Detalhe;
+        for (ui::Control* c : std::initializer_list<ui::Control*>{d.B_Novo, d.b_parcela, d.B_Grava}) {
+            c->SetEnabled(false);
+            c->widget()->setVisible(false);
+        }
+        d.Novo1->setVisible(false);
+        d.Novo1->SetEnabled(false);
+        d.Novo1->setShortcut({});
+        d.Grava1->setVisible(false);
+        d.Grava1->SetEnabled(false);
+        d.Panel1->SetEnabled(false);
 
-    d.AtivaOuDesativa = !somenteLeitura;
-    HabilitaControles(d.Panel1, !somenteLeitura);
-    HabilitaControles(d.TabSheet1, !somenteLeitura);
-    d.B_Grava->SetEnabled(!somenteLeitura);
-    d.B_Grava->setVisible(!somenteLeitura);
-    d.DBEdit7->SetColor(somenteLeitura ? ui::clBtnFace : ui::clWhite);
-    d.ShowModal();
+        d.AtivaOuDesativa = !somenteLeitura;
+        HabilitaControles(d.Panel1, !somenteLeitura);
+        HabilitaControles(d.TabSheet1, !somenteLeitura);
+        d.B_Grava->SetEnabled(!somenteLeitura);
+        d.B_Grava->setVisible(!somenteLeitura);
+        d.DBEdit7->SetColor(somenteLeitura ? ui::clBtnFace : ui::clWhite);
+        d.ShowModal();
+    });
 }
 
 void TF_ContratoCambioDetalhe::btnTitulosPagarDesagioExcluirClick(QObject*) {
@@ -338,20 +338,10 @@ void TF_ContratoCambioDetalhe::btnTitulosPagarDesagioExcluirClick(QObject*) {
     GravaContratoAntes(regras::AcaoFilha::ExcluiTitulo);
     const text::Variant chave = Q_TitulosPagarDesagio.fieldByName("CHAVE").value();
 
-    QPointer<TF_Titulo_Pagar> lista;
-    const ui::ScopeExit fim{[&] {
-        ui::guard([&] {
-            if (lista) ui::destroy(lista.data());
-        });
-        ui::guard([&] { AbreTitulosPagarDesagio(chave); });
-    }};
-    lista = criaListaTitulos(chave.toInt64());
-    if (lista->Q_TituloPagar.isEmpty()) {
-        ui::MessageDlg(QString::fromUtf8(titulos::kTituloNaoPermitido), ui::MsgType::Information, ui::Buttons::Ok);
-        return;
-    }
     // Through the title's dataset: its checks before a delete, one transaction.
-    detailbase::deleteCurrentRow(lista->Q_TituloPagar, lista->Detalhe->OnCommit);
+    comListaTitulos(chave.toInt64(), chave, [](TF_Titulo_Pagar& lista, text::Variant&) {
+        detailbase::deleteCurrentRow(lista.Q_TituloPagar, lista.Detalhe->OnCommit);
+    });
 }
 
 // ------------------------------------------------------------------ linking a title by its key

@@ -67,7 +67,7 @@ const ActionForm kActions[] = {
     {"wait", 1, Tail::None},
     {"set", 1, Tail::Required},
     {"choose", 1, Tail::Required},
-    {"row", 2, Tail::None},
+    {"row", 2, Tail::Optional},
     {"check", 2, Tail::Required},
     {"select", 1, Tail::Required},
     {"title", 1, Tail::Required},
@@ -575,7 +575,7 @@ void ScriptPlayer::run(const ScriptLine& l) {
     } else if (a == "choose") {
         choose(findWidget(g[0]), g[0], g[1]);
     } else if (a == "row") {
-        row(findWidget(g[0]), g[0], g[1].toInt());
+        row(findWidget(g[0]), g[0], g[1].toInt(), g.value(2));
     } else if (a == "check") {
         check(findWidget(g[0]), g[0], g[1].toInt(), g[2]);
     } else if (a == "select") {
@@ -797,27 +797,38 @@ QAbstractItemView* gridOf(QWidget* w, const QString& name) {
 
 // Clicks row n (from 1) of a grid, in the current column (or the first shown one), with the
 // keys held that mods gives; the current row must follow.
-void clickRow(QAbstractItemView* v, const QString& name, int n, Qt::KeyboardModifiers mods) {
+void clickRow(QAbstractItemView* v, const QString& name, int n, Qt::KeyboardModifiers mods, int column = -1) {
     QAbstractItemModel* m = v->model();
     const int rows = m ? m->rowCount() : 0;
     if (n > rows) throw Failure{QString("%1 has %2 rows").arg(name).arg(rows)};
     int col = v->currentIndex().isValid() ? v->currentIndex().column() : 0;
     auto* t = qobject_cast<QTableView*>(v);
-    if (t && !v->currentIndex().isValid())
+    if (column >= 0) col = column;
+    else if (t && !v->currentIndex().isValid())
         while (col < m->columnCount() && t->isColumnHidden(col)) ++col;
-    // A click on a check box would tick it: the row is taken by a cell with text (`check` ticks).
-    if (t && m->index(n - 1, col).data(Qt::CheckStateRole).isValid())
-        for (int c = 0; c < m->columnCount(); ++c)
-            if (!t->isColumnHidden(c) && !m->index(n - 1, c).data(Qt::CheckStateRole).isValid()) {
-                col = c;
-                break;
-            }
     const QModelIndex idx = m->index(n - 1, col);
     activate(v);
     v->scrollTo(idx);
     QTest::mouseClick(v->viewport(), Qt::LeftButton, mods, v->visualRect(idx).center());
     if (v->currentIndex().row() != n - 1)
         throw Failure{QString("%1 stayed on row %2").arg(name).arg(v->currentIndex().row() + 1)};
+}
+
+// The shown column titled `column`, or showing the field `column` (the library's grids give a
+// column's field under a header role of their own, not linked here).
+int columnOf(QTableView* t, const QString& name, const QString& column) {
+    constexpr int kFieldNameRole = Qt::UserRole + 1;
+    QAbstractItemModel* m = t->model();
+    QStringList titles;
+    for (int c = 0; m && c < m->columnCount(); ++c) {
+        if (t->isColumnHidden(c)) continue;
+        const QString text = m->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
+        titles << text;
+        if (text == column ||
+            m->headerData(c, Qt::Horizontal, kFieldNameRole).toString().compare(column, Qt::CaseInsensitive) == 0)
+            return c;
+    }
+    throw Failure{name + " has no column titled " + quote(column) + " (it has " + quote(titles.join("\", \"")) + ")"};
 }
 
 QString rowList(const QList<int>& rows) {
@@ -827,7 +838,12 @@ QString rowList(const QList<int>& rows) {
 }
 }  // namespace
 
-void ScriptPlayer::row(QWidget* w, const QString& name, int n) { clickRow(gridOf(w, name), name, n, {}); }
+void ScriptPlayer::row(QWidget* w, const QString& name, int n, const QString& column) {
+    QAbstractItemView* v = gridOf(w, name);
+    auto* t = qobject_cast<QTableView*>(v);
+    if (!column.isEmpty() && !t) throw Failure{name + " has no columns"};
+    clickRow(v, name, n, {}, column.isEmpty() ? -1 : columnOf(t, name, column));
+}
 
 // As a user picks several rows: a click on the first, Ctrl+click on each of the others.
 void ScriptPlayer::select(QWidget* w, const QString& name, const QList<int>& rows) {
@@ -875,25 +891,12 @@ void ScriptPlayer::title(QWidget* w, const QString& name, const QString& caption
 void ScriptPlayer::check(QWidget* w, const QString& name, int n, const QString& column) {
     auto* t = qobject_cast<QTableView*>(gridOf(w, name));
     if (!t) throw Failure{name + " is not a grid"};
+    const int col = columnOf(t, name, column);
     QAbstractItemModel* m = t->model();
-    int col = -1;
-    QStringList titles;
-    for (int c = 0; m && c < m->columnCount() && col < 0; ++c) {
-        if (t->isColumnHidden(c)) continue;
-        const QString text = m->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
-        titles << text;
-        // The library's grids give each column's field under this role (not linked here).
-        constexpr int kFieldNameRole = Qt::UserRole + 1;
-        const bool field =
-            m->headerData(c, Qt::Horizontal, kFieldNameRole).toString().compare(column, Qt::CaseInsensitive) == 0;
-        if (text == column || field) col = c;
-    }
-    if (col < 0)
-        throw Failure{name + " has no column titled " + quote(column) + " (it has " + quote(titles.join("\", \"")) +
-                      ")"};
     if (n > m->rowCount()) throw Failure{QString("%1 has %2 rows").arg(name).arg(m->rowCount())};
     const QModelIndex idx = m->index(n - 1, col);
-    if (!idx.data(Qt::CheckStateRole).isValid()) throw Failure{name + ": the column " + quote(column) + " has no check box"};
+    if (!idx.data(Qt::CheckStateRole).isValid())
+        throw Failure{name + ": the column " + quote(column) + " has no check box"};
     activate(t);
     t->scrollTo(idx);
     QTest::mouseClick(t->viewport(), Qt::LeftButton, {}, t->visualRect(idx).center());

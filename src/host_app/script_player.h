@@ -90,7 +90,7 @@ private:
     void setText(QWidget* w, const QString& name, const QString& text);
     void key(const QString& keys);
     void choose(QWidget* w, const QString& name, const QString& text);
-    void row(QWidget* w, const QString& name, int n);
+    void row(QWidget* w, const QString& name, int n, const QString& column = {});
     void select(QWidget* w, const QString& name, const QList<int>& rows);
     void title(QWidget* w, const QString& name, const QString& caption);
     void check(QWidget* w, const QString& name, int n, const QString& column);
