@@ -27,8 +27,9 @@ std::string n(int v) { return std::to_string(v); }
 }  // namespace
 
 void loadContractTitlesDemo(HostConnection& conn, double today) {
-    const int contract = next(conn, "KORVA_FIN__CONTRATO_CAMBIO", "ID_CONTRATO_CAMBIO");
-    int title = next(conn, "KORVA_FIN__TITULO_PAGAR", "SEQUENCIAL_TITULO_PAGAR");
+    // Keys of their own, apart from the other demo rows, so that flows can name them.
+    const int contract = 101;
+    int title = 1401;
 
     // A copy of a contract of the company and operation (8: an ACC of company 2, 6: an ACE of 3).
     auto newContract = [&](int key, int model, const char* number) {
