@@ -999,7 +999,8 @@ const char* const kCustoModifySql =
 const char* const kCustoDeleteSql =
     "DELETE FROM KORVA_FIN.CUSTO_TITULO_PAGAR WHERE ID_CUSTO_TITULO_PAGAR = :OLD_ID_CUSTO_TITULO_PAGAR";
 // No row while the title has no stored cost rows.
-const char* const kTotalCustoSql = R"(SELECT /*PRG #4044*/ SUM(C.VALOR) VALOR_DISTRIBUIDO, T.VALOR - SUM(C.VALOR) A_DISTRIBUIR
+const char* const kTotalCustoSql =
+    R"(SELECT /*PRG #4044*/ SUM(C.VALOR) VALOR_DISTRIBUIDO, T.VALOR - SUM(C.VALOR) A_DISTRIBUIR
   FROM KORVA_FIN.CUSTO_TITULO_PAGAR C, KORVA_FIN.TITULO_PAGAR T
  WHERE T.SEQUENCIAL_TITULO_PAGAR = C.SEQUENCIAL_TITULO_PAGAR
    AND C.SEQUENCIAL_TITULO_PAGAR = :SEQUENCIAL_TITULO_PAGAR
@@ -1359,6 +1360,7 @@ void TF_Titulo_Pagar_Detalhe::mostraTabelaRateio() {
     try {
         codigo = custo::codigoTabela(Edit2->text().toStdString());
     } catch (const text::ConversionError&) {
+        // the label is left empty: the include reports the code when it is used
     }
     const text::Variant descricao =
         codigo ? BuscaValor("KORVA_GER.TABELA_RATEIO", "DESCRICAO", "ID_TABELA_RATEIO", text::Variant(*codigo))

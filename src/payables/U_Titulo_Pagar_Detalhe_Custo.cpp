@@ -6,10 +6,10 @@
 #include "U_KORVA.h"
 #include "U_Titulo_Pagar_Detalhe.h"
 #include "forms/C_PesquisaGlobal2.h"
-#include "platform/ui/grid_table.h"
-#include "platform/ui/guard.h"
 #include "platform/text/format.h"
 #include "platform/text/trim.h"
+#include "platform/ui/grid_table.h"
+#include "platform/ui/guard.h"
 #include "platform/ui/messages.h"
 
 TF_Titulo_Pagar_Detalhe_Custo* F_Titulo_Pagar_Detalhe_Custo = nullptr;
@@ -171,8 +171,7 @@ TF_Titulo_Pagar_Detalhe_Custo::TF_Titulo_Pagar_Detalhe_Custo(QObject* owner)
         *DBEdit4, *btn_historico, [this] { return PesquisaHistorico(); },
         [this](const text::Variant& v) {
             campo("CODIGO_HISTORICO").setValue(v);
-            campo("ID_HISTORICO")
-                .setValue(BuscaValor("KORVA_FIS.HISTORICO", "ID_HISTORICO", "CODIGO_HISTORICO", v));
+            campo("ID_HISTORICO").setValue(BuscaValor("KORVA_FIS.HISTORICO", "ID_HISTORICO", "CODIGO_HISTORICO", v));
             DBEdit4Exit(DBEdit4);
         },
         [this](QObject* s) { DBEdit4Exit(s); });
@@ -330,8 +329,9 @@ void TF_Titulo_Pagar_Detalhe_Custo::objetoSaida(bool recusa) {
     const text::Variant empenho = campo("CODIGO_EMPENHO").value();
     const text::Variant objeto = campo("CODIGO_OBJETO_CUSTO").value();
     if (!DBEdit2->isEnabled()) {
-        auto q = AbreConsulta(kContaVinculadaSql,
-                              {{"CODIGO_EMPENHO", empenho}, {"CODIGO_EMPRESA", empresa()}, {"CODIGO_OBJETO_CUSTO", objeto}});
+        auto q =
+            AbreConsulta(kContaVinculadaSql,
+                         {{"CODIGO_EMPENHO", empenho}, {"CODIGO_EMPRESA", empresa()}, {"CODIGO_OBJETO_CUSTO", objeto}});
         mostraContaContabil(q->fieldByName("TEXTO").value());
         return;
     }
@@ -355,8 +355,9 @@ void TF_Titulo_Pagar_Detalhe_Custo::objetoSaida(bool recusa) {
         db::silentAbort();
     }
     if (MainTable->inEditMode()) campo("DESCRICAO_OBJETO_CUSTO").setValue(q->fieldByName("DESCRICAO").value());
-    auto c = AbreConsulta(kContaProcuradaSql,
-                          {{"CODIGO_EMPENHO", empenho}, {"CODIGO_EMPRESA", empresa()}, {"CODIGO_OBJETO_CUSTO", objeto}});
+    auto c =
+        AbreConsulta(kContaProcuradaSql,
+                     {{"CODIGO_EMPENHO", empenho}, {"CODIGO_EMPRESA", empresa()}, {"CODIGO_OBJETO_CUSTO", objeto}});
     mostraContaContabil(c->fieldByName("TEXTO").value());
 }
 
@@ -424,5 +425,6 @@ text::Variant TF_Titulo_Pagar_Detalhe_Custo::PesquisaHistorico() {
 void TF_Titulo_Pagar_Detalhe_Custo::DBEdit4Exit(QObject*) {
     if (!MainTable || !MainTable->inEditMode()) return;
     campo("DESCRICAO_HISTORICO")
-        .setValue(BuscaValor("KORVA_FIS.HISTORICO", "DESCRICAO", "CODIGO_HISTORICO", campo("CODIGO_HISTORICO").value()));
+        .setValue(
+            BuscaValor("KORVA_FIS.HISTORICO", "DESCRICAO", "CODIGO_HISTORICO", campo("CODIGO_HISTORICO").value()));
 }

@@ -27,7 +27,7 @@ public:
     ui::GroupBox* GroupBox1;         // "Destino"
     ui::DBEdit* DBEdit2;             // CODIGO_OBJETO_CUSTO
     ui::SpeedButton* b_objeto;
-    ui::Label* Label3;   // "Empenho" or "Conta Contábil"
+    ui::Label* Label3;    // "Empenho" or "Conta Contábil"
     ui::DBEdit* DBEdit3;  // CODIGO_EMPENHO
     ui::SpeedButton* b_empenho;
     ui::Label* L_Conta_Contabil;

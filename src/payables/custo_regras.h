@@ -46,9 +46,9 @@ std::optional<std::string> recusaPermissao(Acao acao, const Permissao& p);
 
 // --- the incoming nota's costs ----------------------------------------------------------------
 struct Geracao {
-    bool temNota = false;     // SEQUENCIAL_NOTA_ENTRADA is set
-    bool semLinhas = false;   // the title has no stored cost rows
-    bool valorMudou = false;  // VALOR differs from the stored one
+    bool temNota = false;                      // SEQUENCIAL_NOTA_ENTRADA is set
+    bool semLinhas = false;                    // the title has no stored cost rows
+    bool valorMudou = false;                   // VALOR differs from the stored one
     std::optional<double> dataSistemaCustoNe;  // KORVA.CONFIG_KORVA, a day number
     std::optional<double> dataEmissao;         // the title's, a day number
 };
@@ -82,9 +82,9 @@ std::string perguntaTabela(std::string_view descricao);
 
 // --- the minimum due days of a cost row -------------------------------------------------------
 struct PrazoCusto {
-    std::int64_t minimoEmpresa = 0;  // dias_minimo_vencimento of the local company; 0 without a row
-    std::int64_t dias = 0;           // due date - emission date; 0 without a row
-    bool baixado = false;            // the title has DATA_BAIXA
+    std::int64_t minimoEmpresa = 0;   // dias_minimo_vencimento of the local company; 0 without a row
+    std::int64_t dias = 0;            // due date - emission date; 0 without a row
+    bool baixado = false;             // the title has DATA_BAIXA
     std::int64_t minimoEmpenho = -1;  // nvl(min(dias_minimo_vencimento), -1) of the row's budget code
     // Whether the due date is released for the user (asked only when it falls short).
     std::function<bool()> liberado;

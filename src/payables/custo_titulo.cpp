@@ -176,22 +176,24 @@ std::optional<Recusa> verificaLinha(db::Dataset& linha, const Titulo& t, Context
         if (c.unificado) {
             if (conta(kEmpenhoUsuarioUnificadoSql, {{"USUARIO", usuario}, {"EMPENHO", empenho}}) == 0 && contaRestringe)
                 return Recusa{"Conta Contábil Inexistente ou não permitida para o usuário!", Caixa::Aviso};
-        } else if (conta(kEmpenhoUsuarioSql, {{"USUARIO", usuario}, {"EMPENHO", empenho}, {"EMPRESA", t.empresa}}) == 0) {
+        } else if (conta(kEmpenhoUsuarioSql, {{"USUARIO", usuario}, {"EMPENHO", empenho}, {"EMPRESA", t.empresa}}) ==
+                   0) {
             return Recusa{"Empenho Inexistente ou não permitido para o usuário!", Caixa::Aviso};
         }
         if (!objeto().isNull()) {
-            const double n = c.unificado ? conta(kObjetoUsuarioUnificadoSql,
-                                                 {{"USUARIO", usuario}, {"OBJETO", objeto()}, {"EMPENHO", empenho}})
-                                         : conta(kObjetoUsuarioSql, {{"USUARIO", usuario},
-                                                                     {"OBJETO", objeto()},
-                                                                     {"EMPENHO", empenho},
-                                                                     {"EMPRESA", t.empresa}});
+            const double n =
+                c.unificado
+                    ? conta(kObjetoUsuarioUnificadoSql,
+                            {{"USUARIO", usuario}, {"OBJETO", objeto()}, {"EMPENHO", empenho}})
+                    : conta(kObjetoUsuarioSql,
+                            {{"USUARIO", usuario}, {"OBJETO", objeto()}, {"EMPENHO", empenho}, {"EMPRESA", t.empresa}});
             // As for the budget code above, the unified chart refuses only for an account that
             // restricts its objects; one without a cost centre loses the object further on.
             if (n == 0 && c.unificado && contaRestringe)
-                return Recusa{"Objeto Custo não permitido para o usuário ou Objeto de Custo não configurado para a "
-                              "conta, verifique no Plano de Contas Unificado, aba Objeto Custo!",
-                              Caixa::Aviso};
+                return Recusa{
+                    "Objeto Custo não permitido para o usuário ou Objeto de Custo não configurado para a "
+                    "conta, verifique no Plano de Contas Unificado, aba Objeto Custo!",
+                    Caixa::Aviso};
             if (n == 0 && !c.unificado)
                 return Recusa{"Objeto Custo Inexistente ou não permitido para o usuário!", Caixa::Aviso};
         }
@@ -211,7 +213,8 @@ std::optional<Recusa> verificaLinha(db::Dataset& linha, const Titulo& t, Context
     if (!objeto().isNull()) {
         const double n =
             c.unificado
-                ? conta(kObjetoCadastradoUnificadoSql, {{"OBJETO", objeto()}, {"USUARIO", usuario}, {"EMPENHO", empenho}})
+                ? conta(kObjetoCadastradoUnificadoSql,
+                        {{"OBJETO", objeto()}, {"USUARIO", usuario}, {"EMPENHO", empenho}})
                 : conta(kObjetoCadastradoSql,
                         {{"EMPENHO", empenho}, {"EMPRESA", t.empresa}, {"OBJETO", objeto()}, {"USUARIO", usuario}});
         if (n == 0 && (!c.unificado || contaRestringe))
@@ -225,9 +228,9 @@ std::optional<Recusa> verificaLinha(db::Dataset& linha, const Titulo& t, Context
 
     // 5. The minimum due days.
     PrazoCusto prazo;
-    if (auto q = AbreConsulta(kPrazoEmpresaSql, {{"DATA_VENCIMENTO", t.dataVencimento},
-                                                 {"DATA_EMISSAO", t.dataEmissao},
-                                                 {"EMPRESA", t.empresaLocal}});
+    if (auto q = AbreConsulta(
+            kPrazoEmpresaSql,
+            {{"DATA_VENCIMENTO", t.dataVencimento}, {"DATA_EMISSAO", t.dataEmissao}, {"EMPRESA", t.empresaLocal}});
         !q->isEmpty()) {
         const db::Field& minimo = q->fieldByName("DIAS_MINIMO_VENCIMENTO");
         const db::Field& dias = q->fieldByName("DIAS");
@@ -243,8 +246,9 @@ std::optional<Recusa> verificaLinha(db::Dataset& linha, const Titulo& t, Context
         const std::string usuarioLiberado = text::upperText(text::trim(c.usuario));
         const text::DateTime vencimento =
             t.dataVencimento.isNull() ? text::DateTime{0} : text::DateTime{text::toFloat(t.dataVencimento)};
-        return ConsultaLiberacaoVencimento(text::toFloat(zeroSeVazio(t.empresa)), text::toFloat(zeroSeVazio(t.fornecedor)),
-                                           t.numero, usuarioLiberado, vencimento) == 1;
+        return ConsultaLiberacaoVencimento(text::toFloat(zeroSeVazio(t.empresa)),
+                                           text::toFloat(zeroSeVazio(t.fornecedor)), t.numero, usuarioLiberado,
+                                           vencimento) == 1;
     };
     if (auto r = recusaPrazo(prazo)) return Recusa{*r, Caixa::Informacao};
 
@@ -261,9 +265,10 @@ std::optional<Recusa> verificaLinha(db::Dataset& linha, const Titulo& t, Context
             if (db::Field* d = linha.findField("DESCRICAO_OBJETO_CUSTO")) d->clear();
         }
         if (!empenho.isNull() && conta(kContaVisivelSql, {{"EMPENHO", empenho}, {"EMPRESA", t.empresa}}) == 0)
-            return Recusa{"Conta Contábil inválida ou não visível no Módulo Financeiro! É necessário configurá-la no "
-                          "cadastro de Plano de Contas! ",
-                          Caixa::Erro};
+            return Recusa{
+                "Conta Contábil inválida ou não visível no Módulo Financeiro! É necessário configurá-la no "
+                "cadastro de Plano de Contas! ",
+                Caixa::Erro};
     }
 
     // 7. The nota's distribution is changed at the nota.

@@ -43,8 +43,9 @@ void reparte(Call& c, std::int64_t titulo, const std::vector<Parte>& partes) {
     const double total = valor.number(0).value_or(0);
     double pesos = 0;
     for (const Parte& p : partes) pesos += p.peso;
-    Sql(c.db(), "DELETE FROM KORVA_FIN__CUSTO_TITULO_PAGAR WHERE SEQUENCIAL_TITULO_PAGAR = ?").bind(1, titulo).step();
+    // Nothing to split by (a table without items, a nota without costs): the rows stay.
     if (partes.empty() || pesos == 0) return;
+    Sql(c.db(), "DELETE FROM KORVA_FIN__CUSTO_TITULO_PAGAR WHERE SEQUENCIAL_TITULO_PAGAR = ?").bind(1, titulo).step();
     Sql ins(c.db(),
             "INSERT INTO KORVA_FIN__CUSTO_TITULO_PAGAR (ID_CUSTO_TITULO_PAGAR, SEQUENCIAL_TITULO_PAGAR, "
             "CODIGO_EMPENHO, CODIGO_OBJETO_CUSTO, VALOR) VALUES (ORA_NEXTVAL('KORVA_FIN.SQ_CUSTO_TITULO_PAGAR'), ?, ?, "

@@ -256,9 +256,11 @@ void detailTitles(HostConnection& conn, double today) {
 // the nota since the nota's costs are, so its distribution is locked); a title of the species
 // that asks for a distribution with part of its value distributed ("DET-RATEIO").
 void costDistribution(HostConnection& conn, double today) {
-    packages::Sql(conn.handle(), "UPDATE KORVA_RH__FUNCIONARIO SET PERMITE_EXCLUIR_DISTRIB_FIN = 1 WHERE USERNAME = 'KORVA'")
+    packages::Sql(conn.handle(),
+                  "UPDATE KORVA_RH__FUNCIONARIO SET PERMITE_EXCLUIR_DISTRIB_FIN = 1 WHERE USERNAME = 'KORVA'")
         .step();
-    Linhas usuario(conn, "KORVA__USUARIO", {"USUARIO", "CODIGO_USUARIO", "NOME", "NO_INSERT", "NO_UPDATE", "NO_DELETE"});
+    Linhas usuario(conn, "KORVA__USUARIO",
+                   {"USUARIO", "CODIGO_USUARIO", "NOME", "NO_INSERT", "NO_UPDATE", "NO_DELETE"});
     usuario.add({"ANALISTA", 4, "Analista de custos", 0, 0, 0});
     Linhas usuarioEmpresa(conn, "KORVA__USUARIO_EMPRESA", {"USUARIO", "CODIGO_EMPRESA"});
     usuarioEmpresa.add({"ANALISTA", 1});

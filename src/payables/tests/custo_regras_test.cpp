@@ -13,8 +13,7 @@ namespace {
 using namespace payables::custo;
 
 TEST(CustoRegras, TheDistributionMustAddUpToTheValueAsTheTotalsShowIt) {
-    const std::string falta =
-        "O total do rateio custo ( 999,99 ) não confere com o \nvalor do título ( 1.000,00 ) !";
+    const std::string falta = "O total do rateio custo ( 999,99 ) não confere com o \nvalor do título ( 1.000,00 ) !";
     struct Caso {
         const char* nome;
         Rateio r;
@@ -22,14 +21,16 @@ TEST(CustoRegras, TheDistributionMustAddUpToTheValueAsTheTotalsShowIt) {
     };
     const Caso casos[] = {
         {"one cent short", {true, 1000.00, true, 999.99}, falta},
-        {"no rows at all", {true, 1000.00, true, std::nullopt},
+        {"no rows at all",
+         {true, 1000.00, true, std::nullopt},
          "O total do rateio custo ( 0,00 ) não confere com o \nvalor do título ( 1.000,00 ) !"},
         {"three thirds read as the value", {true, 1000.00, true, 333.333 * 3}, std::nullopt},
         {"the same amount", {true, 1000.00, true, 1000.00}, std::nullopt},
         {"a species without the rule", {true, 1000.00, false, 999.99}, std::nullopt},
         {"a title only shown", {false, 1000.00, true, 999.99}, std::nullopt},
         {"a title of no value", {true, 0, true, 10.00}, std::nullopt},
-        {"large amounts keep their grouping", {true, 1234567.89, true, 1234567.8},
+        {"large amounts keep their grouping",
+         {true, 1234567.89, true, 1234567.8},
          "O total do rateio custo ( 1.234.567,80 ) não confere com o \nvalor do título ( 1.234.567,89 ) !"},
     };
     for (const Caso& c : casos) EXPECT_EQ(recusaRateio(c.r), c.recusa) << c.nome;
@@ -41,9 +42,8 @@ TEST(CustoRegras, WhatIsLeftIsWrittenAsAPlainNumberOfCents) {
         const char* texto;
     };
     const Caso casos[] = {
-        {400.0, "400"},          {399.99, "399,99"},      {1000.0 - 600.01, "399,99"},
-        {0.1 + 0.2, "0,3"},      {1234567.5, "1234567,5"}, {2000000.0, "2000000"},
-        {1000.0 / 3, "333,33"},  {0.005, "0,01"},
+        {400.0, "400"},           {399.99, "399,99"},     {1000.0 - 600.01, "399,99"}, {0.1 + 0.2, "0,3"},
+        {1234567.5, "1234567,5"}, {2000000.0, "2000000"}, {1000.0 / 3, "333,33"},      {0.005, "0,01"},
     };
     for (const Caso& c : casos)
         EXPECT_EQ(avisoFaltam(c.valor),
@@ -153,7 +153,8 @@ TEST(CustoRegras, TheMinimumDueDaysOfACostRow) {
         {"no minimum", {0, 0, false, -1, liberado(false)}, std::nullopt},
         {"a paid title asks none of its own", {5, 3, true, -1, liberado(false)}, std::nullopt},
         // the budget code's minimum replaces the company's, for a paid title too
-        {"the budget code's minimum", {5, 10, false, 20, liberado(false)},
+        {"the budget code's minimum",
+         {5, 10, false, 20, liberado(false)},
          "O prazo de vencimento deve ser maior que 20 dias!"},
         {"a paid title and the budget code's minimum", {5, 3, true, 5, liberado(false)}, curto},
         {"the budget code asks none", {5, 3, false, 0, liberado(false)}, std::nullopt},

@@ -19,9 +19,9 @@ namespace {
 
 using namespace payables::custo;
 
-constexpr std::int64_t kRateio = 1220;   // company 1, origin D, 1,000.00 with 600.00 distributed
-constexpr std::int64_t kNota = 1219;     // company 1, origin M, its nota's costs kept by the nota
-constexpr std::int64_t kPrazo = 1218;    // company 3, due 12 days after emission
+constexpr std::int64_t kRateio = 1220;  // company 1, origin D, 1,000.00 with 600.00 distributed
+constexpr std::int64_t kNota = 1219;    // company 1, origin M, its nota's costs kept by the nota
+constexpr std::int64_t kPrazo = 1218;   // company 3, due 12 days after emission
 
 const std::string kEmpenhoUsuario = "Empenho Inexistente ou não permitido para o usuário!";
 const std::string kObjetoUsuario = "Objeto Custo Inexistente ou não permitido para o usuário!";
@@ -30,7 +30,8 @@ const std::string kObjetoConta =
     "de Contas Unificado, aba Objeto Custo!";
 const std::string kEmpenhoObjeto = "Empenho não cadastrado ou não permitido para o objeto de custo!";
 const std::string kGrupo = "O empenho deve pertencer a um grupo de empenho do tipo 'Despesas' ou 'Não Operacionais' !";
-const std::string kObjetoDaConta = "Objeto de Custo não permitido para esta Conta Contábil! Verificar Tabela de Rateio! ";
+const std::string kObjetoDaConta =
+    "Objeto de Custo não permitido para esta Conta Contábil! Verificar Tabela de Rateio! ";
 const std::string kContaInvalida =
     "Conta Contábil inválida ou não visível no Módulo Financeiro! É necessário configurá-la no cadastro de Plano de "
     "Contas! ";
@@ -73,9 +74,9 @@ protected:
 
     Titulo titulo(std::int64_t chave) {
         auto v = [&](const char* coluna) {
-            return host.value("SELECT " + std::string(coluna) +
-                                  " FROM KORVA_FIN__TITULO_PAGAR WHERE SEQUENCIAL_TITULO_PAGAR = ?",
-                              {text::Variant(chave)});
+            return host.value(
+                "SELECT " + std::string(coluna) + " FROM KORVA_FIN__TITULO_PAGAR WHERE SEQUENCIAL_TITULO_PAGAR = ?",
+                {text::Variant(chave)});
         };
         Titulo t;
         t.chave = text::Variant(chave);
@@ -149,8 +150,7 @@ TEST_F(CustoTitulo, TheChecksOfTheUnifiedChart) {
         {"the single object of the account is another", "KORVA", 4102, 1, Recusa{kObjetoDaConta, Caixa::Erro}},
         {"a group account that takes no postings", "KORVA", 41, std::nullopt, Recusa{kContaInvalida, Caixa::Erro}},
         {"an inactive budget code", "KORVA", 4199, std::nullopt, Recusa{kContaInvalida, Caixa::Erro}},
-        {"a budget code outside the finance module", "KORVA", 4198, std::nullopt,
-         Recusa{kContaInvalida, Caixa::Erro}},
+        {"a budget code outside the finance module", "KORVA", 4198, std::nullopt, Recusa{kContaInvalida, Caixa::Erro}},
     };
     for (const Caso& c : casos) {
         db::Query& q = nova(kRateio, c.empenho, c.objeto);
@@ -212,12 +212,11 @@ TEST_F(CustoTitulo, TheBudgetCodesMinimumDueDays) {
     db::Query& longo = nova(kPrazo, 4102, 3);
     EXPECT_EQ(verifica(longo, kPrazo, contexto(false, "KORVA", false, 3)), std::nullopt);
     // a due date released for the user passes
-    host.insert("KORVA_FIN.LIBERACAO_VENCIMENTO_PAGAR",
-                {{"CODIGO_EMPRESA", 3},
-                 {"CODIGO_FORNECEDOR", 7002},
-                 {"NUMERO_TITULO", "DET-PRAZO"},
-                 {"USUARIO_LIBERADO", "KORVA"},
-                 {"DATA_VENCIMENTO", titulo(kPrazo).dataVencimento}});
+    host.insert("KORVA_FIN.LIBERACAO_VENCIMENTO_PAGAR", {{"CODIGO_EMPRESA", 3},
+                                                         {"CODIGO_FORNECEDOR", 7002},
+                                                         {"NUMERO_TITULO", "DET-PRAZO"},
+                                                         {"USUARIO_LIBERADO", "KORVA"},
+                                                         {"DATA_VENCIMENTO", titulo(kPrazo).dataVencimento}});
     db::Query& liberado = nova(kPrazo, 4101, 2);
     EXPECT_EQ(verifica(liberado, kPrazo, contexto(false, "KORVA", false, 3)), std::nullopt);
 }

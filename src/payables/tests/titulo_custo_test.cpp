@@ -24,8 +24,8 @@ namespace {
 using ui::testkit::ScriptedMessages;
 using ui::testkit::ScriptedModal;
 
-constexpr std::int64_t kRateio = 1220;  // species NF, 1,000.00 with one row of 600.00 (4101, object 1)
-constexpr std::int64_t kNota = 1219;    // origin M, nota 9003 whose costs the nota keeps
+constexpr std::int64_t kRateio = 1220;      // species NF, 1,000.00 with one row of 600.00 (4101, object 1)
+constexpr std::int64_t kNota = 1219;        // origin M, nota 9003 whose costs the nota keeps
 constexpr std::int64_t kDuasLinhas = 1204;  // 2,300.00 in rows of 1,500.00 and 800.00
 constexpr std::int64_t kSemLinhas = 1009;   // 640.00, no rows
 constexpr std::int64_t kVisado = 1002;      // visaed, of a supplier contract
@@ -77,7 +77,8 @@ protected:
         ASSERT_EQ(modal.shownCount(), 1);
     }
     // Opens the entry screen through `abre` (a button of the tab) and runs `durante` on it.
-    void naEntrada(const std::function<void()>& abre, const std::function<void(TF_Titulo_Pagar_Detalhe_Custo&)>& durante) {
+    void naEntrada(const std::function<void()>& abre,
+                   const std::function<void(TF_Titulo_Pagar_Detalhe_Custo&)>& durante) {
         ScriptedModal modal;
         modal.then([&](ui::Form&) { durante(entrada()); }, "TF_Titulo_Pagar_Detalhe_Custo");
         abre();
@@ -178,8 +179,8 @@ TEST_F(TituloCusto, DeletingWarnsOfWhatIsLeft) {
         });
         EXPECT_EQ(linhas(c.titulo), antes - 1);
     }
-    EXPECT_EQ(host.value("SELECT COUNT(*) FROM KORVA_FIN__CUSTO_TITULO_PAGAR WHERE ID_CUSTO_TITULO_PAGAR = 1").toInt64(),
-              0);
+    EXPECT_EQ(
+        host.value("SELECT COUNT(*) FROM KORVA_FIN__CUSTO_TITULO_PAGAR WHERE ID_CUSTO_TITULO_PAGAR = 1").toInt64(), 0);
 }
 
 TEST_F(TituloCusto, TheRightsAreAskedAtEveryButton) {
@@ -191,7 +192,8 @@ TEST_F(TituloCusto, TheRightsAreAskedAtEveryButton) {
         QString recusa;
     };
     const Caso casos[] = {
-        {"without the right", false, false, kRateio, "Usuário não possui permissão para %1 a Distribuição Financeira !"},
+        {"without the right", false, false, kRateio,
+         "Usuário não possui permissão para %1 a Distribuição Financeira !"},
         {"a visaed title", true, true, kVisado,
          "Usuário não possui permissão para %1 a Distribuição Financeira de Títulos Aprovados ou Vistados !"},
     };
@@ -204,9 +206,10 @@ TEST_F(TituloCusto, TheRightsAreAskedAtEveryButton) {
         const std::int64_t antes = linhas(c.titulo);
         mostra(c.titulo, [&](TF_Titulo_Pagar_Detalhe& t) {
             using Botao = void (TF_Titulo_Pagar_Detalhe::*)(QObject*);
-            for (auto [botao, verbo] : {std::pair<Botao, const char*>{&TF_Titulo_Pagar_Detalhe::b_adicionaClick, "adicionar"},
-                                        {&TF_Titulo_Pagar_Detalhe::b_modificaClick, "alterar"},
-                                        {&TF_Titulo_Pagar_Detalhe::b_excluiClick, "excluir"}}) {
+            for (auto [botao, verbo] :
+                 {std::pair<Botao, const char*>{&TF_Titulo_Pagar_Detalhe::b_adicionaClick, "adicionar"},
+                  {&TF_Titulo_Pagar_Detalhe::b_modificaClick, "alterar"},
+                  {&TF_Titulo_Pagar_Detalhe::b_excluiClick, "excluir"}}) {
                 mensagens->answer(ui::mrOk, c.recusa.arg(verbo));
                 // refused whatever state the buttons are in
                 EXPECT_THROW((t.*botao)(nullptr), db::Abort) << verbo;
@@ -227,8 +230,8 @@ TEST_F(TituloCusto, TheLedgerAccountFillsOrLocksTheCostObject) {
         bool livre;
     };
     const Caso casos[] = {
-        {4102, 3, false},            // a cost centre with its one object
-        {4101, 3, true},             // three objects: the row keeps what it had
+        {4102, 3, false},             // a cost centre with its one object
+        {4101, 3, true},              // three objects: the row keeps what it had
         {4103, std::nullopt, false},  // no cost centre
         {9999, std::nullopt, false},  // no ledger account
     };
@@ -255,8 +258,9 @@ TEST_F(TituloCusto, TheLedgerAccountFillsOrLocksTheCostObject) {
     // a row of origin A opens locked and stays so for an account of several objects; the history
     // shows with its parameter
     host.exec("UPDATE KORVA_FIN__CUSTO_TITULO_PAGAR SET ORIGEM = 'A' WHERE ID_CUSTO_TITULO_PAGAR = 8");
-    host.exec("INSERT INTO KORVA_FIS__PARAMETRO_CONTABIL (NOME, VALOR_N) VALUES "
-              "('p$_visualiza_historico_titulo_pagar', 1)");
+    host.exec(
+        "INSERT INTO KORVA_FIS__PARAMETRO_CONTABIL (NOME, VALOR_N) VALUES "
+        "('p$_visualiza_historico_titulo_pagar', 1)");
     mostra(kRateio, [&](TF_Titulo_Pagar_Detalhe& t) {
         naEntrada([&] { t.b_modifica->Click(); },
                   [&](TF_Titulo_Pagar_Detalhe_Custo& e) {
@@ -321,8 +325,9 @@ TEST_F(TituloCusto, ALookupThatDoesNotPassKeepsTheFocusAndTheCode) {
 
 TEST_F(TituloCusto, TheNotasRowsComeOnlyAfterASaveThatWentThrough) {
     host.exec("DELETE FROM KORVA_FIN__CUSTO_TITULO_PAGAR WHERE SEQUENCIAL_TITULO_PAGAR = 1219");
-    host.exec("CREATE TRIGGER falha_titulo BEFORE UPDATE ON KORVA_FIN__TITULO_PAGAR "
-              "WHEN NEW.SEQUENCIAL_TITULO_PAGAR = 1219 BEGIN SELECT RAISE(ABORT, 'falha simulada'); END;");
+    host.exec(
+        "CREATE TRIGGER falha_titulo BEFORE UPDATE ON KORVA_FIN__TITULO_PAGAR "
+        "WHEN NEW.SEQUENCIAL_TITULO_PAGAR = 1219 BEGIN SELECT RAISE(ABORT, 'falha simulada'); END;");
     mostra(kNota, [&](TF_Titulo_Pagar_Detalhe& t) {
         q().fieldByName("OBSERVACAO").setAsString("conferida");
         // the save fails after the title was posted: nothing of the nota is written
@@ -338,9 +343,9 @@ TEST_F(TituloCusto, TheNotasRowsComeOnlyAfterASaveThatWentThrough) {
     EXPECT_DOUBLE_EQ(text::toFloat(host.value("SELECT VALOR FROM KORVA_FIN__CUSTO_TITULO_PAGAR WHERE "
                                               "SEQUENCIAL_TITULO_PAGAR = 1219 AND CODIGO_EMPENHO = 4101")),
                      1500.00);
-    EXPECT_EQ(host.value("SELECT OBSERVACAO FROM KORVA_FIN__TITULO_PAGAR WHERE SEQUENCIAL_TITULO_PAGAR = 1219")
-                  .toString(),
-              "conferida");
+    EXPECT_EQ(
+        host.value("SELECT OBSERVACAO FROM KORVA_FIN__TITULO_PAGAR WHERE SEQUENCIAL_TITULO_PAGAR = 1219").toString(),
+        "conferida");
 }
 
 TEST_F(TituloCusto, IncludingADistributionTable) {
@@ -353,8 +358,8 @@ TEST_F(TituloCusto, IncludingADistributionTable) {
         // a code that is no number fails before anything is saved
         t.Edit2->setText("x1");
         EXPECT_THROW(t.SpeedButton5Click(nullptr), text::ConversionError);
-        EXPECT_TRUE(host.value("SELECT OBSERVACAO FROM KORVA_FIN__TITULO_PAGAR WHERE SEQUENCIAL_TITULO_PAGAR = 1220")
-                        .isNull());
+        EXPECT_TRUE(
+            host.value("SELECT OBSERVACAO FROM KORVA_FIN__TITULO_PAGAR WHERE SEQUENCIAL_TITULO_PAGAR = 1220").isNull());
         // No leaves the rows as they were (the title was saved first)
         t.Edit2->setText("1");
         mensagens->answer(ui::mrNo, pergunta);
@@ -367,8 +372,9 @@ TEST_F(TituloCusto, IncludingADistributionTable) {
         EXPECT_EQ(custos().rowCount(), 3);
     });
     EXPECT_DOUBLE_EQ(soma(kRateio), 1000.00);
-    EXPECT_EQ(host.value("SELECT OBSERVACAO FROM KORVA_FIN__TITULO_PAGAR WHERE SEQUENCIAL_TITULO_PAGAR = 1220").toString(),
-              "alterada");
+    EXPECT_EQ(
+        host.value("SELECT OBSERVACAO FROM KORVA_FIN__TITULO_PAGAR WHERE SEQUENCIAL_TITULO_PAGAR = 1220").toString(),
+        "alterada");
 
     // without the right, and for the nota's title, nothing is asked or written
     struct Caso {
