@@ -9,7 +9,10 @@
 #include "U_Titulo_Pagar_Detalhe_Anexos.h"
 #include "U_Titulo_Pagar_Detalhe_Custo.h"
 #include "U_Titulo_Pagar_Detalhe_Ocorrencia.h"
+#include "forms/C_PesquisaGlobal5.h"
 #include "platform/db/transaction.h"
+#include "platform/text/format.h"
+#include "platform/text/rounding.h"
 #include "platform/ui/classes.h"
 #include "platform/ui/grid_table.h"
 #include "platform/ui/guard.h"
@@ -337,18 +340,7 @@ void TF_Titulo_Pagar_Detalhe::montaAbas() {
         new ui::TabSheet(PageControl1, "tbsHistoricoAprovacao", QStringLiteral("Histórico Aprovação"));
 
     // "Distribuição Financeira": the cost rows and the distribution table.
-    QVBoxLayout* custo = pagina(TabSheet2);
-    auto* botoesCusto = new QHBoxLayout;
-    b_adiciona = botaoPagina(TabSheet2, botoesCusto, "b_adiciona", "&Adiciona");
-    b_modifica = botaoPagina(TabSheet2, botoesCusto, "b_modifica", "&Modifica");
-    b_exclui = botaoPagina(TabSheet2, botoesCusto, "b_exclui", "&Exclui");
-    botoesCusto->addStretch(1);
-    custo->addLayout(botoesCusto);
-    DBGrid2 = new ui::DBGrid(TabSheet2, "DBGrid2");
-    DBGrid2->setDataSource(DS_Custo_Titulo_Pagar);
-    custo->addWidget(DBGrid2, 1);
-    Panel12 = new ui::Panel(TabSheet2, "Panel12");
-    custo->addWidget(Panel12);
+    montaDistribuicao(pagina(TabSheet2));
 
     // "Favorecido"
     lblCNPJ = new ui::Label(tbFavorecido, "lblCNPJ", QStringLiteral("CNPJ"));
@@ -418,6 +410,9 @@ void TF_Titulo_Pagar_Detalhe::FormCreate() {
     F_GerarParcelasContasPagar = ui::create<TF_GerarParcelasContasPagar>(app);
     F_Titulo_Pagar_Detalhe_Ocorrencia = ui::create<TF_Titulo_Pagar_Detalhe_Ocorrencia>(app);
     F_Titulo_Pagar_Detalhe_Anexos = ui::create<TF_Titulo_Pagar_Detalhe_Anexos>(app);
+    // The invoice's cost rows are generated once a save is done, never inside it.
+    OnAfterSave = [this] { geraCustoPendente(); };
+    F_Titulo_Pagar_Detalhe_Custo->OnAfterSave = [this] { geraCustoPendente(); };
     montaOrigens();
     // A held unlink of incoming invoices runs inside the title's save transaction.
     OnCommit = [this](int operacao) {
@@ -617,8 +612,7 @@ void TF_Titulo_Pagar_Detalhe::FormShow(QObject* sender) {
     for (const char* c : {"MULTA", "MORA_DIARIA", "DESPESAS", "ABATIMENTO", "VALOR_PAGO", "VALOR_LIQUIDO", "DESCONTO",
                           "DESCONTO_DIARIO"})
         if (db::Field* f = t.findField(c)) f->setDisplayFormat(formato);
-    Q_Custo_Titulo_Pagar_.close();
-    reabre(Q_Custo_Titulo_Pagar_, "CHAVE", k);
+    AbreCustos();
     reabre(Q_Titulo_Modalidade, "CHAVE", k);
     reabre(Q_Total_Modalidade, "CHAVE", k);
     reabre(Q_HistoricoOcorrencia, "CHAVE", k);
@@ -640,6 +634,7 @@ void TF_Titulo_Pagar_Detalhe::FormShow(QObject* sender) {
     aplica(plano.controles);
     aplicaBotoesOrigem(plano.botoesOrigem);
     tituloColunaCusto = plano.tituloColunaCusto;
+    mostraColunasCusto();
     restauroTributacao_ = plano.restauroTributacao;
     gerou_parcela = 0;
     // The conversion the title belongs to (the first one when there are several) and the titles
@@ -666,9 +661,11 @@ void TF_Titulo_Pagar_Detalhe::ContaTitulosCompensados() {
 
 void TF_Titulo_Pagar_Detalhe::Grava() {
     if (!detalhe::gravacaoPermitida(AtivaOuDesativa)) db::silentAbort();
+    geracaoPendente_ = false;
     try {
         TF_DetailGrid2::Grava();
     } catch (...) {
+        geracaoPendente_ = false;
         desvinculoDesfeito();
         throw;
     }
@@ -680,6 +677,7 @@ void TF_Titulo_Pagar_Detalhe::Grava() {
 
 void TF_Titulo_Pagar_Detalhe::Gravar(db::Query& ds) {
     if (!detalhe::gravacaoPermitida(AtivaOuDesativa)) db::silentAbort();
+    geracaoPendente_ = false;
     try {
         if (ds.inEditMode()) ds.post();
         ds.applyUpdates();
@@ -687,6 +685,7 @@ void TF_Titulo_Pagar_Detalhe::Gravar(db::Query& ds) {
         ds.commitUpdates();
         ds.edit();
     } catch (...) {
+        geracaoPendente_ = false;
         if (&ds == MainTable) desvinculoDesfeito();
         try {
             ds.edit();
@@ -697,6 +696,7 @@ void TF_Titulo_Pagar_Detalhe::Gravar(db::Query& ds) {
         desvinculoPendente_ = false;
         reabre(Q_NotaEntrada, "CHAVE", static_cast<double>(chave()));
     }
+    if (OnAfterSave) OnAfterSave();
 }
 
 void TF_Titulo_Pagar_Detalhe::desvinculaNotas() {
@@ -968,4 +968,440 @@ void TF_Titulo_Pagar_Detalhe::HabilitaRG_Origem(bool habilita) { RG_Origem->SetE
 void TF_Titulo_Pagar_Detalhe::HabilitaItemRG_Origem(const std::string& codigo, bool habilita) {
     for (int i = 0; i < RG_Origem->items().size(); ++i)
         if (RG_Origem->valueOf(i).toStdString() == codigo) RG_Origem->button(i)->setEnabled(habilita);
+}
+
+// ------------------------------------------------------------------ tab "Distribuição Financeira"
+
+namespace {
+
+namespace custo = payables::custo;
+
+const char* const kCustoTituloPagarSql = R"(SELECT /*PRG #4044*/ C.ID_CUSTO_TITULO_PAGAR, C.SEQUENCIAL_TITULO_PAGAR,
+       C.CODIGO_OBJETO_CUSTO, C.VALOR, C.CODIGO_EMPENHO, C.ORIGEM, C.OBSERVACAO, C.ID_HISTORICO,
+       CASE WHEN C.CODIGO_OBJETO_CUSTO IS NULL THEN NULL
+            ELSE '(' || TRIM(O.CODIGO_OBJETO_CUSTO) || ') ' || TRIM(O.DESCRICAO) END DESCRICAO_OBJETO_CUSTO,
+       '(' || TRIM(E.CODIGO_EMPENHO) || ') ' || TRIM(E.DESCRICAO) DESCRICAO_EMPENHO,
+       H.CODIGO_HISTORICO, H.DESCRICAO DESCRICAO_HISTORICO
+  FROM KORVA_FIN.CUSTO_TITULO_PAGAR C
+  JOIN KORVA_GER.EMPENHO E ON E.CODIGO_EMPENHO = C.CODIGO_EMPENHO
+  LEFT JOIN KORVA_GER.OBJETO_CUSTO O ON O.CODIGO_OBJETO_CUSTO = C.CODIGO_OBJETO_CUSTO
+  LEFT JOIN KORVA_FIS.HISTORICO H ON H.ID_HISTORICO = C.ID_HISTORICO
+ WHERE C.SEQUENCIAL_TITULO_PAGAR = :SEQUENCIAL_TITULO_PAGAR
+ ORDER BY C.CODIGO_OBJETO_CUSTO)";
+const char* const kCustoInsertSql =
+    "INSERT INTO KORVA_FIN.CUSTO_TITULO_PAGAR (SEQUENCIAL_TITULO_PAGAR, CODIGO_OBJETO_CUSTO, CODIGO_EMPENHO, VALOR, "
+    "ID_CUSTO_TITULO_PAGAR, OBSERVACAO, ID_HISTORICO) VALUES (:SEQUENCIAL_TITULO_PAGAR, :CODIGO_OBJETO_CUSTO, "
+    ":CODIGO_EMPENHO, NVL(:VALOR, 0), :ID_CUSTO_TITULO_PAGAR, :OBSERVACAO, :ID_HISTORICO)";
+const char* const kCustoModifySql =
+    "UPDATE KORVA_FIN.CUSTO_TITULO_PAGAR SET SEQUENCIAL_TITULO_PAGAR = :SEQUENCIAL_TITULO_PAGAR, "
+    "CODIGO_OBJETO_CUSTO = :CODIGO_OBJETO_CUSTO, CODIGO_EMPENHO = :CODIGO_EMPENHO, VALOR = :VALOR, "
+    "OBSERVACAO = :OBSERVACAO, ID_HISTORICO = :ID_HISTORICO WHERE ID_CUSTO_TITULO_PAGAR = :ID_CUSTO_TITULO_PAGAR";
+const char* const kCustoDeleteSql =
+    "DELETE FROM KORVA_FIN.CUSTO_TITULO_PAGAR WHERE ID_CUSTO_TITULO_PAGAR = :OLD_ID_CUSTO_TITULO_PAGAR";
+// No row while the title has no stored cost rows.
+const char* const kTotalCustoSql =
+    R"(SELECT /*PRG #4044*/ SUM(C.VALOR) VALOR_DISTRIBUIDO, T.VALOR - SUM(C.VALOR) A_DISTRIBUIR
+  FROM KORVA_FIN.CUSTO_TITULO_PAGAR C, KORVA_FIN.TITULO_PAGAR T
+ WHERE T.SEQUENCIAL_TITULO_PAGAR = C.SEQUENCIAL_TITULO_PAGAR
+   AND C.SEQUENCIAL_TITULO_PAGAR = :SEQUENCIAL_TITULO_PAGAR
+ GROUP BY T.VALOR)";
+
+const char* const kEspecieRateioSql =
+    "SELECT /*PRG #4044*/ OBRIGATORIO_RATEIO_CUSTO_PAGAR FROM KORVA_FIN.ESPECIE_TITULO WHERE CODIGO_ESPECIE = "
+    ":CODIGO_ESPECIE";
+const char* const kSomaCustoSql =
+    "SELECT /*PRG #4044*/ SUM(VALOR) SOMA, COUNT(1) QTDE FROM KORVA_FIN.CUSTO_TITULO_PAGAR WHERE "
+    "SEQUENCIAL_TITULO_PAGAR = :CHAVE";
+const char* const kValorGravadoSql =
+    "SELECT /*PRG #4044*/ VALOR FROM KORVA_FIN.TITULO_PAGAR WHERE SEQUENCIAL_TITULO_PAGAR = :CHAVE";
+const char* const kDireitosDistribuicaoSql =
+    "SELECT /*PRG #4044*/ PERMITE_EXCLUIR_DISTRIB_FIN, ALTERAR_DISTRIBUICAO FROM KORVA_RH.FUNCIONARIO WHERE "
+    "USERNAME = :USUARIO";
+const char* const kGravaValorSql =
+    "UPDATE /*PRG #4044*/ KORVA_FIN.TITULO_PAGAR SET VALOR = :VALOR WHERE SEQUENCIAL_TITULO_PAGAR = :CHAVE";
+const char* const kGeraCustoNotaSql =
+    "BEGIN KORVA_MAT.PKG_NOTA_ENTRADA_CUSTO.GERA_CUSTO_TITULO_PAGAR(:SEQUENCIAL_NOTA_ENTRADA, "
+    ":SEQUENCIAL_TITULO_PAGAR, :DATA_VENCIMENTO); COMMIT; END;";
+const char* const kIncluiTabelaSql =
+    "BEGIN korva_ger.pkg_tabela_rateio_item.incluir_custo_titulo_pagar(:p_id_tabela_rateio, "
+    ":p_sequencial_titulo_pagar); COMMIT; END;";
+const char* const kTabelasRateioSql =
+    "SELECT /*PRG #4044*/ t.id_tabela_rateio \"Tabela\", t.descricao \"Descrição\" FROM korva_ger.tabela_rateio t";
+
+ui::MsgType caixa(custo::Caixa c) {
+    switch (c) {
+    case custo::Caixa::Aviso: return ui::MsgType::Warning;
+    case custo::Caixa::Erro: return ui::MsgType::Error;
+    case custo::Caixa::Informacao: return ui::MsgType::Information;
+    }
+    return ui::MsgType::Warning;
+}
+
+bool valorMudou(const db::Query& t) {
+    const db::Field& v = t.fieldByName("VALOR");
+    return !(v.value() == v.oldValue());
+}
+
+}  // namespace
+
+void TF_Titulo_Pagar_Detalhe::montaDistribuicao(QVBoxLayout* custo) {
+    auto* botoesCusto = new QHBoxLayout;
+    b_adiciona = botaoPagina(TabSheet2, botoesCusto, "b_adiciona", "A&diciona");
+    b_modifica = botaoPagina(TabSheet2, botoesCusto, "b_modifica", "M&odifica");
+    b_exclui = botaoPagina(TabSheet2, botoesCusto, "b_exclui", "E&xclui");
+    botoesCusto->addStretch(1);
+    custo->addLayout(botoesCusto);
+    DBGrid2 = new ui::DBGrid(TabSheet2, "DBGrid2");
+    DBGrid2->setDataSource(DS_Custo_Titulo_Pagar);
+    DBGrid2->SetReadOnly(true);
+    custo->addWidget(DBGrid2, 1);
+    PopupMenu2->setShortcutTarget(DBGrid2, Qt::WidgetWithChildrenShortcut);
+    DBGrid2->setContextMenuPolicy(Qt::CustomContextMenu);
+    QObject::connect(DBGrid2, &QWidget::customContextMenuRequested, PopupMenu2,
+                     [this](const QPoint& p) { PopupMenu2->popup(DBGrid2->viewport()->mapToGlobal(p)); });
+
+    auto* rodape = new QHBoxLayout;
+    rodape->addWidget(new ui::Label(TabSheet2, "Label47", QStringLiteral("A Distribuir")));
+    DBText12 = new ui::Label(TabSheet2, "DBText12", {});
+    DBText12->setMinimumWidth(120);
+    rodape->addWidget(DBText12);
+    Panel12 = new ui::Panel(TabSheet2, "Panel12");
+    auto* tabela = new QGridLayout(Panel12);
+    tabela->setContentsMargins(0, 0, 0, 0);
+    using ui::grid_table::fill;
+    fill(*tabela, Panel12, nullptr,
+         {
+             {Kind::Label, "Label48", "Tabela", 0, 0},
+             {Kind::Own, "Edit2", "", 0, 1, 1, Edit2, {}, [](QWidget* p, const char* n) { return new ui::Edit(p, n); }},
+             {Kind::Button, "SpeedButton4", "", 0, 2, 1, SpeedButton4},
+             {Kind::Label, "lblTabelaRateio", "", 0, 3, 1, lblTabelaRateio},
+         });
+    SpeedButton5 = new ui::SpeedButton(Panel12, "SpeedButton5", QStringLiteral("Incluir"));
+    SpeedButton5->setHint(QStringLiteral("Inclui a Distribuição Financeira da tabela"));
+    tabela->addWidget(SpeedButton5, 0, 4);
+    tabela->setColumnStretch(3, 1);
+    rodape->addWidget(Panel12, 1);
+    custo->addLayout(rodape);
+
+    Q_Custo_Titulo_Pagar_.setDatabase(DataBase());
+    Q_Custo_Titulo_Pagar_.setSql(kCustoTituloPagarSql);
+    Q_Custo_Titulo_Pagar_.setCachedUpdates(true);
+    Upd_Custo_Titulo_Pagar.insertSql().setText(kCustoInsertSql);
+    Upd_Custo_Titulo_Pagar.modifySql().setText(kCustoModifySql);
+    Upd_Custo_Titulo_Pagar.deleteSql().setText(kCustoDeleteSql);
+    Q_Custo_Titulo_Pagar_.setUpdateObject(&Upd_Custo_Titulo_Pagar);
+    auto& ev = Q_Custo_Titulo_Pagar_.events;
+    ev.afterOpen = [this](db::Dataset& d) { Q_Custo_Titulo_PagarAfterOpen(d); };
+    ev.afterInsert = [this](db::Dataset& d) { Q_Custo_Titulo_PagarAfterInsert(d); };
+    ev.beforePost = [this](db::Dataset& d) { Q_Custo_Titulo_PagarBeforePost(d); };
+    ev.afterPost = [this](db::Dataset& d) { Q_Custo_Titulo_PagarAfterPost(d); };
+    ev.beforeDelete = [this](db::Dataset& d) { Q_Custo_Titulo_PagarBeforeDelete(d); };
+    ev.afterScroll = [this](db::Dataset& d) { Q_Custo_Titulo_PagarAfterScroll(d); };
+    Q_Total_Custo.setDatabase(DataBase());
+    Q_Total_Custo.setSql(kTotalCustoSql);
+    Q_Total_Custo.events.afterOpen = [this](db::Dataset& d) { Q_Total_CustoAfterOpen(d); };
+    DS_Total_Custo = new ui::DataSource(this, "DS_Total_Custo", &Q_Total_Custo);
+
+    auto on = [this](void (TF_Titulo_Pagar_Detalhe::*h)(QObject*)) {
+        return [this, h](QObject* s) { (this->*h)(s); };
+    };
+    b_adiciona->OnClick = on(&TF_Titulo_Pagar_Detalhe::b_adicionaClick);
+    b_modifica->OnClick = on(&TF_Titulo_Pagar_Detalhe::b_modificaClick);
+    b_exclui->OnClick = on(&TF_Titulo_Pagar_Detalhe::b_excluiClick);
+    Adiciona1->OnClick = on(&TF_Titulo_Pagar_Detalhe::b_adicionaClick);
+    Modifica1->OnClick = on(&TF_Titulo_Pagar_Detalhe::b_modificaClick);
+    Exclui1->OnClick = on(&TF_Titulo_Pagar_Detalhe::b_excluiClick);
+    DBGrid2->OnDblClick = on(&TF_Titulo_Pagar_Detalhe::DBGrid2DblClick);
+    SpeedButton4->OnClick = on(&TF_Titulo_Pagar_Detalhe::SpeedButton4Click);
+    SpeedButton5->OnClick = on(&TF_Titulo_Pagar_Detalhe::SpeedButton5Click);
+    ui::bindSearchKey(*Edit2, *SpeedButton4);
+    Edit2->OnExit = [this](QObject*) { mostraTabelaRateio(); };
+}
+
+void TF_Titulo_Pagar_Detalhe::mostraColunasCusto() {
+    DBGrid2->setColumns({
+        ui::GridColumn{"DESCRICAO_OBJETO_CUSTO", QStringLiteral("Objeto Custo"), 220},
+        ui::GridColumn{"VALOR", QStringLiteral("Valor")},
+        ui::GridColumn{"DESCRICAO_EMPENHO", QString::fromStdString(tituloColunaCusto), 260},
+        ui::GridColumn{"DESCRICAO_HISTORICO", QStringLiteral("Histórico"), 200},
+        ui::GridColumn{"OBSERVACAO", QStringLiteral("Observação"), 200},
+    });
+}
+
+void TF_Titulo_Pagar_Detalhe::AbreCustos() {
+    Q_Custo_Titulo_Pagar_.close();
+    Q_Custo_Titulo_Pagar_.paramByName("SEQUENCIAL_TITULO_PAGAR").setValue(static_cast<double>(chave()));
+    Q_Custo_Titulo_Pagar_.open();
+}
+
+void TF_Titulo_Pagar_Detalhe::AbreTotalCusto() {
+    Q_Total_Custo.close();
+    Q_Total_Custo.paramByName("SEQUENCIAL_TITULO_PAGAR").setValue(static_cast<double>(chave()));
+    Q_Total_Custo.open();
+}
+
+void TF_Titulo_Pagar_Detalhe::Q_Custo_Titulo_PagarAfterOpen(db::Dataset& ds) {
+    ds.fieldByName("VALOR").setDisplayFormat("##,###,##0.00");
+}
+
+void TF_Titulo_Pagar_Detalhe::Q_Custo_Titulo_PagarAfterInsert(db::Dataset& ds) {
+    // A new row that cannot take its key is taken away again.
+    try {
+        ds.fieldByName("ID_CUSTO_TITULO_PAGAR").setAsInteger(ProximoValorSequencia("KORVA_FIN.SQ_CUSTO_TITULO_PAGAR"));
+        ds.fieldByName("SEQUENCIAL_TITULO_PAGAR").setAsInteger(chave());
+        AbreTotalCusto();
+        ds.fieldByName("VALOR").setValue(Q_Total_Custo.isEmpty() ? titulo().fieldByName("VALOR").value()
+                                                                 : Q_Total_Custo.fieldByName("A_DISTRIBUIR").value());
+    } catch (...) {
+        ds.cancel();
+        throw;
+    }
+}
+
+void TF_Titulo_Pagar_Detalhe::Q_Custo_Titulo_PagarAfterScroll(db::Dataset&) { AbreTotalCusto(); }
+
+void TF_Titulo_Pagar_Detalhe::Q_Total_CustoAfterOpen(db::Dataset& ds) {
+    const std::string mascara = titulo().findField("MASCARA") ? titulo().fieldByName("MASCARA").asString() : "";
+    for (const char* c : {"VALOR_DISTRIBUIDO", "A_DISTRIBUIR"}) ds.fieldByName(c).setDisplayFormat(mascara);
+    const db::Field& valor = ds.isEmpty() ? titulo().fieldByName("VALOR") : ds.fieldByName("A_DISTRIBUIR");
+    const QString texto = QString::fromStdString(
+        valor.isNull() ? std::string()
+                       : text::formatFloat(mascara.empty() ? "##,###,##0.00" : mascara, valor.asFloat()));
+    DBText12->setText(texto);
+    if (F_Titulo_Pagar_Detalhe_Custo) F_Titulo_Pagar_Detalhe_Custo->DBText12->setText(texto);
+}
+
+payables::custo::Titulo TF_Titulo_Pagar_Detalhe::tituloCusto() const {
+    db::Query& t = titulo();
+    custo::Titulo c;
+    c.chave = t.fieldByName("SEQUENCIAL_TITULO_PAGAR").value();
+    c.empresa = t.fieldByName("CODIGO_EMPRESA").value();
+    c.empresaLocal = t.fieldByName("CODIGO_EMPRESA_LOCAL").value();
+    c.nota = t.fieldByName("SEQUENCIAL_NOTA_ENTRADA").value();
+    c.fornecedor = t.fieldByName("CODIGO_FORNECEDOR").value();
+    c.dataVencimento = t.fieldByName("DATA_VENCIMENTO").value();
+    c.dataEmissao = t.fieldByName("DATA_EMISSAO").value();
+    c.numero = t.fieldByName("NUMERO_TITULO").asString();
+    c.origem = t.fieldByName("ORIGEM").asString();
+    c.baixado = !t.fieldByName("DATA_BAIXA").isNull();
+    return c;
+}
+
+void TF_Titulo_Pagar_Detalhe::Q_Custo_Titulo_PagarBeforePost(db::Dataset& ds) {
+    // A save of this row starts with nothing waiting from an earlier one.
+    geracaoPendente_ = false;
+    custo::Contexto c;
+    c.unificado = plano_contas_unificado != 0;
+    c.metodoC = LeConfiguracao("CALCULO_FATURAMENTO").toString() == "METODO_C";
+    c.usuario = UsuarioBanco();
+    if (TF_Titulo_Pagar_Detalhe_Custo* e = F_Titulo_Pagar_Detalhe_Custo) {
+        c.unificadoEntrada = e->plano_contas_unificado == 1;
+        c.conta = e->ContaAtual();
+        c.verificaConta = [e](const text::Variant& empenho) {
+            e->verifica_conta_contabil(empenho);
+            return e->ContaAtual();
+        };
+    }
+    const std::optional<custo::Recusa> r = custo::verificaLinha(ds, tituloCusto(), c);
+    if (!r) return;
+    ui::MessageDlg(QString::fromStdString(r->mensagem), caixa(r->caixa), ui::Buttons::Ok);
+    db::silentAbort();
+}
+
+void TF_Titulo_Pagar_Detalhe::Q_Custo_Titulo_PagarAfterPost(db::Dataset&) { GeraCustoTituloPagar(); }
+
+void TF_Titulo_Pagar_Detalhe::Q_Custo_Titulo_PagarBeforeDelete(db::Dataset&) {
+    if (const std::optional<custo::Recusa> r = custo::verificaExclusao(tituloCusto())) {
+        ui::MessageDlg(QString::fromStdString(r->mensagem), caixa(r->caixa), ui::Buttons::Ok);
+        db::silentAbort();
+    }
+}
+
+bool TF_Titulo_Pagar_Detalhe::VerificaPermissaoDistribuicao(int acao) {
+    db::Query& t = titulo();
+    custo::Permissao p;
+    if (auto q = AbreConsulta(kDireitosDistribuicaoSql, {{"USUARIO", text::Variant(UsuarioBanco())}}); !q->isEmpty()) {
+        auto ligado = [&](const char* nome) {
+            const db::Field& f = q->fieldByName(nome);
+            return !f.isNull() && f.asFloat() != 0;
+        };
+        p.funcionario = custo::Funcionario{ligado("PERMITE_EXCLUIR_DISTRIB_FIN"), ligado("ALTERAR_DISTRIBUICAO")};
+    }
+    p.aprovacaoPagamento = configuracaoUm("APROVACAO_PAGAMENTO");
+    p.situacaoAprovacao = t.fieldByName("SITUACAO_APROVACAO").asString();
+    p.origem = t.fieldByName("ORIGEM").asString();
+    if (const auto r = custo::recusaPermissao(static_cast<custo::Acao>(acao), p)) {
+        ui::MessageDlg(QString::fromStdString(*r), ui::MsgType::Information, ui::Buttons::Ok);
+        db::silentAbort();
+    }
+    return true;
+}
+
+bool TF_Titulo_Pagar_Detalhe::Verifica_Rateio() {
+    if (!AtivaOuDesativa || !MainTable) return true;
+    db::Query& t = titulo();
+    custo::Rateio r;
+    r.ativaOuDesativa = AtivaOuDesativa;
+    r.valor = t.fieldByName("VALOR").asFloat();
+    if (r.valor == 0) return true;
+    auto especie = AbreConsulta(kEspecieRateioSql, {{"CODIGO_ESPECIE", t.fieldByName("CODIGO_ESPECIE").value()}});
+    r.obrigatorio = !especie->isEmpty() && especie->fieldByName("OBRIGATORIO_RATEIO_CUSTO_PAGAR").asFloat() == 1;
+    if (!r.obrigatorio) return true;
+    auto soma = AbreConsulta(kSomaCustoSql, {{"CHAVE", text::Variant(static_cast<double>(chave()))}});
+    if (!soma->fieldByName("SOMA").isNull()) r.soma = soma->fieldByName("SOMA").asFloat();
+    const std::optional<std::string> recusa = custo::recusaRateio(r);
+    if (!recusa) return true;
+    if (!t.inEditMode()) t.edit();
+    ui::MessageDlg(QString::fromStdString(*recusa), ui::MsgType::Error, ui::Buttons::Ok);
+    return false;
+}
+
+void TF_Titulo_Pagar_Detalhe::GeraCustoTituloPagar() {
+    if (gerandoCusto_ || !MainTable) return;
+    // Asked for by an after-post: the save that posted has not applied or committed its rows yet.
+    db::Database* base = DataBase();
+    if ((base && base->inTransaction()) || titulo().updatesPending() || Q_Custo_Titulo_Pagar_.updatesPending()) {
+        geracaoPendente_ = true;
+        return;
+    }
+    geraCusto();
+}
+
+void TF_Titulo_Pagar_Detalhe::geraCustoPendente() {
+    if (!geracaoPendente_) return;
+    geracaoPendente_ = false;
+    GeraCustoTituloPagar();
+}
+
+void TF_Titulo_Pagar_Detalhe::geraCusto() {
+    gerandoCusto_ = true;
+    ui::ScopeExit fim{[this] { gerandoCusto_ = false; }};
+    // The value's exit runs before its value is used.
+    if (DBEdit7->hasFocus()) ui::SetFocus(dbMultaPerc);
+    db::Query& t = titulo();
+    // A title not stored yet has no key for the nota's rows: they come after its save.
+    if (t.state() == db::DatasetState::Insert) return;
+    const text::Variant k = static_cast<double>(chave());
+    custo::Geracao g;
+    g.temNota = !t.fieldByName("SEQUENCIAL_NOTA_ENTRADA").isNull();
+    if (!g.temNota) return;
+    g.semLinhas = AbreConsulta(kSomaCustoSql, {{"CHAVE", k}})->fieldByName("QTDE").asFloat() == 0;
+    auto gravado = AbreConsulta(kValorGravadoSql, {{"CHAVE", k}});
+    g.valorMudou = gravado->isEmpty() || gravado->fieldByName("VALOR").isNull() ||
+                   !text::sameAmount(gravado->fieldByName("VALOR").asFloat(), t.fieldByName("VALOR").asFloat());
+    const text::Variant desde = LeConfiguracao("DATA_SISTEMA_CUSTO_NE");
+    if (!desde.isNull()) g.dataSistemaCustoNe = text::toFloat(desde);
+    if (!t.fieldByName("DATA_EMISSAO").isNull()) g.dataEmissao = t.fieldByName("DATA_EMISSAO").asFloat();
+    if (!custo::geraCustoDaNota(g)) return;
+    // The read-only display works on the title as stored.
+    if (AtivaOuDesativa && t.state() == db::DatasetState::Edit) {
+        db::Query u(DataBase());
+        u.setSql(kGravaValorSql);
+        u.paramByName("VALOR").setValue(t.fieldByName("VALOR").value());
+        u.paramByName("CHAVE").setValue(k);
+        u.execSql();
+        Gravar(t);
+    }
+    db::Query bloco(DataBase());
+    bloco.setSql(kGeraCustoNotaSql);
+    bloco.paramByName("SEQUENCIAL_NOTA_ENTRADA").setValue(t.fieldByName("SEQUENCIAL_NOTA_ENTRADA").value());
+    bloco.paramByName("SEQUENCIAL_TITULO_PAGAR").setValue(k);
+    bloco.paramByName("DATA_VENCIMENTO").setValue(t.fieldByName("DATA_VENCIMENTO").value());
+    bloco.execSql();
+    AbreCustos();
+}
+
+void TF_Titulo_Pagar_Detalhe::b_adicionaClick(QObject*) {
+    VerificaPermissaoDistribuicao(0);
+    db::Query& t = titulo();
+    if (!t.inEditMode() && !valorMudou(t)) {
+        t.edit();
+    } else {
+        Gravar(t);
+        t.edit();
+    }
+    if (F_Titulo_Pagar_Detalhe_Custo) {
+        if (!Q_Custo_Titulo_Pagar_.active()) AbreCustos();
+        F_Titulo_Pagar_Detalhe_Custo->NovoRegistro(Q_Custo_Titulo_Pagar_);
+    }
+    if (!t.inEditMode()) t.edit();
+    desabilita_origem_avulso();
+}
+
+void TF_Titulo_Pagar_Detalhe::b_modificaClick(QObject*) {
+    if (!VerificaPermissaoDistribuicao(1) || !b_modifica->isEnabled()) return;
+    if (!Q_Custo_Titulo_Pagar_.active() || Q_Custo_Titulo_Pagar_.isEmpty() || !F_Titulo_Pagar_Detalhe_Custo) return;
+    db::Query& t = titulo();
+    if (t.state() == db::DatasetState::Insert || valorMudou(t)) {
+        Gravar(t);
+        Q_Custo_Titulo_Pagar_.edit();
+    }
+    F_Titulo_Pagar_Detalhe_Custo->AlteraRegistro(Q_Custo_Titulo_Pagar_);
+}
+
+void TF_Titulo_Pagar_Detalhe::DBGrid2DblClick(QObject* sender) { b_modificaClick(sender); }
+
+void TF_Titulo_Pagar_Detalhe::b_excluiClick(QObject*) {
+    VerificaPermissaoDistribuicao(2);
+    if (!Q_Custo_Titulo_Pagar_.active() || Q_Custo_Titulo_Pagar_.isEmpty() || !F_Titulo_Pagar_Detalhe_Custo) return;
+    F_Titulo_Pagar_Detalhe_Custo->ExcluiRegistro(Q_Custo_Titulo_Pagar_);
+    AbreTotalCusto();
+    std::optional<double> faltam;
+    if (Q_Total_Custo.isEmpty()) faltam = titulo().fieldByName("VALOR").asFloat();
+    else if (const double a = Q_Total_Custo.fieldByName("A_DISTRIBUIR").asFloat(); a > 0) faltam = a;
+    if (faltam)
+        ui::MessageDlg(QString::fromStdString(custo::avisoFaltam(*faltam)), ui::MsgType::Warning, ui::Buttons::Ok);
+}
+
+// ------------------------------------------------------------------ the distribution table
+
+void TF_Titulo_Pagar_Detalhe::mostraTabelaRateio() {
+    std::optional<std::int64_t> codigo;
+    try {
+        codigo = custo::codigoTabela(Edit2->text().toStdString());
+    } catch (const text::ConversionError&) {
+        // the label is left empty: the include reports the code when it is used
+    }
+    const text::Variant descricao =
+        codigo ? BuscaValor("KORVA_GER.TABELA_RATEIO", "DESCRICAO", "ID_TABELA_RATEIO", text::Variant(*codigo))
+               : text::Variant();
+    lblTabelaRateio->setText(QString::fromStdString(descricao.isNull() ? std::string() : descricao.toString()));
+}
+
+void TF_Titulo_Pagar_Detalhe::SpeedButton4Click(QObject*) {
+    ui::SetFocus(Edit2);
+    const text::Variant v = PesquisaGlobal5().Open(kTabelasRateioSql, 1, "", pgWordSearch, 1, 2);
+    if (v.isNull()) return;
+    Edit2->setText(QString::fromStdString(v.toString()));
+    mostraTabelaRateio();
+}
+
+void TF_Titulo_Pagar_Detalhe::SpeedButton5Click(QObject*) {
+    // Nothing is saved or asked before the code, the user's right and the nota's lock allow it.
+    const std::optional<std::int64_t> tabela = custo::codigoTabela(Edit2->text().toStdString());
+    if (!tabela) return;
+    VerificaPermissaoDistribuicao(0);
+    if (const std::optional<custo::Recusa> r = custo::verificaExclusao(tituloCusto())) {
+        ui::MessageDlg(QString::fromStdString(r->mensagem), caixa(r->caixa), ui::Buttons::Ok);
+        db::silentAbort();
+    }
+    db::Query& t = titulo();
+    auto gravado = AbreConsulta(kValorGravadoSql, {{"CHAVE", text::Variant(static_cast<double>(chave()))}});
+    const bool valorDiferente =
+        gravado->isEmpty() || !(gravado->fieldByName("VALOR").value() == t.fieldByName("VALOR").value());
+    if (t.state() == db::DatasetState::Insert || valorDiferente ||
+        (t.state() == db::DatasetState::Edit && t.fieldByName("DATA_BAIXA").isNull())) {
+        Grava();
+        t.edit();
+    }
+    mostraTabelaRateio();
+    if (ui::MessageDlg(QString::fromStdString(custo::perguntaTabela(lblTabelaRateio->text().toStdString())),
+                       ui::MsgType::Confirmation, ui::Buttons::YesNo) != ui::mrYes)
+        return;
+    db::Query bloco(DataBase());
+    bloco.setSql(kIncluiTabelaSql);
+    bloco.paramByName("p_id_tabela_rateio").setAsInteger(*tabela);
+    bloco.paramByName("p_sequencial_titulo_pagar").setAsInteger(chave());
+    bloco.execSql();
+    AbreCustos();
 }

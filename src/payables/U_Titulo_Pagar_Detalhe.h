@@ -4,13 +4,16 @@
 // list's query. Its header, the tab "Documento" and the twelve further tabs are laid out here; the
 // pages' own rows and handlers are filled by the units that own them.
 #include <QGridLayout>
+#include <QVBoxLayout>
 #include <string>
 
 #include "forms/C_DetailGrid2.h"
 #include "platform/db/query.h"
+#include "platform/db/update_sql.h"
 #include "platform/ui/dbcontrols.h"
 #include "platform/ui/grid.h"
 #include "platform/ui/widgets.h"
+#include "custo_titulo.h"
 #include "titulo_dados.h"
 #include "titulo_detalhe_regras.h"
 
@@ -107,6 +110,11 @@ public:
     ui::SpeedButton* b_exclui;
     ui::DBGrid* DBGrid2;
     ui::Panel* Panel12;  // the distribution table
+    ui::Label* DBText12;  // what is left to distribute
+    ui::Edit* Edit2;      // the distribution table's code
+    ui::SpeedButton* SpeedButton4;  // its search
+    ui::Label* lblTabelaRateio;     // its description
+    ui::SpeedButton* SpeedButton5;  // includes its distribution
 
     // "Favorecido"
     ui::Label* lblCNPJ;
@@ -139,7 +147,9 @@ public:
     db::Query Q_Total_Modalidade;
     db::Query Q_Custo_Titulo_Pagar_;
     ui::DataSource* DS_Custo_Titulo_Pagar;
+    db::UpdateSql Upd_Custo_Titulo_Pagar;
     db::Query Q_Total_Custo;
+    ui::DataSource* DS_Total_Custo;
     db::Query Q_HistoricoOcorrencia;
     db::Query Q_TituloPagarAnexos;
     ui::DataSource* DS_TituloPagarAnexos;
@@ -171,8 +181,14 @@ public:
     void Gravar(db::Query& ds);
     // The base's save, refused silently while the title is only shown.
     void Grava() override;
-    // Whether the title's distribution adds up; the cost rows come with their own page.
-    bool Verifica_Rateio() { return true; }
+    // Whether the title's distribution adds up to its value; false after the refusal was shown.
+    bool Verifica_Rateio();
+    // The user's right over the distribution for the action (0 add, 1 alter, 2 delete): true, or
+    // the refusal shown and a silent abort.
+    bool VerificaPermissaoDistribuicao(int acao);
+    // The cost rows and their totals read again for the title.
+    void AbreCustos();
+    void AbreTotalCusto();
     // The local collection company of the user; with the field checks.
     bool LocalCobrancaDoUsuario() { return false; }
     void ContaTitulosCompensados();
@@ -191,6 +207,20 @@ public:
     void SpeedButton1Click(QObject* sender);
     void SpeedButton2Click(QObject* sender);
     void SpeedButton3Click(QObject* sender);
+    // "Distribuição Financeira"
+    void Q_Custo_Titulo_PagarAfterOpen(db::Dataset& ds);
+    void Q_Custo_Titulo_PagarAfterInsert(db::Dataset& ds);
+    void Q_Custo_Titulo_PagarBeforePost(db::Dataset& ds);
+    void Q_Custo_Titulo_PagarAfterPost(db::Dataset& ds);
+    void Q_Custo_Titulo_PagarBeforeDelete(db::Dataset& ds);
+    void Q_Custo_Titulo_PagarAfterScroll(db::Dataset& ds);
+    void Q_Total_CustoAfterOpen(db::Dataset& ds);
+    void b_adicionaClick(QObject* sender);
+    void b_modificaClick(QObject* sender);
+    void b_excluiClick(QObject* sender);
+    void DBGrid2DblClick(QObject* sender);
+    void SpeedButton4Click(QObject* sender);
+    void SpeedButton5Click(QObject* sender);
 
     // --- what the dataset's handlers call -----------------------------------------------------
     void HabilitaDBDateEdit1(bool habilita) override;
@@ -200,7 +230,8 @@ public:
     void HabilitaItemRG_Origem(const std::string& codigo, bool habilita) override;
     void lblOrdemVendaMostra(const std::string&) override {}
     const db::Dataset* Q_Custo_Titulo_Pagar() const override { return &Q_Custo_Titulo_Pagar_; }
-    void GeraCustoTituloPagar() override {}
+    // Called from an after-post, it waits until that save has applied its rows and committed.
+    void GeraCustoTituloPagar() override;
     void desabilita_origem_avulso() override;
 
 private:
@@ -228,6 +259,18 @@ private:
     bool prazoMinimoRecusado();
     // The list searched again for every company's open titles, the new instalments among them.
     void recarregaListaParcelas();
+
+    // The cost distribution's section.
+    void montaDistribuicao(QVBoxLayout* pagina);
+    void mostraColunasCusto();
+    // The label beside the table's code shows the table's description.
+    void mostraTabelaRateio();
+    payables::custo::Titulo tituloCusto() const;
+    // Runs the generation asked for while a save was under way, once the save is done.
+    void geraCustoPendente();
+    void geraCusto();
+    bool gerandoCusto_ = false;
+    bool geracaoPendente_ = false;
 
     bool utilizaAcademico_ = false;
     std::vector<payables::detalhe::Restauro> restauroTributacao_;

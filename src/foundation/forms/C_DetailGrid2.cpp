@@ -145,6 +145,7 @@ void TF_DetailGrid2::Grava() {
     db::saveRecord(*MainTable, [this] {
         if (OnCommit) OnCommit(0);
     });
+    if (OnAfterSave) OnAfterSave();
 }
 
 void TF_DetailGrid2::Cancela() { MainTable->cancelUpdates(); }

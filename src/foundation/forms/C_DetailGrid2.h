@@ -58,6 +58,9 @@ public:
     // Runs inside every save (0) and delete (1) transaction, after the updates are applied and
     // before the commit.
     std::function<void(int)> OnCommit;
+    // Runs once a save (Grava) has applied its rows and, when it opened the transaction,
+    // committed it; never after a save that failed. Work that commits on its own goes here.
+    std::function<void()> OnAfterSave;
     // The view-only store: SavedObjects, SavedObjectsCount, SaveObjectsNow (detailbase::ViewOnlyStore).
     // Kept for derived screens; the base does not use it.
     QPointer<QWidget> CurrentComponent;

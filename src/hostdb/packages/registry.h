@@ -21,6 +21,7 @@ void registerKorvaFin(HostConnection& connection);
 double valorIndice(sqlite3* db, std::int64_t index, double day);
 void registerTituloPagar(HostConnection& connection);
 void registerDbmsSession(HostConnection& connection);
+void registerCustoTitulo(HostConnection& connection);
 
 // Every stand-in, and the session's private tables (see schema::sessionTables).
 void registerAll(HostConnection& connection);

@@ -250,6 +250,75 @@ void detailTitles(HostConnection& conn, double today) {
     aprovacao.add({103, 1217, "V", "KORVA", dia(today - 1 + 0.50)});
 }
 
+// The cost distribution: which cost objects the users' employees charge to and who may change a
+// distribution (KORVA everything, ANALISTA not of approved or visaed titles, CONSULTA nothing);
+// two distribution tables; an incoming nota whose costs its title takes ("DET-CUSTO-NE", kept by
+// the nota since the nota's costs are, so its distribution is locked); a title of the species
+// that asks for a distribution with part of its value distributed ("DET-RATEIO").
+void costDistribution(HostConnection& conn, double today) {
+    packages::Sql(conn.handle(),
+                  "UPDATE KORVA_RH__FUNCIONARIO SET PERMITE_EXCLUIR_DISTRIB_FIN = 1 WHERE USERNAME = 'KORVA'")
+        .step();
+    Linhas usuario(conn, "KORVA__USUARIO",
+                   {"USUARIO", "CODIGO_USUARIO", "NOME", "NO_INSERT", "NO_UPDATE", "NO_DELETE"});
+    usuario.add({"ANALISTA", 4, "Analista de custos", 0, 0, 0});
+    Linhas usuarioEmpresa(conn, "KORVA__USUARIO_EMPRESA", {"USUARIO", "CODIGO_EMPRESA"});
+    usuarioEmpresa.add({"ANALISTA", 1});
+    Linhas especieUsuario(conn, "KORVA_FIN__ESPECIE_TITULO_USUARIO", {"ID_ESPECIE_TITULO", "USUARIO"});
+    for (int e : {1, 2, 3}) especieUsuario.add({e, "ANALISTA"});
+    Linhas funcionario(conn, "KORVA_RH__FUNCIONARIO",
+                       {"ID_FUNCIONARIO", "NOME", "USERNAME", "VISUALIZAR_TITULO_PAGAR", "ALTERAR_DISTRIBUICAO",
+                        "PERMITE_EXCLUIR_DISTRIB_FIN"});
+    funcionario.add({3, "Analista de custos", "ANALISTA", 1, 0, 1});
+    // KORVA charges to every object, the inactive one too; ANALISTA to two; CONSULTA to one.
+    Linhas objetoFuncionario(conn, "KORVA_GER__OBJETO_CUSTO_FUNCIONARIO", {"CODIGO_OBJETO_CUSTO", "ID_FUNCIONARIO"});
+    for (int o : {1, 2, 3, 4, 5}) objetoFuncionario.add({o, 1});
+    objetoFuncionario.add({1, 2});
+    for (int o : {1, 2}) objetoFuncionario.add({o, 3});
+
+    Linhas tabela(conn, "KORVA_GER__TABELA_RATEIO", {"ID_TABELA_RATEIO", "DESCRICAO"});
+    tabela.add({1, "Despesas bancárias por área"});
+    tabela.add({2, "Juros e variação cambial"});
+    Linhas item(conn, "KORVA_GER__TABELA_RATEIO_ITEM",
+                {"ID_TABELA_RATEIO_ITEM", "ID_TABELA_RATEIO", "CODIGO_EMPENHO", "CODIGO_OBJETO_CUSTO", "PERCENTUAL"});
+    item.add({1, 1, 4101, 1, 50.0});
+    item.add({2, 1, 4101, 2, 30.0});
+    item.add({3, 1, 4101, 3, 20.0});
+    item.add({4, 2, 4102, 3, 70.0});
+    item.add({5, 2, 4103, Variant(), 30.0});
+
+    // Costs of incoming notas are kept by the nota from yesterday on.
+    packages::Sql custoNe(conn.handle(), "UPDATE KORVA__CONFIG_KORVA SET DATA_SISTEMA_CUSTO_NE = ?");
+    custoNe.bind(1, dia(today - 1));
+    custoNe.step();
+    Linhas nota(conn, "KORVA_MAT__NOTA_ENTRADA",
+                {"SEQUENCIAL_NOTA_ENTRADA", "CODIGO_EMPRESA", "CODIGO_FORNECEDOR", "NOTA_ENTRADA", "ESPECIE", "SERIE",
+                 "DATA_ENTRADA", "DATA_EMISSAO", "VALOR_TOTAL", "ORIGEM"});
+    nota.add({9003, 1, 7003, 4410, "NFE", "1", dia(today - 1), dia(today - 1), 4000.00, "M"});
+    Linhas notaCusto(conn, "KORVA_MAT__NOTA_ENTRADA_CUSTO",
+                     {"ID_NOTA_ENTRADA_CUSTO", "SEQUENCIAL_NOTA_ENTRADA", "CODIGO_EMPENHO", "CODIGO_OBJETO_CUSTO",
+                      "VALOR"});
+    notaCusto.add({1, 9003, 4101, 1, 3000.00});
+    notaCusto.add({2, 9003, 4102, 3, 1000.00});
+
+    Linhas titulo(conn, "KORVA_FIN__TITULO_PAGAR",
+                  {"SEQUENCIAL_TITULO_PAGAR", "ORIGEM", "SITUACAO_APROVACAO", "CODIGO_EMPRESA", "CODIGO_EMPRESA_LOCAL",
+                   "CODIGO_INDICE", "CODIGO_FORNECEDOR", "VALOR", "DATA_EMISSAO", "DATA_VENCIMENTO_ORIGINAL",
+                   "DATA_VENCIMENTO", "NUMERO_TITULO", "SEQUENCIAL_ESPECIE_TITULO", "NUMERO_TITULO_BANCO",
+                   "USUARIO_CRIACAO", "CODIGO_USUARIO", "MODALIDADE_PAGAMENTO", "TIPO_DESCONTO",
+                   "SEQUENCIAL_NOTA_ENTRADA", "DATA_CRIACAO"});
+    titulo.add({1219, "M", "N", 1, 1, kReal, 7003, 2000.00, dia(today - 1), dia(today + 20), dia(today + 20),
+                "DET-CUSTO-NE", 3, ".", "KORVA", 1, "00", "P", 9003, dia(today - 1 + 0.4)});
+    titulo.add({1220, "D", "N", 1, 1, kReal, 7001, 1000.00, dia(today - 2), dia(today + 20), dia(today + 20),
+                "DET-RATEIO", 3, ".", "KORVA", 1, "00", "P", Variant(), dia(today - 2 + 0.4)});
+    Linhas custo(conn, "KORVA_FIN__CUSTO_TITULO_PAGAR",
+                 {"ID_CUSTO_TITULO_PAGAR", "SEQUENCIAL_TITULO_PAGAR", "CODIGO_EMPENHO", "CODIGO_OBJETO_CUSTO", "VALOR",
+                  "ID_HISTORICO"});
+    custo.add({6, 1219, 4101, 1, 1500.00, Variant()});
+    custo.add({7, 1219, 4102, 3, 500.00, Variant()});
+    custo.add({8, 1220, 4101, 1, 600.00, 1});
+}
+
 }  // namespace
 
 void loadPayablesDemo(HostConnection& conn, double today) {
@@ -518,6 +587,7 @@ void loadPayablesDemo(HostConnection& conn, double today) {
     historico.add({2, 1011, 2, dia(today - 3), "KORVA", "Peso conferido na balança"});
 
     detailTitles(conn, today);
+    costDistribution(conn, today);
 
     // The head office prints its logo on the listings; the other companies have none.
     packages::Sql logo(conn.handle(), "UPDATE KORVA_FIS__EMPRESA SET LOGOTIPO = ? WHERE CODIGO_EMPRESA = 1");
