@@ -9,12 +9,12 @@
 
 #include "U_Datamodule_Library.h"
 #include "U_KORVA.h"
-#include "forms/U_Preview.h"
 #include "U_Titulo_Pagar.h"
 #include "U_Titulo_Pagar_Detalhe.h"
+#include "forms/U_Preview.h"
+#include "platform/text/format.h"
 #include "platform/ui/grid_table.h"
 #include "platform/ui/guard.h"
-#include "platform/text/format.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/wait_cursor.h"
 #include "titulo_historico_regras.h"
@@ -307,8 +307,8 @@ void TF_Titulo_Pagar_Detalhe::montaHistorico(ui::DataSource* titulo) {
     pLegenda->setGeometry(0, 0, 180, 146);
     rotulo(pLegenda, "lbLegenda", "Legenda", QRect(8, 2, 160, 16));
     rotulo(pLegenda, "lbLiquidacao", "Liquidação", QRect(8, historico::kTopoResumo, 160, 16));
-    ui::Label* estorno =
-        rotulo(pLegenda, "lbEstorno", "Estorno", QRect(8, historico::kTopoResumo + historico::kAlturaLinhaResumo, 160, 16));
+    ui::Label* estorno = rotulo(pLegenda, "lbEstorno", "Estorno",
+                                QRect(8, historico::kTopoResumo + historico::kAlturaLinhaResumo, 160, 16));
     estorno->setStyleSheet(QStringLiteral("color: red"));
 
     pMoedaNacional = new ui::Panel(pnlResumoHistorico, "pMoedaNacional");
@@ -357,9 +357,12 @@ void TF_Titulo_Pagar_Detalhe::montaHistorico(ui::DataSource* titulo) {
     b_imprimir->SetEnabled(false);
 
     const historico::LinhasResumo topos = historico::topoLinhasResumo(true, true, true);
-    for (auto [l, v, y] : {std::tuple{lbOriginal, DBText7, topos.original}, {lbAtualizado, DBText8, topos.atualizado},
-                           {LbNacional, DBText9, topos.nacional}, {LbEstrangeira1, DBText10, topos.estrangeira1},
-                           {LbEstrangeira2, DBText13, topos.estrangeira2}, {lbEmAberto, DBText11, topos.emAberto}}) {
+    for (auto [l, v, y] : {std::tuple{lbOriginal, DBText7, topos.original},
+                           {lbAtualizado, DBText8, topos.atualizado},
+                           {LbNacional, DBText9, topos.nacional},
+                           {LbEstrangeira1, DBText10, topos.estrangeira1},
+                           {LbEstrangeira2, DBText13, topos.estrangeira2},
+                           {lbEmAberto, DBText11, topos.emAberto}}) {
         l->move(8, y);
         v->move(xv, y);
     }
@@ -464,6 +467,8 @@ void TF_Titulo_Pagar_Detalhe::Q_BaixaAfterOpen(db::Dataset& ds) {
 void TF_Titulo_Pagar_Detalhe::Q_ResumoAfterOpen(db::Dataset& ds) {
     for (const char* c : {"VALOR_LIQUIDADO_N", "VALOR_LIQUIDADO1_E", "VALOR_LIQUIDADO2_E"})
         if (db::Field* f = ds.findField(c)) f->setDisplayFormat(",0.00");
+    // The values were shown as the rows came, before their formats.
+    for (ui::DBEdit* e : {DBText9, DBText10, DBText13}) e->link().reload();
 }
 
 std::string TF_Titulo_Pagar_Detalhe::BuscaCifraMoeda(const text::Variant& codigo) {
@@ -569,8 +574,8 @@ void TF_Titulo_Pagar_Detalhe::MostraHistoricoPagamento() {
             lb->setVisible(*visivel);
             valor->setVisible(*visivel);
         }
-    const historico::LinhasResumo topos = historico::topoLinhasResumo(
-        !LbNacional->isHidden(), !LbEstrangeira1->isHidden(), !LbEstrangeira2->isHidden());
+    const historico::LinhasResumo topos =
+        historico::topoLinhasResumo(!LbNacional->isHidden(), !LbEstrangeira1->isHidden(), !LbEstrangeira2->isHidden());
     lbEmAberto->move(lbEmAberto->x(), topos.emAberto);
     DBText11->move(DBText11->x(), topos.emAberto);
     LbEstrangeira2->move(LbEstrangeira2->x(), topos.estrangeira2);
@@ -590,7 +595,7 @@ void TF_Titulo_Pagar_Detalhe::MostraHistoricoPagamento() {
     Q_Resumo.paramByName("sequencial").setValue(static_cast<double>(k));
     for (const char* m : {"moeda_internacional1", "moeda_internacional2"})
         Q_Resumo.paramByName(m).setValue(Q_ConfigKorva.isEmpty() ? text::Variant()
-                                                                  : Q_ConfigKorva.fieldByName(m).value());
+                                                                 : Q_ConfigKorva.fieldByName(m).value());
     Q_Resumo.open();
 
     // 4. The day's exchange values.
@@ -601,6 +606,8 @@ void TF_Titulo_Pagar_Detalhe::MostraHistoricoPagamento() {
     Q_Cotacao.paramByName("HOJE").setValue(t.fieldByName("DATA_EMISSAO").value());
     Q_Cotacao.paramByName("CODIGO_INDICE").setValue(moeda);
     Q_Cotacao.open();
+    // The title's values in the panels with the formats its list gave them after they were shown.
+    for (ui::DBEdit* e : pnlResumoHistorico->findChildren<ui::DBEdit*>()) e->link().reload();
 }
 
 void TF_Titulo_Pagar_Detalhe::RestauraLegendasHistorico() {

@@ -25,18 +25,12 @@ struct Coluna {
     bool valor;
 };
 const Coluna kColunas[] = {
-    {"Conc.", "CONCILIADO", 28, Qt::AlignHCenter, false},
-    {"Data", "DATA", 58, Qt::AlignLeft, false},
-    {"Tipo", "CODIGO_TIPO_BAIXA", 28, Qt::AlignRight, false},
-    {"Moeda", "CIFRA", 34, Qt::AlignLeft, false},
-    {"Bruto", "VALOR_BRUTO", 62, Qt::AlignRight, true},
-    {"Acréscimos", "ACRESCIMOS", 58, Qt::AlignRight, true},
-    {"Descontos", "DESCONTOS", 58, Qt::AlignRight, true},
-    {"Líquido", "VALOR_LIQUIDO", 62, Qt::AlignRight, true},
-    {"Banco", "CODIGO_BANCO", 34, Qt::AlignRight, false},
-    {"Agência", "CODIGO_AGENCIA", 44, Qt::AlignLeft, false},
-    {"Conta", "NUMERO_CONTA", 60, Qt::AlignLeft, false},
-    {"Documento", "DOCUMENTO", 130, Qt::AlignLeft, false},
+    {"Conc.", "CONCILIADO", 28, Qt::AlignHCenter, false},     {"Data", "DATA", 58, Qt::AlignLeft, false},
+    {"Tipo", "CODIGO_TIPO_BAIXA", 28, Qt::AlignRight, false}, {"Moeda", "CIFRA", 34, Qt::AlignLeft, false},
+    {"Bruto", "VALOR_BRUTO", 62, Qt::AlignRight, true},       {"Acréscimos", "ACRESCIMOS", 62, Qt::AlignRight, true},
+    {"Descontos", "DESCONTOS", 62, Qt::AlignRight, true},     {"Líquido", "VALOR_LIQUIDO", 62, Qt::AlignRight, true},
+    {"Banco", "CODIGO_BANCO", 34, Qt::AlignRight, false},     {"Agência", "CODIGO_AGENCIA", 44, Qt::AlignLeft, false},
+    {"Conta", "NUMERO_CONTA", 60, Qt::AlignLeft, false},      {"Documento", "DOCUMENTO", 112, Qt::AlignLeft, false},
     {"Usuário", "USUARIO", 0, Qt::AlignLeft, false},  // the rest of the width
 };
 
@@ -67,17 +61,17 @@ report::Report Relatorio(const CabecalhoHistorico& c, const ResumoHistorico& s) 
     h.elements.push_back(titulo);
     auto par = [&](double x, double y, double larguraTexto, const QString& legenda, const QString& texto,
                    const char* nome) {
-        Element l = Element::label(QRectF(x, y, 70, 15), legenda);
+        Element l = Element::label(QRectF(x, y, 80, 15), legenda);
         l.font = fonte(8, true);
         h.elements.push_back(l);
-        Element t = Element::label(QRectF(x + 72, y, larguraTexto, 15), texto);
+        Element t = Element::label(QRectF(x + 82, y, larguraTexto, 15), texto);
         t.name = QString::fromLatin1(nome);
         t.font = fonte(8);
         h.elements.push_back(t);
     };
-    par(0, 54, largura - 72, QStringLiteral("Empresa:"), c.empresa, "ppEmpresa");
+    par(0, 54, largura - 82, QStringLiteral("Empresa:"), c.empresa, "ppEmpresa");
     par(0, 70, 200, QStringLiteral("N° Título:"), c.numeroTitulo, "ppNumeroTitulo");
-    par(300, 70, largura - 372, QStringLiteral("Fornecedor:"), c.fornecedor, "ppFornecedor");
+    par(300, 70, largura - 382, QStringLiteral("Fornecedor:"), c.fornecedor, "ppFornecedor");
     par(0, 86, 200, QStringLiteral("Vencimento:"), relatorio::TextoFormatado(c.vencimento, "dd/mm/yyyy"),
         "ppVencimento");
     par(300, 86, 200, QStringLiteral("Valor:"), valor(c.valor), "ppValor");
@@ -92,7 +86,7 @@ report::Report Relatorio(const CabecalhoHistorico& c, const ResumoHistorico& s) 
         t.padding = 2;
         h.elements.push_back(t);
         Element v = Element::dataField(QRectF(x, 0, w, 14), col.campo,
-                                       col.valor                             ? kFormatoValor
+                                       col.valor                               ? kFormatoValor
                                        : std::string_view(col.campo) == "DATA" ? QStringLiteral("dd/mm/yyyy")
                                                                                : QString(),
                                        col.alinhamento);
