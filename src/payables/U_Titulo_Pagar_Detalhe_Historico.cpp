@@ -272,7 +272,7 @@ void TF_Titulo_Pagar_Detalhe::montaHistorico(ui::DataSource* titulo) {
                          {"CODIGO_BANCO", "Banco", 50},
                          {"CODIGO_AGENCIA", "Agência", 60},
                          {"NUMERO_CONTA", "Conta", 90},
-                         {"SITUACAO", "Situação", 130},
+                         {"SITUACAO", "Situação", 150},
                          {"DOCUMENTO", "Documento", 150},
                          {"OBSERVACAO", "Observações", 150},
                          {"USUARIO", "Usuário", 90},
