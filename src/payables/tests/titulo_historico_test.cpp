@@ -303,6 +303,21 @@ TEST_F(TituloHistorico, EachShowingHasItsOwnCurrencyCaptions) {
     }
 }
 
+TEST_F(TituloHistorico, APaidTitleLosesItsRateOnTheTabOnlyWhileEdited) {
+    host.exec("UPDATE KORVA_FIN__PAGAMENTO_TITULO SET VALOR = 1000 WHERE ID_PAGAMENTO_TITULO = 1305");
+    for (bool ativa : {true, false}) {
+        mostra(kEuros, ativa, [&](TF_Titulo_Pagar_Detalhe& t) {
+            ASSERT_DOUBLE_EQ(q().fieldByName("VALOR_ABERTO").asFloat(), 0);
+            const double cotacao = q().fieldByName("COTACAO_HOJE").asFloat();
+            ASSERT_GT(cotacao, 0);
+            abaHistorico(t);
+            EXPECT_DOUBLE_EQ(q().fieldByName("COTACAO_HOJE").asFloat(), ativa ? 0 : cotacao) << ativa;
+            EXPECT_EQ(q().state(), ativa ? db::DatasetState::Edit : db::DatasetState::Browse);
+            if (ativa) q().cancel();
+        });
+    }
+}
+
 TEST_F(TituloHistorico, InternationalAccountsShowThePaymentCurrenciesOnly) {
     host.exec("UPDATE KORVA__CONFIG_KORVA SET CONTA_MOEDA_INTERNACIONAL = 1");
     mostra(kNacional, false, [&](TF_Titulo_Pagar_Detalhe& t) {
