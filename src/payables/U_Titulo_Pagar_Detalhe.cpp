@@ -32,8 +32,6 @@ const char* const kNotaEntradaSql = R"(SELECT /*PRG #4044*/ V.SEQUENCIAL_NOTA_EN
 
 const char* const kPedidoChequeSql =
     "SELECT /*PRG #4044*/ PEDIDO_CHEQUE FROM KORVA_FIN.TITULO_PAGAR WHERE SEQUENCIAL_TITULO_PAGAR = :CHAVE";
-const char* const kHistoricoPagamentoSql =
-    "SELECT /*PRG #4044*/ COUNT(1) FROM KORVA_FIN.PAGAMENTO_TITULO WHERE SEQUENCIAL_TITULO_PAGAR = :CHAVE";
 const char* const kAlterarDistribuicaoSql =
     "SELECT /*PRG #4044*/ ALTERAR_DISTRIBUICAO FROM KORVA_RH.FUNCIONARIO WHERE USERNAME = :USUARIO";
 const char* const kRecnoSql =
@@ -160,6 +158,7 @@ TF_Titulo_Pagar_Detalhe::TF_Titulo_Pagar_Detalhe(QObject* owner, ui::DataSource*
     montaCabecalho(source);
     montaDocumento(source);
     montaAbas();
+    montaHistorico(source);
 
     Q_NotaEntrada.setDatabase(DataBase());
     Q_NotaEntrada.setName("Q_NotaEntrada");
@@ -217,7 +216,7 @@ void TF_Titulo_Pagar_Detalhe::montaCabecalho(ui::DataSource* source) {
              {Kind::Label, "Label5", "Fornecedor", 3, 0},
              {Kind::Edit, "DBEdit2", "CODIGO_FORNECEDOR", 3, 1, 1, DBEdit2},
              {Kind::Button, "b_Fornecedor", "", 3, 2, 1, b_Fornecedor},
-             {Kind::Shown, "DBEdit3", "RAZAO_SOCIAL_FORNECEDOR", 3, 3, 3},
+             {Kind::Shown, "DBEdit24", "RAZAO_SOCIAL_FORNECEDOR", 3, 3, 3},
              {Kind::Label, "Label40", "Contrato", 4, 0, 1, Label40},
              {Kind::Edit, "DBEdit18", "ID_CONTRATO", 4, 1, 1, DBEdit18},
              {Kind::Button, "B_Contrato", "", 4, 2, 1, B_Contrato},
@@ -232,7 +231,7 @@ void TF_Titulo_Pagar_Detalhe::montaCabecalho(ui::DataSource* source) {
     Label32 = new ui::Label(Panel1, "Label32", QStringLiteral("Emissão"));
     h->addWidget(Label32, 4, 6);
     h->setColumnStretch(3, 1);
-    for (const char* nome : {"DBEdit21", "DBEdit22", "DBEdit23", "DBEdit3"})
+    for (const char* nome : {"DBEdit21", "DBEdit22", "DBEdit23", "DBEdit24"})
         Panel1->findChild<QWidget*>(nome)->setMinimumWidth(260);
     // Shown only for a supplier-contract or an academic title.
     for (QWidget* w :
@@ -369,9 +368,6 @@ void TF_Titulo_Pagar_Detalhe::montaAbas() {
         SpeedButton3->Click();
     };
 
-    QVBoxLayout* historico = pagina(TabSheet3);
-    historico->addStretch(1);
-
     // "Ocorrências" and "Anexos"
     QVBoxLayout* ocorrencias = pagina(TabSheet5);
     auto* botoesOcorrencia = new QHBoxLayout;
@@ -394,8 +390,7 @@ void TF_Titulo_Pagar_Detalhe::montaAbas() {
     gbTipoBaixa = new ui::GroupBox(TabSheet6, "gbTipoBaixa", QStringLiteral("Tipo de Baixa"));
     nota->addWidget(gbTipoBaixa, 1);
 
-    for (ui::TabSheet* t :
-         {TabSheet7, tbs_Conversao, tabTitulosAdiantamento, tbHistoricoCancelamentoBaixa, tbsHistoricoAprovacao})
+    for (ui::TabSheet* t : {tbs_Conversao, tabTitulosAdiantamento, tbHistoricoCancelamentoBaixa})
         pagina(t)->addStretch(1);
 }
 
@@ -541,7 +536,7 @@ detalhe::Entrada TF_Titulo_Pagar_Detalhe::entradaExibicao() {
         const db::Field& f = q->fieldByName("ALTERAR_DISTRIBUICAO");
         e.alterarDistribuicao = !f.isNull() && f.asFloat() != 0;
     }
-    e.historicoPagamento = AbreConsulta(kHistoricoPagamentoSql, {{"CHAVE", k}})->fields().at(0)->asFloat() > 0;
+    e.historicoPagamento = linhas(Q_Baixa) > 0;
     e.tributacaoEntrada = !t.fieldByName("SEQUENCIAL_TRIBUTACAO_ENTRADA").isNull();
     e.dataIntegracao = !t.fieldByName("DATA_INTEGRACAO").isNull();
     const db::Field& recno = t.fieldByName("NUMERO_RECNO_DATAFLEX");
@@ -598,7 +593,7 @@ void TF_Titulo_Pagar_Detalhe::FormShow(QObject* sender) {
     p_Total->setVisible(compensacao);
     gbTipoBaixa->setVisible(compensacao);
     TabSheet6->SetCaption(compensacao ? QStringLiteral("Compensação") : QStringLiteral("Nota Entrada"));
-    sql_baixa.clear();
+    sql_baixa = Q_Baixa.sql().text();
     if (LeConfiguracao("CALCULO_FATURAMENTO").toString() == "METODO_C") Label6->SetCaption(QStringLiteral("Movimento"));
     FirstTabField = RG_Origem->isEnabled()  ? static_cast<QWidget*>(RG_Origem)
                     : DBEdit13->isEnabled() ? static_cast<QWidget*>(DBEdit13)
@@ -612,6 +607,7 @@ void TF_Titulo_Pagar_Detalhe::FormShow(QObject* sender) {
     for (const char* c : {"MULTA", "MORA_DIARIA", "DESPESAS", "ABATIMENTO", "VALOR_PAGO", "VALOR_LIQUIDO", "DESCONTO",
                           "DESCONTO_DIARIO"})
         if (db::Field* f = t.findField(c)) f->setDisplayFormat(formato);
+    MostraHistoricoPagamento();
     AbreCustos();
     reabre(Q_Titulo_Modalidade, "CHAVE", k);
     reabre(Q_Total_Modalidade, "CHAVE", k);
@@ -636,6 +632,7 @@ void TF_Titulo_Pagar_Detalhe::FormShow(QObject* sender) {
     tituloColunaCusto = plano.tituloColunaCusto;
     mostraColunasCusto();
     restauroTributacao_ = plano.restauroTributacao;
+    HabilitaFechamentoCambio();
     gerou_parcela = 0;
     // The conversion the title belongs to (the first one when there are several) and the titles
     // paid with this advance.
@@ -774,6 +771,7 @@ void TF_Titulo_Pagar_Detalhe::FormClose(QObject*, ui::CloseAction& action) {
             return;
         }
     }
+    RestauraLegendasHistorico();
     devolveTributacao();
     detalhe::Estados estados;
     for (const std::string& nome : detalhe::controlesReabertosAoFechar()) estados[nome].habilitado = true;
@@ -850,6 +848,7 @@ void TF_Titulo_Pagar_Detalhe::PageControl1Change(QObject*) {
         GeraCustoTituloPagar();
     }
     desabilita_origem_avulso();
+    if (page == TabSheet3) AjustaPaineisDaMoedaDoTitulo();
     db::Query& t = titulo();
     // A title in browse is only shown: its rate stays as read.
     if (page == TabSheet3 && t.inEditMode() && t.findField("VALOR_ABERTO") &&

@@ -5,11 +5,13 @@
 // pages' own rows and handlers are filled by the units that own them.
 #include <QGridLayout>
 #include <QVBoxLayout>
+#include <QImage>
 #include <string>
 
 #include "forms/C_DetailGrid2.h"
 #include "platform/db/query.h"
 #include "platform/db/update_sql.h"
+#include "platform/report/layout.h"
 #include "platform/ui/dbcontrols.h"
 #include "platform/ui/grid.h"
 #include "platform/ui/widgets.h"
@@ -136,6 +138,39 @@ public:
     ui::GroupBox* gbNotaEntrada;
     ui::GroupBox* gbTipoBaixa;
 
+    // "Documento": the exchange closing of a foreign title (in pnlFechamentoCambio)
+    ui::DBDateEdit* cxDBDateEdit1;  // DATA_FECHAMENTO_CAMBIO
+    ui::DBNumEdit* DBEdit3;         // VALOR_FECHAMENTO_CAMBIO
+
+    // "Histórico Pagamento": the history grid and its summary panels
+    ui::DBGrid* DBGrid1;
+    ui::PopupMenu* PopupMenu6;
+    ui::MenuItem* MenuItem6;  // "Imprime"
+    ui::Panel* pnlResumoHistorico;
+    ui::Panel* pLegenda;
+    ui::Panel* pMoedaNacional;
+    ui::Label* lbMoedaNacional;
+    ui::Label* lbOriginal;
+    ui::DBEdit* DBText7;  // VALOR_TITULO
+    ui::Label* lbAtualizado;
+    ui::DBEdit* DBText8;  // VALOR_ATUALIZADO
+    ui::Label* LbNacional;
+    ui::DBEdit* DBText9;  // valor_liquidado_n
+    ui::Label* LbEstrangeira1;
+    ui::DBEdit* DBText10;  // valor_liquidado1_e
+    ui::Label* LbEstrangeira2;
+    ui::DBEdit* DBText13;  // valor_liquidado2_e
+    ui::Label* lbEmAberto;
+    ui::DBEdit* DBText11;  // what is open: the history's, else the title's updated value
+    ui::Panel* pMoedaEstrangeira;
+    ui::Label* lbMoedaEstrangeira;
+    ui::Panel* pCotacao;
+    ui::SpeedButton* b_imprimir;
+
+    // "Histórico Cancelamento PagFor" and "Histórico Aprovação"
+    ui::DBGrid* DBGridCancelamentoPagFor;
+    ui::DBGrid* DBGridHistoricoAprovacao;
+
     // --- toolbar ------------------------------------------------------------------------------
     QFrame* ToolButton1;  // the divider before the instalment button
     ui::SpeedButton* b_parcela;
@@ -165,6 +200,17 @@ public:
     db::Query Q_ConversaoDestino;
     db::Query Q_TitulosAdiantamento;
 
+    // The payment history and its totals, the day's exchange values, the net value on the server.
+    db::Query Q_Baixa;
+    ui::DataSource* DSQ_Baixa;
+    db::Query Q_ConfigKorva;
+    db::Query Q_Resumo;
+    ui::DataSource* DS_Resumo;
+    db::Query Q_Cotacao;
+    db::Query Q_ValorAtualizado;
+    ui::DataSource* DS_HistoricoAprovacao;
+    ui::DataSource* DS_HistoricoCancelamentoPagFor;
+
     // --- fields -------------------------------------------------------------------------------
     // True when the screen opens for entry; false when it only shows the title.
     bool AtivaOuDesativa = true;
@@ -192,6 +238,33 @@ public:
     // The local collection company of the user; with the field checks.
     bool LocalCobrancaDoUsuario() { return false; }
     void ContaTitulosCompensados();
+
+    // --- net value, exchange closing and payment history --------------------------------------
+    // The title's net value today, on the workstation's date; 0 once written off.
+    double CalculaValorLiquidoLocal();
+    // The updated value from the database and the net value, while the title is in edit or insert.
+    void Calcula_Valor_Liquido();
+    // The gross amount of the payments not tied to a modality row; the history stays so filtered
+    // until it is opened again.
+    double FiltraBaixasPorModalidade();
+    // Shows the exchange-closing panel for a foreign title; a national one gets no closing.
+    void HabilitaFechamentoCambio();
+    // The symbol of a currency, "" when there is none.
+    std::string BuscaCifraMoeda(const text::Variant& codigo);
+    // The currency's value today on the server; 1 when there is none.
+    double CotacaoIndice(const text::Variant& codigo);
+    void AjustaPaineisMoeda(bool estrangeira);
+    // The history tab's queries opened and its captions set (part of the showing).
+    void MostraHistoricoPagamento();
+    // The captions as designed again (part of the close).
+    void RestauraLegendasHistorico();
+    // The currency panels for the title's currency (the tab change and the currency's exit).
+    void AjustaPaineisDaMoedaDoTitulo();
+    // The printed history's layout from the screen as it stands.
+    report::Document PreparaHistoricoPagamento();
+    void Q_BaixaAfterOpen(db::Dataset& ds);
+    void Q_ResumoAfterOpen(db::Dataset& ds);
+    void b_imprimirClick(QObject* sender);
 
     // --- handlers -----------------------------------------------------------------------------
     void FormShow(QObject* sender) override;
@@ -271,6 +344,11 @@ private:
     void geraCusto();
     bool gerandoCusto_ = false;
     bool geracaoPendente_ = false;
+    void montaHistorico(ui::DataSource* source);
+    void abreBaixa();
+    ui::DataSource* fonteTitulo_ = nullptr;
+    bool logoHistoricoCarregado_ = false;  // loaded once, as the report's picture of tag 0
+    QImage logoHistorico_;
 
     bool utilizaAcademico_ = false;
     std::vector<payables::detalhe::Restauro> restauroTributacao_;

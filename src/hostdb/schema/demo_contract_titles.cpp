@@ -94,7 +94,7 @@ void loadContractTitlesDemo(HostConnection& conn, double today) {
     // TESOURARIA writes titles of every company but only of the species "DUP".
     conn.executeNative(
         "INSERT INTO KORVA__USUARIO (USUARIO, CODIGO_USUARIO, NOME, NO_INSERT, NO_UPDATE, NO_DELETE) "
-        "VALUES ('TESOURARIA', 4, 'Tesouraria', 0, 0, 0);"
+        "VALUES ('TESOURARIA', 5, 'Tesouraria', 0, 0, 0);"
         "INSERT INTO KORVA__USUARIO_EMPRESA (USUARIO, CODIGO_EMPRESA) VALUES ('TESOURARIA', 1), ('TESOURARIA', 2), "
         "('TESOURARIA', 3);"
         "INSERT INTO KORVA_FIN__ESPECIE_TITULO_USUARIO (ID_ESPECIE_TITULO, USUARIO) VALUES (1, 'TESOURARIA');");

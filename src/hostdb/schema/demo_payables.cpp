@@ -319,6 +319,122 @@ void costDistribution(HostConnection& conn, double today) {
     custo.add({8, 1220, 4101, 1, 600.00, 1});
 }
 
+// Titles with a payment history, numbered "HIST-...", of the head office: one in reais paid twice
+// with a third payment reversed, an invoice payment abated by a goods return, one netted against a
+// receivable, an invoice payment awaiting approval, a cancelled electronic payment and visa,
+// approval, redirection and refusal events (charged to the first contract); one in dollars paid in
+// dollars and in euros; one in euros paid once. A payment's VALOR is what it settles in the
+// title's currency; its gross and net amounts are in the currency it was paid in.
+void historyTitles(HostConnection& conn, double today) {
+    Linhas titulo(conn, "KORVA_FIN__TITULO_PAGAR",
+                  {"SEQUENCIAL_TITULO_PAGAR", "ORIGEM", "SITUACAO_APROVACAO", "CODIGO_EMPRESA", "CODIGO_EMPRESA_LOCAL",
+                   "CODIGO_INDICE", "CODIGO_FORNECEDOR", "VALOR", "DATA_EMISSAO", "DATA_VENCIMENTO_ORIGINAL",
+                   "DATA_VENCIMENTO", "NUMERO_TITULO", "SEQUENCIAL_ESPECIE_TITULO", "NUMERO_TITULO_BANCO",
+                   "USUARIO_CRIACAO", "CODIGO_USUARIO", "MODALIDADE_PAGAMENTO", "TIPO_DESCONTO", "MULTA",
+                   "MORA_DIARIA", "ID_CONTRATO_CAMBIO", "DATA_CRIACAO"});
+    constexpr int kNacional = 1301, kDolares = 1302, kEuros = 1303;
+    struct Titulo {
+        int chave, moeda;
+        double valor;
+        const char* numero;
+        Variant contrato;
+    };
+    for (const Titulo& t : {Titulo{kNacional, kReal, 3000.00, "HIST-NAC-1", 1},
+                            Titulo{kDolares, kDolar, 2000.00, "HIST-USD-1", {}},
+                            Titulo{kEuros, kEuro, 1000.00, "HIST-EUR-1", {}}})
+        titulo.add({t.chave, "D", "A", 1, 1, t.moeda, 7001, t.valor, dia(today - 12), dia(today + 10), dia(today + 10),
+                    t.numero, 1, ".", "KORVA", 1, "00", "P", 12.0, 0.9, t.contrato, dia(today - 12 + 0.35)});
+
+    Linhas movimento(conn, "KORVA_FIN__MOVIMENTO_BANCARIO",
+                     {"SEQUENCIAL_MOVIMENTO_BANCARIO", "SEQUENCIAL_CONTA_CORRENTE", "CODIGO_ESPECIE_MOVIMENTO", "DATA",
+                      "VALOR", "DOCUMENTO", "SITUACAO", "USUARIO", "DATA_CRIACAO"});
+    Linhas pagamento(conn, "KORVA_FIN__PAGAMENTO_TITULO",
+                     {"ID_PAGAMENTO_TITULO", "SEQUENCIAL_TITULO_PAGAR", "SEQUENCIAL_MOVIMENTO_BANCARIO",
+                      "DATA_PAGAMENTO", "VALOR", "USUARIO", "CODIGO_TIPO_BAIXA", "ACRESCIMO1", "ACRESCIMO2",
+                      "DESCONTO1", "DESCONTO2", "VALOR_LIQUIDO", "VALOR_BRUTO", "MOEDA_PAGAMENTO", "VALOR_COTACAO",
+                      "OBSERVACAO", "DATA_CRIACAO"});
+    struct Pagamento {
+        int id, titulo, conta;
+        double quando, valor;  // VALOR: settled in the title's currency
+        int moeda;
+        double bruto, acrescimo, desconto, cotacao;
+        const char* situacao;  // of the movement: 'C' reconciled
+        const char* observacao;
+    };
+    const Pagamento pagamentos[] = {
+        {1301, kNacional, 101, -6, 1000.00, kReal, 1000.00, 0.0, 0.0, 1.0, "C", "Primeira parcela"},
+        {1302, kNacional, 101, -3, 800.00, kReal, 800.00, 12.50, 2.50, 1.0, "", ""},
+        {1303, kDolares, 102, -4, 500.00, kDolar, 500.00, 0.0, 0.0, 1.0, "C", "Pago em dólares"},
+        {1304, kDolares, 102, -2, 300.00, kEuro, 270.00, 0.0, 0.0, 0.9, "", "Pago em euros"},
+        {1305, kEuros, 101, -1, 400.00, kEuro, 400.00, 0.0, 0.0, 1.0, "C", ""},
+    };
+    for (const Pagamento& p : pagamentos) {
+        const int mov = 96000 + p.id % 1000;
+        const Variant situacao = *p.situacao ? Variant(p.situacao) : Variant();
+        const double liquido = p.bruto + p.acrescimo - p.desconto;
+        movimento.add({mov, p.conta, 2, dia(today + p.quando), liquido, std::to_string(770000 + p.id), situacao, "KORVA",
+                       dia(today + p.quando + 0.40)});
+        pagamento.add({p.id, p.titulo, mov, dia(today + p.quando), p.valor, "KORVA", 1, p.acrescimo, 0.0, p.desconto,
+                       0.0, liquido, p.bruto, p.moeda, p.cotacao, *p.observacao ? Variant(p.observacao) : Variant(),
+                       dia(today + p.quando + 0.40)});
+    }
+
+    // A third payment of the title in reais, reversed the next day: its movement, the reversing one
+    // and what it had paid.
+    movimento.add({96311, 101, 2, dia(today - 5), 500.00, "770311", "C", "KORVA", dia(today - 5 + 0.45)});
+    movimento.add({96312, 101, 1, dia(today - 4), 500.00, "770312", Variant(), "CONSULTA", dia(today - 4 + 0.30)});
+    Linhas estorno(conn, "KORVA_FIN__ESTORNO_PAGAMENTO",
+                   {"ID_ESTORNO_PAGAMENTO", "ID_MOVIMENTO_ESTORNADO", "ID_MOVIMENTO_GERADO"});
+    estorno.add({1, 96311, 96312});
+    Linhas estornoTitulo(conn, "KORVA_FIN__ESTORNO_PAGAMENTO_TITULO",
+                         {"ID_ESTORNO_PAGAMENTO_TITULO", "ID_ESTORNO_PAGAMENTO", "SEQUENCIAL_TITULO_PAGAR",
+                          "CODIGO_TIPO_BAIXA", "ACRESCIMO1", "ACRESCIMO2", "DESCONTO1", "DESCONTO2", "VALOR_LIQUIDO",
+                          "VALOR_BRUTO", "MOEDA_PAGAMENTO", "VALOR_COTACAO"});
+    estornoTitulo.add({1, 1, kNacional, 1, 0.0, 0.0, 0.0, 0.0, 500.00, 500.00, kReal, 1.0});
+
+    // Invoice payments: one abated by the goods sent back, one netted against a receivable, and one
+    // still awaiting approval (with one approved before, which the history no longer lists).
+    Linhas fatura(conn, "KORVA_FIN__PAGAMENTO_FATURA",
+                  {"ID_PAGAMENTO_FATURA", "SEQUENCIAL_TITULO_PAGAR", "DATA_PAGAMENTO", "CODIGO_TIPO_BAIXA",
+                   "VALOR_LIQUIDO", "VALOR_BRUTO", "USUARIO", "DATA_CRIACAO", "ORIGEM_LANCAMENTO"});
+    fatura.add({1, kNacional, dia(today - 3), 3, 150.00, 150.00, "KORVA", dia(today - 3 + 0.60), "LTP"});
+    fatura.add({2, kNacional, dia(today - 2), 3, 100.00, 100.00, "KORVA", dia(today - 2 + 0.50), "LTR"});
+    Linhas devolucao(conn, "KORVA_MAT__NOTA_DEVOLUCAO",
+                     {"SEQUENCIAL_NOTA_DEVOLUCAO", "CODIGO_EMPRESA", "CODIGO_FORNECEDOR", "NUMERO_NOTA", "DATA_EMISSAO",
+                      "VALOR_TOTAL"});
+    devolucao.add({1, 1, 7001, 4471, dia(today - 4), 150.00});
+    Linhas abatimento(conn, "KORVA_MAT__NOTA_DEVOLUCAO_ABATIMENTO",
+                      {"ID_NOTA_DEVOLUCAO_ABATIMENTO", "SEQUENCIAL_NOTA_DEVOLUCAO", "ID_PAGAMENTO_FATURA", "VALOR"});
+    abatimento.add({1, 1, 1, 150.00});
+    Linhas aguardando(conn, "KORVA_GER__PAGAMENTO_FATURA_WF",
+                      {"ID_PAGAMENTO_FATURA_WF", "SEQUENCIAL_TITULO_PAGAR", "DATA_PAGAMENTO", "CODIGO_TIPO_BAIXA",
+                       "VALOR_LIQUIDO", "VALOR_BRUTO", "USUARIO", "DATA_CRIACAO", "ORIGEM_LANCAMENTO", "SITUACAO"});
+    aguardando.add({1, kNacional, dia(today - 1), 3, 200.00, 200.00, "CONSULTA", dia(today - 1 + 0.55), "LTP", "P"});
+    aguardando.add({2, kNacional, dia(today - 3), 3, 150.00, 150.00, "KORVA", dia(today - 3 + 0.58), "LTP", "A"});
+
+    // Two electronic payments of its modality row cancelled, the later one rejected by the bank.
+    Linhas modalidade(conn, "KORVA_FIN__TITULO_PAGAR_MODALIDADE",
+                      {"ID_TITULO_PAGAR_MODALIDADE", "SEQUENCIAL_TITULO_PAGAR", "MODALIDADE_PAGAMENTO",
+                       "DESCRICAO_MODALIDADE", "CODIGO_BANCO", "VALOR"});
+    modalidade.add({1301, kNacional, "03", "DOC/TED", 341, 1200.00});
+    Linhas eletronico(conn, "KORVA_FIN__PAGAMENTO_ELETRONICO",
+                      {"SEQUENCIAL_PAGAMENTO", "NUMERO_PAGAMENTO", "DATA_PAGAMENTO", "RETORNO", "DATA_BAIXA"});
+    eletronico.add({1, "PF-000123", dia(today - 9), "E", Variant()});
+    eletronico.add({2, "PF-000131", dia(today - 7), "R", dia(today - 6)});
+    Linhas cancelamento(conn, "KORVA_FIN__HISTORICO_CANCELAMENTO_PAGFOR",
+                        {"ID_HISTORICO_CANCELAMENTO_PAGFOR", "SEQUENCIAL_TITULO_PAGAR", "SEQUENCIAL_PAGAMENTO",
+                         "ID_TITULO_PAGAR_MODALIDADE", "USUARIO", "DATA"});
+    cancelamento.add({1, kNacional, 1, 1301, "KORVA", dia(today - 8 + 0.50)});
+    cancelamento.add({2, kNacional, 2, 1301, "CONSULTA", dia(today - 6 + 0.45)});
+
+    Linhas aprovacao(conn, "KORVA_FIN__TITULO_PAGAR_APROVACAO",
+                     {"ID_TITULO_PAGAR_APROVACAO", "SEQUENCIAL_TITULO_PAGAR", "TIPO", "USUARIO", "DATA"});
+    aprovacao.add({301, kNacional, "V", "CONSULTA", dia(today - 11 + 0.40)});
+    aprovacao.add({302, kNacional, "R", "KORVA", dia(today - 10 + 0.50)});
+    aprovacao.add({303, kNacional, "N", "CONSULTA", dia(today - 9 + 0.60)});
+    aprovacao.add({304, kNacional, "A", "KORVA", dia(today - 8 + 0.30)});
+}
+
 }  // namespace
 
 void loadPayablesDemo(HostConnection& conn, double today) {
@@ -588,6 +704,7 @@ void loadPayablesDemo(HostConnection& conn, double today) {
 
     detailTitles(conn, today);
     costDistribution(conn, today);
+    historyTitles(conn, today);
 
     // The head office prints its logo on the listings; the other companies have none.
     packages::Sql logo(conn.handle(), "UPDATE KORVA_FIS__EMPRESA SET LOGOTIPO = ? WHERE CODIGO_EMPRESA = 1");

@@ -430,6 +430,44 @@ TEST(PkgTituloPagar, PaymentsAndTheCustomersName) {
     EXPECT_EQ(db.value("SELECT KORVA_FIN__DESCRICAO_TITULO(1)").toString(), "Fornecedor");
 }
 
+// Invoice payments count as paid; a payment written with its amount only was paid in full in the
+// title's currency, when it was booked.
+TEST(PkgTituloPagar, InvoicePaymentsAndAPaymentWithItsAmountOnly) {
+    HostDatabase db;
+    db.exec(R"(
+        INSERT INTO KORVA_MAT__FORNECEDOR (CODIGO_FORNECEDOR, RAZAO_SOCIAL) VALUES (1, 'Fornecedor');
+        INSERT INTO KORVA_FIN__INDICE (CODIGO_INDICE, DESCRICAO, CIFRA) VALUES (2, 'Dólar', 'US$');
+        INSERT INTO KORVA_FIN__TITULO_PAGAR (SEQUENCIAL_TITULO_PAGAR, VALOR, CODIGO_FORNECEDOR, CODIGO_INDICE)
+            VALUES (1, 1000, 1, 2);
+        INSERT INTO KORVA_FIN__PAGAMENTO_TITULO (ID_PAGAMENTO_TITULO, SEQUENCIAL_TITULO_PAGAR, DATA_PAGAMENTO, VALOR)
+            VALUES (1, 1, 46090, 300);
+        INSERT INTO KORVA_FIN__PAGAMENTO_TITULO (ID_PAGAMENTO_TITULO, SEQUENCIAL_TITULO_PAGAR, DATA_PAGAMENTO, VALOR,
+            VALOR_BRUTO, VALOR_LIQUIDO, MOEDA_PAGAMENTO, DATA_CRIACAO) VALUES (2, 1, 46091, 100, 90, 92, 2, 46091.5);
+    )");
+    const std::string pkg = "SELECT KORVA_FIN__PKG_TITULO_PAGAR__";
+    const std::string p1 = " FROM KORVA_FIN__PAGAMENTO_TITULO WHERE ID_PAGAMENTO_TITULO = ";
+    EXPECT_DOUBLE_EQ(db.value("SELECT VALOR_BRUTO" + p1 + "1").toDouble(), 300);
+    EXPECT_DOUBLE_EQ(db.value("SELECT VALOR_LIQUIDO" + p1 + "1").toDouble(), 300);
+    EXPECT_EQ(db.value("SELECT MOEDA_PAGAMENTO" + p1 + "1").toInt(), 2);
+    EXPECT_DOUBLE_EQ(db.value("SELECT DATA_CRIACAO" + p1 + "1").toDouble(), 46090);
+    EXPECT_DOUBLE_EQ(db.value("SELECT VALOR_LIQUIDO" + p1 + "2").toDouble(), 92);  // as written
+    EXPECT_DOUBLE_EQ(db.value(pkg + "VALOR_PAGO(1)").toDouble(), 400);
+    db.exec(R"(
+        INSERT INTO KORVA_FIN__PAGAMENTO_FATURA (ID_PAGAMENTO_FATURA, SEQUENCIAL_TITULO_PAGAR, DATA_PAGAMENTO,
+            VALOR_BRUTO, VALOR_LIQUIDO) VALUES (1, 1, 46092, 150, 150);
+        INSERT INTO KORVA_GER__PAGAMENTO_FATURA_WF (ID_PAGAMENTO_FATURA_WF, SEQUENCIAL_TITULO_PAGAR, DATA_PAGAMENTO,
+            VALOR_BRUTO, VALOR_LIQUIDO, SITUACAO) VALUES (1, 1, 46093, 200, 200, 'P');
+    )");
+    EXPECT_DOUBLE_EQ(db.value(pkg + "VALOR_PAGO(1)").toDouble(), 550);  // awaiting approval: not yet
+    EXPECT_DOUBLE_EQ(db.value(pkg + "VALOR_ABERTO(1)").toDouble(), 450);
+    db.exec("DELETE FROM KORVA_FIN__PAGAMENTO_TITULO WHERE ID_PAGAMENTO_TITULO = 2");
+    EXPECT_DOUBLE_EQ(db.value(pkg + "VALOR_PAGO(1)").toDouble(), 450);
+    db.exec("UPDATE KORVA_FIN__PAGAMENTO_FATURA SET VALOR_BRUTO = 120 WHERE ID_PAGAMENTO_FATURA = 1");
+    EXPECT_DOUBLE_EQ(db.value(pkg + "VALOR_PAGO(1)").toDouble(), 420);
+    db.exec("DELETE FROM KORVA_FIN__PAGAMENTO_FATURA");
+    EXPECT_DOUBLE_EQ(db.value(pkg + "VALOR_PAGO(1)").toDouble(), 300);
+}
+
 TEST(PkgTituloPagar, ShortDueDateReleasedForOneUser) {
     HostDatabase db;
     db.insert("KORVA_FIN.LIBERACAO_VENCIMENTO_PAGAR", {{"CODIGO_EMPRESA", 1},
