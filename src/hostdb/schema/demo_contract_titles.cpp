@@ -36,12 +36,15 @@ void loadContractTitlesDemo(HostConnection& conn, double today) {
         conn.executeNative(
             "INSERT INTO KORVA_FIN__CONTRATO_CAMBIO (ID_CONTRATO_CAMBIO, CODIGO_EMPRESA, NUMERO_CONTRATO, OPERACAO, "
             "CODIGO_BANCO, MOEDA, DATA_CONTRATO, VALOR_TOTAL, VALOR_CAMBIO, DATA_ENTREGA_DOCUMENTOS, DATA_VALIDADE, "
-            "SEQUENCIAL_CONTA_CORRENTE, CODIGO_CONTA_CONTABIL, CODIGO_HISTORICO, DATA_CREDITO, VALOR_DESAGIO) "
+            "SEQUENCIAL_CONTA_CORRENTE, CODIGO_CONTA_CONTABIL, CODIGO_HISTORICO, DATA_CREDITO, VALOR_DESAGIO, "
+            "CODIGO_OBJETO_CUSTO, ID_PRODUTO_FINANCEIRO) "
             "SELECT " +
             n(key) + ", CODIGO_EMPRESA, '" + number + "', OPERACAO, CODIGO_BANCO, MOEDA, " + n(today - 100) +
             ", VALOR_TOTAL, VALOR_CAMBIO, " + n(today - 85) + ", " + n(today + 80) +
             ", SEQUENCIAL_CONTA_CORRENTE, CODIGO_CONTA_CONTABIL, CODIGO_HISTORICO, " + n(today - 98) +
-            ", VALOR_DESAGIO FROM KORVA_FIN__CONTRATO_CAMBIO WHERE ID_CONTRATO_CAMBIO = " + n(model));
+            ", VALOR_DESAGIO, CODIGO_OBJETO_CUSTO, ID_PRODUTO_FINANCEIRO FROM KORVA_FIN__CONTRATO_CAMBIO "
+            "WHERE ID_CONTRATO_CAMBIO = " +
+            n(model));
     };
     // A title of the contract, copied from the model contract's automatic title.
     auto newTitle = [&](int key, int model, const std::string& number, const char* origin, const std::string& linkedTo,
