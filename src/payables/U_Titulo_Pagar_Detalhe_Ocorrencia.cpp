@@ -78,9 +78,9 @@ TF_Titulo_Pagar_Detalhe_Ocorrencia::~TF_Titulo_Pagar_Detalhe_Ocorrencia() {
     if (F_Titulo_Pagar_Detalhe_Ocorrencia == this) F_Titulo_Pagar_Detalhe_Ocorrencia = nullptr;
 }
 
-void TF_Titulo_Pagar_Detalhe_Ocorrencia::Liga(ui::DataSource* ocorrencias, db::Query* titulo) {
+void TF_Titulo_Pagar_Detalhe_Ocorrencia::Liga(ui::DataSource* ocorrencias, std::function<db::Query*()> titulo) {
     fonte_ = ocorrencias;
-    titulo_ = titulo;
+    titulo_ = std::move(titulo);
     DBDateEdit1->bind(ocorrencias, "DATA");
     DBEdit1->bind(ocorrencias, "ID_OCORRENCIA_PAGAR");
     DBEdit2->bind(ocorrencias, "DESCRICAO_OCORRENCIA");
@@ -171,9 +171,9 @@ void TF_Titulo_Pagar_Detalhe_Ocorrencia::DBEdit1Exit(QObject*) {
     tipo.complemento = t->fieldByName("COMPLEMENTO").asFloat() == 1;
     tipoComplemento_ = tipo.tipoComplemento;
     std::string numero, numeroBanco;
-    if (titulo_ && titulo_->active()) {
-        numero = titulo_->fieldByName("NUMERO_TITULO").asString();
-        numeroBanco = titulo_->fieldByName("NUMERO_TITULO_BANCO").asString();
+    if (db::Query* t = titulo_ ? titulo_() : nullptr; t && t->active()) {
+        numero = t->fieldByName("NUMERO_TITULO").asString();
+        numeroBanco = t->fieldByName("NUMERO_TITULO_BANCO").asString();
     }
     if (!q->inEditMode()) q->edit();
     aplica(oc::regraComplemento(tipo, numero, numeroBanco));

@@ -2,6 +2,7 @@
 // The entry screen of one occurrence recorded against a title. The title detail screen creates it
 // once, owned by the application object, and hands it its occurrence rows (DS_HistoricoOcorrencia)
 // and the title; the rows' defaults and checks are the detail screen's.
+#include <functional>
 #include <string>
 
 #include "forms/C_DetailGrid2.h"
@@ -21,7 +22,7 @@ public:
     ui::DBMemo* DBMemo1;           // OBSERVACAO
 
     // Binds the controls to the occurrence rows; `titulo` is the title they belong to.
-    void Liga(ui::DataSource* ocorrencias, db::Query* titulo);
+    void Liga(ui::DataSource* ocorrencias, std::function<db::Query*()> titulo);
 
     // The type's TIPO_COMPLEMENTO as the last exit of the code read it.
     const std::string& TipoComplemento() const { return tipoComplemento_; }
@@ -36,7 +37,7 @@ public:
 private:
     db::Query* linhas() const;
     void aplica(const payables::ocorrencia::Complemento& c);
-    db::Query* titulo_ = nullptr;
+    std::function<db::Query*()> titulo_;
     ui::DataSource* fonte_ = nullptr;
     std::string tipoComplemento_;
 };

@@ -244,7 +244,7 @@ void TF_Titulo_Pagar_Detalhe::ligaOcorrenciasEAnexos() {
     Q_TituloPagarAnexos.events.beforePost = [this](db::Dataset& d) { Q_TituloPagarAnexosBeforePost(d); };
     Q_TituloPagarAnexos.events.afterPost = [this](db::Dataset& d) { Q_TituloPagarAnexosAfterPost(d); };
 
-    if (F_Titulo_Pagar_Detalhe_Ocorrencia) F_Titulo_Pagar_Detalhe_Ocorrencia->Liga(DS_HistoricoOcorrencia, MainTable);
+    if (F_Titulo_Pagar_Detalhe_Ocorrencia) F_Titulo_Pagar_Detalhe_Ocorrencia->Liga(DS_HistoricoOcorrencia, [this] { return MainTable; });
     if (F_Titulo_Pagar_Detalhe_Anexos) {
         F_Titulo_Pagar_Detalhe_Anexos->Liga(DS_TituloPagarAnexos);
         // The file's bytes go with the attachment's own save, in its transaction.

@@ -282,22 +282,26 @@ void occurrencesAndAttachments(HostConnection& conn, double today) {
                    "CODIGO_INDICE", "CODIGO_FORNECEDOR", "VALOR", "DATA_EMISSAO", "DATA_VENCIMENTO_ORIGINAL",
                    "DATA_VENCIMENTO", "NUMERO_TITULO", "SEQUENCIAL_ESPECIE_TITULO", "NUMERO_TITULO_BANCO",
                    "USUARIO_CRIACAO", "CODIGO_USUARIO", "MODALIDADE_PAGAMENTO", "TIPO_DESCONTO",
-                   "SEQUENCIAL_NOTA_ENTRADA", "DATA_CRIACAO"});
+                   "SEQUENCIAL_NOTA_ENTRADA", "ID_CONTRATO", "DATA_CRIACAO"});
     struct Titulo {
         int chave;
         const char* origem;
+        int fornecedor;
         double valor, vence;
         const char* numero;
-        Variant nota;
+        Variant nota, contrato;
     };
+    // The contract titles are the carrier's, under its freight contract.
     const Titulo titulos[] = {
-        {1301, "T", 3150.00, 30, "OCO-T-1", {}},   {1302, "T", 2870.00, 25, "OCO-T-2", {}},
-        {1303, "M", 1900.00, 20, "OCO-NOTA", 9003}, {1304, "M", 2400.00, 28, "OCO-GADO", 9003},
+        {1301, "T", 7001, 3150.00, 30, "OCO-T-1", {}, 1},
+        {1302, "T", 7001, 2870.00, 25, "OCO-T-2", {}, 1},
+        {1303, "M", 7003, 1900.00, 20, "OCO-NOTA", 9003, {}},
+        {1304, "M", 7003, 2400.00, 28, "OCO-GADO", 9003, {}},
     };
     for (const Titulo& t : titulos)
-        titulo.add({t.chave, t.origem, "N", 3, 3, kReal, 7003, t.valor, dia(today - 2), dia(today + t.vence),
+        titulo.add({t.chave, t.origem, "N", 3, 3, kReal, t.fornecedor, t.valor, dia(today - 2), dia(today + t.vence),
                     dia(today + t.vence), t.numero, 2, "BB-" + std::to_string(t.chave), "KORVA", 1, "00", "P", t.nota,
-                    dia(today - 2 + 0.375)});
+                    t.contrato, dia(today - 2 + 0.375)});
 
     Linhas nota(conn, "KORVA_MAT__NOTA_ENTRADA",
                 {"SEQUENCIAL_NOTA_ENTRADA", "CODIGO_EMPRESA", "CODIGO_FORNECEDOR", "NOTA_ENTRADA", "ESPECIE", "SERIE",
