@@ -16,6 +16,8 @@
 #include "U_Titulo_Pagar_Detalhe_Anexos.h"
 #include "U_Titulo_Pagar_Detalhe_Anexos_Nota_Entrada.h"
 #include "U_Titulo_Pagar_Detalhe_Ocorrencia.h"
+#include "U_Titulo_Pagar_Ocorrencia.h"
+#include "forms/C_PesquisaGlobal.h"
 #include "U_Titulo_Pagar_Vencimentos_Notas_Entrada.h"
 #include "anexo_copia.h"
 #include "host_database.h"
@@ -33,6 +35,12 @@ using Anexos = TF_Titulo_Pagar_Detalhe_Anexos;
 constexpr std::int64_t kLivre = 1301;       // origin T, open, one attachment
 constexpr std::int64_t kInstrucoes = 1302;  // origin T: a note, an abatement, then a new due date
 constexpr std::int64_t kNota = 1303;        // origin M of invoice 9003: a "(CVF)" and a logistics occurrence
+
+std::vector<std::string> linhasDe(db::Query& q) {
+    std::vector<std::string> out;
+    for (q.first(); !q.eof(); q.next()) out.push_back(q.fields().at(0)->asString());
+    return out;
+}
 
 class TituloOcorrencias : public ::testing::Test {
 protected:
@@ -169,6 +177,48 @@ TEST_F(TituloOcorrencias, TheTypeShapesTheComplementOnTheEntryScreen) {
         });
     });
     EXPECT_EQ(ocorrencias(kLivre), 0);
+}
+
+TEST_F(TituloOcorrencias, TheSearchOffersTheUsersTypesAndRunsTheExit) {
+    host.exec("INSERT INTO KORVA_FIN__OCORRENCIA_PAGAR_NEGADA VALUES (5, 'KORVA')");
+    mostra(kLivre, [&](TF_Titulo_Pagar_Detalhe&) {
+        adiciona([&](Ocorrencia& o) {
+            ScriptedModal pesquisa;
+            pesquisa.then([&](ui::Form&) {
+                TF_PesquisaGlobal& p = *F_PesquisaGlobal;
+                p.Word_Search->setText(QStringLiteral("número"));
+                p.B_Pesquisa->Click();
+                std::vector<std::string> achados = linhasDe(p.Query);
+                EXPECT_EQ(achados, (std::vector<std::string>{"Número do título corrigido"})) << "5 is denied";
+                p.B_OK->Click();
+            });
+            o.b_ocorrencia->Click();
+            EXPECT_EQ(o.MainTable->fieldByName("ID_OCORRENCIA_PAGAR").asInteger(), 4);
+            EXPECT_EQ(o.AdrockMaskEdit1->text(), "OCO-T-1") << "the exit ran";
+        });
+    });
+}
+
+TEST_F(TituloOcorrencias, TheDescriptionOpensTheObservation) {
+    mostra(kNota, [&](TF_Titulo_Pagar_Detalhe& t) {
+        ASSERT_TRUE(naLinha(14));
+        ScriptedModal modal;
+        modal.then(
+            [&](ui::Form& f) {
+                auto& v = dynamic_cast<TF_Titulo_Pagar_Ocorrencia&>(f);
+                EXPECT_EQ(v.mObservacao->text(), QString::fromUtf8("(CVF) Vencimento ajustado pela regra de "
+                                                                   "vencimento em dias fixos"));
+                EXPECT_TRUE(v.mObservacao->ReadOnly());
+                v.Close();
+            },
+            "TF_Titulo_Pagar_Ocorrencia");
+        t.DBGrid4CellClick(3);  // another column: nothing
+        t.DBGrid4CellClick(4);
+        EXPECT_EQ(modal.shownCount(), 1);
+        ASSERT_TRUE(naLinha(15));  // no observation: nothing
+        t.DBGrid4CellClick(4);
+        EXPECT_EQ(modal.shownCount(), 1);
+    });
 }
 
 TEST_F(TituloOcorrencias, ThePostRefusesWithTheFocusOnTheCode) {
@@ -323,6 +373,12 @@ TEST_F(TituloOcorrencias, InstructionsThatChangeTheTitleGoLastInFirstOut) {
             if (recusada) mensagens->answer(ui::mrOk, QString::fromUtf8("Exclusão Não Permitida!"));
             t.b_del_ocorrencia->Click();
         };
+        // The rule compares creation times for equality: a time read and bound back finds its row.
+        ASSERT_TRUE(naLinha(13));
+        EXPECT_EQ(valor("SELECT count(*) FROM KORVA_FIN__HISTORICO_OCORRENCIA WHERE DATA_CRIACAO = ?",
+                        {historico().fieldByName("DATA_CRIACAO").value()})
+                      .toInt64(),
+                  1);
         exclui(12, true);  // the abatement, older than the new due date
         EXPECT_EQ(ocorrencias(kInstrucoes), 3);
         exclui(13, false);
@@ -444,6 +500,42 @@ TEST_F(TituloOcorrencias, AttachmentsKeepTheirFileAndOpenFromAPrivateCopy) {
                     {text::Variant(kLivre)})
                   .toInt64(),
               1);
+}
+
+TEST_F(TituloOcorrencias, ANewTitleIsSavedBeforeItsFirstAttachment) {
+    mostra(kLivre, [&](TF_Titulo_Pagar_Detalhe& t) {
+        q().cancel();
+        q().insert();
+        for (auto [campo, valor] : std::initializer_list<std::pair<const char*, text::Variant>>{
+                 {"ORIGEM", text::Variant("D")},
+                 {"CODIGO_EMPRESA_LOCAL", text::Variant(std::int64_t(3))},
+                 {"CODIGO_FORNECEDOR", text::Variant(std::int64_t(7002))},
+                 {"RAZAO_SOCIAL_FORNECEDOR", text::Variant("Despachante Aduaneiro Santos Ltda.")},
+                 {"CODIGO_ESPECIE", text::Variant("TIT")},
+                 {"NUMERO_TITULO", text::Variant("OCO-NOVO")},
+                 {"VALOR", text::Variant(480.0)}})
+            q().fieldByName(campo).setValue(valor);
+        q().fieldByName("DATA_VENCIMENTO").setValue(text::DateTime{text::today().days + 30});
+        q().fieldByName("DATA_VENCIMENTO_ORIGINAL").setValue(text::DateTime{text::today().days + 30});
+        std::int64_t chave = 0;
+        ScriptedModal modal;
+        modal.then([&](ui::Form&) {
+            Anexos& a = *F_Titulo_Pagar_Detalhe_Anexos;
+            chave = valor("SELECT SEQUENCIAL_TITULO_PAGAR FROM KORVA_FIN__TITULO_PAGAR WHERE NUMERO_TITULO = "
+                          "'OCO-NOVO'")
+                        .toInt64();
+            EXPECT_GT(chave, 0) << "saved before the attachment screen opened";
+            EXPECT_EQ(a.MainTable->fieldByName("SEQUENCIAL_TITULO_PAGAR").asInteger(), chave);
+            a.Cancela();
+            a.Close();
+            ui::testkit::processEvents();
+        });
+        t.B_AdicionaAnexos->SetEnabled(true);
+        t.B_AdicionaAnexos->Click();
+        EXPECT_EQ(modal.shownCount(), 1);
+        EXPECT_EQ(q().state(), db::DatasetState::Edit);
+        EXPECT_EQ(q().fieldByName("SEQUENCIAL_TITULO_PAGAR").asInteger(), chave);
+    });
 }
 
 // The invoice viewers against their own fixtures.
