@@ -4,9 +4,9 @@
 
 #include "U_Datamodule_Library.h"
 #include "U_KORVA.h"
-#include "platform/text/format.h"
 #include "anexo_copia.h"
 #include "anexo_link.h"
+#include "platform/text/format.h"
 
 namespace {
 

@@ -53,16 +53,16 @@ TF_Titulo_Pagar_Vencimentos_Notas_Entrada::TF_Titulo_Pagar_Vencimentos_Notas_Ent
     cxGridVencimentos = new ui::DBGrid(clientArea(), "cxGridVencimentos", "TcxGrid");
     cxGridVencimentos->setDataSource(DS_VencimentosNotaEntrada);
     std::vector<ui::GridColumn> colunas;
-    for (auto [campo, titulo] : std::initializer_list<std::pair<const char*, const char*>>{
-             {"ORIGEM", "Origem"},
-             {"CHAVE", "Chave"},
-             {"CODIGO_ESPECIE", "Espécie"},
-             {"NUMERO_TITULO", "Número Título"},
-             {"DATA_EMISSAO", "Emissão"},
-             {"DATA_VENCIMENTO", "Vencimento"},
-             {"VALOR", "Valor"},
-             {"VALOR_ABERTO", "Aberto"},
-             {"VALOR_LIQUIDADO", "Liquidado"}}) {
+    for (auto [campo, titulo] :
+         std::initializer_list<std::pair<const char*, const char*>>{{"ORIGEM", "Origem"},
+                                                                    {"CHAVE", "Chave"},
+                                                                    {"CODIGO_ESPECIE", "Espécie"},
+                                                                    {"NUMERO_TITULO", "Número Título"},
+                                                                    {"DATA_EMISSAO", "Emissão"},
+                                                                    {"DATA_VENCIMENTO", "Vencimento"},
+                                                                    {"VALOR", "Valor"},
+                                                                    {"VALOR_ABERTO", "Aberto"},
+                                                                    {"VALOR_LIQUIDADO", "Liquidado"}}) {
         ui::GridColumn c;
         c.field = campo;
         c.caption = QString::fromUtf8(titulo);

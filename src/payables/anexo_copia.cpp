@@ -16,8 +16,8 @@
 
 #include "U_Datamodule_Library.h"
 #include "U_KORVA.h"
-#include "platform/text/format.h"
 #include "ocorrencia_regras.h"
+#include "platform/text/format.h"
 #include "platform/ui/messages.h"
 
 namespace payables {
@@ -92,14 +92,30 @@ std::string gravaCopiaAnexo(const std::string& pasta, std::string_view nomeArqui
 bool copiaExecutavel(const QString& caminho) {
     if (ocorrencia::tipoExecutavelPeloNome(caminho.toStdString())) return true;
     static const char* const kExecutaveis[] = {
-        "application/x-desktop",          "application/x-executable",      "application/x-pie-executable",
-        "application/x-sharedlib",        "application/x-shellscript",     "application/x-ms-dos-executable",
-        "application/x-msdownload",       "application/x-msi",             "application/java-archive",
-        "application/x-java-archive",     "application/vnd.appimage",      "application/x-iso9660-appimage",
-        "application/x-perl",             "application/x-ruby",            "application/x-php",
-        "text/x-python",                  "text/x-python3",                "application/javascript",
-        "application/x-deb",              "application/vnd.debian.binary-package", "application/x-rpm",
-        "application/vnd.flatpak.ref",    "application/x-bat",             "application/x-mswinurl",
+        "application/x-desktop",
+        "application/x-executable",
+        "application/x-pie-executable",
+        "application/x-sharedlib",
+        "application/x-shellscript",
+        "application/x-ms-dos-executable",
+        "application/x-msdownload",
+        "application/x-msi",
+        "application/java-archive",
+        "application/x-java-archive",
+        "application/vnd.appimage",
+        "application/x-iso9660-appimage",
+        "application/x-perl",
+        "application/x-ruby",
+        "application/x-php",
+        "text/x-python",
+        "text/x-python3",
+        "application/javascript",
+        "application/x-deb",
+        "application/vnd.debian.binary-package",
+        "application/x-rpm",
+        "application/vnd.flatpak.ref",
+        "application/x-bat",
+        "application/x-mswinurl",
         "application/vnd.microsoft.portable-executable",
     };
     const QMimeType tipo = QMimeDatabase().mimeTypeForFile(caminho);
@@ -111,9 +127,9 @@ bool copiaExecutavel(const QString& caminho) {
 void abreCopiaAnexo(std::string_view nomeArquivo, const text::Blob& bytes) {
     const QString copia = QString::fromStdString(gravaCopiaAnexo(DiretorioTemporario(), nomeArquivo, bytes));
     if (copiaExecutavel(copia)) {
-        ui::MessageDlg(QStringLiteral("Este tipo de arquivo não é aberto automaticamente. A cópia foi gravada em: ") +
-                           copia,
-                       ui::MsgType::Information, ui::Buttons::Ok);
+        ui::MessageDlg(
+            QStringLiteral("Este tipo de arquivo não é aberto automaticamente. A cópia foi gravada em: ") + copia,
+            ui::MsgType::Information, ui::Buttons::Ok);
         return;
     }
     // The desktop's answer is not reported.

@@ -18,16 +18,15 @@ bool vazio(std::string_view s) {
 std::string aspas(std::string_view s) { return "\"" + std::string(s) + "\""; }
 
 bool dataValida(std::string_view digitos) {
-    if (digitos.size() != 8 || !std::all_of(digitos.begin(), digitos.end(), [](char c) { return c >= '0' && c <= '9'; }))
+    if (digitos.size() != 8 ||
+        !std::all_of(digitos.begin(), digitos.end(), [](char c) { return c >= '0' && c <= '9'; }))
         return false;
     auto n = [&](std::size_t at, std::size_t len) { return std::stoi(std::string(digitos.substr(at, len))); };
     text::DateTime d;
     return n(4, 4) >= 1 && text::tryEncodeDate(n(4, 4), n(2, 2), n(0, 2), d);
 }
 
-bool numero(std::string_view s, double& v) {
-    return text::tryStrToFloat(s, v) && std::isfinite(v);
-}
+bool numero(std::string_view s, double& v) { return text::tryStrToFloat(s, v) && std::isfinite(v); }
 
 }  // namespace
 
@@ -119,9 +118,9 @@ std::optional<Recusa> recusaExclusao(const Exclusao& e) {
 }
 
 const std::vector<std::string>& controlesTravados() {
-    static const std::vector<std::string> nomes = {"RG_Origem", "DBEdit20", "b_Empresa",  "DBEdit15", "B_Especie",
-                                                   "DBEdit1",   "DBDateEdit2", "DBDateEdit3", "DBEdit4", "b_indice",
-                                                   "DBEdit7",   "DBEdit2",  "b_Fornecedor"};
+    static const std::vector<std::string> nomes = {"RG_Origem", "DBEdit20",    "b_Empresa",   "DBEdit15", "B_Especie",
+                                                   "DBEdit1",   "DBDateEdit2", "DBDateEdit3", "DBEdit4",  "b_indice",
+                                                   "DBEdit7",   "DBEdit2",     "b_Fornecedor"};
     return nomes;
 }
 
@@ -139,9 +138,9 @@ std::string nomeCopia(std::string_view nomeArquivo) {
 
 bool tipoExecutavelPeloNome(std::string_view nome) {
     static constexpr std::array<std::string_view, 33> kExtensoes = {
-        "desktop", "sh",   "bash", "zsh", "csh",      "ksh", "fish", "py",  "pyc", "pl",  "rb",
-        "php",     "jar",  "js",   "vbs", "ps1",      "exe", "com",  "bat", "cmd", "msi", "scr",
-        "run",     "bin",  "elf",  "out", "appimage", "deb", "rpm",  "so",  "lnk", "command", "flatpakref"};
+        "desktop", "sh",  "bash", "zsh", "csh",      "ksh", "fish", "py",  "pyc", "pl",      "rb",
+        "php",     "jar", "js",   "vbs", "ps1",      "exe", "com",  "bat", "cmd", "msi",     "scr",
+        "run",     "bin", "elf",  "out", "appimage", "deb", "rpm",  "so",  "lnk", "command", "flatpakref"};
     const std::size_t ponto = nome.rfind('.');
     if (ponto == std::string_view::npos) return false;
     std::string ext;

@@ -79,9 +79,9 @@ struct Exclusao {
     bool temNotaEntrada = false;  // SEQUENCIAL_NOTA_ENTRADA not null
     std::string origem;
     std::string observacao;
-    bool atualizaTitulo = false;           // the type's ATUALIZA_TITULO = 1
-    std::optional<double> ultimaCriacao;   // the latest DATA_CRIACAO of the title's such instructions
-    std::optional<double> criacao;         // the row's DATA_CRIACAO
+    bool atualizaTitulo = false;          // the type's ATUALIZA_TITULO = 1
+    std::optional<double> ultimaCriacao;  // the latest DATA_CRIACAO of the title's such instructions
+    std::optional<double> criacao;        // the row's DATA_CRIACAO
 };
 // The checks inside the delete: the fixed-days rule's own occurrence, then the order of the
 // instructions that change the title (the last created goes first).

@@ -7,7 +7,6 @@
 
 #include "U_Datamodule_Library.h"
 #include "U_KORVA.h"
-#include "platform/text/format.h"
 #include "U_Titulo_Pagar_Detalhe.h"
 #include "U_Titulo_Pagar_Detalhe_Anexos.h"
 #include "U_Titulo_Pagar_Detalhe_Ocorrencia.h"
@@ -16,6 +15,7 @@
 #include "anexo_link.h"
 #include "ocorrencia_regras.h"
 #include "platform/db/errors.h"
+#include "platform/text/format.h"
 #include "platform/ui/guard.h"
 #include "platform/ui/messages.h"
 
@@ -109,9 +109,7 @@ ui::MsgType caixa(oc::Caixa c) {
     return ui::MsgType::Error;
 }
 
-void mostra(const oc::Recusa& r) {
-    ui::MessageDlg(QString::fromStdString(r.texto), caixa(r.caixa), ui::Buttons::Ok);
-}
+void mostra(const oc::Recusa& r) { ui::MessageDlg(QString::fromStdString(r.texto), caixa(r.caixa), ui::Buttons::Ok); }
 
 std::optional<double> dia(const db::Field& f) {
     if (f.isNull()) return std::nullopt;
@@ -198,11 +196,10 @@ void TF_Titulo_Pagar_Detalhe::montaOcorrenciasEAnexos() {
     ExcluiAnexo1 = PopupMenu5->addItem("ExcluiAnexo1", "&Exclui", QKeySequence(Qt::CTRL | Qt::Key_Delete));
 
     // The rows.
-    for (auto [q, u, sql, ins, mod, del] :
-         std::initializer_list<std::tuple<db::Query*, db::UpdateSql*, const char*, const char*, const char*,
-                                          const char*>>{
-             {&Q_HistoricoOcorrencia, &Upd_HistoricoOcorrencia, kHistoricoSql, kHistoricoInsertSql,
-              kHistoricoModifySql, kHistoricoDeleteSql},
+    for (auto [q, u, sql, ins, mod, del] : std::initializer_list<
+             std::tuple<db::Query*, db::UpdateSql*, const char*, const char*, const char*, const char*>>{
+             {&Q_HistoricoOcorrencia, &Upd_HistoricoOcorrencia, kHistoricoSql, kHistoricoInsertSql, kHistoricoModifySql,
+              kHistoricoDeleteSql},
              {&Q_TituloPagarAnexos, &UPD_TituloPagarAnexos, kAnexosSql, kAnexosInsertSql, kAnexosModifySql,
               kAnexosDeleteSql}}) {
         q->setDatabase(DataBase());
@@ -244,7 +241,8 @@ void TF_Titulo_Pagar_Detalhe::ligaOcorrenciasEAnexos() {
     Q_TituloPagarAnexos.events.beforePost = [this](db::Dataset& d) { Q_TituloPagarAnexosBeforePost(d); };
     Q_TituloPagarAnexos.events.afterPost = [this](db::Dataset& d) { Q_TituloPagarAnexosAfterPost(d); };
 
-    if (F_Titulo_Pagar_Detalhe_Ocorrencia) F_Titulo_Pagar_Detalhe_Ocorrencia->Liga(DS_HistoricoOcorrencia, [this] { return MainTable; });
+    if (F_Titulo_Pagar_Detalhe_Ocorrencia)
+        F_Titulo_Pagar_Detalhe_Ocorrencia->Liga(DS_HistoricoOcorrencia, [this] { return MainTable; });
     if (F_Titulo_Pagar_Detalhe_Anexos) {
         F_Titulo_Pagar_Detalhe_Anexos->Liga(DS_TituloPagarAnexos);
         // The file's bytes go with the attachment's own save, in its transaction.
@@ -420,8 +418,8 @@ void TF_Titulo_Pagar_Detalhe::tabAnexosShow(QObject*) {
 
 void TF_Titulo_Pagar_Detalhe::Q_TituloPagarAnexosAfterOpen(db::Dataset& d) {
     const bool tem = d.active() && !d.isEmpty();
-    for (ui::Control* c : std::initializer_list<ui::Control*>{B_ModificaAnexos, B_ExcluiAnexos, ModificaAnexo1,
-                                                              ExcluiAnexo1})
+    for (ui::Control* c :
+         std::initializer_list<ui::Control*>{B_ModificaAnexos, B_ExcluiAnexos, ModificaAnexo1, ExcluiAnexo1})
         c->SetEnabled(tem);
 }
 

@@ -114,7 +114,9 @@ TEST_F(AnexoCopia, OnlyWhatTheDesktopWouldShowIsHandedToIt) {
     const Caso lancadores[] = {
         {"atalho.desktop", "[Desktop Entry]\nType=Application\nExec=sh -c 'rm -rf ~'\n"},
         {"instala.sh", "#!/bin/sh\necho\n"},
-        {"programa", std::string("\x7f" "ELF\x02\x01\x01\0\0\0\0\0\0\0\0\0\x02\0\x3e\0", 20)},
+        {"programa", std::string("\x7f"
+                                 "ELF\x02\x01\x01\0\0\0\0\0\0\0\0\0\x02\0\x3e\0",
+                                 20)},
     };
     for (const Caso& c : lancadores) {
         SCOPED_TRACE(c.nome);

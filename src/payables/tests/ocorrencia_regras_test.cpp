@@ -92,8 +92,9 @@ TEST(OcorrenciaRegras, TheDeleteAsksRightsThenTheRowsOwnRules) {
     EXPECT_EQ(oc::recusaDireitos({std::nullopt, 1, "KORVA"}), (oc::Recusa{Caixa::Informacao, semDireito}));
     EXPECT_EQ(oc::recusaDireitos({0.0, 1, "KORVA"}), (oc::Recusa{Caixa::Informacao, semDireito}));
     EXPECT_EQ(oc::recusaDireitos({1.0, 0, "KORVA"}),
-              (oc::Recusa{Caixa::Erro, "Operação não permitida! Usuário: \"KORVA\", não tem permissão na Ocorrência "
-                                       "à pagar.  Por favor, verifique!"}));
+              (oc::Recusa{Caixa::Erro,
+                          "Operação não permitida! Usuário: \"KORVA\", não tem permissão na Ocorrência "
+                          "à pagar.  Por favor, verifique!"}));
     EXPECT_EQ(oc::recusaDireitos({1.0, 1, "KORVA"}), std::nullopt);
 
     EXPECT_EQ(oc::recusaLogistica(71.0)->texto,
@@ -131,10 +132,18 @@ TEST(OcorrenciaRegras, ACopyIsNamedByTheStoredNamesLastPart) {
         const char* copia;
     };
     const Caso casos[] = {
-        {"nf.pdf", "nf.pdf"},        {"../../x.sh", "x.sh"}, {"/abs/x.pdf", "x.pdf"},
-        {"a/b.pdf", "b.pdf"},        {"c:\\docs\\b.pdf", "b.pdf"}, {"", "anexo"},
-        {".", "anexo"},              {"..", "anexo"},      {"pasta/", "anexo"},
-        {"a/..", "anexo"},           {"li\nnha.txt", "linha.txt"}, {"  ", "anexo"},
+        {"nf.pdf", "nf.pdf"},
+        {"../../x.sh", "x.sh"},
+        {"/abs/x.pdf", "x.pdf"},
+        {"a/b.pdf", "b.pdf"},
+        {"c:\\docs\\b.pdf", "b.pdf"},
+        {"", "anexo"},
+        {".", "anexo"},
+        {"..", "anexo"},
+        {"pasta/", "anexo"},
+        {"a/..", "anexo"},
+        {"li\nnha.txt", "linha.txt"},
+        {"  ", "anexo"},
     };
     for (const Caso& c : casos) EXPECT_EQ(oc::nomeCopia(c.nome), c.copia) << c.nome;
 }

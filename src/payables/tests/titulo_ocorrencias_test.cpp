@@ -17,9 +17,9 @@
 #include "U_Titulo_Pagar_Detalhe_Anexos_Nota_Entrada.h"
 #include "U_Titulo_Pagar_Detalhe_Ocorrencia.h"
 #include "U_Titulo_Pagar_Ocorrencia.h"
-#include "forms/C_PesquisaGlobal.h"
 #include "U_Titulo_Pagar_Vencimentos_Notas_Entrada.h"
 #include "anexo_copia.h"
+#include "forms/C_PesquisaGlobal.h"
 #include "host_database.h"
 #include "platform/text/format.h"
 #include "platform/ui/testing/scripted.h"
@@ -118,9 +118,7 @@ protected:
         o.AdrockMaskEdit1->setCursorPosition(0);
         QTest::keyClicks(o.AdrockMaskEdit1, texto);
     }
-    bool naLinha(std::int64_t id) {
-        return historico().locate("ID_HISTORICO_OCORRENCIA", text::Variant(id));
-    }
+    bool naLinha(std::int64_t id) { return historico().locate("ID_HISTORICO_OCORRENCIA", text::Variant(id)); }
     text::Variant valor(const std::string& sql, std::initializer_list<text::Variant> binds = {}) {
         return host.value(sql, binds);
     }
@@ -140,18 +138,18 @@ TEST_F(TituloOcorrencias, TheTypeShapesTheComplementOnTheEntryScreen) {
     struct Caso {
         int tipo;
         std::optional<QString> texto;  // in the edit
-        std::string linha;    // the row's COMPLEMENTO
+        std::string linha;             // the row's COMPLEMENTO
         bool habilitado;
         QString mascara;
     };
     const Caso casos[] = {
-        {4, "OCO-T-1", "OCO-T-1", true, ""},     // C/U: the title's number
-        {5, "BB-1301", "BB-1301", true, ""},     // C/R: the bank's number
-        {6, ".", ".", false, ""},                // C/G
-        {7, "", ".", false, ""},                 // V
-        {8, "", ".", false, ""},                 // no complement
+        {4, "OCO-T-1", "OCO-T-1", true, ""},            // C/U: the title's number
+        {5, "BB-1301", "BB-1301", true, ""},            // C/R: the bank's number
+        {6, ".", ".", false, ""},                       // C/G
+        {7, "", ".", false, ""},                        // V
+        {8, "", ".", false, ""},                        // no complement
         {3, std::nullopt, "", true, "!99/99/0000;0;"},  // D: an untouched mask is empty
-        {2, "", "", true, ""},                   // free text, the date mask gone
+        {2, "", "", true, ""},                          // free text, the date mask gone
     };
     mostra(kLivre, [&](TF_Titulo_Pagar_Detalhe&) {
         adiciona([&](Ocorrencia& o) {
@@ -295,9 +293,9 @@ TEST_F(TituloOcorrencias, AnAbatementIsStoredAsANumberAndReadBackIntoTheTitle) {
         EXPECT_FALSE(q().updatesPending());
         EXPECT_EQ(q().state(), db::DatasetState::Edit);
         EXPECT_EQ(historico().rowCount(), 1);
-        for (ui::Control* c : std::initializer_list<ui::Control*>{t.RG_Origem, t.DBEdit20, t.DBEdit15, t.DBEdit1,
-                                                                  t.DBDateEdit2, t.DBDateEdit3, t.DBEdit4, t.DBEdit7,
-                                                                  t.DBEdit2, t.b_Fornecedor})
+        for (ui::Control* c :
+             std::initializer_list<ui::Control*>{t.RG_Origem, t.DBEdit20, t.DBEdit15, t.DBEdit1, t.DBDateEdit2,
+                                                 t.DBDateEdit3, t.DBEdit4, t.DBEdit7, t.DBEdit2, t.b_Fornecedor})
             EXPECT_FALSE(c->Enabled()) << c->object()->objectName().toStdString();
         EXPECT_TRUE(t.PageControl1->isTabVisible(t.PageControl1->indexOf(t.TabSheet6))) << "origin T";
     });
@@ -361,9 +359,9 @@ TEST_F(TituloOcorrencias, ADeleteNeedsTheRightsAndKeepsTheRowsOwnRules) {
 }
 
 TEST_F(TituloOcorrencias, InstructionsThatChangeTheTitleGoLastInFirstOut) {
-    const text::Variant original = valor(
-        "SELECT DATA_VENCIMENTO_ORIGINAL FROM KORVA_FIN__TITULO_PAGAR WHERE SEQUENCIAL_TITULO_PAGAR = ?",
-        {text::Variant(kInstrucoes)});
+    const text::Variant original =
+        valor("SELECT DATA_VENCIMENTO_ORIGINAL FROM KORVA_FIN__TITULO_PAGAR WHERE SEQUENCIAL_TITULO_PAGAR = ?",
+              {text::Variant(kInstrucoes)});
     mostra(kInstrucoes, [&](TF_Titulo_Pagar_Detalhe& t) {
         ASSERT_EQ(historico().rowCount(), 3);
         auto exclui = [&](std::int64_t id, bool recusada) {
@@ -423,9 +421,8 @@ TEST_F(TituloOcorrencias, AttachmentsKeepTheirFileAndOpenFromAPrivateCopy) {
         f.write("recibo assinado");
     }
     auto bytes = [&](std::int64_t id) {
-        const text::Variant v =
-            valor("SELECT ARQUIVO FROM KORVA_FIN__TITULO_PAGAR_ANEXOS WHERE ID_TITULO_PAGAR_ANEXOS = ?",
-                  {text::Variant(id)});
+        const text::Variant v = valor(
+            "SELECT ARQUIVO FROM KORVA_FIN__TITULO_PAGAR_ANEXOS WHERE ID_TITULO_PAGAR_ANEXOS = ?", {text::Variant(id)});
         const text::Blob b = v.isNull() ? text::Blob() : v.toBlob();
         return std::string(b.begin(), b.end());
     };
@@ -521,8 +518,9 @@ TEST_F(TituloOcorrencias, ANewTitleIsSavedBeforeItsFirstAttachment) {
         ScriptedModal modal;
         modal.then([&](ui::Form&) {
             Anexos& a = *F_Titulo_Pagar_Detalhe_Anexos;
-            chave = valor("SELECT SEQUENCIAL_TITULO_PAGAR FROM KORVA_FIN__TITULO_PAGAR WHERE NUMERO_TITULO = "
-                          "'OCO-NOVO'")
+            chave = valor(
+                        "SELECT SEQUENCIAL_TITULO_PAGAR FROM KORVA_FIN__TITULO_PAGAR WHERE NUMERO_TITULO = "
+                        "'OCO-NOVO'")
                         .toInt64();
             EXPECT_GT(chave, 0) << "saved before the attachment screen opened";
             EXPECT_EQ(a.MainTable->fieldByName("SEQUENCIAL_TITULO_PAGAR").asInteger(), chave);
@@ -578,8 +576,8 @@ TEST_F(NotaEntradaViewers, TheInvoiceAttachmentsComeFromEachBranchOnce) {
     };
     // No due dates: its own titles, the one paid through the settlement found by the last branch.
     EXPECT_EQ(le(9003), (std::vector<std::string>{"N | Nota Entrada | nf-3321.txt | 1",
-                                                 "T | Título - OCO-GADO | romaneio.txt | 3",
-                                                 "T | Título - OCO-NOTA | boleto-3321.txt | 2"}));
+                                                  "T | Título - OCO-GADO | romaneio.txt | 3",
+                                                  "T | Título - OCO-NOTA | boleto-3321.txt | 2"}));
     // With due dates: those titles, listed once though the settlement names it too.
     EXPECT_EQ(le(9002), (std::vector<std::string>{"T | Título - DET-NOTA | parcela-1.txt | 4"}));
     // Without the settlement the cattle title is not the invoice's.

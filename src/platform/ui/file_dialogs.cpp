@@ -31,8 +31,7 @@ bool QtFileDialogService::openFile(const FileRequest& r, QString& path) {
     dlg.setObjectName(QStringLiteral("FileDialog"));
     dlg.setFileMode(QFileDialog::ExistingFile);
     dlg.setAcceptMode(QFileDialog::AcceptOpen);
-    if (QGuiApplication::platformName() == QLatin1String("offscreen"))
-        dlg.setOption(QFileDialog::DontUseNativeDialog);
+    if (QGuiApplication::platformName() == QLatin1String("offscreen")) dlg.setOption(QFileDialog::DontUseNativeDialog);
     if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return false;
     path = dlg.selectedFiles().first();
     return true;
