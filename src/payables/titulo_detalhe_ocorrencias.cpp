@@ -268,6 +268,7 @@ bool TF_Titulo_Pagar_Detalhe::gravaParaOcorrencia(bool inclusao) {
             Grava();
             t.edit();
         } else {
+            desvinculoDesfeito();
             Cancela();
         }
         return true;

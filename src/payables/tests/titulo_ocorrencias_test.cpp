@@ -405,10 +405,19 @@ TEST_F(TituloOcorrencias, APaidTitleWithChangesAsksBeforeTheReRead) {
             digita(o, "Conferido");
             o.B_Grava->Click();
         });
+        // No: the change is dropped, then the occurrence entered.
+        q().fieldByName("OBSERVACAO").setAsString("descartada");
+        mensagens->answer(ui::mrNo, QStringLiteral("Dados alterados. Deseja gravar o registro?"));
+        adiciona([&](Ocorrencia& o) {
+            tipo(o, 2);
+            digita(o, "Conferido de novo");
+            o.B_Grava->Click();
+        });
+        EXPECT_EQ(q().fieldByName("OBSERVACAO").asString(), "nota do usuário");
     });
     EXPECT_EQ(valor("SELECT OBSERVACAO FROM KORVA_FIN__TITULO_PAGAR WHERE SEQUENCIAL_TITULO_PAGAR = 1302").toString(),
               "nota do usuário");
-    EXPECT_EQ(ocorrencias(kInstrucoes), 4);
+    EXPECT_EQ(ocorrencias(kInstrucoes), 5);
 }
 
 TEST_F(TituloOcorrencias, AttachmentsKeepTheirFileAndOpenFromAPrivateCopy) {
