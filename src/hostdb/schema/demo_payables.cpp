@@ -293,10 +293,10 @@ void occurrencesAndAttachments(HostConnection& conn, double today) {
     };
     // The contract titles are the carrier's, under its freight contract.
     const Titulo titulos[] = {
-        {1301, "T", 7001, 3150.00, 30, "OCO-T-1", {}, 1},
-        {1302, "T", 7001, 2870.00, 25, "OCO-T-2", {}, 1},
-        {1303, "M", 7003, 1900.00, 20, "OCO-NOTA", 9003, {}},
-        {1304, "M", 7003, 2400.00, 28, "OCO-GADO", 9003, {}},
+        {1501, "T", 7001, 3150.00, 30, "OCO-T-1", {}, 1},
+        {1502, "T", 7001, 2870.00, 25, "OCO-T-2", {}, 1},
+        {1503, "M", 7003, 1900.00, 20, "OCO-NOTA", 9023, {}},
+        {1504, "M", 7003, 2400.00, 28, "OCO-GADO", 9023, {}},
     };
     for (const Titulo& t : titulos)
         titulo.add({t.chave, t.origem, "N", 3, 3, kReal, t.fornecedor, t.valor, dia(today - 2), dia(today + t.vence),
@@ -306,16 +306,16 @@ void occurrencesAndAttachments(HostConnection& conn, double today) {
     Linhas nota(conn, "KORVA_MAT__NOTA_ENTRADA",
                 {"SEQUENCIAL_NOTA_ENTRADA", "CODIGO_EMPRESA", "CODIGO_FORNECEDOR", "NOTA_ENTRADA", "ESPECIE", "SERIE",
                  "DATA_ENTRADA", "DATA_EMISSAO", "VALOR_TOTAL", "ORIGEM"});
-    nota.add({9003, 3, 7003, 3321, "NFE", "2", dia(today - 2), dia(today - 3), 4300.00, "M"});
+    nota.add({9023, 3, 7003, 3321, "NFE", "2", dia(today - 2), dia(today - 3), 4300.00, "M"});
     // The cattle settlement of the invoice, paid by its second title.
     Linhas acerto(conn, "KORVA_PEC__ACERTO", {"ID_ACERTO", "CODIGO_EMPRESA", "DATA_ACERTO"});
     acerto.add({1, 3, dia(today - 1)});
     Linhas forma(conn, "KORVA_PEC__ACERTO_FORMA_PAGAMENTO",
                  {"ID_ACERTO_FORMA_PAGAMENTO", "ID_ACERTO", "SEQUENCIAL_TITULO_PAGAR"});
-    forma.add({1, 1, 1304});
+    forma.add({1, 1, 1504});
     Linhas notaFiscal(conn, "KORVA_PEC__ACERTO_NOTA_FISCAL",
                       {"ID_ACERTO_NOTA_FISCAL", "ID_ACERTO", "SEQUENCIAL_NOTA_ENTRADA"});
-    notaFiscal.add({1, 1, 9003});
+    notaFiscal.add({1, 1, 9023});
 
     // The due date moved by 40 days as "ddmmyyyy".
     int ano = 0, mes = 0, dd = 0;
@@ -325,16 +325,16 @@ void occurrencesAndAttachments(HostConnection& conn, double today) {
     Linhas historico(conn, "KORVA_FIN__HISTORICO_OCORRENCIA",
                      {"ID_HISTORICO_OCORRENCIA", "SEQUENCIAL_TITULO_PAGAR", "ID_OCORRENCIA_PAGAR", "DATA", "USUARIO",
                       "COMPLEMENTO", "OBSERVACAO", "DATA_CRIACAO", "SEQUENCIAL_NOTA_ENTRADA", "ORIGEM"});
-    historico.add({11, 1302, 2, dia(today - 3), "KORVA", "Boleto recebido por e-mail", Variant(),
+    historico.add({11, 1502, 2, dia(today - 3), "KORVA", "Boleto recebido por e-mail", Variant(),
                    dia(today - 3 + 0.4), Variant(), Variant()});
-    historico.add({12, 1302, 1, dia(today - 2), "KORVA", "150,00", "Desconto pela avaria da carga",
+    historico.add({12, 1502, 1, dia(today - 2), "KORVA", "150,00", "Desconto pela avaria da carga",
                    dia(today - 2 + 0.40625), Variant(), Variant()});
-    historico.add({13, 1302, 3, dia(today - 1), "KORVA", novoVencimento, Variant(), dia(today - 1 + 0.375), Variant(),
+    historico.add({13, 1502, 3, dia(today - 1), "KORVA", novoVencimento, Variant(), dia(today - 1 + 0.375), Variant(),
                    Variant()});
-    historico.add({14, 1303, 3, dia(today - 2), "KORVA", novoVencimento,
-                   "(CVF) Vencimento ajustado pela regra de vencimento em dias fixos", dia(today - 2 + 0.5), 9003,
+    historico.add({14, 1503, 3, dia(today - 2), "KORVA", novoVencimento,
+                   "(CVF) Vencimento ajustado pela regra de vencimento em dias fixos", dia(today - 2 + 0.5), 9023,
                    "A"});
-    historico.add({15, 1303, 2, dia(today - 2), "KORVA", "Carga conferida na doca", Variant(), dia(today - 2 + 0.6),
+    historico.add({15, 1503, 2, dia(today - 2), "KORVA", "Carga conferida na doca", Variant(), dia(today - 2 + 0.6),
                    Variant(), Variant()});
     Linhas logistica(conn, "KORVA_FIN__OCORRENCIA_LOGISTICA",
                      {"ID_OCORRENCIA_LOGISTICA", "ID_HISTORICO_OCORRENCIA", "DESCRICAO"});
@@ -343,13 +343,13 @@ void occurrencesAndAttachments(HostConnection& conn, double today) {
     auto bytes = [](const char* texto) { return Variant(text::Blob(texto, texto + std::strlen(texto))); };
     Linhas anexo(conn, "KORVA_FIN__TITULO_PAGAR_ANEXOS",
                  {"ID_TITULO_PAGAR_ANEXOS", "SEQUENCIAL_TITULO_PAGAR", "DESCRICAO", "NOME_ARQUIVO", "ARQUIVO"});
-    anexo.add({1, 1301, "Contrato de frete assinado", "contrato-frete.txt", bytes("Contrato de frete OCO-T-1\n")});
-    anexo.add({2, 1303, "Boleto da nota 3321", "boleto-3321.txt", bytes("Boleto OCO-NOTA\n")});
-    anexo.add({3, 1304, "Romaneio do gado", "romaneio.txt", bytes("Romaneio OCO-GADO\n")});
+    anexo.add({1, 1501, "Contrato de frete assinado", "contrato-frete.txt", bytes("Contrato de frete OCO-T-1\n")});
+    anexo.add({2, 1503, "Boleto da nota 3321", "boleto-3321.txt", bytes("Boleto OCO-NOTA\n")});
+    anexo.add({3, 1504, "Romaneio do gado", "romaneio.txt", bytes("Romaneio OCO-GADO\n")});
     anexo.add({4, 1212, "Boleto da primeira parcela", "parcela-1.txt", bytes("Parcela DET-NOTA\n")});
     Linhas anexoNota(conn, "KORVA_MAT__NOTA_ENTRADA_ANEXOS",
                      {"ID_NOTA_ENTRADA_ANEXOS", "SEQUENCIAL_NOTA_ENTRADA", "DESCRICAO", "NOME_ARQUIVO", "ARQUIVO"});
-    anexoNota.add({1, 9003, "Nota fiscal digitalizada", "nf-3321.txt", bytes("Nota fiscal 3321\n")});
+    anexoNota.add({1, 9023, "Nota fiscal digitalizada", "nf-3321.txt", bytes("Nota fiscal 3321\n")});
 }
 
 }  // namespace

@@ -32,9 +32,9 @@ using ui::testkit::ScriptedModal;
 using Ocorrencia = TF_Titulo_Pagar_Detalhe_Ocorrencia;
 using Anexos = TF_Titulo_Pagar_Detalhe_Anexos;
 
-constexpr std::int64_t kLivre = 1301;       // origin T, open, one attachment
-constexpr std::int64_t kInstrucoes = 1302;  // origin T: a note, an abatement, then a new due date
-constexpr std::int64_t kNota = 1303;        // origin M of invoice 9003: a "(CVF)" and a logistics occurrence
+constexpr std::int64_t kLivre = 1501;       // origin T, open, one attachment
+constexpr std::int64_t kInstrucoes = 1502;  // origin T: a note, an abatement, then a new due date
+constexpr std::int64_t kNota = 1503;        // origin M of invoice 9023: a "(CVF)" and a logistics occurrence
 
 std::vector<std::string> linhasDe(db::Query& q) {
     std::vector<std::string> out;
@@ -144,7 +144,7 @@ TEST_F(TituloOcorrencias, TheTypeShapesTheComplementOnTheEntryScreen) {
     };
     const Caso casos[] = {
         {4, "OCO-T-1", "OCO-T-1", true, ""},            // C/U: the title's number
-        {5, "BB-1301", "BB-1301", true, ""},            // C/R: the bank's number
+        {5, "BB-1501", "BB-1501", true, ""},            // C/R: the bank's number
         {6, ".", ".", false, ""},                       // C/G
         {7, "", ".", false, ""},                        // V
         {8, "", ".", false, ""},                        // no complement
@@ -391,7 +391,7 @@ TEST_F(TituloOcorrencias, InstructionsThatChangeTheTitleGoLastInFirstOut) {
 }
 
 TEST_F(TituloOcorrencias, APaidTitleWithChangesAsksBeforeTheReRead) {
-    host.exec("UPDATE KORVA_FIN__TITULO_PAGAR SET DATA_BAIXA = 46000 WHERE SEQUENCIAL_TITULO_PAGAR = 1302");
+    host.exec("UPDATE KORVA_FIN__TITULO_PAGAR SET DATA_BAIXA = 46000 WHERE SEQUENCIAL_TITULO_PAGAR = 1502");
     mostra(kInstrucoes, [&](TF_Titulo_Pagar_Detalhe& t) {
         q().fieldByName("OBSERVACAO").setAsString("nota do usuário");
         // Cancel: nothing happens.
@@ -415,7 +415,7 @@ TEST_F(TituloOcorrencias, APaidTitleWithChangesAsksBeforeTheReRead) {
         });
         EXPECT_EQ(q().fieldByName("OBSERVACAO").asString(), "nota do usuário");
     });
-    EXPECT_EQ(valor("SELECT OBSERVACAO FROM KORVA_FIN__TITULO_PAGAR WHERE SEQUENCIAL_TITULO_PAGAR = 1302").toString(),
+    EXPECT_EQ(valor("SELECT OBSERVACAO FROM KORVA_FIN__TITULO_PAGAR WHERE SEQUENCIAL_TITULO_PAGAR = 1502").toString(),
               "nota do usuário");
     EXPECT_EQ(ocorrencias(kInstrucoes), 5);
 }
@@ -584,14 +584,14 @@ TEST_F(NotaEntradaViewers, TheInvoiceAttachmentsComeFromEachBranchOnce) {
         return l;
     };
     // No due dates: its own titles, the one paid through the settlement found by the last branch.
-    EXPECT_EQ(le(9003), (std::vector<std::string>{"N | Nota Entrada | nf-3321.txt | 1",
+    EXPECT_EQ(le(9023), (std::vector<std::string>{"N | Nota Entrada | nf-3321.txt | 1",
                                                   "T | Título - OCO-GADO | romaneio.txt | 3",
                                                   "T | Título - OCO-NOTA | boleto-3321.txt | 2"}));
     // With due dates: those titles, listed once though the settlement names it too.
     EXPECT_EQ(le(9002), (std::vector<std::string>{"T | Título - DET-NOTA | parcela-1.txt | 4"}));
     // Without the settlement the cattle title is not the invoice's.
     host.exec("DELETE FROM KORVA_PEC__ACERTO_NOTA_FISCAL WHERE ID_ACERTO = 1");
-    EXPECT_EQ(le(9003).size(), 2u);
+    EXPECT_EQ(le(9023).size(), 2u);
 
     // A click on the file name opens the invoice's own attachment.
     std::vector<QString> abertos;
@@ -609,14 +609,14 @@ TEST_F(NotaEntradaViewers, TheInvoiceTitlesWithTheirOriginCaptions) {
     // A contract title among the invoice's due dates.
     host.exec(
         "INSERT INTO KORVA_MAT__VENCIMENTOS_NOTA (ID_VENCIMENTO_NOTA, SEQUENCIAL_NOTA_ENTRADA, "
-        "SEQUENCIAL_TITULO_PAGAR) VALUES (90, 9003, 1301)");
+        "SEQUENCIAL_TITULO_PAGAR) VALUES (90, 9023, 1501)");
     TF_Titulo_Pagar_Vencimentos_Notas_Entrada tela(nullptr);
-    tela.pb_Sequencial_Nota_Entrada = 9003;
+    tela.pb_Sequencial_Nota_Entrada = 9023;
     tela.FormShow(nullptr);
     EXPECT_EQ(linhas(tela.Q_VencimentosNotaEntrada, {"ORIGEM", "CHAVE", "NUMERO_TITULO", "VALOR"}),
-              (std::vector<std::string>{"Notas de Entradas | 1304 | OCO-GADO | 2.400,00",
-                                        "Contatos | 1301 | OCO-T-1 | 3.150,00",
-                                        "Notas de Entradas | 1303 | OCO-NOTA | 1.900,00"}))
+              (std::vector<std::string>{"Notas de Entradas | 1504 | OCO-GADO | 2.400,00",
+                                        "Contatos | 1501 | OCO-T-1 | 3.150,00",
+                                        "Notas de Entradas | 1503 | OCO-NOTA | 1.900,00"}))
         << "by emission, then due date: the first one's moved by its occurrence";
     EXPECT_EQ(tela.Q_VencimentosNotaEntrada.fieldByName("VALOR_ABERTO").displayFormat(), ",0.00");
 }
