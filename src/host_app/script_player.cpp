@@ -11,6 +11,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -80,7 +81,13 @@ const ActionForm kActions[] = {
     {"screenshot", 0, Tail::Required},
     {"signal", 0, Tail::Required},
     {"await", 0, Tail::Required},
+    {"answer-file", 0, Tail::Optional},
+    {"expect-opened", 1, Tail::Required},
 };
+
+// The application property under which the library records, in headless runs, the copies it would
+// have handed to the desktop (the newest last).
+const char* const kOpenedProperty = "korvaAberturas";
 
 // A check that failed; `why` becomes the report line.
 struct Failure {
@@ -201,6 +208,13 @@ QMessageBox* visibleBox() {
     if (auto* m = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) return m;
     for (QWidget* w : QApplication::topLevelWidgets())
         if (auto* m = qobject_cast<QMessageBox*>(w); m && m->isVisible()) return m;
+    return nullptr;
+}
+
+QFileDialog* visibleFileDialog() {
+    if (auto* d = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) return d;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* d = qobject_cast<QFileDialog*>(w); d && d->isVisible()) return d;
     return nullptr;
 }
 
@@ -409,6 +423,14 @@ void ScriptPlayer::tick() {
         answerBox(box);
         return;
     }
+    if (QFileDialog* dialog = visibleFileDialog()) {
+        while (fileAnswers_.empty() && next_ < lines_.size() && lines_[next_].action == "answer-file") {
+            const ScriptLine& l = lines_[next_++];
+            run(l);
+        }
+        answerFileDialog(dialog);
+        return;
+    }
     if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
     if (next_ >= lines_.size()) {
         state_ = State::Closing;
@@ -474,6 +496,10 @@ void ScriptPlayer::closeTick() {
         else box->reject();
         return;
     }
+    if (QFileDialog* dialog = visibleFileDialog()) {
+        dialog->reject();
+        return;
+    }
     if (QWidget* popup = QApplication::activePopupWidget()) {
         popup->close();
         return;
@@ -537,6 +563,38 @@ bool ScriptPlayer::answerBox(QMessageBox* box) {
     }
     b->click();
     return true;
+}
+
+void ScriptPlayer::answerFileDialog(QFileDialog* dialog) {
+    const ScriptLine* at = next_ ? &lines_[lastStarted_] : nullptr;
+    if (fileAnswers_.empty()) {
+        dialog->reject();
+        return fail(at, "a file dialog with no answer-file queued");
+    }
+    const FileAnswer a = fileAnswers_.front();
+    fileAnswers_.pop_front();
+    if (!a.path) return dialog->reject();
+    if (!QFileInfo(*a.path).isFile()) {
+        dialog->reject();
+        return fail(&lines_[a.line], "no such file: " + *a.path);
+    }
+    dialog->selectFile(QFileInfo(*a.path).absoluteFilePath());
+    // Through QDialog, where the slot is public; the file dialog checks the choice as its OK does.
+    static_cast<QDialog*>(dialog)->accept();
+}
+
+void ScriptPlayer::expectOpened(const QString& name, const QString& content) {
+    const QStringList opened = QCoreApplication::instance()->property(kOpenedProperty).toStringList();
+    if (opened.isEmpty()) throw Failure{"no file was handed to the desktop"};
+    const QFileInfo copy(opened.last());
+    if (copy.fileName() != name) throw Failure{"the copy handed to the desktop is " + quote(copy.filePath())};
+    if (copy.isSymLink() || !copy.isFile()) throw Failure{copy.filePath() + " is no plain file"};
+    if (copy.permissions() & (QFileDevice::ExeOwner | QFileDevice::ExeGroup | QFileDevice::ExeOther))
+        throw Failure{copy.filePath() + " is executable"};
+    QFile f(copy.filePath());
+    if (!f.open(QIODevice::ReadOnly)) throw Failure{"cannot read " + copy.filePath() + ": " + f.errorString()};
+    const QString got = QString::fromUtf8(f.readAll());
+    if (got != content) throw Failure{copy.filePath() + " holds " + quote(got) + ", expected " + quote(content)};
 }
 
 bool ScriptPlayer::waiting(const ScriptLine& l) {
@@ -605,6 +663,10 @@ void ScriptPlayer::run(const ScriptLine& l) {
         screenshot(g[0]);
     } else if (a == "signal") {
         signalFile(g[0]);
+    } else if (a == "answer-file") {
+        fileAnswers_.push_back({g.isEmpty() ? std::nullopt : std::optional<QString>(g[0]), int(&l - lines_.data())});
+    } else if (a == "expect-opened") {
+        expectOpened(g[0], g[1]);
     }
 }
 

@@ -9,6 +9,7 @@
 #include <QStringList>
 #include <deque>
 #include <functional>
+#include <optional>
 #include <stdexcept>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "platform/text/variant.h"
 
 class QAbstractButton;
+class QFileDialog;
 class QMessageBox;
 class QWidget;
 
@@ -80,6 +82,8 @@ private:
     void finish();
 
     bool answerBox(QMessageBox* box);
+    void answerFileDialog(QFileDialog* dialog);
+    void expectOpened(const QString& name, const QString& content);
     bool waiting(const ScriptLine& l);
     void run(const ScriptLine& l);
 
@@ -108,6 +112,11 @@ private:
     // Actions still running (the outer ones opened a modal loop that plays the inner ones).
     std::vector<Running> running_;
     std::deque<Answer> answers_;
+    struct FileAnswer {
+        std::optional<QString> path;  // none: the dialog is cancelled
+        int line;
+    };
+    std::deque<FileAnswer> fileAnswers_;
     QList<QPointer<QWidget>> history_;  // windows in the order they were last active
     QStringList shown_;                 // texts of the boxes shown since the last expect-message
     qint64 waitStarted_ = -1;           // when the current `wait` began (ms since epoch), -1: none

@@ -152,6 +152,7 @@ TF_Titulo_Pagar_Detalhe::TF_Titulo_Pagar_Detalhe(QObject* owner, ui::DataSource*
     DS_Custo_Titulo_Pagar = new ui::DataSource(this, "DS_Custo_Titulo_Pagar", &Q_Custo_Titulo_Pagar_);
     Q_Total_Custo.setName("Q_Total_Custo");
     Q_HistoricoOcorrencia.setName("Q_HistoricoOcorrencia");
+    DS_HistoricoOcorrencia = new ui::DataSource(this, "DS_HistoricoOcorrencia", &Q_HistoricoOcorrencia);
     Q_TituloPagarAnexos.setName("Q_TituloPagarAnexos");
     DS_TituloPagarAnexos = new ui::DataSource(this, "DS_TituloPagarAnexos", &Q_TituloPagarAnexos);
 
@@ -369,16 +370,7 @@ void TF_Titulo_Pagar_Detalhe::montaAbas() {
     };
 
     // "Ocorrências" and "Anexos"
-    QVBoxLayout* ocorrencias = pagina(TabSheet5);
-    auto* botoesOcorrencia = new QHBoxLayout;
-    b_add_ocorrencia = botaoPagina(TabSheet5, botoesOcorrencia, "b_add_ocorrencia", "&Adiciona");
-    b_del_ocorrencia = botaoPagina(TabSheet5, botoesOcorrencia, "b_del_ocorrencia", "&Exclui");
-    botoesOcorrencia->addStretch(1);
-    ocorrencias->addLayout(botoesOcorrencia);
-    ocorrencias->addStretch(1);
-    cxGridAnexos = new ui::DBGrid(tabAnexos, "cxGridAnexos");
-    cxGridAnexos->setDataSource(DS_TituloPagarAnexos);
-    pagina(tabAnexos)->addWidget(cxGridAnexos, 1);
+    montaOcorrenciasEAnexos();
 
     // "Nota Entrada" ("Compensação" for an advance title): the invoices, then the totals and the
     // write-off kinds of a compensation.
@@ -408,6 +400,7 @@ void TF_Titulo_Pagar_Detalhe::FormCreate() {
     // The invoice's cost rows are generated once a save is done, never inside it.
     OnAfterSave = [this] { geraCustoPendente(); };
     F_Titulo_Pagar_Detalhe_Custo->OnAfterSave = [this] { geraCustoPendente(); };
+    ligaOcorrenciasEAnexos();
     montaOrigens();
     // A held unlink of incoming invoices runs inside the title's save transaction.
     OnCommit = [this](int operacao) {
@@ -611,8 +604,8 @@ void TF_Titulo_Pagar_Detalhe::FormShow(QObject* sender) {
     AbreCustos();
     reabre(Q_Titulo_Modalidade, "CHAVE", k);
     reabre(Q_Total_Modalidade, "CHAVE", k);
-    reabre(Q_HistoricoOcorrencia, "CHAVE", k);
-    reabre(Q_TituloPagarAnexos, "CHAVE", k);
+    reabre(Q_HistoricoOcorrencia, "SEQUENCIAL_TITULO_PAGAR", k);
+    reabre(Q_TituloPagarAnexos, "SEQUENCIAL_TITULO_PAGAR", k);
     reabre(Q_HistoricoCancelamentoPagFor, "CHAVE", k);
     TabSheet7->setTabVisible(linhas(Q_HistoricoCancelamentoPagFor) > 0);
     reabre(Q_Parametros, "CODIGO_EMPRESA", t.fieldByName("CODIGO_EMPRESA").value());
@@ -846,6 +839,8 @@ void TF_Titulo_Pagar_Detalhe::PageControl1Change(QObject*) {
         reabre(Q_Titulo_Modalidade, "CHAVE", static_cast<double>(chave()));
     } else if (page == TabSheet2) {
         GeraCustoTituloPagar();
+    } else if (page == tabAnexos) {
+        tabAnexosShow(page);
     }
     desabilita_origem_avulso();
     if (page == TabSheet3) AjustaPaineisDaMoedaDoTitulo();

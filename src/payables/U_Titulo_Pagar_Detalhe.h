@@ -131,7 +131,18 @@ public:
     // "Ocorrências" and "Anexos"
     ui::SpeedButton* b_add_ocorrencia;
     ui::SpeedButton* b_del_ocorrencia;
+    ui::DBGrid* DBGrid4;
+    ui::PopupMenu* PopupMenu4;
+    ui::MenuItem* AdicionaOcorrencia1;
+    ui::MenuItem* ExcluiOcorrencia1;
+    ui::SpeedButton* B_AdicionaAnexos;
+    ui::SpeedButton* B_ModificaAnexos;
+    ui::SpeedButton* B_ExcluiAnexos;
     ui::DBGrid* cxGridAnexos;
+    ui::PopupMenu* PopupMenu5;
+    ui::MenuItem* AdicionaAnexo1;
+    ui::MenuItem* ModificaAnexo1;
+    ui::MenuItem* ExcluiAnexo1;
 
     // "Nota Entrada"
     ui::Panel* p_Total;
@@ -186,7 +197,10 @@ public:
     db::Query Q_Total_Custo;
     ui::DataSource* DS_Total_Custo;
     db::Query Q_HistoricoOcorrencia;
+    db::UpdateSql Upd_HistoricoOcorrencia;
+    ui::DataSource* DS_HistoricoOcorrencia;
     db::Query Q_TituloPagarAnexos;
+    db::UpdateSql UPD_TituloPagarAnexos;
     ui::DataSource* DS_TituloPagarAnexos;
     // The incoming invoices linked to the title, by their due dates.
     db::Query Q_NotaEntrada;
@@ -295,6 +309,27 @@ public:
     void SpeedButton4Click(QObject* sender);
     void SpeedButton5Click(QObject* sender);
 
+    // Occurrences and attachments (titulo_detalhe_ocorrencias.cpp).
+    // Brings back what the database's occurrence logic changed in the title, without writing it,
+    // and locks the title's key fields.
+    void RecarregaTituloAposOcorrencia();
+    void b_add_ocorrenciaClick(QObject* sender);
+    void b_del_ocorrenciaClick(QObject* sender);
+    void Q_HistoricoOcorrenciaAfterInsert(db::Dataset& ds);
+    void Q_HistoricoOcorrenciaBeforePost(db::Dataset& ds);
+    void Q_HistoricoOcorrenciaBeforeDelete(db::Dataset& ds);
+    void DBGrid4CellClick(int coluna);
+    void tabAnexosShow(QObject* sender);
+    void Q_TituloPagarAnexosAfterOpen(db::Dataset& ds);
+    void B_AdicionaAnexosClick(QObject* sender);
+    void B_ModificaAnexosClick(QObject* sender);
+    void B_ExcluiAnexosClick(QObject* sender);
+    void cxGridAnexosDBTVDblClick(QObject* sender);
+    void Q_TituloPagarAnexosAfterInsert(db::Dataset& ds);
+    void Q_TituloPagarAnexosBeforePost(db::Dataset& ds);
+    void Q_TituloPagarAnexosAfterPost(db::Dataset& ds);
+    void cxGridAnexosDBTVNOME_ARQUIVOPropertiesStartClick(QObject* sender);
+
     // --- what the dataset's handlers call -----------------------------------------------------
     void HabilitaDBDateEdit1(bool habilita) override;
     void FocaControle(const std::string& nome) override;
@@ -312,6 +347,14 @@ private:
     void montaDocumento(ui::DataSource* source);
     void montaAbas();
     void montaOrigens();
+    void montaOcorrenciasEAnexos();
+    void ligaOcorrenciasEAnexos();
+    // The title saved as an occurrence asks before it is added or deleted; false: the action stops.
+    bool gravaParaOcorrencia(bool inclusao);
+    void reabreOcorrencias();
+    void reabreAnexos();
+    // The attachment's file written into its row, inside the attachment's save.
+    void gravaArquivoAnexo();
 
     db::Query& titulo() const;
     std::int64_t chave() const;

@@ -40,6 +40,8 @@ if(DATED)
     string(REGEX MATCH "[0-9][0-9]/[0-9][0-9]/[0-9][0-9][0-9][0-9]" ${name} "${out}")
   endforeach()
 endif()
+# @SCRIPTS@: the folder the script comes from, for the files a script attaches.
+get_filename_component(SCRIPTS ${SCRIPT} DIRECTORY)
 get_filename_component(base ${SCRIPT} NAME)
 set(script ${WORK}/${base})
 configure_file(${SCRIPT} ${script} @ONLY)

@@ -90,6 +90,16 @@ text::Variant valorRecebimentoMoeda(Call& c) {
     return q.step() ? q.value(0) : text::Variant();
 }
 
+// (occurrence type): 1 when the session user may record occurrences of that type, 0 when the type
+// is denied to the user (a row in OCORRENCIA_PAGAR_NEGADA); a null type gives 0.
+text::Variant permissaoOcorrencia(Call& c) {
+    auto tipo = c.integer(0);
+    if (!tipo) return std::int64_t(0);
+    Sql q(c.db(), "SELECT 1 FROM KORVA_FIN__OCORRENCIA_PAGAR_NEGADA WHERE ID_OCORRENCIA_PAGAR = ? AND USUARIO = ?");
+    q.bind(1, *tipo).bind(2, c.user());
+    return std::int64_t(q.step() ? 0 : 1);
+}
+
 }  // namespace
 
 void registerKorvaFin(HostConnection& conn) {
@@ -99,6 +109,7 @@ void registerKorvaFin(HostConnection& conn) {
     define(conn, "KORVA_FIN__PKG_MOVIMENTO_CONTRATO_CAMBIO__RETORNA_SALDO_APLICACAO", 2, &saldoAplicacao);
     define(conn, "KORVA_FIN__PKG_MOVIMENTO_CONTRATO_CAMBIO__RETORNA_SALDO_INVOICE", 4, &saldoInvoice);
     define(conn, "KORVA_FIN__PKG_RECEBIMENTO_FATURA__VALOR_RECEBIMENTO_MOEDA", 1, &valorRecebimentoMoeda);
+    define(conn, "KORVA_FIN__PKG_OCORRENCIA_PAGAR__PERMISSAO_USUARIO", 1, &permissaoOcorrencia);
 }
 
 }  // namespace hostdb::packages

@@ -30,6 +30,7 @@ const SchemaDdl& korvaVen();
 const SchemaDdl& korvaMat();
 const SchemaDdl& korvaRh();
 const SchemaDdl& korvaAcad();
+const SchemaDdl& korvaPec();
 
 // Every schema, in the order its tables are created.
 const std::vector<const SchemaDdl*>& all();

@@ -4,6 +4,8 @@
 // customer's title and a payee account; plain titles enough for a listing of several pages; the
 // finance users who see every title, only their own, or have no employee row. Dates are counted
 // from the session's today, as the rest of the demo.
+#include <cstdio>
+#include <cstring>
 #include <initializer_list>
 #include <iterator>
 #include <string>
@@ -11,6 +13,7 @@
 #include "hostdb/host_connection.h"
 #include "hostdb/packages/support.h"
 #include "hostdb/schema/demo_payables.h"
+#include "platform/text/format.h"
 
 namespace hostdb::schema {
 
@@ -435,6 +438,105 @@ void historyTitles(HostConnection& conn, double today) {
     aprovacao.add({304, kNacional, "A", "KORVA", dia(today - 8 + 0.30)});
 }
 
+// Occurrences and attachments: a type of each complement kind (one denied to CONSULTA), two
+// contract titles for the occurrence screens (one with two instructions that change it, created a
+// day apart, and a note), an incoming invoice without due dates whose titles carry a "(CVF)"
+// occurrence, a logistics occurrence and a title paid through a cattle settlement, and
+// attachments on a title, on the invoice and on a title of an invoice with due dates.
+void occurrencesAndAttachments(HostConnection& conn, double today) {
+    packages::Sql tipos(conn.handle(), "UPDATE KORVA_FIN__OCORRENCIA_PAGAR SET COMPLEMENTO = 1");
+    tipos.step();
+    packages::Sql exclui(conn.handle(),
+                         "UPDATE KORVA_RH__FUNCIONARIO SET PERMITE_EXCLUIR_OCORRENCIA = 1 WHERE USERNAME = 'KORVA'");
+    exclui.step();
+    Linhas ocorrencia(conn, "KORVA_FIN__OCORRENCIA_PAGAR",
+                      {"ID_OCORRENCIA_PAGAR", "DESCRICAO", "TIPO_COMPLEMENTO", "CAMPO_MODIFICACAO", "TIPO_MODIFICACAO",
+                       "ATUALIZA_TITULO", "COMPLEMENTO"});
+    ocorrencia.add({3, "Prorrogação de vencimento", "D", "V", "A", 1, 1});
+    ocorrencia.add({4, "Número do título corrigido", "C", "U", Variant(), 0, 1});
+    ocorrencia.add({5, "Número do banco informado", "C", "R", Variant(), 0, 1});
+    ocorrencia.add({6, "Acordo com o fornecedor", "C", "G", Variant(), 0, 1});
+    ocorrencia.add({7, "Protesto solicitado", "V", Variant(), Variant(), 0, 1});
+    ocorrencia.add({8, "Título conferido", Variant(), Variant(), Variant(), 0, 0});
+    ocorrencia.add({9, "Cancelamento de instrução", "C", Variant(), Variant(), 0, 1});
+    Linhas negada(conn, "KORVA_FIN__OCORRENCIA_PAGAR_NEGADA", {"ID_OCORRENCIA_PAGAR", "USUARIO"});
+    negada.add({9, "CONSULTA"});
+
+    Linhas titulo(conn, "KORVA_FIN__TITULO_PAGAR",
+                  {"SEQUENCIAL_TITULO_PAGAR", "ORIGEM", "SITUACAO_APROVACAO", "CODIGO_EMPRESA", "CODIGO_EMPRESA_LOCAL",
+                   "CODIGO_INDICE", "CODIGO_FORNECEDOR", "VALOR", "DATA_EMISSAO", "DATA_VENCIMENTO_ORIGINAL",
+                   "DATA_VENCIMENTO", "NUMERO_TITULO", "SEQUENCIAL_ESPECIE_TITULO", "NUMERO_TITULO_BANCO",
+                   "USUARIO_CRIACAO", "CODIGO_USUARIO", "MODALIDADE_PAGAMENTO", "TIPO_DESCONTO",
+                   "SEQUENCIAL_NOTA_ENTRADA", "ID_CONTRATO", "DATA_CRIACAO"});
+    struct Titulo {
+        int chave;
+        const char* origem;
+        int fornecedor;
+        double valor, vence;
+        const char* numero;
+        Variant nota, contrato;
+    };
+    // The contract titles are the carrier's, under its freight contract.
+    const Titulo titulos[] = {
+        {1501, "T", 7001, 3150.00, 30, "OCO-T-1", {}, 1},
+        {1502, "T", 7001, 2870.00, 25, "OCO-T-2", {}, 1},
+        {1503, "M", 7003, 1900.00, 20, "OCO-NOTA", 9023, {}},
+        {1504, "M", 7003, 2400.00, 28, "OCO-GADO", 9023, {}},
+    };
+    for (const Titulo& t : titulos)
+        titulo.add({t.chave, t.origem, "N", 3, 3, kReal, t.fornecedor, t.valor, dia(today - 2), dia(today + t.vence),
+                    dia(today + t.vence), t.numero, 2, "BB-" + std::to_string(t.chave), "KORVA", 1, "00", "P", t.nota,
+                    t.contrato, dia(today - 2 + 0.375)});
+
+    Linhas nota(conn, "KORVA_MAT__NOTA_ENTRADA",
+                {"SEQUENCIAL_NOTA_ENTRADA", "CODIGO_EMPRESA", "CODIGO_FORNECEDOR", "NOTA_ENTRADA", "ESPECIE", "SERIE",
+                 "DATA_ENTRADA", "DATA_EMISSAO", "VALOR_TOTAL", "ORIGEM"});
+    nota.add({9023, 3, 7003, 3321, "NFE", "2", dia(today - 2), dia(today - 3), 4300.00, "M"});
+    // The cattle settlement of the invoice, paid by its second title.
+    Linhas acerto(conn, "KORVA_PEC__ACERTO", {"ID_ACERTO", "CODIGO_EMPRESA", "DATA_ACERTO"});
+    acerto.add({1, 3, dia(today - 1)});
+    Linhas forma(conn, "KORVA_PEC__ACERTO_FORMA_PAGAMENTO",
+                 {"ID_ACERTO_FORMA_PAGAMENTO", "ID_ACERTO", "SEQUENCIAL_TITULO_PAGAR"});
+    forma.add({1, 1, 1504});
+    Linhas notaFiscal(conn, "KORVA_PEC__ACERTO_NOTA_FISCAL",
+                      {"ID_ACERTO_NOTA_FISCAL", "ID_ACERTO", "SEQUENCIAL_NOTA_ENTRADA"});
+    notaFiscal.add({1, 1, 9023});
+
+    // The due date moved by 40 days as "ddmmyyyy".
+    int ano = 0, mes = 0, dd = 0;
+    text::decodeDate(text::DateTime{today + 40}, ano, mes, dd);
+    char novoVencimento[16];
+    std::snprintf(novoVencimento, sizeof novoVencimento, "%02d%02d%04d", dd, mes, ano);
+    Linhas historico(conn, "KORVA_FIN__HISTORICO_OCORRENCIA",
+                     {"ID_HISTORICO_OCORRENCIA", "SEQUENCIAL_TITULO_PAGAR", "ID_OCORRENCIA_PAGAR", "DATA", "USUARIO",
+                      "COMPLEMENTO", "OBSERVACAO", "DATA_CRIACAO", "SEQUENCIAL_NOTA_ENTRADA", "ORIGEM"});
+    historico.add({11, 1502, 2, dia(today - 3), "KORVA", "Boleto recebido por e-mail", Variant(),
+                   dia(today - 3 + 0.4), Variant(), Variant()});
+    historico.add({12, 1502, 1, dia(today - 2), "KORVA", "150,00", "Desconto pela avaria da carga",
+                   dia(today - 2 + 0.40625), Variant(), Variant()});
+    historico.add({13, 1502, 3, dia(today - 1), "KORVA", novoVencimento, Variant(), dia(today - 1 + 0.375), Variant(),
+                   Variant()});
+    historico.add({14, 1503, 3, dia(today - 2), "KORVA", novoVencimento,
+                   "(CVF) Vencimento ajustado pela regra de vencimento em dias fixos", dia(today - 2 + 0.5), 9023,
+                   "A"});
+    historico.add({15, 1503, 2, dia(today - 2), "KORVA", "Carga conferida na doca", Variant(), dia(today - 2 + 0.6),
+                   Variant(), Variant()});
+    Linhas logistica(conn, "KORVA_FIN__OCORRENCIA_LOGISTICA",
+                     {"ID_OCORRENCIA_LOGISTICA", "ID_HISTORICO_OCORRENCIA", "DESCRICAO"});
+    logistica.add({71, 15, "Conferência de carga"});
+
+    auto bytes = [](const char* texto) { return Variant(text::Blob(texto, texto + std::strlen(texto))); };
+    Linhas anexo(conn, "KORVA_FIN__TITULO_PAGAR_ANEXOS",
+                 {"ID_TITULO_PAGAR_ANEXOS", "SEQUENCIAL_TITULO_PAGAR", "DESCRICAO", "NOME_ARQUIVO", "ARQUIVO"});
+    anexo.add({1, 1501, "Contrato de frete assinado", "contrato-frete.txt", bytes("Contrato de frete OCO-T-1\n")});
+    anexo.add({2, 1503, "Boleto da nota 3321", "boleto-3321.txt", bytes("Boleto OCO-NOTA\n")});
+    anexo.add({3, 1504, "Romaneio do gado", "romaneio.txt", bytes("Romaneio OCO-GADO\n")});
+    anexo.add({4, 1212, "Boleto da primeira parcela", "parcela-1.txt", bytes("Parcela DET-NOTA\n")});
+    Linhas anexoNota(conn, "KORVA_MAT__NOTA_ENTRADA_ANEXOS",
+                     {"ID_NOTA_ENTRADA_ANEXOS", "SEQUENCIAL_NOTA_ENTRADA", "DESCRICAO", "NOME_ARQUIVO", "ARQUIVO"});
+    anexoNota.add({1, 9023, "Nota fiscal digitalizada", "nf-3321.txt", bytes("Nota fiscal 3321\n")});
+}
+
 }  // namespace
 
 void loadPayablesDemo(HostConnection& conn, double today) {
@@ -705,6 +807,7 @@ void loadPayablesDemo(HostConnection& conn, double today) {
     detailTitles(conn, today);
     costDistribution(conn, today);
     historyTitles(conn, today);
+    occurrencesAndAttachments(conn, today);
 
     // The head office prints its logo on the listings; the other companies have none.
     packages::Sql logo(conn.handle(), "UPDATE KORVA_FIS__EMPRESA SET LOGOTIPO = ? WHERE CODIGO_EMPRESA = 1");

@@ -10,13 +10,15 @@ const char* const kTables = R"(
 -- 0 (or no employee row): only the titles the user created. ALTERAR_DISTRIBUICAO 1: may change the
 -- cost distribution of an approved or visaed title. PERMITE_EXCLUIR_DISTRIB_FIN 1: may add, alter and
 -- delete cost rows at all.
+-- PERMITE_EXCLUIR_OCORRENCIA 1: may delete a title's occurrences.
 CREATE TABLE KORVA_RH__FUNCIONARIO (
     ID_FUNCIONARIO           NUMBER(10) NOT NULL PRIMARY KEY,
     NOME                     VARCHAR2(60) NOT NULL,
     USERNAME                 VARCHAR2(30),
     VISUALIZAR_TITULO_PAGAR  NUMBER(1) DEFAULT 0,
     ALTERAR_DISTRIBUICAO     NUMBER(1) DEFAULT 0,
-    PERMITE_EXCLUIR_DISTRIB_FIN  NUMBER(1) DEFAULT 0
+    PERMITE_EXCLUIR_DISTRIB_FIN  NUMBER(1) DEFAULT 0,
+    PERMITE_EXCLUIR_OCORRENCIA  NUMBER(1) DEFAULT 0
 );
 CREATE INDEX KORVA_RH__FUNCIONARIO_USERNAME ON KORVA_RH__FUNCIONARIO (USERNAME);
 )";

@@ -23,6 +23,8 @@ void ensureApp() {
     // instead of waiting for a user who is not there.
     static ScriptedMessages* strictBoxes = new ScriptedMessages;
     static ScriptedModal* strictModal = new ScriptedModal;
+    static ScriptedFiles* strictFiles = new ScriptedFiles;
+    (void)strictFiles;
     (void)strictBoxes;
     (void)strictModal;
 }
@@ -87,6 +89,33 @@ bool ScriptedMessages::input(const InputRequest& r, QString& value) {
     inputs_.pop_front();
     if (!v) return false;
     value = *v;
+    return true;
+}
+
+// ------------------------------------------------------------------ file choices
+
+ScriptedFiles::ScriptedFiles() : previous_(setFileDialogService(this)) {}
+
+ScriptedFiles::~ScriptedFiles() {
+    setFileDialogService(previous_);
+    for (size_t i = 0; i < answers_.size(); ++i) ADD_FAILURE() << "a file choice was expected but not asked";
+}
+
+ScriptedFiles& ScriptedFiles::choose(std::optional<QString> path) {
+    answers_.push_back(std::move(path));
+    return *this;
+}
+
+bool ScriptedFiles::openFile(const FileRequest& r, QString& path) {
+    asked_.push_back(r);
+    if (answers_.empty()) {
+        ADD_FAILURE() << "unexpected file choice \"" << r.caption.toStdString() << "\"";
+        return false;
+    }
+    std::optional<QString> a = answers_.front();
+    answers_.pop_front();
+    if (!a) return false;
+    path = *a;
     return true;
 }
 

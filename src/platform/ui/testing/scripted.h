@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/ui/file_dialogs.h"
 #include "platform/ui/form.h"
 #include "platform/ui/guard.h"
 #include "platform/ui/messages.h"
@@ -21,7 +22,8 @@
 namespace ui::testkit {
 
 // Creates the QApplication on first use (kept for the whole test program), and under every
-// test a message service and a modal runner that fail the test on any box or modal screen.
+// test a message service, a file-choice service and a modal runner that fail the test on any box,
+// file choice or modal screen.
 void ensureApp();
 // Runs the pending events (queued closes, posted focus changes).
 void processEvents();
@@ -55,6 +57,25 @@ private:
     std::deque<std::optional<QString>> inputs_;
     std::vector<Message> shown_;
     MessageService* previous_;
+};
+
+// Answers file choices from a queue and records what was asked; a choice nobody expected fails
+// the test (and is cancelled). Installed while it lives.
+class ScriptedFiles : public FileDialogService {
+public:
+    ScriptedFiles();
+    ~ScriptedFiles() override;
+
+    // The next choice returns this path (nullopt: the user cancels).
+    ScriptedFiles& choose(std::optional<QString> path);
+    const std::vector<FileRequest>& asked() const { return asked_; }
+
+    bool openFile(const FileRequest& r, QString& path) override;
+
+private:
+    std::deque<std::optional<QString>> answers_;
+    std::vector<FileRequest> asked_;
+    FileDialogService* previous_;
 };
 
 // Runs modal screens by script: each ShowModal takes the next script, which drives the
