@@ -384,7 +384,7 @@ void TF_Titulo_Pagar_Detalhe::RecarregaTituloAposOcorrencia() {
     const std::int64_t k = chave();
     // Also after a failed read: the cost rows come back and the key fields are locked.
     ui::ScopeExit depois{[&] {
-        ui::guard([&] { reabreTitulo(Q_Custo_Titulo_Pagar_, "CHAVE", k); });
+        ui::guard([&] { AbreCustos(); });
         for (const std::string& n : oc::controlesTravados())
             if (auto* c = ui::control(findChild<QObject*>(QString::fromStdString(n)))) c->SetEnabled(false);
         const bool nota = oc::mostraNotaEntrada(t.fieldByName("ORIGEM").asString());
