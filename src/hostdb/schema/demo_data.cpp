@@ -13,6 +13,7 @@
 #include "hostdb/host_connection.h"
 #include "hostdb/packages/support.h"
 #include "hostdb/schema/create.h"
+#include "hostdb/schema/demo_banks.h"
 #include "hostdb/schema/demo_payables.h"
 
 namespace hostdb::schema {
@@ -888,6 +889,7 @@ void loadDemo(HostConnection& conn) {
         )");
         discountInterest(conn, today);
         linkedInvoiceValues(conn, today);
+        loadBanksDemo(conn);
         conn.executeNative("COMMIT");
     } catch (...) {
         conn.executeNative("ROLLBACK");

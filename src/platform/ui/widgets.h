@@ -100,9 +100,17 @@ public:
     // Text typed since the last hand-over goes on as editingFinished.
     void commitTyped() override;
 
+    // The case the edit holds its text in: what is typed or pasted, and what code shows in it,
+    // turns upper or lower (as a desktop edit's character case does). Normal leaves it alone.
+    // It takes the edit's validator.
+    enum class CharCase { Normal, Upper, Lower };
+    void setCharCase(CharCase c);
+    CharCase charCase() const { return charCase_; }
+
 private:
     QString editMask_;
     bool keepLiterals_ = true;
+    CharCase charCase_ = CharCase::Normal;
 };
 
 // The original's mask notation in Qt's (the two swap the meaning of 0 and 9, among others).
