@@ -215,8 +215,8 @@ QString Edit::storedText() const {
 }
 
 namespace {
-// Turns the whole text to one case; the edit takes the turned text in place of what was typed,
-// pasted or set, with the cursor where it was.
+// Turns the whole text to one case; the edit takes the turned text in place of what was typed or
+// pasted, with the cursor where it was.
 class CaseValidator : public QValidator {
 public:
     CaseValidator(QObject* parent, bool upper) : QValidator(parent), upper_(upper) {}
@@ -233,7 +233,6 @@ private:
 void Edit::setCharCase(CharCase c) {
     charCase_ = c;
     setValidator(c == CharCase::Normal ? nullptr : new CaseValidator(this, c == CharCase::Upper));
-    if (c != CharCase::Normal) setTextSilently(text());
 }
 
 void Edit::setTextSilently(const QString& t) {

@@ -100,9 +100,8 @@ public:
     // Text typed since the last hand-over goes on as editingFinished.
     void commitTyped() override;
 
-    // The case the edit holds its text in: what is typed or pasted, and what code shows in it,
-    // turns upper or lower (as a desktop edit's character case does). Normal leaves it alone.
-    // It takes the edit's validator.
+    // The case of what the user types or pastes: upper or lower (Normal leaves it alone). What
+    // code puts in is shown as given. It takes the edit's validator.
     enum class CharCase { Normal, Upper, Lower };
     void setCharCase(CharCase c);
     CharCase charCase() const { return charCase_; }
