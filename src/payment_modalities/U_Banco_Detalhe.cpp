@@ -246,11 +246,11 @@ TF_Banco_Detalhe::TF_Banco_Detalhe(QObject* owner, TF_Banco& lista)
         auto* v = new QVBoxLayout(ts_ExtratoBancario);
         DBGrid3 = new ui::DBGrid(ts_ExtratoBancario, "DBGrid3");
         DBGrid3->setDataSource(DS_HistConcBanco);
-        DBGrid3->setColumns({{"HISTORICO_CORRESPONDENTE", "Descrição Extrato", 150},
-                             {"CODIGO_HISTORICO_BANCARIO", "Histórico Crédito", 110},
-                             {"DESC_HIST_CRE", "Descrição", 145},
-                             {"CODIGO_HISTORICO_BANCARIO_DEB", "Histórico Débito", 105},
-                             {"DESC_HIST_DEB", "Descrição", 145},
+        DBGrid3->setColumns({{"HISTORICO_CORRESPONDENTE", "Descrição Extrato", 135},
+                             {"CODIGO_HISTORICO_BANCARIO", "Histórico Crédito", 105},
+                             {"DESC_HIST_CRE", "Descrição", 135},
+                             {"CODIGO_HISTORICO_BANCARIO_DEB", "Histórico Débito", 100},
+                             {"DESC_HIST_DEB", "Descrição", 135},
                              {"FORMA_BUSCA_HIST_BANCARIO", "Forma Busca", 80},
                              {"ATUALIZA_EXTRATO", "Atualiza Extrato", 100}});
         DBGrid3->SetReadOnly(true);
