@@ -824,6 +824,21 @@ void ScriptPlayer::key(const QString& keys) {
 }
 
 void ScriptPlayer::choose(QWidget* w, const QString& name, const QString& text) {
+    // A radio group: its item with that caption is clicked.
+    if (auto* group = qobject_cast<QGroupBox*>(w)) {
+        QStringList items;
+        for (QRadioButton* b : group->findChildren<QRadioButton*>()) {
+            const QString caption = QString(b->text()).remove('&');
+            if (b->text() == text || caption == text) {
+                click(b, name + " " + quote(text));
+                if (!b->isChecked()) throw Failure{name + " did not take the item " + quote(text)};
+                return;
+            }
+            items << caption;
+        }
+        if (items.isEmpty()) throw Failure{name + " is not a list to choose from"};
+        throw Failure{name + " has no item " + quote(text) + " (it has " + quote(items.join("\", \"")) + ")"};
+    }
     auto* cb = qobject_cast<QComboBox*>(w);
     if (!cb) throw Failure{name + " is not a list to choose from"};
     const int i = cb->findText(text, Qt::MatchExactly);

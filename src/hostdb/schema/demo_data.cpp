@@ -14,6 +14,7 @@
 #include "hostdb/packages/support.h"
 #include "hostdb/schema/create.h"
 #include "hostdb/schema/demo_contract_titles.h"
+#include "hostdb/schema/demo_banks.h"
 #include "hostdb/schema/demo_payables.h"
 
 namespace hostdb::schema {
@@ -890,6 +891,7 @@ void loadDemo(HostConnection& conn) {
         discountInterest(conn, today);
         linkedInvoiceValues(conn, today);
         loadContractTitlesDemo(conn, today);
+        loadBanksDemo(conn);
         conn.executeNative("COMMIT");
     } catch (...) {
         conn.executeNative("ROLLBACK");

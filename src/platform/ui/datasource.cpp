@@ -51,7 +51,11 @@ void DataSource::changed(const db::DatasetChange& c) {
 FieldLink::FieldLink(std::function<void()> load, std::function<void()> save)
     : load_(std::move(load)), save_(std::move(save)) {}
 
-FieldLink::~FieldLink() { setDataSource(nullptr); }
+FieldLink::~FieldLink() {
+    // The control is going away (its parent may be half deleted): nothing more to show.
+    load_ = nullptr;
+    setDataSource(nullptr);
+}
 
 void FieldLink::setDataSource(DataSource* s) {
     if (source_ == s) return;

@@ -1,6 +1,8 @@
 #include "platform/ui/dbcontrols.h"
 
 #include <QKeyEvent>
+#include <QLineEdit>
+#include <QWheelEvent>
 
 #include "platform/db/errors.h"
 #include "platform/text/edit_mask.h"
@@ -369,5 +371,57 @@ void DBRadioGroup::userPicked(int index) {
     }
     RadioGroup::userPicked(index);
 }
+
+DBSpinEdit::DBSpinEdit(QWidget* parent, const QString& name, std::string cls)
+    : QSpinBox(parent), Control(this, std::move(cls)), link_([this] { load(); }, [this] { save(); }) {
+    declare(this, name);
+    connect(lineEdit(), &QLineEdit::textEdited, this, [this] {
+        link_.setModified();
+        fireChange();
+    });
+}
+
+void DBSpinEdit::bind(DataSource* source, const std::string& field) {
+    link_.setDataSource(source);
+    link_.setDataField(field);
+}
+
+void DBSpinEdit::load() {
+    Changing c(*this);
+    db::Field* f = link_.field();
+    int v = minimum();
+    if (f && !f->isNull()) guard([&] { v = static_cast<int>(f->asInteger()); });
+    setValue(v);
+}
+
+void DBSpinEdit::save() {
+    db::Field* f = link_.field();
+    if (!f) return;
+    interpretText();
+    f->setAsInteger(value());
+}
+
+void DBSpinEdit::updateRecord() { link_.updateRecord(); }
+
+void DBSpinEdit::stepBy(int steps) {
+    if (isReadOnly() || !link_.beginEdit()) return;
+    QSpinBox::stepBy(steps);
+    link_.setModified();
+    fireChange();
+}
+
+void DBSpinEdit::keyPressEvent(QKeyEvent* e) {
+    // Keys that would change the text need the dataset in edit first; the steps ask in stepBy.
+    const bool changes = typesCharacter(e->text()) || e->key() == Qt::Key_Backspace || e->key() == Qt::Key_Delete ||
+                         e->matches(QKeySequence::Paste) || e->matches(QKeySequence::Cut);
+    if (changes && !isReadOnly() && !link_.beginEdit()) {
+        e->accept();
+        return;
+    }
+    QSpinBox::keyPressEvent(e);
+}
+
+// The wheel never changes a value: a list scrolled past the control would change it unseen.
+void DBSpinEdit::wheelEvent(QWheelEvent* e) { e->ignore(); }
 
 }  // namespace ui

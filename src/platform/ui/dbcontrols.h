@@ -2,6 +2,8 @@
 // Data-aware controls: each shows one field of its data source's current row and writes the
 // user's text into the field when it loses the focus and when the dataset posts. Typing first
 // puts the dataset into edit (auto-edit); a control whose field cannot change takes no typing.
+#include <QSpinBox>
+
 #include "platform/ui/datasource.h"
 #include "platform/ui/widgets.h"
 
@@ -132,6 +134,27 @@ private:
     void load();
     FieldLink link_;
     QStringList values_;
+};
+
+// Spin edit over a whole-number field. Typing or stepping puts the dataset into edit; the value
+// goes into the field when the control is left (or the dataset posts). A null field shows the
+// minimum and stays null until the user changes the value.
+class DBSpinEdit : public QSpinBox, public Control {
+public:
+    explicit DBSpinEdit(QWidget* parent, const QString& name = {}, std::string cls = "TcxDBSpinEdit");
+    FieldLink& link() { return link_; }
+    void bind(DataSource* source, const std::string& field);
+    void updateRecord() override;
+    void stepBy(int steps) override;
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override;
+    void wheelEvent(QWheelEvent* e) override;
+
+private:
+    void load();
+    void save();
+    FieldLink link_;
 };
 
 }  // namespace ui

@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QRadioButton>
+#include <QValidator>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -211,6 +212,27 @@ QString Edit::storedText() const {
     // Only the characters typed into the mask's positions. The displayed text keeps every
     // position in place (text() drops the blanks, so the literals would shift into them).
     return QString::fromStdString(text::EditMask(editMask_.toStdString()).strip(displayText().toStdString()));
+}
+
+namespace {
+// Turns the whole text to one case; the edit takes the turned text in place of what was typed or
+// pasted, with the cursor where it was.
+class CaseValidator : public QValidator {
+public:
+    CaseValidator(QObject* parent, bool upper) : QValidator(parent), upper_(upper) {}
+    State validate(QString& input, int&) const override {
+        input = upper_ ? input.toUpper() : input.toLower();
+        return Acceptable;
+    }
+
+private:
+    bool upper_;
+};
+}  // namespace
+
+void Edit::setCharCase(CharCase c) {
+    charCase_ = c;
+    setValidator(c == CharCase::Normal ? nullptr : new CaseValidator(this, c == CharCase::Upper));
 }
 
 void Edit::setTextSilently(const QString& t) {

@@ -100,9 +100,16 @@ public:
     // Text typed since the last hand-over goes on as editingFinished.
     void commitTyped() override;
 
+    // The case of what the user types or pastes: upper or lower (Normal leaves it alone). What
+    // code puts in is shown as given. It takes the edit's validator.
+    enum class CharCase { Normal, Upper, Lower };
+    void setCharCase(CharCase c);
+    CharCase charCase() const { return charCase_; }
+
 private:
     QString editMask_;
     bool keepLiterals_ = true;
+    CharCase charCase_ = CharCase::Normal;
 };
 
 // The original's mask notation in Qt's (the two swap the meaning of 0 and 9, among others).

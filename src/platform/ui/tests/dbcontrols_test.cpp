@@ -484,4 +484,77 @@ TEST(DataAwareOddValues, ControlsShowTheValueAsItIsHeld) {
     EXPECT_TRUE(errors.errors().empty()) << errors.errors().front();
 }
 
+// ------------------------------------------------------------------ spin edit, character case
+
+TEST_F(DataAware, SpinEditHandsItsValueToTheRowWhenLeft) {
+    auto* spin = new DBSpinEdit(&form, "AdrockDBSpinEdit1");
+    spin->setRange(0, 999);
+    spin->bind(ds, "CODIGO_BANCO");
+    auto* other = new DBEdit(&form, "DBEdit_Nome");
+    other->bind(ds, "NOME");
+    auto* layout = new QVBoxLayout(&form);
+    layout->addWidget(spin);
+    layout->addWidget(other);
+    showActive();
+    EXPECT_EQ(spin->value(), 1);
+    SetFocus(spin);
+    retype(spin, "42");
+    EXPECT_EQ(t.table.state(), db::DatasetState::Edit) << "typing puts the row into edit";
+    EXPECT_DOUBLE_EQ(t.f("CODIGO_BANCO").asFloat(), 1) << "not before the control is left";
+    SetFocus(other);
+    EXPECT_DOUBLE_EQ(t.f("CODIGO_BANCO").asFloat(), 42);
+    // A step, then the focus taken away from every control (as a dialog's exit does).
+    SetFocus(spin);
+    QTest::keyClick(spin, Qt::Key_Up);
+    form.setActiveControl(nullptr);
+    EXPECT_DOUBLE_EQ(t.f("CODIGO_BANCO").asFloat(), 43);
+    t.table.post();
+    // The next row shows its own value; one the row does not change stays as it is.
+    t.table.next();
+    EXPECT_EQ(spin->value(), 237);
+    EXPECT_EQ(t.table.state(), db::DatasetState::Browse);
+}
+
+TEST_F(DataAware, CharacterCaseTurnsWhatIsTypedAndPasted) {
+    auto* nome = new DBEdit(&form, "DBEdit_Nome");
+    nome->bind(ds, "NOME");
+    nome->setCharCase(Edit::CharCase::Upper);
+    auto* livre = new Edit(&form, "Edit_Livre");
+    livre->setCharCase(Edit::CharCase::Lower);
+    auto* layout = new QVBoxLayout(&form);
+    layout->addWidget(nome);
+    layout->addWidget(livre);
+    showActive();
+    EXPECT_EQ(nome->text(), "Ana") << "the field shown as it is held";
+    SetFocus(nome);
+    retype(nome, "beatriz");
+    nome->insert(" colada");  // as a paste puts it in
+    EXPECT_EQ(nome->text(), "BEATRIZ COLADA");
+    SetFocus(livre);
+    EXPECT_EQ(t.f("NOME").asString(), "BEATRIZ COLADA");
+    QTest::keyClicks(livre, "Remessa_X");
+    EXPECT_EQ(livre->text(), "remessa_x");
+}
+
+TEST(DataAwareFreed, ACheckedBoxBesideARadioGroupGoesWithItsParent) {
+    testkit::ensureApp();
+    Titles t;
+    t.f("ATIVO").dataset().edit();
+    t.f("ATIVO").setAsString("S");
+    t.table.post();
+    auto* parent = new QWidget;
+    DataSource ds(nullptr, "DS", &t.table);
+    auto* grupo = new DBRadioGroup(parent, "rgTipo", "Tipo");
+    grupo->setItems({"A", "P"});
+    grupo->bind(&ds, "TIPO");
+    auto* ativo = new DBCheckBox(parent, "chkAtivo", "Ativo");
+    ativo->ValueChecked = "S";
+    ativo->ValueUnchecked = "N";
+    ativo->bind(&ds, "ATIVO");
+    ASSERT_TRUE(ativo->isChecked());
+    // Freeing the parent frees the box while its siblings go: it must not show its field again.
+    delete parent;
+    SUCCEED();
+}
+
 }  // namespace
