@@ -13,6 +13,7 @@ void registerAll(HostConnection& connection) {
     registerKorvaFin(connection);
     registerTituloPagar(connection);
     registerDbmsSession(connection);
+    registerRecibo(connection);
     connection.executeNative(schema::sessionTables(true));
     schema::enforceColumnTypes(connection, "temp");
 }
