@@ -8,10 +8,10 @@
 
 namespace payables::recibo {
 
-Selecao confereSelecao(int linhas, const std::vector<int>& selecionadas, int linhaAtual) {
+Selecao confereSelecao(int linhas, const std::vector<std::uint64_t>& selecionadas, std::uint64_t atual) {
     if (linhas <= 0) return Selecao::SemTitulos;
     if (selecionadas.empty()) return Selecao::Recusada;
-    return std::find(selecionadas.begin(), selecionadas.end(), linhaAtual) == selecionadas.end() ? Selecao::Recusada
+    return std::find(selecionadas.begin(), selecionadas.end(), atual) == selecionadas.end() ? Selecao::Recusada
                                                                                                  : Selecao::Aceita;
 }
 

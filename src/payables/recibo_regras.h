@@ -2,6 +2,7 @@
 // The payment receipts' rules, without screens or a database: whether the selection may be
 // receipted, which layout the configuration names, the payment date the queries get, the payment
 // text, the lists of payment descriptions and notes, and layout F's closing sentence.
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -12,8 +13,9 @@ namespace payables::recibo {
 
 // The grid's selection when the receipt button is pressed.
 enum class Selecao { SemTitulos, Recusada, Aceita };
-// No title in the list: stop silently. The current row must be one of the selected rows.
-Selecao confereSelecao(int linhas, const std::vector<int>& selecionadas, int linhaAtual);
+// No title in the list: stop silently. The current row must be one of the selected rows (rows
+// named by the grid's bookmarks).
+Selecao confereSelecao(int linhas, const std::vector<std::uint64_t>& selecionadas, std::uint64_t atual);
 
 // The six layouts; A is any value the configuration does not name.
 enum class Leiaute { A, B, C, D, E, F };

@@ -10,7 +10,7 @@ namespace {
 text::DateTime dia(int y, int m, int d) { return text::encodeDate(y, m, d); }
 
 TEST(ReciboSelecao, TheCurrentRowMustBeAmongTheSelected) {
-    EXPECT_EQ(confereSelecao(0, {}, -1), Selecao::SemTitulos);
+    EXPECT_EQ(confereSelecao(0, {}, 0), Selecao::SemTitulos);
     EXPECT_EQ(confereSelecao(3, {}, 0), Selecao::Recusada);
     EXPECT_EQ(confereSelecao(3, {1, 2}, 0), Selecao::Recusada);
     EXPECT_EQ(confereSelecao(3, {0, 2}, 2), Selecao::Aceita);
