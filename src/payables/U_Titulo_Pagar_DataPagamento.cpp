@@ -551,8 +551,8 @@ report::Report TF_Titulo_Pagar_DataPagamento::leiauteA() {
         el.push_back(v);
         y += 18;
     }
-    el.push_back(rotulo("Importancia", QRectF(8, 140, 130, 16), QStringLiteral("A Importância de :"), 10, true));
-    el.push_back(paragrafo("Extenso", QRectF(140, 140, w - 150, 32), 10));
+    el.push_back(rotulo("Importancia", QRectF(8, 140, 150, 16), QStringLiteral("A Importância de :"), 10, true));
+    el.push_back(paragrafo("Extenso", QRectF(160, 140, w - 170, 32), 10));
     el.push_back(rotulo("Referente", QRectF(8, 176, 130, 16), QStringLiteral("Referente a:"), 10, true));
     report::Element ref = report::Element::dataField(QRectF(140, 176, w - 150, 16), "NUMERO_TITULO");
     el.push_back(ref);

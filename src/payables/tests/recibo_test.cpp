@@ -4,6 +4,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <QBuffer>
 #include <QTemporaryDir>
 #include <memory>
 #include <string>
@@ -11,10 +12,12 @@
 #include "U_Datamodule_Library.h"
 #include "U_KORVA.h"
 #include "U_Titulo_Pagar_DataPagamento.h"
+#include "forms/U_Preview.h"
 #include "host_database.h"
 #include "pdf_text.h"
 #include "platform/report/render.h"
 #include "platform/text/format.h"
+#include "platform/ui/datasource.h"
 #include "platform/ui/testing/scripted.h"
 #include "recibo_consultas.h"
 
@@ -264,6 +267,276 @@ TEST_F(Recibo, PaymentEventsWithReversalsAndAbatements) {
     p.paramByName("codigo_fornecedor").setAsInteger(10);
     p.open();
     EXPECT_DOUBLE_EQ(p.fieldByName("VALOR_PAGO").asFloat(), 1050);
+}
+
+}  // namespace
+
+namespace {
+
+// Every text of every page of the document, each item on its own line.
+std::string todos(const report::Document& doc) {
+    std::string out;
+    for (int p = 0; p < doc.pageCount(); ++p)
+        for (const report::Item* i : doc.texts(p)) out += i->text.toStdString() + "\n";
+    return out;
+}
+
+int conta(const QString& texto, const QString& parte) { return texto.count(parte); }
+
+class ReciboLeiautes : public Recibo {
+protected:
+    void SetUp() override {
+        Recibo::SetUp();
+        // A face value above what was paid: the receipt's words must follow the figure shown.
+        host.exec("UPDATE KORVA_FIN__TITULO_PAGAR SET VALOR = 2600 WHERE SEQUENCIAL_TITULO_PAGAR = 2");
+        QImage logo(60, 30, QImage::Format_RGB32);
+        logo.fill(Qt::darkGreen);
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        logo.save(&buffer, "PNG");
+        host.value("UPDATE KORVA_FIS__EMPRESA SET LOGOTIPO = ? WHERE CODIGO_EMPRESA = 1",
+                   {text::Variant(text::Blob(png.begin(), png.end()))});
+        seleciona({1, 2});
+    }
+    QString pdf(const report::Document& doc) {
+        const QString path = dir.filePath("recibo.pdf");
+        report::writePdf(doc, path);
+        return path;
+    }
+    QTemporaryDir dir;
+};
+
+TEST_F(ReciboLeiautes, EachSupplierReceiptNamesItsFirmAndSpellsItsPaidValue) {
+    for (const char* valor : {"LAYOUT_B", "LAYOUT_E", "LAYOUT_F"}) {
+        SCOPED_TRACE(valor);
+        layout(valor);
+        const Leiaute l = payables::recibo::leiauteDe(text::Variant(valor));
+        const report::Document doc = receita(l);
+        ASSERT_EQ(doc.pageCount(), 2);  // one supplier a page
+        const std::string p1 = pagina(doc, 0), p2 = pagina(doc, 1);
+        const std::string firma = l == Leiaute::F ? "ter recebido da empresa " : "ter recebido da firma ";
+        EXPECT_THAT(p1, HasSubstr(firma + "Frigorífico Korva S.A. a importância líquida de R$ 1.000,00 (mil reais)"));
+        EXPECT_THAT(p2, HasSubstr(firma + "Korva Trading Ltda. a importância líquida de R$ 2.500,00 "
+                                          "(dois mil e quinhentos reais)"));
+        EXPECT_THAT(p2, Not(HasSubstr("Frigorífico")));
+        EXPECT_THAT(p2, HasSubstr("Nome: João Pereira"));
+        EXPECT_THAT(p2, HasSubstr("CPF/CNPJ: 123.456.789-01"));
+        EXPECT_THAT(p2, HasSubstr(l == Leiaute::F ? "Santos - SP, " : "Santos, "));
+        EXPECT_EQ(l == Leiaute::E, p1.find("Vencimento(s): 04/11/2026") != std::string::npos);
+    }
+}
+
+TEST_F(ReciboLeiautes, LayoutFListsThePaymentEventsAndDischargesOnlyALiquidatedGroup) {
+    layout("LAYOUT_F");
+    host.exec("UPDATE KORVA_FIN__TITULO_PAGAR SET DATA_BAIXA = NULL WHERE SEQUENCIAL_TITULO_PAGAR = 2");
+    const report::Document doc = receita(Leiaute::F);
+    ASSERT_EQ(doc.pageCount(), 2);
+    const std::string p1 = pagina(doc, 0), p2 = pagina(doc, 1);
+    EXPECT_THAT(p1, HasSubstr("dando ampla, geral e irrevogável quitação"));
+    EXPECT_THAT(p2, HasSubstr("Por ser verdade, firmo o presente recibo. \n"));
+    EXPECT_THAT(p2, Not(HasSubstr("quitação")));
+    EXPECT_THAT(p1, HasSubstr("Inscrição Estadual: 283.456.789"));
+    EXPECT_THAT(p1, HasSubstr("CNPJ: 12.345.678/0001-90"));
+    EXPECT_THAT(p1, HasSubstr("Observação: gado de corte"));
+    EXPECT_THAT(p2, HasSubstr("Documento: (3) DB-77"));
+    EXPECT_THAT(p2, HasSubstr("Documento: (3) CH-502"));
+}
+
+TEST_F(ReciboLeiautes, LayoutsCAndDReceiptThePaymentsOfTheDialogsDate) {
+    layout("LAYOUT_C");
+    dlg->setDataPagamento(text::DateTime{nov(10)});
+    report::Document doc = receita(Leiaute::C);
+    ASSERT_EQ(doc.pageCount(), 2);
+    EXPECT_THAT(pagina(doc, 0), HasSubstr("R$ 1.000,00 (mil reais) referente ao pagamento total do(s):"));
+    EXPECT_THAT(pagina(doc, 1), HasSubstr("R$ 1.500,00 (mil e quinhentos reais) referente ao pagamento final do(s):"));
+    EXPECT_THAT(pagina(doc, 1), HasSubstr("Título No. NF-200: \n"));
+    EXPECT_THAT(pagina(doc, 1), HasSubstr("saldo"));
+    // The first part's day: only the second supplier paid then, partly.
+    dlg->setDataPagamento(text::DateTime{nov(3)});
+    doc = receita(Leiaute::C);
+    ASSERT_EQ(doc.pageCount(), 1);
+    EXPECT_THAT(pagina(doc, 0), HasSubstr("R$ 1.000,00 (mil reais) referente ao pagamento parcial do(s):"));
+    EXPECT_THAT(pagina(doc, 0), HasSubstr("Débito em Conta do Banco 1 - Banco do Brasil"));
+
+    // A date beyond the years the receipts take is not used: no payment is found.
+    dlg->setDataPagamento(text::DateTime{text::today().days + 3651});
+    EXPECT_EQ(receita(Leiaute::D).pageCount(), 0);
+    layout("LAYOUT_D");
+    dlg->setDataPagamento(text::DateTime{nov(10)});
+    doc = receita(Leiaute::D);
+    ASSERT_EQ(doc.pageCount(), 2);
+    EXPECT_THAT(pagina(doc, 1), HasSubstr("Cheque Nº CH-502 do Banco 1 - Banco do Brasil"));
+}
+
+TEST_F(ReciboLeiautes, LayoutDListsEveryPaymentDescription) {
+    layout("LAYOUT_D");
+    // Six cheques of the supplier 20 on the same day.
+    for (int i = 0; i < 5; ++i)
+        host.exec(
+            "INSERT INTO KORVA_FIN__PAGAMENTO_TITULO (ID_PAGAMENTO_TITULO, SEQUENCIAL_TITULO_PAGAR, "
+            "SEQUENCIAL_MOVIMENTO_BANCARIO, DATA_PAGAMENTO, VALOR, CODIGO_TIPO_BAIXA, MOEDA_PAGAMENTO) VALUES (" +
+            std::to_string(10 + i) + ", 2, 3, " + std::to_string(nov(10)) + ", 10, 1, 1)");
+    dlg->setDataPagamento(text::DateTime{nov(10)});
+    const report::Document d = receita(Leiaute::D);
+    ASSERT_EQ(d.pageCount(), 2);
+    const std::string p = pagina(d, 1);
+    std::size_t n = 0;
+    for (std::size_t at = p.find("Cheque Nº CH-502"); at != std::string::npos; at = p.find("Cheque Nº CH-502", at + 1))
+        ++n;
+    EXPECT_EQ(n, 6u);
+    layout("LAYOUT_C");
+    const std::string c = pagina(receita(Leiaute::C), 1);
+    n = 0;
+    for (std::size_t at = c.find("Cheque Nº CH-502"); at != std::string::npos; at = c.find("Cheque Nº CH-502", at + 1))
+        ++n;
+    EXPECT_EQ(n, 2u * 4u);  // four in each copy
+}
+
+TEST_F(ReciboLeiautes, EveryLayoutWrittenToPdfWithItsCopiesAndLogo) {
+    struct Caso {
+        const char* valor;
+        int paginas, vias, logos;
+        const char* texto;
+    } casos[] = {
+        {"LAYOUT_A", 1, 1, 0, "Recebemos de FRIGORÍFICO KORVA S.A."},
+        {"LAYOUT_B", 2, 2, 2, "Recibo"},
+        {"LAYOUT_C", 2, 2, 2, "Através das formas de pagamento:"},
+        {"LAYOUT_D", 2, 1, 1, "Através das formas de pagamento:"},
+        {"LAYOUT_E", 2, 2, 2, "Vencimento(s):"},
+        {"LAYOUT_F", 2, 2, 2, "Através das formas de Pagamento:"},
+    };
+    dlg->setDataPagamento(text::DateTime{nov(10)});
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.valor);
+        layout(c.valor);
+        const QString arquivo = pdf(receita(payables::recibo::leiauteDe(text::Variant(c.valor))));
+        ASSERT_EQ(testsupport::pdfPageCount(arquivo), c.paginas);
+        // the PDF reader gives "fi" as its ligature
+        const QString p1 = testsupport::pdfText(arquivo, 1).replace(QChar(0xFB01), QStringLiteral("fi"));
+        EXPECT_TRUE(p1.contains(QString::fromUtf8(c.texto))) << p1.toStdString();
+        EXPECT_TRUE(p1.contains(QStringLiteral("Frigorífico Korva S.A.")) || p1.contains("FRIGORÍFICO KORVA S.A."))
+            << p1.toStdString();
+        if (std::string(c.valor) == "LAYOUT_A") {
+            EXPECT_EQ(conta(p1, QStringLiteral("Recebemos de")), 2);  // two titles on the page
+            EXPECT_TRUE(p1.contains(QStringLiteral("(mil reais)"))) << p1.toStdString();
+        } else {
+            EXPECT_EQ(conta(p1, QStringLiteral("Assinatura")), c.vias);
+            EXPECT_EQ(conta(p1, QStringLiteral("ª Via")), c.vias == 2 ? 2 : 0);
+        }
+        // The current company's logo in each copy.
+        EXPECT_EQ(testsupport::pdfImageCount(arquivo, 1), c.logos);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The receipt flow over a small title grid: the selection, the refusals and the preview.
+class ReciboFluxo : public ReciboLeiautes {
+protected:
+    void SetUp() override {
+        ReciboLeiautes::SetUp();
+        titulos.setDatabase(DataBase());
+        titulos.setSql(
+            "SELECT SEQUENCIAL_TITULO_PAGAR, CODIGO_EMPRESA, NUMERO_TITULO FROM KORVA_FIN.TITULO_PAGAR "
+            "ORDER BY SEQUENCIAL_TITULO_PAGAR");
+        titulos.open();
+        ds = new ui::DataSource(nullptr, "DS", &titulos);
+        grade = new ui::DBGrid(nullptr, "DBGrid1");
+        grade->setDataSource(ds);
+        grade->setMultiSelect(true);
+        grade->setSelectionBehavior(QAbstractItemView::SelectRows);
+    }
+    void TearDown() override {
+        delete grade;
+        delete ds;
+        ReciboLeiautes::TearDown();
+    }
+    // Selects the rows (0-based) and makes `atual` the current one.
+    void marca(std::initializer_list<int> linhas, int atual) {
+        grade->selectionModel()->clearSelection();
+        for (int l : linhas)
+            grade->selectionModel()->select(grade->model()->index(l, 0),
+                                            QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        titulos.setCurrentRow(atual);
+    }
+    std::string chavesSelecionadas() {
+        return host
+            .value(
+                "SELECT group_concat(NUMERO, ',') FROM (SELECT NUMERO FROM KORVA__CLAUSULA_IN "
+                "WHERE CHAVE = 0 ORDER BY NUMERO)")
+            .toString();
+    }
+    db::Query titulos;
+    ui::DataSource* ds = nullptr;
+    ui::DBGrid* grade = nullptr;
+};
+
+TEST_F(ReciboFluxo, TheCurrentRowMustBeSelected) {
+    layout("LAYOUT_B");
+    ui::testkit::ScriptedMessages msgs;
+    msgs.answer(ui::mrOk, QStringLiteral("ATENÇÃO: É necessário selecionar o(s) Título(s) !"));
+    marca({0, 1}, 2);
+    LimpaClausulaIn(0);
+    dlg->ImprimeRecibo(titulos, grade);
+    ASSERT_EQ(msgs.texts().size(), 1);
+    EXPECT_EQ(chavesSelecionadas(), "");  // refused before the key list is touched
+    EXPECT_EQ(titulos.currentRow(), 2);
+}
+
+TEST_F(ReciboFluxo, RefusedWithoutPayments) {
+    ui::testkit::ScriptedMessages msgs;
+    // Layout C, the current title without a payment of a paying type.
+    layout("LAYOUT_C");
+    msgs.answer(ui::mrOk, QStringLiteral("Não existe Pagamento nesta data!"));
+    marca({2}, 2);
+    dlg->ImprimeRecibo(titulos, grade);
+    EXPECT_EQ(chavesSelecionadas(), "3");
+    // Layout B: nothing paid for the selection.
+    layout("LAYOUT_B");
+    msgs.answer(ui::mrOk, QStringLiteral("Não existe pagamento para o título NF-101!"));
+    dlg->ImprimeRecibo(titulos, grade);
+    EXPECT_EQ(msgs.texts().size(), 2);
+    EXPECT_EQ(msgs.shown().at(0).type, ui::MsgType::Warning);
+}
+
+TEST_F(ReciboFluxo, LayoutCAsksTheLatestPaymentDateAndShowsThePreview) {
+    layout("LAYOUT_C");
+    marca({0, 1}, 1);
+    ui::testkit::ScriptedMessages msgs;
+    ui::testkit::ScriptedModal modal;
+    QString dataProposta;
+    int paginas = -1;
+    modal
+        .then(
+            [&](ui::Form& f) {
+                auto& d = static_cast<TF_Titulo_Pagar_DataPagamento&>(f);
+                dataProposta = d.data_pagamento->text();
+                // An empty date is refused and the dialog stays open.
+                d.data_pagamento->setText(QString());
+                msgs.answer(ui::mrOk, QStringLiteral("Informe uma data válida !"));
+                d.B_OK->Click();
+                EXPECT_FALSE(d.Confirmado);
+                d.data_pagamento->setText(QStringLiteral("10/11/2026"));
+                d.B_OK->Click();
+            },
+            "TF_Titulo_Pagar_DataPagamento")
+        .then(
+            [&](ui::Form& f) {
+                auto& p = static_cast<TF_Preview&>(f);
+                paginas = p.ppViewer1->pageCount();
+                p.B_Sair->Click();
+            },
+            "TF_Preview");
+    dlg->ImprimeRecibo(titulos, grade);
+    EXPECT_EQ(modal.shownCount(), 2);
+    EXPECT_EQ(dataProposta, QStringLiteral("10/11/2026"));  // the current title's last payment
+    EXPECT_EQ(paginas, 2);
+    EXPECT_EQ(chavesSelecionadas(), "1,2");
+    EXPECT_EQ(titulos.currentRow(), 1);
+    EXPECT_EQ(msgs.texts().size(), 1);
 }
 
 }  // namespace
