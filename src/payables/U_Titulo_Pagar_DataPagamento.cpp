@@ -286,7 +286,7 @@ report::Report TF_Titulo_Pagar_DataPagamento::leiauteFornecedor(Leiaute leiaute)
                                 via == 1 ? QStringLiteral("1ª Via") : QStringLiteral("2ª Via"), 9, true,
                                 Qt::AlignRight));
         el.push_back(
-            rotulo("ValorRecebido" + n, QRectF(w - 290, y + 30, 110, 18), QStringLiteral("Valor Recebido"), 10, true));
+            rotulo("ValorRecebido" + n, QRectF(w - 310, y + 30, 130, 18), QStringLiteral("Valor Recebido"), 10, true));
         el.push_back(rotulo("Rs" + n, QRectF(w - 175, y + 30, 25, 18), QStringLiteral("R$"), 10, true));
         el.push_back(rotulo("Valor" + n, QRectF(w - 150, y + 30, 140, 18), {}, 11, true, Qt::AlignRight));
         el.push_back(rotulo("Empresa" + n, QRectF(8, y + 66, w - 16, 15)));
@@ -319,7 +319,7 @@ report::Report TF_Titulo_Pagar_DataPagamento::leiauteFornecedor(Leiaute leiaute)
             el.push_back(paragrafo("Observacao" + n, QRectF(8, y + 244, w - 16, 28)));
             el.push_back(rotulo("FormasCaption" + n, QRectF(8, y + 274, w - 16, 15),
                                 QStringLiteral("Através das formas de Pagamento:"), 9, true));
-            report::Element formas = paragrafo("Formas" + n, QRectF(20, y + 290, w - 28, 100), 8);
+            report::Element formas = paragrafo("Formas" + n, QRectF(20, y + 290, w - 28, 100), 7);
             formas.font.setFamily(QStringLiteral("Courier New"));
             el.push_back(formas);
         }

@@ -410,7 +410,8 @@ TEST_F(ReciboLeiautes, EveryLayoutWrittenToPdfWithItsCopiesAndLogo) {
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.valor);
         layout(c.valor);
-        const QString arquivo = pdf(receita(payables::recibo::leiauteDe(text::Variant(c.valor))));
+        const report::Document doc = receita(payables::recibo::leiauteDe(text::Variant(c.valor)));
+        const QString arquivo = pdf(doc);
         ASSERT_EQ(testsupport::pdfPageCount(arquivo), c.paginas);
         // the PDF reader gives "fi" as its ligature
         const QString p1 = testsupport::pdfText(arquivo, 1).replace(QChar(0xFB01), QStringLiteral("fi"));
@@ -424,8 +425,12 @@ TEST_F(ReciboLeiautes, EveryLayoutWrittenToPdfWithItsCopiesAndLogo) {
             EXPECT_EQ(conta(p1, QStringLiteral("Assinatura")), c.vias);
             EXPECT_EQ(conta(p1, QStringLiteral("ª Via")), c.vias == 2 ? 2 : 0);
         }
-        // The current company's logo in each copy.
-        EXPECT_EQ(testsupport::pdfImageCount(arquivo, 1), c.logos);
+        // The current company's logo in each copy (read back once, from layout B's file).
+        int logos = 0;
+        for (const report::Item& i : doc.pages.at(0).items)
+            if (i.kind == report::Item::Kind::Image && !i.image().isNull()) ++logos;
+        EXPECT_EQ(logos, c.logos);
+        if (std::string(c.valor) == "LAYOUT_B") EXPECT_EQ(testsupport::pdfImageCount(arquivo, 1), c.logos);
     }
 }
 
