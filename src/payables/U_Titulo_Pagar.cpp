@@ -255,7 +255,8 @@ void TF_Titulo_Pagar::FormCreate() {
     TF_EntryGrid2::FormCreate();
     Detalhe = ui::createWith<TF_Titulo_Pagar_Detalhe>(
         this, [](TF_Titulo_Pagar_Detalhe* f) { F_Titulo_Pagar_Detalhe = f; }, Dados.DS_TituloPagar.get());
-    // The payment-date dialog of the receipts joins here once it exists.
+    DataPagamento = ui::createWith<TF_Titulo_Pagar_DataPagamento>(
+        this, [](TF_Titulo_Pagar_DataPagamento* f) { F_Titulo_Pagar_DataPagamento = f; });
     MainTable = &Q_TituloPagar;
     Detalhe->MainTable = &Q_TituloPagar;
     Detalhe->Lista = this;
@@ -274,6 +275,8 @@ void TF_Titulo_Pagar::FormDestroy() {
     Dados.setLista(nullptr);
     // Owned, the detail screen is usually gone already.
     if (Detalhe) ui::destroy(Detalhe.data());
+    if (DataPagamento) ui::destroy(DataPagamento.data());
+    F_Titulo_Pagar_DataPagamento = nullptr;
     Q_Empresa.close();
     Q_BloqueiaAlteracaoTitulo.close();
 }
@@ -415,6 +418,8 @@ void TF_Titulo_Pagar::B_ExcluiClick(QObject*) {
     Detalhe->AtivaOuDesativa = true;
     Detalhe->ExcluiRegistro(Q_TituloPagar);
 }
+
+void TF_Titulo_Pagar::B_ReciboClick(QObject*) { DataPagamento->ImprimeRecibo(Q_TituloPagar, DBGrid1); }
 
 void TF_Titulo_Pagar::B_PrintClick(QObject* sender) {
     CaixasRelatorio = estados();

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <string>
 
+#include "U_Titulo_Pagar_DataPagamento.h"
 #include "U_Titulo_Pagar_Detalhe.h"
 #include "forms/C_EntryGrid2.h"
 #include "platform/db/query.h"
@@ -36,6 +37,8 @@ public:
 
     // This list's detail screen (also F_Titulo_Pagar_Detalhe).
     QPointer<TF_Titulo_Pagar_Detalhe> Detalhe;
+    // The payment-date dialog of the receipts (also F_Titulo_Pagar_DataPagamento).
+    QPointer<TF_Titulo_Pagar_DataPagamento> DataPagamento;
 
     // --- data ---------------------------------------------------------------------------------
     payables::TituloPagarDados Dados;
@@ -89,7 +92,7 @@ public:
     void B_AlteraClick(QObject* sender) override;
     void B_ExcluiClick(QObject* sender) override;
     void B_PrintClick(QObject* sender) override;
-    void B_ReciboClick(QObject* sender) {}
+    void B_ReciboClick(QObject* sender);
     void B_PesquisaClick(QObject* sender);
     void Combo_EmpresaCloseUp(QObject* sender);
     void ComboBox1Change(QObject* sender);

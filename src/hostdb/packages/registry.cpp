@@ -14,6 +14,7 @@ void registerAll(HostConnection& connection) {
     registerTituloPagar(connection);
     registerDbmsSession(connection);
     registerCustoTitulo(connection);
+    registerRecibo(connection);
     connection.executeNative(schema::sessionTables(true));
     schema::enforceColumnTypes(connection, "temp");
 }

@@ -22,6 +22,8 @@ double valorIndice(sqlite3* db, std::int64_t index, double day);
 void registerTituloPagar(HostConnection& connection);
 void registerDbmsSession(HostConnection& connection);
 void registerCustoTitulo(HostConnection& connection);
+// The receipts' formatting of taxpayer numbers and texts of the selected titles.
+void registerRecibo(HostConnection& connection);
 
 // Every stand-in, and the session's private tables (see schema::sessionTables).
 void registerAll(HostConnection& connection);

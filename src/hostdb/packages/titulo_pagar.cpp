@@ -156,9 +156,22 @@ text::Variant liberacaoVencimento(Call& c) {
     return q.step() ? 1 : 0;
 }
 
+// (title): the net value a receipt prints: what is owed today for an open title, what was owed on
+// its liquidation day for a liquidated one (the same formula as VALOR_ATUALIZADO on that day).
+text::Variant valorLiquidoPagar(Call& c) {
+    auto key = c.integer(0);
+    if (!key) return 0.0;
+    auto t = readTitle(c, *key);
+    if (!t) return 0.0;
+    const double day = t->baixa ? *t->baixa : c.now();
+    t->baixa.reset();
+    return updatedValue(*t, day);
+}
+
 }  // namespace
 
 void registerTituloPagar(HostConnection& conn) {
+    define(conn, "KORVA_FIN__VALOR_LIQUIDO_PAGAR", 1, &valorLiquidoPagar);
     define(conn, "KORVA_FIN__PKG_TITULO_PAGAR__VALOR_ATUALIZADO", 2, &valorAtualizado);
     define(conn, "KORVA_FIN__PKG_TITULO_PAGAR__VALOR_ABERTO", 1, &valorAberto);
     define(conn, "KORVA_FIN__PKG_TITULO_PAGAR__VALOR_ABERTO", 2, &valorAberto);

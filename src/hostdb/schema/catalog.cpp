@@ -8,6 +8,24 @@ const std::vector<const SchemaDdl*>& all() {
     return schemas;
 }
 
+namespace {
+
+// The key lists that screens fill before queries with IN sub-selects, kept apart by CHAVE. Private
+// to the connection, as an Oracle temporary table: two users printing receipts under the same
+// key never see each other's keys.
+std::string keyList(bool temporary) {
+    const std::string schema = temporary ? "temp." : "main.";
+    return (temporary ? "CREATE TEMP TABLE IF NOT EXISTS " : "CREATE TABLE IF NOT EXISTS ") + std::string(R"(KORVA__CLAUSULA_IN (
+    CHAVE      NUMBER(15),
+    NUMERO     NUMBER,
+    DATA       DATE,
+    CARACTER   VARCHAR2(4000)
+);
+CREATE INDEX IF NOT EXISTS )") + schema + "KORVA__CLAUSULA_IN_CHAVE ON KORVA__CLAUSULA_IN (CHAVE);\n";
+}
+
+}  // namespace
+
 std::string sessionTables(bool temporary) {
     const std::string create = temporary ? "CREATE TEMP TABLE IF NOT EXISTS " : "CREATE TABLE IF NOT EXISTS ";
     const std::string inconsistency = R"( (
@@ -28,7 +46,7 @@ std::string sessionTables(bool temporary) {
 );
 )" + create +
            "KORVA_FIS__INCONSISTENCIA_CONTABILIZACAO" + inconsistency + create + "KORVA_FIS__INCONSISTENCIA_PENDENTE" +
-           inconsistency;
+           inconsistency + keyList(temporary);
 }
 
 }  // namespace hostdb::schema

@@ -16,6 +16,7 @@
 #include "hostdb/schema/demo_contract_titles.h"
 #include "hostdb/schema/demo_banks.h"
 #include "hostdb/schema/demo_payables.h"
+#include "hostdb/schema/demo_receipts.h"
 
 namespace hostdb::schema {
 
@@ -876,6 +877,7 @@ void loadDemo(HostConnection& conn) {
         contracts(conn, today);
         reinvoicedNotas(conn, today);
         loadPayablesDemo(conn, today);
+        loadReceiptsDemo(conn, today);
         // Each contract takes the product in force on its date for its bank, account and operation.
         conn.executeNative(R"(
             UPDATE KORVA_FIN__CONTRATO_CAMBIO SET ID_PRODUTO_FINANCEIRO = (

@@ -1,5 +1,6 @@
-// Schema KORVA: configuration, users with their rights and companies, the shared key list and
-// the data dictionary (DUAL is the connection's own, made by the front end).
+// Schema KORVA: configuration, users with their rights and companies, and the data dictionary
+// (DUAL is the connection's own, made by the front end; the key list CLAUSULA_IN is a session
+// table, see sessionTables).
 #include "hostdb/schema/catalog.h"
 
 namespace hostdb::schema {
@@ -43,15 +44,6 @@ CREATE TABLE KORVA__USUARIO_EMPRESA (
     CODIGO_EMPRESA  NUMBER(4) NOT NULL REFERENCES KORVA_FIS__EMPRESA (CODIGO_EMPRESA),
     PRIMARY KEY (USUARIO, CODIGO_EMPRESA)
 );
-
--- Key lists that screens fill before queries with IN sub-selects; callers keep them apart by CHAVE.
-CREATE TABLE KORVA__CLAUSULA_IN (
-    CHAVE      NUMBER(15),
-    NUMERO     NUMBER,
-    DATA       DATE,
-    CARACTER   VARCHAR2(4000)
-);
-CREATE INDEX KORVA__CLAUSULA_IN_CHAVE ON KORVA__CLAUSULA_IN (CHAVE);
 )";
 
 // The dictionary: every stored table and view of the host's schemas (stored as SCHEMA__NAME).

@@ -182,9 +182,11 @@ TEST(Schema, TwoSessionsKeepTheirSessionRowsApartAndShareTheRest) {
         st->step();
         return st->value(0).toInt();
     };
-    for (const char* table : {"KORVA__KORVA_SESSION", "KORVA_FIS__INCONSISTENCIA_CONTABILIZACAO"}) {
+    for (const char* table : {"KORVA__KORVA_SESSION", "KORVA_FIS__INCONSISTENCIA_CONTABILIZACAO", "KORVA__CLAUSULA_IN"}) {
         SCOPED_TRACE(table);
-        const std::string column = std::string(table) == "KORVA__KORVA_SESSION" ? "NAME" : "DOCUMENTO";
+        const std::string t = table;
+        const std::string column =
+            t == "KORVA__KORVA_SESSION" ? "NAME" : t == "KORVA__CLAUSULA_IN" ? "CARACTER" : "DOCUMENTO";
         first.exec(std::string("INSERT INTO ") + table + " (" + column + ") VALUES ('*BDE*LANGUAGE')");
         EXPECT_EQ(count(first.connection(), table), 1);
         EXPECT_EQ(count(*second, table), 0);

@@ -1,0 +1,2 @@
+# The receipts of one payment date.
+UPDATE KORVA.CONFIG_KORVA SET IMPRIME_RECIBO_PAGAR = 'LAYOUT_C'
