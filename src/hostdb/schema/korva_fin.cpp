@@ -4,11 +4,13 @@
 // conversions and settlements against receipts, receivable titles.
 #include "hostdb/schema/catalog.h"
 
+#include <string>
+
 namespace hostdb::schema {
 
 namespace {
 
-const char* const kTables = R"(
+const char* const kTablesDdl = R"(
 -- A bank with its cheque print layout (line and column of each part, the _CHEQUE2 and _CHEQUE3
 -- columns those of the second and third cheque of a sheet), its electronic-payment settings and
 -- the boleto and collection settings that other programs of the host keep.
@@ -572,38 +574,7 @@ CREATE TABLE KORVA_FIN__PAGAMENTO_TITULO (
 CREATE INDEX KORVA_FIN__PAGAMENTO_TITULO_TITULO
     ON KORVA_FIN__PAGAMENTO_TITULO (SEQUENCIAL_TITULO_PAGAR, DATA_PAGAMENTO, VALOR, DATA_ESTORNO);
 CREATE INDEX KORVA_FIN__PAGAMENTO_TITULO_MOVIMENTO ON KORVA_FIN__PAGAMENTO_TITULO (SEQUENCIAL_MOVIMENTO_BANCARIO);
--- The title's VALOR_PAGO is kept in step with its payments that were not reversed and its invoice
--- payments (the package stand-ins and the lists read it there).
-CREATE TRIGGER KORVA_FIN__PAGAMENTO_TITULO_INCLUSAO
-AFTER INSERT ON KORVA_FIN__PAGAMENTO_TITULO
-BEGIN
-    UPDATE KORVA_FIN__TITULO_PAGAR
-       SET VALOR_PAGO = nullif(coalesce((SELECT sum(P.VALOR) FROM KORVA_FIN__PAGAMENTO_TITULO P
-                          WHERE P.SEQUENCIAL_TITULO_PAGAR = NEW.SEQUENCIAL_TITULO_PAGAR AND P.DATA_ESTORNO IS NULL), 0)
-                          + coalesce((SELECT sum(F.VALOR_BRUTO) FROM KORVA_FIN__PAGAMENTO_FATURA F
-                          WHERE F.SEQUENCIAL_TITULO_PAGAR = NEW.SEQUENCIAL_TITULO_PAGAR), 0), 0)
-     WHERE SEQUENCIAL_TITULO_PAGAR = NEW.SEQUENCIAL_TITULO_PAGAR;
-END;
-CREATE TRIGGER KORVA_FIN__PAGAMENTO_TITULO_ALTERACAO
-AFTER UPDATE ON KORVA_FIN__PAGAMENTO_TITULO
-BEGIN
-    UPDATE KORVA_FIN__TITULO_PAGAR
-       SET VALOR_PAGO = nullif(coalesce((SELECT sum(P.VALOR) FROM KORVA_FIN__PAGAMENTO_TITULO P
-                          WHERE P.SEQUENCIAL_TITULO_PAGAR = NEW.SEQUENCIAL_TITULO_PAGAR AND P.DATA_ESTORNO IS NULL), 0)
-                          + coalesce((SELECT sum(F.VALOR_BRUTO) FROM KORVA_FIN__PAGAMENTO_FATURA F
-                          WHERE F.SEQUENCIAL_TITULO_PAGAR = NEW.SEQUENCIAL_TITULO_PAGAR), 0), 0)
-     WHERE SEQUENCIAL_TITULO_PAGAR = NEW.SEQUENCIAL_TITULO_PAGAR;
-END;
-CREATE TRIGGER KORVA_FIN__PAGAMENTO_TITULO_EXCLUSAO
-AFTER DELETE ON KORVA_FIN__PAGAMENTO_TITULO
-BEGIN
-    UPDATE KORVA_FIN__TITULO_PAGAR
-       SET VALOR_PAGO = nullif(coalesce((SELECT sum(P.VALOR) FROM KORVA_FIN__PAGAMENTO_TITULO P
-                          WHERE P.SEQUENCIAL_TITULO_PAGAR = OLD.SEQUENCIAL_TITULO_PAGAR AND P.DATA_ESTORNO IS NULL), 0)
-                          + coalesce((SELECT sum(F.VALOR_BRUTO) FROM KORVA_FIN__PAGAMENTO_FATURA F
-                          WHERE F.SEQUENCIAL_TITULO_PAGAR = OLD.SEQUENCIAL_TITULO_PAGAR), 0), 0)
-     WHERE SEQUENCIAL_TITULO_PAGAR = OLD.SEQUENCIAL_TITULO_PAGAR;
-END;
+-- The title's VALOR_PAGO is kept in step with its payments by triggers (valorPagoTriggers).
 -- A payment recorded with its amount only was paid in full in the title's currency, when it was
 -- booked.
 CREATE TRIGGER KORVA_FIN__PAGAMENTO_TITULO_VALORES
@@ -927,36 +898,6 @@ CREATE TABLE KORVA_FIN__PAGAMENTO_FATURA (
     ORIGEM_LANCAMENTO        VARCHAR2(3)
 );
 CREATE INDEX KORVA_FIN__PAGAMENTO_FATURA_TITULO ON KORVA_FIN__PAGAMENTO_FATURA (SEQUENCIAL_TITULO_PAGAR);
-CREATE TRIGGER KORVA_FIN__PAGAMENTO_FATURA_INCLUSAO
-AFTER INSERT ON KORVA_FIN__PAGAMENTO_FATURA
-BEGIN
-    UPDATE KORVA_FIN__TITULO_PAGAR
-       SET VALOR_PAGO = nullif(coalesce((SELECT sum(P.VALOR) FROM KORVA_FIN__PAGAMENTO_TITULO P
-                          WHERE P.SEQUENCIAL_TITULO_PAGAR = NEW.SEQUENCIAL_TITULO_PAGAR AND P.DATA_ESTORNO IS NULL), 0)
-                          + coalesce((SELECT sum(F.VALOR_BRUTO) FROM KORVA_FIN__PAGAMENTO_FATURA F
-                          WHERE F.SEQUENCIAL_TITULO_PAGAR = NEW.SEQUENCIAL_TITULO_PAGAR), 0), 0)
-     WHERE SEQUENCIAL_TITULO_PAGAR = NEW.SEQUENCIAL_TITULO_PAGAR;
-END;
-CREATE TRIGGER KORVA_FIN__PAGAMENTO_FATURA_ALTERACAO
-AFTER UPDATE ON KORVA_FIN__PAGAMENTO_FATURA
-BEGIN
-    UPDATE KORVA_FIN__TITULO_PAGAR
-       SET VALOR_PAGO = nullif(coalesce((SELECT sum(P.VALOR) FROM KORVA_FIN__PAGAMENTO_TITULO P
-                          WHERE P.SEQUENCIAL_TITULO_PAGAR = NEW.SEQUENCIAL_TITULO_PAGAR AND P.DATA_ESTORNO IS NULL), 0)
-                          + coalesce((SELECT sum(F.VALOR_BRUTO) FROM KORVA_FIN__PAGAMENTO_FATURA F
-                          WHERE F.SEQUENCIAL_TITULO_PAGAR = NEW.SEQUENCIAL_TITULO_PAGAR), 0), 0)
-     WHERE SEQUENCIAL_TITULO_PAGAR = NEW.SEQUENCIAL_TITULO_PAGAR;
-END;
-CREATE TRIGGER KORVA_FIN__PAGAMENTO_FATURA_EXCLUSAO
-AFTER DELETE ON KORVA_FIN__PAGAMENTO_FATURA
-BEGIN
-    UPDATE KORVA_FIN__TITULO_PAGAR
-       SET VALOR_PAGO = nullif(coalesce((SELECT sum(P.VALOR) FROM KORVA_FIN__PAGAMENTO_TITULO P
-                          WHERE P.SEQUENCIAL_TITULO_PAGAR = OLD.SEQUENCIAL_TITULO_PAGAR AND P.DATA_ESTORNO IS NULL), 0)
-                          + coalesce((SELECT sum(F.VALOR_BRUTO) FROM KORVA_FIN__PAGAMENTO_FATURA F
-                          WHERE F.SEQUENCIAL_TITULO_PAGAR = OLD.SEQUENCIAL_TITULO_PAGAR), 0), 0)
-     WHERE SEQUENCIAL_TITULO_PAGAR = OLD.SEQUENCIAL_TITULO_PAGAR;
-END;
 -- A reversal: the payment's bank movement and the one that undid it; its title rows keep what
 -- the reversed payment had paid (the payment's own row is gone).
 CREATE TABLE KORVA_FIN__ESTORNO_PAGAMENTO (
@@ -1005,6 +946,38 @@ CREATE INDEX KORVA_FIN__HISTORICO_CANCELAMENTO_PAGFOR_TITULO
     ON KORVA_FIN__HISTORICO_CANCELAMENTO_PAGFOR (SEQUENCIAL_TITULO_PAGAR, DATA);
 )";
 
+// The title's VALOR_PAGO kept in step with its payments that were not reversed and its invoice
+// payments, after every insert, update and delete of either (the package stand-ins and the lists
+// read it there).
+std::string valorPagoTriggers() {
+    struct Evento {
+        const char* nome;
+        const char* quando;
+        const char* linha;  // the row that names the title
+    };
+    const Evento eventos[] = {
+        {"INCLUSAO", "INSERT", "NEW"}, {"ALTERACAO", "UPDATE", "NEW"}, {"EXCLUSAO", "DELETE", "OLD"}};
+    std::string ddl;
+    for (const char* tabela : {"PAGAMENTO_TITULO", "PAGAMENTO_FATURA"})
+        for (const Evento& e : eventos) {
+            const std::string titulo = std::string(e.linha) + ".SEQUENCIAL_TITULO_PAGAR";
+            ddl +=
+                std::string("CREATE TRIGGER KORVA_FIN__") + tabela + "_" + e.nome + "\nAFTER " + e.quando +
+                " ON KORVA_FIN__" + tabela +
+                "\nBEGIN\n    UPDATE KORVA_FIN__TITULO_PAGAR\n"
+                "       SET VALOR_PAGO = nullif(coalesce((SELECT sum(P.VALOR) FROM KORVA_FIN__PAGAMENTO_TITULO P\n"
+                "                          WHERE P.SEQUENCIAL_TITULO_PAGAR = " +
+                titulo +
+                " AND P.DATA_ESTORNO IS NULL), 0)\n"
+                "                          + coalesce((SELECT sum(F.VALOR_BRUTO) FROM KORVA_FIN__PAGAMENTO_FATURA F\n"
+                "                          WHERE F.SEQUENCIAL_TITULO_PAGAR = " +
+                titulo + "), 0), 0)\n     WHERE SEQUENCIAL_TITULO_PAGAR = " + titulo + ";\nEND;\n";
+        }
+    return ddl;
+}
+
+const std::string kTables = kTablesDdl + valorPagoTriggers();
+
 const char* const kViews = R"(
 CREATE VIEW KORVA_FIN__V_VARIAVEIS_CALCULO_CUSTO AS
     SELECT NOME, OPERACAO, DESCRICAO FROM KORVA_FIN__VARIAVEL_CALCULO_CUSTO;
@@ -1043,7 +1016,7 @@ const Sequence kSequences[] = {
 }  // namespace
 
 const SchemaDdl& korvaFin() {
-    static const SchemaDdl ddl{"KORVA_FIN", kTables, kViews, kSequences};
+    static const SchemaDdl ddl{"KORVA_FIN", kTables.c_str(), kViews, kSequences};
     return ddl;
 }
 
