@@ -17,6 +17,7 @@
 #include <utility>
 #include <vector>
 
+#include "../bench_rows.h"
 #include "U_ContratoCambio.h"
 #include "hostdb/host_connection.h"
 #include "hostdb/packages/support.h"
@@ -30,29 +31,14 @@
 
 namespace {
 
+using bench::day;
+using bench::Rows;
+
 using hostdb::packages::Sql;
 using text::Variant;
 
 constexpr double kFirstDay = 46000;  // 2025-12-09
 constexpr int kDays = 365;
-
-Variant day(double d) { return text::DateTime{d}; }
-
-// One prepared INSERT for many rows.
-class Rows {
-public:
-    Rows(sqlite3* db, const char* sql) : sql_(db, sql) {}
-    template <class... V>
-    void add(const V&... values) {
-        sql_.reset();
-        int i = 1;
-        (sql_.bind(i++, Variant(values)), ...);
-        sql_.step();
-    }
-
-private:
-    Sql sql_;
-};
 
 std::unique_ptr<hostdb::HostConnection> build(int contracts) {
     auto host = hostdb::HostConnection::open(":memory:", "KORVA");

@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 
+#include "../bench_rows.h"
 #include "U_ContratoCambio.h"
 #include "U_ContratoCambioDetalhe.h"
 #include "U_Datamodule_Library.h"
@@ -23,28 +24,14 @@
 
 namespace {
 
+using bench::day;
+using bench::Rows;
+
 using hostdb::packages::Sql;
 using text::Variant;
 
 constexpr int kLinks = 1000;
 constexpr double kCredit = 46002;  // 2025-12-11
-
-Variant day(double d) { return text::DateTime{d}; }
-
-class Rows {
-public:
-    Rows(sqlite3* db, const char* sql) : sql_(db, sql) {}
-    template <class... V>
-    void add(const V&... values) {
-        sql_.reset();
-        int i = 1;
-        (sql_.bind(i++, Variant(values)), ...);
-        sql_.step();
-    }
-
-private:
-    Sql sql_;
-};
 
 std::unique_ptr<hostdb::HostConnection> build() {
     auto host = hostdb::HostConnection::open(":memory:", "KORVA");

@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 
+#include "../bench_rows.h"
 #include "hostdb/host_connection.h"
 #include "hostdb/packages/support.h"
 #include "hostdb/schema.h"
@@ -21,29 +22,15 @@
 
 namespace {
 
+using bench::day;
+using bench::Rows;
+
 using hostdb::packages::Sql;
 using text::Variant;
 
 constexpr int kTitlesPerContract = 10;
 constexpr int kMeasured = 1;  // the contract opened: an automatic title and 10 linked ones
 constexpr double kDay = 46000;
-
-Variant day(double d) { return text::DateTime{d}; }
-
-class Rows {
-public:
-    Rows(sqlite3* db, const char* sql) : sql_(db, sql) {}
-    template <class... V>
-    void add(const V&... values) {
-        sql_.reset();
-        int i = 1;
-        (sql_.bind(i++, Variant(values)), ...);
-        sql_.step();
-    }
-
-private:
-    Sql sql_;
-};
 
 std::unique_ptr<hostdb::HostConnection> build(int titles) {
     auto host = hostdb::HostConnection::open(":memory:", "KORVA");

@@ -14,6 +14,7 @@
 #include <memory>
 #include <string>
 
+#include "../bench_rows.h"
 #include "U_Datamodule_Library.h"
 #include "hostdb/host_connection.h"
 #include "hostdb/packages/support.h"
@@ -22,27 +23,13 @@
 
 namespace {
 
+using bench::day;
+using bench::Rows;
+
 using hostdb::packages::Sql;
 using text::Variant;
 
 constexpr double kToday = 46091;  // 2026-03-10
-
-Variant day(double d) { return text::DateTime{d}; }
-
-class Rows {
-public:
-    Rows(sqlite3* db, const char* sql) : sql_(db, sql) {}
-    template <class... V>
-    void add(const V&... values) {
-        sql_.reset();
-        int i = 1;
-        (sql_.bind(i++, Variant(values)), ...);
-        sql_.step();
-    }
-
-private:
-    Sql sql_;
-};
 
 std::unique_ptr<hostdb::HostConnection> build(int titles) {
     auto host = hostdb::HostConnection::open(":memory:", "KORVA");
