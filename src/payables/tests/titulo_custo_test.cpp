@@ -18,6 +18,7 @@
 #include "platform/text/format.h"
 #include "platform/text/variant.h"
 #include "platform/ui/testing/scripted.h"
+#include "titulo_fixture.h"
 
 namespace {
 
@@ -30,36 +31,15 @@ constexpr std::int64_t kDuasLinhas = 1204;  // 2,300.00 in rows of 1,500.00 and 
 constexpr std::int64_t kSemLinhas = 1009;   // 640.00, no rows
 constexpr std::int64_t kVisado = 1002;      // visaed, of a supplier contract
 
-class TituloCusto : public ::testing::Test {
+class TituloCusto : public TituloNaBaseDemo {
 protected:
-    void SetUp() override {
-        ui::testkit::ensureApp();
-        mensagens = std::make_unique<ScriptedMessages>();
-        module_ = std::make_unique<TDataModule_Library>();
-        DataModule_Library = module_.get();
-        module_->Database1.adopt(&host.connection());
-        host.setCompany(1);
-    }
-    void TearDown() override {
-        if (lista) ui::destroy(lista);
-        F_Titulo_Pagar = nullptr;
-        module_.reset();
-    }
-    TF_Titulo_Pagar_Detalhe& tela() { return *lista->Detalhe; }
     TF_Titulo_Pagar_Detalhe_Custo& entrada() { return *F_Titulo_Pagar_Detalhe_Custo; }
-    db::Query& q() { return lista->Q_TituloPagar; }
     db::Query& custos() { return tela().Q_Custo_Titulo_Pagar_; }
 
     // Shows the title for alteration, running `durante` on it; a screen left open is closed with
     // nothing more written or checked.
     void mostra(std::int64_t chave, const std::function<void(TF_Titulo_Pagar_Detalhe&)>& durante) {
-        if (!lista) lista = ui::createWith<TF_Titulo_Pagar>(nullptr, [](TF_Titulo_Pagar* f) { F_Titulo_Pagar = f; });
-        q().close();
-        q().paramByName("CHAVE").setAsInteger(chave);
-        q().paramByName("EMPRESA").setAsInteger(0);
-        for (const char* p : {"ABERTO", "LIQUIDADO", "VENCIDO"}) q().paramByName(p).setAsString("S");
-        q().open();
-        ASSERT_EQ(q().rowCount(), 1) << chave;
+        abre(chave);
         ScriptedModal modal;
         modal.then(
             [&](ui::Form&) {
@@ -113,11 +93,6 @@ protected:
     void unificado(bool sim) {
         host.exec(std::string("UPDATE KORVA__CONFIG_KORVA SET PLANO_CONTAS_UNIFICADO = ") + (sim ? "1" : "0"));
     }
-
-    testsupport::HostDatabase host{testsupport::HostOptions{true}};
-    std::unique_ptr<TDataModule_Library> module_;
-    TF_Titulo_Pagar* lista = nullptr;
-    std::unique_ptr<ScriptedMessages> mensagens;
 };
 
 const QString kFaltaRateio = "O total do rateio custo ( 600,00 ) não confere com o \nvalor do título ( 1.000,00 ) !";

@@ -12,41 +12,18 @@
 #include "U_Titulo_Pagar.h"
 #include "host_database.h"
 #include "platform/ui/testing/scripted.h"
+#include "titulo_fixture.h"
 
 namespace {
 
 using ui::testkit::ScriptedMessages;
 using ui::testkit::ScriptedModal;
 
-class TituloDetalhe : public ::testing::Test {
+class TituloDetalhe : public TituloNaBaseDemo {
 protected:
-    void SetUp() override {
-        ui::testkit::ensureApp();
-        mensagens = std::make_unique<ScriptedMessages>();
-        module_ = std::make_unique<TDataModule_Library>();
-        DataModule_Library = module_.get();
-        module_->Database1.adopt(&host.connection());
-        host.setCompany(1);
-    }
-    void TearDown() override {
-        if (lista) ui::destroy(lista);
-        F_Titulo_Pagar = nullptr;
-        module_.reset();
-    }
     // The list made hidden after the configuration is set, as a contract flow makes it.
     void criaLista() {
         lista = ui::createWith<TF_Titulo_Pagar>(nullptr, [](TF_Titulo_Pagar* f) { F_Titulo_Pagar = f; });
-    }
-    TF_Titulo_Pagar_Detalhe& tela() { return *lista->Detalhe; }
-    db::Query& q() { return lista->Q_TituloPagar; }
-    void abre(std::int64_t chave) {
-        if (!lista) criaLista();
-        q().close();
-        q().paramByName("CHAVE").setAsInteger(chave);
-        q().paramByName("EMPRESA").setAsInteger(0);
-        for (const char* p : {"ABERTO", "LIQUIDADO", "VENCIDO"}) q().paramByName(p).setAsString("S");
-        q().open();
-        ASSERT_EQ(q().rowCount(), 1) << chave;
     }
     // Shows the title for alteration (ativa) or for viewing, running `durante` while it is shown.
     void mostra(std::int64_t chave, bool ativa, const std::function<void(TF_Titulo_Pagar_Detalhe&)>& durante) {
@@ -89,12 +66,6 @@ protected:
                        {text::Variant(chave)})
                 .toInt());
     }
-
-    testsupport::HostDatabase host{testsupport::HostOptions{true}};
-    std::unique_ptr<TDataModule_Library> module_;
-    TF_Titulo_Pagar* lista = nullptr;
-    // Made after the application, which installs its own service under every test.
-    std::unique_ptr<ScriptedMessages> mensagens;
 };
 
 constexpr std::int64_t kNotaEntrada = 1001;  // origin M, no approval

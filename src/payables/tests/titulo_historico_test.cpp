@@ -21,6 +21,7 @@
 #include "pdf_text.h"
 #include "platform/text/format.h"
 #include "platform/ui/testing/scripted.h"
+#include "titulo_fixture.h"
 #include "titulo_historico_regras.h"
 #include "titulo_historico_relatorio.h"
 
@@ -36,32 +37,11 @@ constexpr std::int64_t kDolares = 1302;   // dollars, paid in dollars and in eur
 constexpr std::int64_t kEuros = 1303;     // euros, paid once in euros
 constexpr std::int64_t kSemHistorico = 1010;
 
-class TituloHistorico : public ::testing::Test {
+class TituloHistorico : public TituloNaBaseDemo {
 protected:
-    void SetUp() override {
-        ui::testkit::ensureApp();
-        mensagens = std::make_unique<ScriptedMessages>();
-        module_ = std::make_unique<TDataModule_Library>();
-        DataModule_Library = module_.get();
-        module_->Database1.adopt(&host.connection());
-        host.setCompany(1);
-    }
     void TearDown() override {
         text::setClock({});
-        if (lista) ui::destroy(lista);
-        F_Titulo_Pagar = nullptr;
-        module_.reset();
-    }
-    TF_Titulo_Pagar_Detalhe& tela() { return *lista->Detalhe; }
-    db::Query& q() { return lista->Q_TituloPagar; }
-    void abre(std::int64_t chave) {
-        if (!lista) lista = ui::createWith<TF_Titulo_Pagar>(nullptr, [](TF_Titulo_Pagar* f) { F_Titulo_Pagar = f; });
-        q().close();
-        q().paramByName("CHAVE").setAsInteger(chave);
-        q().paramByName("EMPRESA").setAsInteger(0);
-        for (const char* p : {"ABERTO", "LIQUIDADO", "VENCIDO"}) q().paramByName(p).setAsString("S");
-        q().open();
-        ASSERT_EQ(q().rowCount(), 1) << chave;
+        TituloNaBaseDemo::TearDown();
     }
     // Shows the title for alteration (ativa) or for viewing, running `durante` while it is shown;
     // the screen then closes as the user closes it.
@@ -90,11 +70,6 @@ protected:
         if (auto* l = qobject_cast<const QLabel*>(w)) return l->text().toStdString();
         return static_cast<const QLineEdit*>(w)->text().toStdString();
     }
-
-    testsupport::HostDatabase host{testsupport::HostOptions{true}};
-    std::unique_ptr<TDataModule_Library> module_;
-    TF_Titulo_Pagar* lista = nullptr;
-    std::unique_ptr<ScriptedMessages> mensagens;
 };
 
 TEST_F(TituloHistorico, TheListsNetValueAndTheScreensAgree) {

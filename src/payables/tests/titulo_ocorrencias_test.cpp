@@ -23,6 +23,7 @@
 #include "host_database.h"
 #include "platform/text/format.h"
 #include "platform/ui/testing/scripted.h"
+#include "titulo_fixture.h"
 
 namespace {
 
@@ -42,38 +43,14 @@ std::vector<std::string> linhasDe(db::Query& q) {
     return out;
 }
 
-class TituloOcorrencias : public ::testing::Test {
+class TituloOcorrencias : public TituloNaBaseDemo {
 protected:
-    void SetUp() override {
-        ui::testkit::ensureApp();
-        mensagens = std::make_unique<ScriptedMessages>();
-        module_ = std::make_unique<TDataModule_Library>();
-        DataModule_Library = module_.get();
-        module_->Database1.adopt(&host.connection());
-        host.setCompany(1);
-    }
-    void TearDown() override {
-        if (lista) ui::destroy(lista);
-        F_Titulo_Pagar = nullptr;
-        module_.reset();
-    }
-    TF_Titulo_Pagar_Detalhe& tela() { return *lista->Detalhe; }
-    db::Query& q() { return lista->Q_TituloPagar; }
     db::Query& historico() { return tela().Q_HistoricoOcorrencia; }
     db::Query& anexos() { return tela().Q_TituloPagarAnexos; }
 
     // Shows the title for alteration, running `durante` while it is shown.
-    void criaLista() {
-        if (!lista) lista = ui::createWith<TF_Titulo_Pagar>(nullptr, [](TF_Titulo_Pagar* f) { F_Titulo_Pagar = f; });
-    }
     void mostra(std::int64_t chave, const std::function<void(TF_Titulo_Pagar_Detalhe&)>& durante) {
-        criaLista();
-        q().close();
-        q().paramByName("CHAVE").setAsInteger(chave);
-        q().paramByName("EMPRESA").setAsInteger(0);
-        for (const char* p : {"ABERTO", "LIQUIDADO", "VENCIDO"}) q().paramByName(p).setAsString("S");
-        q().open();
-        ASSERT_EQ(q().rowCount(), 1) << chave;
+        abre(chave);
         ScriptedModal modal;
         modal.then(
             [&](ui::Form&) {
@@ -127,11 +104,6 @@ protected:
                      {text::Variant(chave)})
             .toInt64();
     }
-
-    testsupport::HostDatabase host{testsupport::HostOptions{true}};
-    std::unique_ptr<TDataModule_Library> module_;
-    TF_Titulo_Pagar* lista = nullptr;
-    std::unique_ptr<ScriptedMessages> mensagens;
 };
 
 TEST_F(TituloOcorrencias, TheTypeShapesTheComplementOnTheEntryScreen) {
