@@ -325,15 +325,15 @@ void TF_Titulo_Pagar_Detalhe::montaFavorecido(ui::DataSource* source) {
     botoes->addStretch(1);
     notas->addLayout(botoes);
     dbgNotaEntrada = grade(gbNotaEntrada, "dbgNotaEntrada", DS_NotaEntrada,
-                           {{"NOTA_ENTRADA", "Nota Entrada", 80},
+                           {{"NOTA_ENTRADA", "Nota Entrada", 90},
                             {"ESPECIE", "Espécie", 55},
                             {"SERIE", "Série", 45},
-                            {"DATA_ENTRADA", "Data Entrada", 85},
-                            {"DATA_EMISSAO", "Data Emissão", 85},
-                            {"DESC_CATEGORIA", "Categoria", 160},
+                            {"DATA_ENTRADA", "Data Entrada", 95},
+                            {"DATA_EMISSAO", "Data Emissão", 95},
+                            {"DESC_CATEGORIA", "Categoria", 200},
                             {"VALOR_TOTAL", "Valor Total", 95},
                             {"VALOR_PAGO", "Valor Pago", 95},
-                            {"ADIANTAMENTO", "Valor Adiantamento", 110},
+                            {"ADIANTAMENTO", "Valor Adiantamento", 130},
                             {"ORDEM_COMPRA", "Ordem Compra", 200}});
     notas->addWidget(dbgNotaEntrada, 1);
     PopupMenuNotaEntrada = new ui::PopupMenu(dbgNotaEntrada, "PopupMenuNotaEntrada");
