@@ -99,6 +99,12 @@ void loadFavorecidoDemo(HostConnection& conn, double today) {
         std::to_string(assinado + 2) +
         ", VALOR_DESAGIO, CODIGO_OBJETO_CUSTO, ID_PRODUTO_FINANCEIRO FROM KORVA_FIN__CONTRATO_CAMBIO "
         "WHERE ID_CONTRATO_CAMBIO = 2");
+    // Its currency's value on its date: its own rate.
+    conn.executeNative(
+        "INSERT INTO KORVA_FIN__MOVIMENTO_INDICE (CODIGO_INDICE, DATA, VALOR) SELECT MOEDA, DATA_CONTRATO, "
+        "VALOR_CAMBIO "
+        "FROM KORVA_FIN__CONTRATO_CAMBIO WHERE ID_CONTRATO_CAMBIO = " +
+        std::to_string(kContrato));
 
     // The invoices: 9151 paid by two titles' due dates and with an attachment, 9152 by one due date
     // of 1653, 9153 by its own title, 9154 and 9155 by a cattle settlement, 9156 by a due date of
@@ -250,10 +256,10 @@ void loadFavorecidoDemo(HostConnection& conn, double today) {
         {"ID_ADIANTAMENTO_RESARCIMENTO", "ID_ADIANTAMENTO_FORNECEDOR", "SEQUENCIAL_TITULO_RECEBER", "VALOR"});
     resarcimento.add({28001, 28001, 28001, 1200.00});
     // The receipt goes through a movement of the demo's contract, as receipts do.
-    Linhas movimento(
-        conn, "KORVA_FIN__MOVIMENTO_CONTRATO_CAMBIO",
-        {"ID_MOVIMENTO_CONTRATO_CAMBIO", "ID_CONTRATO_CAMBIO", "CODIGO_EMPRESA", "DATA_MOVIMENTO", "VALOR"});
-    movimento.add({28001, kContrato, kEmpresa, dia(today - 6), 700.00});
+    Linhas movimento(conn, "KORVA_FIN__MOVIMENTO_CONTRATO_CAMBIO",
+                     {"ID_MOVIMENTO_CONTRATO_CAMBIO", "ID_CONTRATO_CAMBIO", "CODIGO_EMPRESA", "DATA_MOVIMENTO", "VALOR",
+                      "DATA_CRIACAO", "USUARIO_CRIACAO"});
+    movimento.add({28001, kContrato, kEmpresa, dia(today - 6), 700.00, dia(today - 6 + 0.4), "KORVA"});
     Linhas recebimento(conn, "KORVA_FIN__RECEBIMENTO_FATURA",
                        {"ID_RECEBIMENTO_FATURA", "ID_MOVIMENTO_CONTRATO_CAMBIO", "SEQUENCIAL_TITULO_RECEBER",
                         "DATA_RECEBIMENTO", "VALOR"});
