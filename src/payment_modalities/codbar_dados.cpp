@@ -35,10 +35,11 @@ const char* const kSqlModificaConfigBoleto =
 const char* const kSqlExcluiConfigBoleto =
     "DELETE /*PRG# 3467*/ FROM Korva_Fin.Config_Boleto WHERE SEQUENCIAL_CONFIG_BOLETO = :OLD_SEQUENCIAL_CONFIG_BOLETO";
 
+// The search hands the typed words in upper case; the register keeps names as written.
 const char* const kSqlPesquisaBanco =
     "SELECT /*PRG #3564*/ Nome \"Nome\", codigo_banco \"Código\"\n"
     "  FROM KORVA_FIN.Banco\n"
-    " WHERE nome like :wordsearch\n"
+    " WHERE UPPER(nome) like :wordsearch\n"
     " ORDER BY Nome";
 
 // Two statements that share their parameters; the stand-in draws the sequence once per row.

@@ -321,6 +321,36 @@ TEST_F(CodBar, OnlyOneDefaultTypePerBank) {
               "BOLETO BRADESCO CARTEIRA 09 - PADRAO");
 }
 
+// ------------------------------------------------------------------ rights
+
+TEST_F(CodBar, DeniedInsertAndDeleteRefuseTheirActionsOnTypesAndFieldRows) {
+    host.exec(
+        "INSERT INTO KORVA__USUARIO (USUARIO, CODIGO_USUARIO, NOME, NO_INSERT, NO_UPDATE, NO_DELETE) "
+        "VALUES ('CADASTRO', 33901, 'Altera apenas', 1, 0, 1);");
+    host.setUser("CADASTRO");
+    const char* const contagens =
+        "SELECT (SELECT COUNT(*) FROM KORVA_FIN.TIPO_CODBAR) || '/' || "
+        "(SELECT COUNT(*) FROM KORVA_FIN.CONFIG_BOLETO) FROM DUAL";
+    const std::string antes = texto(contagens);
+    altera(237, [&](TF_Banco_Detalhe& d) {
+        ASSERT_FALSE(d.NO_Update);
+        ASSERT_TRUE(d.Q_TipoCodBar.locate("ID_TIPO_CODBAR", Variant(1)));
+        for (ui::Control* b : std::initializer_list<ui::Control*>{d.bt_AdicionaTpCodBar, d.bt_ExcluirTpCodBar,
+                                                                  d.b_copiaTpCodBar, d.Adiciona2, d.Exclui2, d.Cpia1})
+            b->Click();
+        // Altering a type is allowed; its field rows are neither added nor deleted.
+        tipo([&](TF_TipoCodBar& t) {
+            t.bt_Adiciona->Click();
+            t.bt_Excluir->Click();
+            t.B_Sair->Click();
+        });
+        d.bt_ModificaTpCodBar->Click();
+    });
+    EXPECT_EQ(modal->shownCount(), 2);  // the bank detail and the type screen only
+    EXPECT_TRUE(boxes->shown().empty());
+    EXPECT_EQ(texto(contagens), antes);
+}
+
 // ------------------------------------------------------------------ delete
 
 TEST_F(CodBar, DeleteAsksBothQuestionsBeforeAnythingGoes) {
