@@ -12,6 +12,7 @@
 
 #include "U_GerarParcelasContasPagar.h"
 #include "U_Titulo_Pagar.h"
+#include "forms/C_PesquisaGlobal2.h"
 #include "parcela_regras.h"
 #include "platform/text/format.h"
 #include "platform/ui/testing/scripted.h"
@@ -284,7 +285,8 @@ TEST_F(Parcelas, RefusedBeforeAnythingIsCreated) {
         {"a distribution that does not add up",
          "UPDATE KORVA_FIN__CUSTO_TITULO_PAGAR SET VALOR = 100 WHERE ID_CUSTO_TITULO_PAGAR = 29001",
          "UPDATE KORVA_FIN__CUSTO_TITULO_PAGAR SET VALOR = 150 WHERE ID_CUSTO_TITULO_PAGAR = 29001",
-         {},
+         // the refusal names no instalment, whatever the screen held
+         [](TF_GerarParcelasContasPagar& g) { g.v_new_sequencial = kNota; },
          {kConfirma, "O total do rateio custo ( 350,00 ) não confere com o \nvalor do título ( 400,00 ) !"}},
     };
     const std::int64_t antes = quantosTitulos();
@@ -377,6 +379,21 @@ TEST_F(Parcelas, TheScreensChoices) {
         EXPECT_TRUE(g.SelectNext());
         EXPECT_EQ(g.Label4->text().toStdString(),
                   host.value("SELECT RAZAO_SOCIAL FROM KORVA_FIS.EMPRESA WHERE CODIGO_EMPRESA = 2").toString());
+
+        // F3 searches the permitted companies; the one chosen is written and its exit runs
+        ScriptedModal busca;
+        busca.then(
+            [&](ui::Form&) {
+                ASSERT_TRUE(F_PesquisaGlobal2->Query.locate("Código Empresa", text::Variant(std::int64_t(3))));
+                F_PesquisaGlobal2->B_OK->Click();
+            },
+            "TF_PesquisaGlobal2");
+        int f3 = ui::VK_F3;
+        g.EditEmpresaLocal->OnKeyDown(g.EditEmpresaLocal, f3, {});
+        EXPECT_EQ(busca.shownCount(), 1);
+        EXPECT_EQ(g.EditEmpresaLocal->text(), "3");
+        EXPECT_EQ(g.Label4->text().toStdString(),
+                  host.value("SELECT RAZAO_SOCIAL FROM KORVA_FIS.EMPRESA WHERE CODIGO_EMPRESA = 3").toString());
 
         // an empty count is not left
         ui::SetFocus(g.Edit1);
