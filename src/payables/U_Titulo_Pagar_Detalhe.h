@@ -286,6 +286,8 @@ public:
     void B_NovoClick(QObject* sender) override;
     void B_GravaClick(QObject* sender) override;
     void b_parcelaClick(QObject* sender);
+    // After the instalments: the title of that key read into the list's row, in edit, on every page.
+    void MostraParcela(std::int64_t chaveTitulo);
     void PageControl1Change(QObject* sender);
     void RG_OrigemEnter(QObject* sender);
     void RG_OrigemExit(QObject* sender);
@@ -375,6 +377,9 @@ private:
     bool prazoMinimoRecusado();
     // The list searched again for every company's open titles, the new instalments among them.
     void recarregaListaParcelas();
+    // The per-title queries of the showing, for the title now in the row.
+    void reabrePaginasDoTitulo();
+    void reabreVinculosDoTitulo();
 
     // The cost distribution's section.
     void montaDistribuicao(QVBoxLayout* pagina);

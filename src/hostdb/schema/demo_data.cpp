@@ -16,6 +16,7 @@
 #include "hostdb/schema/demo_contract_titles.h"
 #include "hostdb/schema/demo_banks.h"
 #include "hostdb/schema/demo_codbar.h"
+#include "hostdb/schema/demo_parcelas.h"
 #include "hostdb/schema/demo_payables.h"
 #include "hostdb/schema/demo_receipts.h"
 
@@ -896,6 +897,7 @@ void loadDemo(HostConnection& conn) {
         loadContractTitlesDemo(conn, today);
         loadBanksDemo(conn);
         loadCodBarDemo(conn);
+        loadInstalmentsDemo(conn, today);
         conn.executeNative("COMMIT");
     } catch (...) {
         conn.executeNative("ROLLBACK");
