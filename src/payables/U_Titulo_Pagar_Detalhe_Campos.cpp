@@ -75,7 +75,7 @@ const char* const kCotacaoDiaSql =
     "SELECT /*PRG #4044*/ TO_CHAR(TRUNC(SYSDATE), 'DD/MM/YYYY') || ' - ' || "
     "TO_CHAR(KORVA_FIN.VALOR_INDICE(:CODIGO_INDICE, TRUNC(SYSDATE)), 'FM9990D000') COTACAO_DIA FROM DUAL";
 
-const char* const kColunasValor[] = {"VALOR",       "JUROS_MULTA", "MULTA",    "JUROS_MORA",      "MORA_DIARIA",
+const char* const kColunasValor[] = {"VALOR",       "JUROS_MULTA", "MULTA",           "JUROS_MORA",   "MORA_DIARIA",
                                      "VALOR_JUROS", "DESCONTO",    "DESCONTO_DIARIO", "DATA_DESCONTO"};
 
 std::string usuarioMaiusculo() { return QString::fromStdString(UsuarioBanco()).trimmed().toUpper().toStdString(); }
@@ -134,10 +134,10 @@ void TF_Titulo_Pagar_Detalhe::montaCampos() {
     dbEdtTaxaBoleto->OnExit = on(&T::dbEdtTaxaBoletoExit);
     DBComboBox1->OnExit = on(&T::DBComboBox1Exit);
     const std::pair<ui::Control*, campos::Campo> valores[] = {
-        {dbMultaPerc, campos::Campo::MultaPerc},     {dbMoraPerc, campos::Campo::MoraPerc},
-        {DBEdit12, campos::Campo::ValorJuros},       {DBEdit9, campos::Campo::MoraDiaria},
-        {DBEdit16, campos::Campo::DescontoDiario},   {AdrockDBCalcEdit4, campos::Campo::Desconto},
-        {DBEdit8, campos::Campo::Multa},             {DBDateEdit4, campos::Campo::DataDesconto},
+        {dbMultaPerc, campos::Campo::MultaPerc},   {dbMoraPerc, campos::Campo::MoraPerc},
+        {DBEdit12, campos::Campo::ValorJuros},     {DBEdit9, campos::Campo::MoraDiaria},
+        {DBEdit16, campos::Campo::DescontoDiario}, {AdrockDBCalcEdit4, campos::Campo::Desconto},
+        {DBEdit8, campos::Campo::Multa},           {DBDateEdit4, campos::Campo::DataDesconto},
     };
     for (const auto& [c, campo] : valores) c->OnExit = [this, campo = campo](QObject*) { saidaValor(int(campo)); };
     DBGrid3->OnDblClick = on(&T::DBGrid3DblClick);
@@ -160,9 +160,8 @@ bool TF_Titulo_Pagar_Detalhe::LocalCobrancaDoUsuario() {
     const std::string origem = t.fieldByName("ORIGEM").asString();
     if (origem != "M") return false;
     auto q = AbreConsulta(kLocalCobrancaSql, {{"CODIGO_EMPRESA", t.fieldByName("CODIGO_EMPRESA").value()}});
-    const std::optional<campos::LocalCobranca> l =
-        campos::localCobranca(origem, !q->isEmpty(), t.state() == db::DatasetState::Insert,
-                              t.fieldByName("CODIGO_EMPRESA_LOCAL").value());
+    const std::optional<campos::LocalCobranca> l = campos::localCobranca(
+        origem, !q->isEmpty(), t.state() == db::DatasetState::Insert, t.fieldByName("CODIGO_EMPRESA_LOCAL").value());
     if (l->preenche && t.inEditMode()) {
         t.fieldByName("CODIGO_EMPRESA_LOCAL").setValue(q->fieldByName("CODIGO_EMPRESA_LOCAL").value());
         t.fieldByName("RAZAO_SOCIAL_LOCAL").setValue(q->fieldByName("RAZAO_SOCIAL").value());
@@ -197,7 +196,8 @@ void TF_Titulo_Pagar_Detalhe::DBEdit20Exit(QObject*) {
     ValidaEmpresaPermitida(t.fieldByName("CODIGO_EMPRESA").value(), DBEdit20);
     LocalCobrancaDoUsuario();
     t.fieldByName("RAZAO_SOCIAL_EMPRESA")
-        .setValue(BuscaValor("KORVA_FIS.EMPRESA", "RAZAO_SOCIAL", "CODIGO_EMPRESA", t.fieldByName("CODIGO_EMPRESA").value()));
+        .setValue(
+            BuscaValor("KORVA_FIS.EMPRESA", "RAZAO_SOCIAL", "CODIGO_EMPRESA", t.fieldByName("CODIGO_EMPRESA").value()));
 }
 
 void TF_Titulo_Pagar_Detalhe::DBEdit13Exit(QObject*) {
@@ -205,7 +205,8 @@ void TF_Titulo_Pagar_Detalhe::DBEdit13Exit(QObject*) {
     const db::Field& local = t.fieldByName("CODIGO_EMPRESA_LOCAL");
     if (vazio(local) || !t.inEditMode()) return;
     ValidaEmpresaPermitida(local.value(), DBEdit13);
-    t.fieldByName("RAZAO_SOCIAL_LOCAL").setValue(BuscaValor("KORVA_FIS.EMPRESA", "RAZAO_SOCIAL", "CODIGO_EMPRESA", local.value()));
+    t.fieldByName("RAZAO_SOCIAL_LOCAL")
+        .setValue(BuscaValor("KORVA_FIS.EMPRESA", "RAZAO_SOCIAL", "CODIGO_EMPRESA", local.value()));
 }
 
 // ------------------------------------------------------------------ species, supplier, bank, currency
@@ -277,8 +278,8 @@ void TF_Titulo_Pagar_Detalhe::DBEdit2Exit(QObject*) {
         ui::MessageDlg(QString::fromUtf8(campos::kFornecedorInativo), ui::MsgType::Error, ui::Buttons::Ok);
         break;
     case campos::Recusa::Bloqueado:
-        ui::MessageBox(QString::fromUtf8(campos::kFornecedorBloqueado), QString::fromUtf8(campos::kTituloFornecedorBloqueado),
-                       ui::MsgType::Warning, ui::Buttons::Ok);
+        ui::MessageBox(QString::fromUtf8(campos::kFornecedorBloqueado),
+                       QString::fromUtf8(campos::kTituloFornecedorBloqueado), ui::MsgType::Warning, ui::Buttons::Ok);
         foca(DBEdit2);
         break;
     }
@@ -335,14 +336,16 @@ void TF_Titulo_Pagar_Detalhe::DBEdit4Exit(QObject*) {
             foca(DBEdit4);
         }
         const std::string formato = t.fieldByName("VALOR").displayFormat();
-        for (const char* c : {"MULTA", "MORA_DIARIA", "DESPESAS", "ABATIMENTO"}) t.fieldByName(c).setDisplayFormat(formato);
+        for (const char* c : {"MULTA", "MORA_DIARIA", "DESPESAS", "ABATIMENTO"})
+            t.fieldByName(c).setDisplayFormat(formato);
     }
     const std::string codigo = moeda.asString();
     const bool cotacaoDia = !codigo.empty() && codigo != text::toText(LeConfiguracao("MOEDA_NACIONAL")) &&
                             codigo != text::toText(LeConfiguracao("MOEDA_ESTRANGEIRA1"));
     if (cotacaoDia && t.inEditMode())
         t.fieldByName("COTACAO_DIA")
-            .setValue(AbreConsulta(kCotacaoDiaSql, {{"CODIGO_INDICE", moeda.value()}})->fieldByName("COTACAO_DIA").value());
+            .setValue(
+                AbreConsulta(kCotacaoDiaSql, {{"CODIGO_INDICE", moeda.value()}})->fieldByName("COTACAO_DIA").value());
     Label45->setVisible(cotacaoDia);
     DBText28->setVisible(cotacaoDia);
     HabilitaFechamentoCambio();
@@ -437,8 +440,8 @@ void TF_Titulo_Pagar_Detalhe::Q_CotacaoBeforeOpen(db::Dataset&) {
     Q_Cotacao.paramByName("ORIGEM").setValue(origem.isEmpty() ? text::Variant() : text::Variant(origem.toStdString()));
     Q_Cotacao.paramByName("VALOR").setValue(t.fieldByName("VALOR_CAMBIO").value());
     const db::Field& emissao = t.fieldByName("DATA_EMISSAO");
-    Q_Cotacao.paramByName("HOJE").setValue(emissao.isNull() ? text::Variant()
-                                                            : text::Variant(text::DateTime{std::floor(emissao.asDateTime().days)}));
+    Q_Cotacao.paramByName("HOJE").setValue(
+        emissao.isNull() ? text::Variant() : text::Variant(text::DateTime{std::floor(emissao.asDateTime().days)}));
     Q_Cotacao.paramByName("CODIGO_INDICE").setValue(t.fieldByName("CODIGO_INDICE").value());
 }
 
@@ -476,8 +479,8 @@ void TF_Titulo_Pagar_Detalhe::DBEdit18Exit(QObject*) {
     db::Query& t = titulo();
     const db::Field& contrato = t.fieldByName("ID_CONTRATO");
     if (!campos::verificaContrato(t.fieldByName("ORIGEM").asString(), contrato.asString())) return;
-    auto q = AbreConsulta(kContratoDoFornecedorSql,
-                          {{"ID_CONTRATO", contrato.value()}, {"FORNECEDOR", t.fieldByName("CODIGO_FORNECEDOR").value()}});
+    auto q = AbreConsulta(kContratoDoFornecedorSql, {{"ID_CONTRATO", contrato.value()},
+                                                     {"FORNECEDOR", t.fieldByName("CODIGO_FORNECEDOR").value()}});
     if (q->fieldByName("QTDE").asFloat() > 0) return;
     ui::MessageDlg(QStringLiteral("Este contrato não pertence a este fornecedor !"), ui::MsgType::Warning,
                    ui::Buttons::Ok);

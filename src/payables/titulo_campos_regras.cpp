@@ -10,18 +10,58 @@ namespace {
 // The replacement of one code point, 0 when it stays.
 char troca(char32_t c) {
     switch (c) {
-    case U'$': case U'@': case U'^': case U'`': case U'~': case U'\u00AA': case U'\u00B4': case U'\u00BA':
-        return '.';
-    case U'À': case U'Á': case U'Â': case U'Ã': case U'Ä': return 'A';
-    case U'È': case U'É': case U'Ê': case U'Ë': return 'E';
-    case U'Ì': case U'Í': case U'Î': case U'Ï': return 'I';
-    case U'Ò': case U'Ó': case U'Ô': case U'Õ': case U'Ö': return 'O';
-    case U'Ù': case U'Ú': case U'Û': case U'Ü': return 'U';
-    case U'à': case U'á': case U'â': case U'ã': case U'ä': return 'a';
-    case U'è': case U'é': case U'ê': case U'ë': return 'e';
-    case U'ì': case U'í': case U'î': case U'ï': return 'i';
-    case U'ò': case U'ó': case U'ô': case U'õ': case U'ö': return 'o';
-    case U'ù': case U'ú': case U'û': case U'ü': return 'u';
+    case U'$':
+    case U'@':
+    case U'^':
+    case U'`':
+    case U'~':
+    case U'\u00AA':
+    case U'\u00B4':
+    case U'\u00BA': return '.';
+    case U'À':
+    case U'Á':
+    case U'Â':
+    case U'Ã':
+    case U'Ä': return 'A';
+    case U'È':
+    case U'É':
+    case U'Ê':
+    case U'Ë': return 'E';
+    case U'Ì':
+    case U'Í':
+    case U'Î':
+    case U'Ï': return 'I';
+    case U'Ò':
+    case U'Ó':
+    case U'Ô':
+    case U'Õ':
+    case U'Ö': return 'O';
+    case U'Ù':
+    case U'Ú':
+    case U'Û':
+    case U'Ü': return 'U';
+    case U'à':
+    case U'á':
+    case U'â':
+    case U'ã':
+    case U'ä': return 'a';
+    case U'è':
+    case U'é':
+    case U'ê':
+    case U'ë': return 'e';
+    case U'ì':
+    case U'í':
+    case U'î':
+    case U'ï': return 'i';
+    case U'ò':
+    case U'ó':
+    case U'ô':
+    case U'õ':
+    case U'ö': return 'o';
+    case U'ù':
+    case U'ú':
+    case U'û':
+    case U'ü': return 'u';
     default: return 0;
     }
 }
@@ -174,9 +214,8 @@ SaidaFornecedor saidaFornecedor(const std::optional<Fornecedor>& f) {
         s.alteracoes.push_back({"RAZAO_SOCIAL_FORNECEDOR", text::Variant()});
         return s;
     }
-    s.alteracoes = {{"RAZAO_SOCIAL_FORNECEDOR", f->nome},
-                    {"CGC_FORNECEDOR", f->cgc},
-                    {"TIPO_PESSOA_FORNECEDOR", f->tipoPessoa}};
+    s.alteracoes = {
+        {"RAZAO_SOCIAL_FORNECEDOR", f->nome}, {"CGC_FORNECEDOR", f->cgc}, {"TIPO_PESSOA_FORNECEDOR", f->tipoPessoa}};
     if (!f->entidadeAtiva) s.recusa = Recusa::EntidadeInativa;
     else if (f->situacao == "B") s.recusa = Recusa::Bloqueado;
     return s;

@@ -11,8 +11,9 @@ namespace {
 text::Variant situacaoFornecedor(Call& c) {
     auto codigo = c.integer(0);
     if (!codigo) return {};
-    Sql q(c.db(), "SELECT CASE WHEN coalesce(BLOQUEADO, 0) = 1 THEN 'B' ELSE SITUACAO END "
-                  "FROM KORVA_MAT__FORNECEDOR WHERE CODIGO_FORNECEDOR = ?");
+    Sql q(c.db(),
+          "SELECT CASE WHEN coalesce(BLOQUEADO, 0) = 1 THEN 'B' ELSE SITUACAO END "
+          "FROM KORVA_MAT__FORNECEDOR WHERE CODIGO_FORNECEDOR = ?");
     q.bind(1, *codigo);
     return q.step() ? q.value(0) : text::Variant();
 }

@@ -68,7 +68,8 @@ TEST(TituloCampos, TheFineAndLateInterestPercentagesOfTheValue) {
 TEST(TituloCampos, TheExclusiveInterestsAndDiscounts) {
     const text::DateTime data{45000};
     // The fixed interest clears the late interest and its percentage.
-    const Saida juros = saida(Campo::ValorJuros, {{"VALOR_JUROS", 5.0}, {"MORA_DIARIA", 0.5}, {"JUROS_MORA", 0.1}}, true);
+    const Saida juros =
+        saida(Campo::ValorJuros, {{"VALOR_JUROS", 5.0}, {"MORA_DIARIA", 0.5}, {"JUROS_MORA", 0.1}}, true);
     EXPECT_DOUBLE_EQ(valorDe(juros, "MORA_DIARIA"), 0);
     EXPECT_DOUBLE_EQ(valorDe(juros, "JUROS_MORA"), 0);
     EXPECT_TRUE(saida(Campo::ValorJuros, {{"VALOR_JUROS", 5.0}}, true).alteracoes.empty());
@@ -120,8 +121,8 @@ TEST(TituloCampos, TheDiscountKindOpensOrClosesTheDiscountDate) {
 }
 
 TEST(TituloCampos, ATitleInBrowseIsLeftAloneWhereTheExitsSaySo) {
-    const Linha linha{{"VALOR", 1500.0},      {"JUROS_MULTA", 2.0}, {"JUROS_MORA", 0.033},  {"VALOR_JUROS", 5.0},
-                      {"MORA_DIARIA", 0.5},   {"DESCONTO", 50.0},   {"DESCONTO_DIARIO", 2.0}};
+    const Linha linha{{"VALOR", 1500.0},    {"JUROS_MULTA", 2.0}, {"JUROS_MORA", 0.033},   {"VALOR_JUROS", 5.0},
+                      {"MORA_DIARIA", 0.5}, {"DESCONTO", 50.0},   {"DESCONTO_DIARIO", 2.0}};
     // Nothing at all, not even the net value.
     for (Campo c : {Campo::MoraPerc, Campo::ValorJuros, Campo::DescontoDiario, Campo::Desconto, Campo::TipoDesconto}) {
         const Saida s = saida(c, linha, false);
@@ -192,7 +193,8 @@ TEST(TituloCampos, TheSuppliersChecksInTheirOrder) {
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.caso);
-        const SaidaFornecedor s = saidaFornecedor(Fornecedor{"Transportes Ltda.", "11222333000181", "J", c.ativa, c.situacao});
+        const SaidaFornecedor s =
+            saidaFornecedor(Fornecedor{"Transportes Ltda.", "11222333000181", "J", c.ativa, c.situacao});
         EXPECT_EQ(s.recusa, c.recusa);
         // The supplier's columns are written before any refusal.
         ASSERT_EQ(s.alteracoes.size(), 3u);

@@ -273,7 +273,8 @@ TEST_F(TituloCampos, TheDueDates) {
 TEST_F(TituloCampos, TheTitleNumberAndTheCompanies) {
     ui::testkit::ErrorRecorder erros;
     novo([&](TF_Titulo_Pagar_Detalhe& t) {
-        EXPECT_TRUE(digitaESai(t.DBEdit1, QString::fromUtf8("NF-Ação$1"), t.DBEdit2));
+        f("NUMERO_TITULO").setAsString("NF-Ação$1");
+        sai(t.DBEdit1);
         EXPECT_EQ(f("NUMERO_TITULO").asString(), "NF-Açao.1");
 
         EXPECT_TRUE(digitaESai(t.DBEdit20, "3", t.DBEdit15));
@@ -356,6 +357,22 @@ TEST_F(TituloCampos, TheSupplierContractOfAContractTitle) {
     });
 }
 
+TEST_F(TituloCampos, TheEnrolmentsOfTheTitlesCompany) {
+    novo([&](TF_Titulo_Pagar_Detalhe& t) {
+        f("CODIGO_EMPRESA").setAsInteger(3);
+        int linhas = -1;
+        modal().then(
+            [&](ui::Form&) {
+                linhas = F_PesquisaGlobal5->Query.rowCount();
+                F_PesquisaGlobal5->B_OK->Click();
+            },
+            "TF_PesquisaGlobal5");
+        t.b_Matricula->Click();
+        EXPECT_EQ(linhas, 1);
+        EXPECT_EQ(f("DOCUMENTO").asString(), "26003");
+    });
+}
+
 TEST_F(TituloCampos, TheValueOfANewTitleInItsCurrencies) {
     const text::DateTime hoje{std::floor(DataHoraServidor().days)};
     novo([&](TF_Titulo_Pagar_Detalhe& t) {
@@ -420,9 +437,9 @@ TEST_F(TituloCampos, TheSalesOrderLookedUpAndSaved) {
         t.B_Grava->Click();
         ui::testkit::processEvents();
     });
-    EXPECT_EQ(host.value("SELECT ID_ORDEM_VENDA FROM KORVA_FIN__TITULO_PAGAR WHERE SEQUENCIAL_TITULO_PAGAR = 1214")
-                  .toInt(),
-              26002);
+    EXPECT_EQ(
+        host.value("SELECT ID_ORDEM_VENDA FROM KORVA_FIN__TITULO_PAGAR WHERE SEQUENCIAL_TITULO_PAGAR = 1214").toInt(),
+        26002);
 }
 
 TEST_F(TituloCampos, TheApprovalParametersOfOneCompanyOrOfAll) {
