@@ -14,6 +14,7 @@
 #include "hostdb/packages/support.h"
 #include "hostdb/schema/create.h"
 #include "hostdb/schema/demo_contract_titles.h"
+#include "hostdb/schema/demo_campos_titulo.h"
 #include "hostdb/schema/demo_banks.h"
 #include "hostdb/schema/demo_codbar.h"
 #include "hostdb/schema/demo_parcelas.h"
@@ -898,6 +899,7 @@ void loadDemo(HostConnection& conn) {
         loadBanksDemo(conn);
         loadCodBarDemo(conn);
         loadInstalmentsDemo(conn, today);
+        loadTitleFieldsDemo(conn, today);
         conn.executeNative("COMMIT");
     } catch (...) {
         conn.executeNative("ROLLBACK");
