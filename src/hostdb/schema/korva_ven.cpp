@@ -94,10 +94,16 @@ CREATE TABLE KORVA_VEN__ADIANTAMENTO_VIAGEM (
 CREATE INDEX KORVA_VEN__ADIANTAMENTO_VIAGEM_ADIANTAMENTO ON KORVA_VEN__ADIANTAMENTO_VIAGEM (ID_ADIANTAMENTO_FORNECEDOR);
 )";
 
+// The entities as the other modules read them.
+const char* const kViews = R"(
+CREATE VIEW KORVA_VEN__V_ENTIDADE AS
+    SELECT ID_ENTIDADE, RAZAO_SOCIAL, ATIVA FROM KORVA_VEN__ENTIDADE;
+)";
+
 }  // namespace
 
 const SchemaDdl& korvaVen() {
-    static const SchemaDdl ddl{"KORVA_VEN", kTables, "", {}};
+    static const SchemaDdl ddl{"KORVA_VEN", kTables, kViews, {}};
     return ddl;
 }
 
