@@ -54,8 +54,10 @@ const char* const kPrazoMinimoCustosSql = R"(SELECT /*PRG #4044*/ NVL(MIN(E.DIAS
    AND C.CODIGO_EMPENHO = E.CODIGO_EMPENHO
    AND P.CODIGO_EMPRESA = :CODIGO_EMPRESA
    AND P.ID_PARAMETRO = E.ID_PARAMETRO)";
+// The most approvals any of the companies asks (every company's when TODAS is 1).
 const char* const kParametrosSql =
-    "SELECT /*PRG #4044*/ QTDE_APROVACAO_FINANCEIRA FROM KORVA_FIN.PARAMETROS WHERE CODIGO_EMPRESA = :CODIGO_EMPRESA";
+    "SELECT /*PRG #4044*/ NVL(MAX(QTDE_APROVACAO_FINANCEIRA), 1) QTDE_APROVACAO_FINANCEIRA FROM KORVA_FIN.PARAMETROS "
+    "WHERE (:TODAS = 1 OR CODIGO_EMPRESA = :CODIGO_EMPRESA)";
 const char* const kChaveConversaoSql =
     "SELECT /*PRG #4044*/ SEQUENCIAL_CONVERSAO FROM KORVA_FIN.ITEM_CONVERSAO_PAGAR "
     "WHERE SEQUENCIAL_TITULO_ORIGEM = :CHAVE OR SEQUENCIAL_TITULO_DESTINO = :CHAVE ORDER BY SEQUENCIAL_CONVERSAO";
@@ -161,6 +163,7 @@ TF_Titulo_Pagar_Detalhe::TF_Titulo_Pagar_Detalhe(QObject* owner, ui::DataSource*
     montaDocumento(source);
     montaAbas();
     montaHistorico(source);
+    montaCampos();
 
     Q_NotaEntrada.setDatabase(DataBase());
     Q_NotaEntrada.setName("Q_NotaEntrada");
@@ -755,7 +758,9 @@ void TF_Titulo_Pagar_Detalhe::FormClose(QObject*, ui::CloseAction& action) {
     db::Query* t = MainTable;
     // A title only shown is never saved here: what is left is cancelled below.
     if (t && !NO_Update && AtivaOuDesativa && !SalvarBloqueado()) {
-        if (t->inEditMode()) ExecutaOnExit();
+        // A field that refuses its leave (an empty due date, a company not permitted) keeps the
+        // focus, not the screen: the question still comes, and its Yes runs the exit again.
+        if (t->inEditMode()) ui::guard([this] { ExecutaOnExit(); });
         if (detailbase::hasUnsavedChanges(*t)) {
             detailbase::askOnClose(
                 QStringLiteral("Dados alterados. Deseja gravar o registro?"), action, [this] { Grava(); },
@@ -1308,8 +1313,8 @@ void TF_Titulo_Pagar_Detalhe::geraCustoPendente() {
 void TF_Titulo_Pagar_Detalhe::geraCusto() {
     gerandoCusto_ = true;
     ui::ScopeExit fim{[this] { gerandoCusto_ = false; }};
-    // The value's exit runs before its value is used.
-    if (DBEdit7->hasFocus()) ui::SetFocus(dbMultaPerc);
+    // The value's exit runs before its value is used (unless it is what asks).
+    if (DBEdit7->hasFocus() && !saindoDoValor_) ui::SetFocus(dbMultaPerc);
     db::Query& t = titulo();
     // A title not stored yet has no key for the nota's rows: they come after its save.
     if (t.state() == db::DatasetState::Insert) return;
