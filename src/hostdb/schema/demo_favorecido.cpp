@@ -13,6 +13,7 @@
 
 #include "hostdb/host_connection.h"
 #include "hostdb/packages/support.h"
+#include "hostdb/schema/demo_rows.h"
 #include "platform/text/format.h"
 
 namespace hostdb::schema {
@@ -21,31 +22,7 @@ namespace {
 
 using text::Variant;
 
-// One prepared INSERT, run once per row.
-class Linhas {
-public:
-    Linhas(HostConnection& conn, const std::string& table, std::initializer_list<const char*> columns)
-        : sql_(conn.handle(), statement(table, columns).c_str()), count_(int(columns.size())) {}
-    void add(std::initializer_list<Variant> values) {
-        if (int(values.size()) != count_) throw db::DatabaseError("demo data: wrong number of values");
-        sql_.reset();
-        int i = 1;
-        for (const Variant& v : values) sql_.bind(i++, v);
-        sql_.step();
-    }
-
-private:
-    static std::string statement(const std::string& table, std::initializer_list<const char*> columns) {
-        std::string names, marks;
-        for (const char* c : columns) {
-            names += (names.empty() ? "" : ", ") + std::string(c);
-            marks += marks.empty() ? "?" : ", ?";
-        }
-        return "INSERT INTO " + table + " (" + names + ") VALUES (" + marks + ")";
-    }
-    packages::Sql sql_;
-    int count_;
-};
+using Linhas = DemoRows;
 
 Variant dia(double d) { return text::DateTime{d}; }
 
