@@ -15,6 +15,7 @@
 #include "hostdb/schema/create.h"
 #include "hostdb/schema/demo_contract_titles.h"
 #include "hostdb/schema/demo_banks.h"
+#include "hostdb/schema/demo_modalidades.h"
 #include "hostdb/schema/demo_payables.h"
 #include "hostdb/schema/demo_receipts.h"
 
@@ -894,6 +895,7 @@ void loadDemo(HostConnection& conn) {
         linkedInvoiceValues(conn, today);
         loadContractTitlesDemo(conn, today);
         loadBanksDemo(conn);
+        loadModalidadesDemo(conn, today);
         conn.executeNative("COMMIT");
     } catch (...) {
         conn.executeNative("ROLLBACK");

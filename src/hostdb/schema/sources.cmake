@@ -3,6 +3,7 @@ target_sources(korva_hostdb PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/column_types.cpp
   ${CMAKE_CURRENT_LIST_DIR}/create.cpp
   ${CMAKE_CURRENT_LIST_DIR}/demo_contract_titles.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/demo_modalidades.cpp
   ${CMAKE_CURRENT_LIST_DIR}/demo_banks.cpp
   ${CMAKE_CURRENT_LIST_DIR}/demo_data.cpp
   ${CMAKE_CURRENT_LIST_DIR}/demo_payables.cpp
