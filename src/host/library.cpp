@@ -9,6 +9,7 @@
 #include "U_Erro.h"
 #include "U_KORVA.h"
 #include "U_Titulo_Pagar_Detalhe_Modalidade.h"
+#include "UDeDadosParaJSON.h"
 #include "forms/C_FiltroGlobal2.h"
 #include "forms/C_PesquisaGlobal.h"
 #include "forms/C_PesquisaGlobal2.h"
@@ -83,6 +84,8 @@ void load() {
     // The short date format "dd/mm/yyyy" is the text layer's own, whatever the host's locale;
     // nothing process-wide is changed.
     installErrorHandler();
+    // The boleto-registration field tables, kept from load to unload.
+    CriaListasDeDadosParaJSON();
 }
 
 void dbSync(db::Connection* handle) {
@@ -138,6 +141,7 @@ void libExit() {
     // the host's QApplication: it goes here with the others.
     release(F_PesquisaGlobal5Report);
     release(F_Erro);
+    LiberaListasDeDadosParaJSON();
     ui::setErrorHandler(nullptr);
     if (TDataModule_Library* dm = DataModule_Library) {
         DataModule_Library = nullptr;

@@ -13,6 +13,7 @@
 #include "platform/db/transaction.h"
 #include "platform/text/format.h"
 #include "platform/text/rounding.h"
+#include "platform/text/trim.h"
 #include "platform/ui/classes.h"
 #include "platform/ui/grid_table.h"
 #include "platform/ui/guard.h"
@@ -53,8 +54,10 @@ const char* const kPrazoMinimoCustosSql = R"(SELECT /*PRG #4044*/ NVL(MIN(E.DIAS
    AND C.CODIGO_EMPENHO = E.CODIGO_EMPENHO
    AND P.CODIGO_EMPRESA = :CODIGO_EMPRESA
    AND P.ID_PARAMETRO = E.ID_PARAMETRO)";
+// The most approvals any of the companies asks (every company's when TODAS is 1).
 const char* const kParametrosSql =
-    "SELECT /*PRG #4044*/ QTDE_APROVACAO_FINANCEIRA FROM KORVA_FIN.PARAMETROS WHERE CODIGO_EMPRESA = :CODIGO_EMPRESA";
+    "SELECT /*PRG #4044*/ NVL(MAX(QTDE_APROVACAO_FINANCEIRA), 1) QTDE_APROVACAO_FINANCEIRA FROM KORVA_FIN.PARAMETROS "
+    "WHERE (:TODAS = 1 OR CODIGO_EMPRESA = :CODIGO_EMPRESA)";
 const char* const kChaveConversaoSql =
     "SELECT /*PRG #4044*/ SEQUENCIAL_CONVERSAO FROM KORVA_FIN.ITEM_CONVERSAO_PAGAR "
     "WHERE SEQUENCIAL_TITULO_ORIGEM = :CHAVE OR SEQUENCIAL_TITULO_DESTINO = :CHAVE ORDER BY SEQUENCIAL_CONVERSAO";
@@ -160,6 +163,7 @@ TF_Titulo_Pagar_Detalhe::TF_Titulo_Pagar_Detalhe(QObject* owner, ui::DataSource*
     montaDocumento(source);
     montaAbas();
     montaHistorico(source);
+    montaCampos();
 
     Q_NotaEntrada.setDatabase(DataBase());
     Q_NotaEntrada.setName("Q_NotaEntrada");
@@ -602,6 +606,26 @@ void TF_Titulo_Pagar_Detalhe::FormShow(QObject* sender) {
     for (const char* c : {"MULTA", "MORA_DIARIA", "DESPESAS", "ABATIMENTO", "VALOR_PAGO", "VALOR_LIQUIDO", "DESCONTO",
                           "DESCONTO_DIARIO"})
         if (db::Field* f = t.findField(c)) f->setDisplayFormat(formato);
+    reabrePaginasDoTitulo();
+    if (t.inEditMode() && t.fieldByName("ORIGEM").isNull()) t.fieldByName("ORIGEM").setAsString("M");
+    avisaPedidoCheque();
+
+    const detalhe::Plano plano = detalhe::planejaExibicao(entradaExibicao());
+    altera_distribuicao = plano.alteraDistribuicao;
+    aplica(plano.controles);
+    aplicaBotoesOrigem(plano.botoesOrigem);
+    tituloColunaCusto = plano.tituloColunaCusto;
+    mostraColunasCusto();
+    restauroTributacao_ = plano.restauroTributacao;
+    HabilitaFechamentoCambio();
+    gerou_parcela = 0;
+    reabreVinculosDoTitulo();
+}
+
+// Steps 10 and 11 of the showing: the pages' queries for the current title.
+void TF_Titulo_Pagar_Detalhe::reabrePaginasDoTitulo() {
+    db::Query& t = titulo();
+    const text::Variant k = static_cast<double>(chave());
     MostraHistoricoPagamento();
     AbreCustos();
     reabreModalidades();
@@ -616,20 +640,12 @@ void TF_Titulo_Pagar_Detalhe::FormShow(QObject* sender) {
     tbsHistoricoAprovacao->setTabVisible(aprovacoes);
     reabre(Q_NotaEntrada, "CHAVE", k);
     reabre(Q_TipoBaixa, "CHAVE", k);
-    if (t.inEditMode() && t.fieldByName("ORIGEM").isNull()) t.fieldByName("ORIGEM").setAsString("M");
-    avisaPedidoCheque();
+}
 
-    const detalhe::Plano plano = detalhe::planejaExibicao(entradaExibicao());
-    altera_distribuicao = plano.alteraDistribuicao;
-    aplica(plano.controles);
-    aplicaBotoesOrigem(plano.botoesOrigem);
-    tituloColunaCusto = plano.tituloColunaCusto;
-    mostraColunasCusto();
-    restauroTributacao_ = plano.restauroTributacao;
-    HabilitaFechamentoCambio();
-    gerou_parcela = 0;
-    // The conversion the title belongs to (the first one when there are several) and the titles
-    // paid with this advance.
+// The showing's last steps: the conversion the title belongs to (the first one when there are
+// several), the titles paid with this advance, the cancellations and the compensations.
+void TF_Titulo_Pagar_Detalhe::reabreVinculosDoTitulo() {
+    const text::Variant k = static_cast<double>(chave());
     const auto conversao = AbreConsulta(kChaveConversaoSql, {{"CHAVE", k}});
     const text::Variant chaveConversao =
         conversao->isEmpty() ? text::Variant() : conversao->fieldByName("SEQUENCIAL_CONVERSAO").value();
@@ -743,7 +759,9 @@ void TF_Titulo_Pagar_Detalhe::FormClose(QObject*, ui::CloseAction& action) {
     db::Query* t = MainTable;
     // A title only shown is never saved here: what is left is cancelled below.
     if (t && !NO_Update && AtivaOuDesativa && !SalvarBloqueado()) {
-        if (t->inEditMode()) ExecutaOnExit();
+        // A field that refuses its leave (an empty due date, a company not permitted) keeps the
+        // focus, not the screen: the question still comes, and its Yes runs the exit again.
+        if (t->inEditMode()) ui::guard([this] { ExecutaOnExit(); });
         if (detailbase::hasUnsavedChanges(*t)) {
             detailbase::askOnClose(
                 QStringLiteral("Dados alterados. Deseja gravar o registro?"), action, [this] { Grava(); },
@@ -829,7 +847,31 @@ void TF_Titulo_Pagar_Detalhe::b_parcelaClick(QObject*) {
     GeraCustoTituloPagar();
     db::Query& t = titulo();
     if (AtivaOuDesativa && t.fieldByName("DATA_BAIXA").isNull() && t.inEditMode()) Grava();
-    // The generator's own screen, its preparation and the title shown afterwards come with it.
+    if (!F_GerarParcelasContasPagar) return;
+    F_GerarParcelasContasPagar->Prepara(t.fieldByName("VALOR").asFloat(), DBDateEdit2->text());
+    F_GerarParcelasContasPagar->ShowModal();
+    const std::int64_t gerada = F_GerarParcelasContasPagar->v_new_sequencial;
+    MostraParcela(gerada != 0 ? gerada : chave());
+}
+
+void TF_Titulo_Pagar_Detalhe::MostraParcela(std::int64_t chaveTitulo) {
+    db::Query& t = titulo();
+    t.close();
+    if (Lista && !Lista->GetSQLPrincipal().isEmpty()) t.setSql(Lista->GetSQLPrincipal().toStdString());
+    t.paramByName("EMPRESA").setAsInteger(0);
+    t.paramByName("USUARIO").setAsString(std::string(text::trim(UsuarioBanco())));
+    t.paramByName("CHAVE").setAsInteger(chaveTitulo);
+    for (const char* p : {"ABERTO", "LIQUIDADO", "VENCIDO"}) t.paramByName(p).setAsString("S");
+    t.open();
+    if (!t.isEmpty()) t.edit();
+    // Every page shows the title now in the row, not only its cost rows.
+    const text::Variant k = static_cast<double>(chave());
+    reabre(Q_Total, "Chave", k);
+    reabrePaginasDoTitulo();
+    reabreVinculosDoTitulo();
+    PageControl1->setActivePage(TabSheet1);
+    if (ui::CanFocus(DBDateEdit2)) ui::SetFocus(DBDateEdit2);
+    gerou_parcela = 1;
 }
 
 // ------------------------------------------------------------------ tabs
@@ -1216,6 +1258,7 @@ bool TF_Titulo_Pagar_Detalhe::Verifica_Rateio() {
     if (!soma->fieldByName("SOMA").isNull()) r.soma = soma->fieldByName("SOMA").asFloat();
     const std::optional<std::string> recusa = custo::recusaRateio(r);
     if (!recusa) return true;
+    if (F_GerarParcelasContasPagar) F_GerarParcelasContasPagar->v_new_sequencial = 0;
     if (!t.inEditMode()) t.edit();
     ui::MessageDlg(QString::fromStdString(*recusa), ui::MsgType::Error, ui::Buttons::Ok);
     return false;
@@ -1241,8 +1284,8 @@ void TF_Titulo_Pagar_Detalhe::geraCustoPendente() {
 void TF_Titulo_Pagar_Detalhe::geraCusto() {
     gerandoCusto_ = true;
     ui::ScopeExit fim{[this] { gerandoCusto_ = false; }};
-    // The value's exit runs before its value is used.
-    if (DBEdit7->hasFocus()) ui::SetFocus(dbMultaPerc);
+    // The value's exit runs before its value is used (unless it is what asks).
+    if (DBEdit7->hasFocus() && !saindoDoValor_) ui::SetFocus(dbMultaPerc);
     db::Query& t = titulo();
     // A title not stored yet has no key for the nota's rows: they come after its save.
     if (t.state() == db::DatasetState::Insert) return;

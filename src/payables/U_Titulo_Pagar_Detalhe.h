@@ -252,8 +252,9 @@ public:
     // The cost rows and their totals read again for the title.
     void AbreCustos();
     void AbreTotalCusto();
-    // The local collection company of the user; with the field checks.
-    bool LocalCobrancaDoUsuario() { return false; }
+    // The user's local collection company for an incoming-invoice title: filled and locked when
+    // one is configured; true then.
+    bool LocalCobrancaDoUsuario();
     void ContaTitulosCompensados();
 
     // --- net value, exchange closing and payment history --------------------------------------
@@ -289,6 +290,8 @@ public:
     void B_NovoClick(QObject* sender) override;
     void B_GravaClick(QObject* sender) override;
     void b_parcelaClick(QObject* sender);
+    // After the instalments: the title of that key read into the list's row, in edit, on every page.
+    void MostraParcela(std::int64_t chaveTitulo);
     void PageControl1Change(QObject* sender);
     void RG_OrigemEnter(QObject* sender);
     void RG_OrigemExit(QObject* sender);
@@ -339,7 +342,7 @@ public:
     void BloqueiaDBEdit20() override;
     void HabilitaRG_Origem(bool habilita) override;
     void HabilitaItemRG_Origem(const std::string& codigo, bool habilita) override;
-    void lblOrdemVendaMostra(const std::string&) override {}
+    void lblOrdemVendaMostra(const std::string& descricao) override;
     const db::Dataset* Q_Custo_Titulo_Pagar() const override { return &Q_Custo_Titulo_Pagar_; }
     // Called from an after-post, it waits until that save has applied its rows and committed.
     void GeraCustoTituloPagar() override;
@@ -390,6 +393,9 @@ private:
     bool prazoMinimoRecusado();
     // The list searched again for every company's open titles, the new instalments among them.
     void recarregaListaParcelas();
+    // The per-title queries of the showing, for the title now in the row.
+    void reabrePaginasDoTitulo();
+    void reabreVinculosDoTitulo();
 
     // The cost distribution's section.
     void montaDistribuicao(QVBoxLayout* pagina);
@@ -412,6 +418,51 @@ private:
     std::vector<payables::detalhe::Restauro> restauroTributacao_;
     bool desvinculoPendente_ = false;
     std::string origemAnterior_;
+
+    // --- field lookups and exits (U_Titulo_Pagar_Detalhe_Campos.cpp) -------------------------
+public:
+    ui::Label* lblOrdemVenda;        // the sales order's description
+    ui::SpeedButton* btnOrdemVenda;  // its search
+    // Refuses a company not permitted to the user: the control takes the focus and
+    // "Empresa não permitida!" is raised.
+    void ValidaEmpresaPermitida(const text::Variant& empresa, QWidget* controle);
+    void b_EmpresaClick(QObject* sender);
+    void B_LocalClick(QObject* sender);
+    void B_EspecieClick(QObject* sender);
+    void b_FornecedorClick(QObject* sender);
+    void b_indiceClick(QObject* sender);
+    void b_BancoClick(QObject* sender);
+    void B_ContratoClick(QObject* sender);
+    void b_MatriculaClick(QObject* sender);
+    void btnOrdemVendaClick(QObject* sender);
+    void DBEdit20Exit(QObject* sender);
+    void DBEdit13Exit(QObject* sender);
+    void DBEdit15Exit(QObject* sender);
+    void DBEdit2Exit(QObject* sender);
+    void DBEdit10Exit(QObject* sender);
+    void DBEdit4Exit(QObject* sender);
+    void DBEdit1Exit(QObject* sender);
+    void DBDateEdit2Exit(QObject* sender);
+    void DBDateEdit3Exit(QObject* sender);
+    void DBEdit18Exit(QObject* sender);
+    void edtOrdemExpExit(QObject* sender);
+    // The value and the exchange closing's value: cost rows, percentages and a new title's amounts.
+    void DBEdit7Exit(QObject* sender);
+    void dbEdtTaxaBoletoExit(QObject* sender);
+    void DBComboBox1Exit(QObject* sender);
+    void Q_CotacaoBeforeOpen(db::Dataset& ds);
+    void Q_CotacaoAfterOpen(db::Dataset& ds);
+    void Q_ParametrosBeforeOpen(db::Dataset& ds);
+    void DBGrid3DblClick(QObject* sender);
+
+private:
+    void montaCampos();
+    // The exit of a money or date field (see payables::campos::saida).
+    void saidaValor(int campo);
+    // The discount date cleared, and focused, when it lies after the due date; true then.
+    bool verificaDataDesconto();
+    // True while the value's own exit runs: the cost generation leaves the focus where it is.
+    bool saindoDoValor_ = false;
 };
 
 extern TF_Titulo_Pagar_Detalhe* F_Titulo_Pagar_Detalhe;

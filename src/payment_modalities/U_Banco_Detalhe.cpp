@@ -16,6 +16,7 @@
 #include "U_Detalhe_Banco_Cheque_Nominal.h"
 #include "U_Detalhe_Banco_Cheque_Valores.h"
 #include "U_Detalhe_Banco_Cheque_Vencimento.h"
+#include "U_TipoCodBar.h"
 #include "U_KORVA.h"
 #include "banco_dados.h"
 #include "banco_regras.h"
@@ -180,38 +181,7 @@ TF_Banco_Detalhe::TF_Banco_Detalhe(QObject* owner, TF_Banco& lista)
         v->addStretch(1);
     }
 
-    // --- "Tipos de Códigos de Barra": the list; its actions belong to the barcode-type screen
-    ts_TipoCodBar = new ui::TabSheet(PageControl1, "ts_TipoCodBar", "Tipos de Códigos de Barra");
-    {
-        Q_TipoCodBar.setName("Q_TipoCodBar");
-        Q_TipoCodBar.setDatabase(DataBase());
-        Q_TipoCodBar.setSql(banco::kSqlTipoCodBar);
-        Q_TipoCodBar.setCachedUpdates(true);
-        DS_TipoCodBar = new ui::DataSource(this, "DS_TipoCodBar", &Q_TipoCodBar);
-        auto* v = new QVBoxLayout(ts_TipoCodBar);
-        DBGrid1 = new ui::DBGrid(ts_TipoCodBar, "DBGrid1");
-        DBGrid1->setDataSource(DS_TipoCodBar);
-        DBGrid1->setColumns({{"ID_TIPO_CODBAR", "Código", 70}, {"DESCRICAO", "Descrição", 380}});
-        DBGrid1->SetReadOnly(true);
-        // A selected cell's text white; the bank's default type blue; every other one black.
-        DBGrid1->setCellStyle([this](const ui::CellContext& c) {
-            ui::CellStyle s;
-            if (c.selected && DBGrid1->hasFocus()) s.textColor = Qt::white;
-            else if (c.value("CODIGO_BARRA_PADRAO").toDouble() == 1) s.textColor = Qt::blue;
-            else s.textColor = Qt::black;
-            return s;
-        });
-        DBGrid1->OnTitleClick = [this](QObject*, int column) { DBGrid1TitleClik(column); };
-        v->addWidget(DBGrid1, 1);
-        auto* legenda = new QHBoxLayout;
-        auto* quadro = new ui::Panel(ts_TipoCodBar, "Shape1");
-        quadro->setFixedSize(12, 12);
-        quadro->setStyleSheet("background: navy;");
-        legenda->addWidget(quadro);
-        legenda->addWidget(rotulo(ts_TipoCodBar, "Label18", "Código de Barra Padrão"));
-        legenda->addStretch(1);
-        v->addLayout(legenda);
-    }
+    montaTipoCodBar();
 
     // --- "Extrato Bancário"
     ts_ExtratoBancario = new ui::TabSheet(PageControl1, "ts_ExtratoBancario", "Extrato Bancário");
@@ -345,11 +315,13 @@ void TF_Banco_Detalhe::FormCreate() {
     FirstTabField = DBEdit1;
     TF_DetailGrid2::FormCreate();
     F_Banco_Detalhe_Extrato_Bancario = ui::create<TF_Banco_Detalhe_Extrato_Bancario>(this, DS_HistConcBanco);
+    F_TipoCodBar = ui::create<TF_TipoCodBar>(this, DS_TipoCodBar);
 }
 
 void TF_Banco_Detalhe::FormDestroy() {
     TF_DetailGrid2::FormDestroy();
     F_Banco_Detalhe_Extrato_Bancario = nullptr;  // owned by this screen, freed with it
+    F_TipoCodBar = nullptr;
 }
 
 text::Variant TF_Banco_Detalhe::CodigoBanco() const {

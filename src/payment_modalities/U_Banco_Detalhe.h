@@ -5,8 +5,8 @@
 // homologation. Statement mappings go through their own screen and are saved there; products
 // are written at once. Each of those writes first saves a bank that is being inserted or edited.
 //
-// While the screen is view-only nothing here writes: the mapping and product actions and their
-// save of the bank refuse, additions also while insert is denied and deletions while delete is
+// While the screen is view-only nothing here writes: the barcode-type, mapping and product
+// actions and their save of the bank refuse, additions also while insert is denied and deletions while delete is
 // denied (the bases' silent abort).
 #include <QPointer>
 
@@ -67,8 +67,27 @@ public:
     // --- "Tipos de Códigos de Barra" ----------------------------------------------------------
     ui::TabSheet* ts_TipoCodBar;
     db::Query Q_TipoCodBar;
+    db::UpdateSql Upd_TipoCodBar;
     ui::DataSource* DS_TipoCodBar;
     ui::DBGrid* DBGrid1;
+    ui::Button* bt_AdicionaTpCodBar;
+    ui::Button* bt_ModificaTpCodBar;
+    ui::Button* bt_ExcluirTpCodBar;
+    ui::Button* b_copiaTpCodBar;
+    ui::PopupMenu* PopupMenu4;
+    ui::MenuItem* Adiciona2;
+    ui::MenuItem* Modifica2;
+    ui::MenuItem* Exclui2;
+    ui::MenuItem* Cpia1;
+    // Another type of the bank than the given one is its default.
+    bool ExisteTipoCodBarPadrao(const text::Variant& codigoBanco, const text::Variant& idTipoCodBar);
+    void bt_AdicionaTpCodBarClick(QObject* sender);
+    void bt_ModificaTpCodBarClick(QObject* sender);
+    void bt_ExcluirTpCodBarClick(QObject* sender);
+    void b_copiaTpCodBarClick(QObject* sender);
+    void DBGrid1DblClick(QObject* sender);
+    void Q_TipoCodBarAfterInsert(db::Dataset& ds);
+    void Q_TipoCodBarBeforePost(db::Dataset& ds);
 
     // --- "Extrato Bancário" -------------------------------------------------------------------
     ui::TabSheet* ts_ExtratoBancario;
@@ -130,6 +149,8 @@ private:
     // cache and the error goes on.
     static void aplicaJa(db::Query& q);
     void reabreListas();
+    // The page of the barcode types (banco_detalhe_codbar.cpp).
+    void montaTipoCodBar();
 };
 
 extern TF_Banco_Detalhe* F_Banco_Detalhe;

@@ -1,6 +1,7 @@
 // The load step, DBSync, the contract-list call with its clock check, and LibExit, in-process.
 #include <gtest/gtest.h>
 
+#include "UDeDadosParaJSON.h"
 #include "U_ContratoCambio.h"
 #include "U_Datamodule_Library.h"
 #include "U_Erro.h"
@@ -187,6 +188,25 @@ TEST_F(Host, LibExitReleasesEverythingAndLoadsAgainOnTheNextCall) {
     LibExit();  // twice is harmless
     DBSync(0, word(&db_.connection()), 0);
     EXPECT_TRUE(DataModule_Library);
+}
+
+TEST_F(Host, TheBoletoFieldTablesLiveFromLoadToLibExitTwiceInARun) {
+    for (int vez = 0; vez < 2; ++vez) {
+        SCOPED_TRACE(vez);
+        DBSync(0, word(&db_.connection()), 0);
+        for (TListaDeDadosParaJSON* l :
+             {ListaCamposBoleto, ListaCamposTipoImpressao, ListaCamposCedente, ListaCamposConta, ListaCamposConvenio})
+            ASSERT_NE(l, nullptr);
+        const TListaDeDadosParaJSON* antes = ListaCamposBoleto;
+        DBSync(0, word(&db_.connection()), 0);  // a second DBSync keeps the lists it found
+        EXPECT_EQ(ListaCamposBoleto, antes);
+        EXPECT_EQ(ListaCamposBoleto->size(), 59u);
+        LibExit();
+        for (TListaDeDadosParaJSON* l :
+             {ListaCamposBoleto, ListaCamposTipoImpressao, ListaCamposCedente, ListaCamposConta, ListaCamposConvenio})
+            EXPECT_EQ(l, nullptr);
+        LibExit();  // nothing freed twice
+    }
 }
 
 TEST_F(Host, OnceLoadedAListScreensPrintButtonPreviewsItsGrid) {

@@ -10,6 +10,7 @@ void registerAll(HostConnection& connection) {
     registerKorva(connection);
     registerErro(connection);
     registerKorvaFis(connection);
+    registerKorvaMat(connection);
     registerKorvaFin(connection);
     registerTituloPagar(connection);
     registerDbmsSession(connection);

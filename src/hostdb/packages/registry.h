@@ -16,6 +16,7 @@ void registerErro(HostConnection& connection);
 // The user text for a raw error message (the raw text when nothing better is known).
 std::string userMessage(const std::string& raw);
 void registerKorvaFis(HostConnection& connection);
+void registerKorvaMat(HostConnection& connection);
 void registerKorvaFin(HostConnection& connection);
 // The value of an index on a day (see KORVA_FIN.VALOR_INDICE).
 double valorIndice(sqlite3* db, std::int64_t index, double day);

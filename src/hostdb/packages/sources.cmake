@@ -5,6 +5,7 @@ target_sources(korva_hostdb PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/korva.cpp
   ${CMAKE_CURRENT_LIST_DIR}/korva_fin.cpp
   ${CMAKE_CURRENT_LIST_DIR}/korva_fis.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/korva_mat.cpp
   ${CMAKE_CURRENT_LIST_DIR}/recibo.cpp
   ${CMAKE_CURRENT_LIST_DIR}/registry.cpp
   ${CMAKE_CURRENT_LIST_DIR}/support.cpp

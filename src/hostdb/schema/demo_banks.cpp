@@ -68,10 +68,11 @@ void loadBanksDemo(HostConnection& conn) {
             CODIGO_BANCO)
         VALUES (1, 1, 1), (2, 2, 1), (3, 7, 237);
 
-        -- Barcode types of bank 237, the first its default, with the first fields of each.
+        -- Barcode types of banks 237 and 1, the first of each bank its default, with the first
+        -- fields of each (the others in demo_codbar.cpp).
         INSERT INTO KORVA_FIN__TIPO_CODBAR (ID_TIPO_CODBAR, CODIGO_BANCO, DESCRICAO, CODIGO_BARRA_PADRAO)
         VALUES (1, 237, 'BOLETO BRADESCO CARTEIRA 09', 1), (2, 237, 'BOLETO BRADESCO CARTEIRA 06', 0),
-               (3, 1, 'BOLETO BB CONVENIO 7 POSICOES', 0);
+               (3, 1, 'BOLETO BB CONVENIO 7 POSICOES', 1);
         INSERT INTO KORVA_FIN__CONFIG_BOLETO (SEQUENCIAL_CONFIG_BOLETO, ID_TIPO_CODBAR, CODIGO_BANCO, ORDEM,
             DESCRICAO, NOME_CAMPO, POSICAO, TAMANHO, TIPO)
         VALUES (1, 1, NULL, 1, 'Banco', 'CODIGO_BANCO', 1, 3, 0),

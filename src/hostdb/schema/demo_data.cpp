@@ -14,7 +14,10 @@
 #include "hostdb/packages/support.h"
 #include "hostdb/schema/create.h"
 #include "hostdb/schema/demo_contract_titles.h"
+#include "hostdb/schema/demo_campos_titulo.h"
 #include "hostdb/schema/demo_banks.h"
+#include "hostdb/schema/demo_codbar.h"
+#include "hostdb/schema/demo_parcelas.h"
 #include "hostdb/schema/demo_modalidades.h"
 #include "hostdb/schema/demo_payables.h"
 #include "hostdb/schema/demo_receipts.h"
@@ -895,6 +898,9 @@ void loadDemo(HostConnection& conn) {
         linkedInvoiceValues(conn, today);
         loadContractTitlesDemo(conn, today);
         loadBanksDemo(conn);
+        loadCodBarDemo(conn);
+        loadInstalmentsDemo(conn, today);
+        loadTitleFieldsDemo(conn, today);
         loadModalidadesDemo(conn, today);
         conn.executeNative("COMMIT");
     } catch (...) {

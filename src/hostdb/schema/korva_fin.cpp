@@ -487,16 +487,32 @@ CREATE TABLE KORVA_FIN__CLIENTE (
 );
 
 -- Supplier contracts; a title of origin 'T' that is no exchange-contract title names one.
+-- TIPO 'FO', 'DP' and 'CG' may pay titles; CODIGO_FORNECEDOR_TIT is the supplier shown for a
+-- contract of the type without one of its own.
 CREATE TABLE KORVA_FIN__TIPO_CONTRATO (
-    ID_TIPO_CONTRATO  NUMBER(10) NOT NULL PRIMARY KEY,
-    DESCRICAO         VARCHAR2(60),
-    TIPO              VARCHAR2(2)
+    ID_TIPO_CONTRATO       NUMBER(10) NOT NULL PRIMARY KEY,
+    DESCRICAO              VARCHAR2(60),
+    TIPO                   VARCHAR2(2),
+    CODIGO_FORNECEDOR_TIT  NUMBER(10)
 );
+-- CODIGO_FORNECEDOR empty: a contract any supplier's title may name.
 CREATE TABLE KORVA_FIN__CONTRATO (
     ID_CONTRATO        NUMBER(10) NOT NULL PRIMARY KEY,
     ID_TIPO_CONTRATO   NUMBER(10) REFERENCES KORVA_FIN__TIPO_CONTRATO (ID_TIPO_CONTRATO),
     CODIGO_FORNECEDOR  NUMBER(10),
-    DESCRICAO          VARCHAR2(60)
+    DESCRICAO          VARCHAR2(60),
+    CODIGO_EMPRESA     NUMBER(4),
+    DATA               DATE,
+    DATA_VENCIMENTO    DATE,
+    VALOR              NUMBER(15,2)
+);
+
+-- The local collection company of a user's incoming-invoice titles, per company (USUARIO in any case).
+CREATE TABLE KORVA_FIN__PARAMETRO_LOCAL_COBRANCA (
+    CODIGO_EMPRESA        NUMBER(4) NOT NULL REFERENCES KORVA_FIS__EMPRESA (CODIGO_EMPRESA),
+    USUARIO               VARCHAR2(30) NOT NULL,
+    CODIGO_EMPRESA_LOCAL  NUMBER(4) NOT NULL REFERENCES KORVA_FIS__EMPRESA (CODIGO_EMPRESA),
+    PRIMARY KEY (CODIGO_EMPRESA, USUARIO)
 );
 
 -- A payee's bank account for a supplier's titles: ID_ENTIDADE the supplier's entity,
@@ -1066,6 +1082,13 @@ CREATE VIEW KORVA_FIN__V_TITULO_PAGAR AS
            T.CONTA_CORRENTE_FORNECEDOR, T.DIGITO_CONTA_FORNECEDOR, T.OBSERVACAO,
            KORVA_FIN__VALOR_LIQUIDO_PAGAR(T.SEQUENCIAL_TITULO_PAGAR) AS VALOR_LIQUIDO
       FROM KORVA_FIN__TITULO_PAGAR T;
+
+-- The field rows of the barcode types with the name of their kind.
+CREATE VIEW KORVA_FIN__V_CONFIG_BOLETO AS
+    SELECT C.SEQUENCIAL_CONFIG_BOLETO, C.ID_TIPO_CODBAR, C.CODIGO_BANCO, C.ORDEM, C.DESCRICAO, C.NOME_CAMPO,
+           C.POSICAO, C.TAMANHO, C.TIPO,
+           CASE C.TIPO WHEN 0 THEN 'Código Barra' WHEN 1 THEN 'Linha Digitável' END AS DESCRICAO_TIPO
+      FROM KORVA_FIN__CONFIG_BOLETO C;
 )";
 
 const Sequence kSequences[] = {

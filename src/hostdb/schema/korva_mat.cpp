@@ -7,7 +7,8 @@ namespace hostdb::schema {
 namespace {
 
 const char* const kTables = R"(
--- SITUACAO: 'A' active, 'I' inactive. Agency and account are numbers, as the host keeps them.
+-- SITUACAO: 'A' active, 'I' inactive; BLOQUEADO 1: no operation with the supplier (see the
+-- function KORVA_MAT.SITUACAO_FORNECEDOR). Agency and account are numbers, as the host keeps them.
 CREATE TABLE KORVA_MAT__FORNECEDOR (
     CODIGO_FORNECEDOR          NUMBER(10) NOT NULL PRIMARY KEY,
     RAZAO_SOCIAL               VARCHAR2(60) NOT NULL,
@@ -28,7 +29,8 @@ CREATE TABLE KORVA_MAT__FORNECEDOR (
     NUMERO                     VARCHAR2(10),
     UF                         CHAR(2),
     CIDADE                     VARCHAR2(40),
-    FONE                       VARCHAR2(20)
+    FONE                       VARCHAR2(20),
+    BLOQUEADO                  NUMBER(1) DEFAULT 0
 );
 CREATE INDEX KORVA_MAT__FORNECEDOR_ENTIDADE ON KORVA_MAT__FORNECEDOR (ID_ENTIDADE);
 

@@ -86,10 +86,16 @@ CREATE TABLE KORVA_VEN__PARAMETRO_EXPORTACAO (
 );
 )";
 
+// The entities as the other modules read them.
+const char* const kViews = R"(
+CREATE VIEW KORVA_VEN__V_ENTIDADE AS
+    SELECT ID_ENTIDADE, RAZAO_SOCIAL, ATIVA FROM KORVA_VEN__ENTIDADE;
+)";
+
 }  // namespace
 
 const SchemaDdl& korvaVen() {
-    static const SchemaDdl ddl{"KORVA_VEN", kTables, "", {}};
+    static const SchemaDdl ddl{"KORVA_VEN", kTables, kViews, {}};
     return ddl;
 }
 

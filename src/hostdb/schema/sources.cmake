@@ -3,10 +3,13 @@ target_sources(korva_hostdb PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/column_types.cpp
   ${CMAKE_CURRENT_LIST_DIR}/create.cpp
   ${CMAKE_CURRENT_LIST_DIR}/demo_contract_titles.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/demo_campos_titulo.cpp
   ${CMAKE_CURRENT_LIST_DIR}/demo_modalidades.cpp
   ${CMAKE_CURRENT_LIST_DIR}/demo_banks.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/demo_codbar.cpp
   ${CMAKE_CURRENT_LIST_DIR}/demo_data.cpp
   ${CMAKE_CURRENT_LIST_DIR}/demo_payables.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/demo_parcelas.cpp
   ${CMAKE_CURRENT_LIST_DIR}/demo_receipts.cpp
   ${CMAKE_CURRENT_LIST_DIR}/korva.cpp
   ${CMAKE_CURRENT_LIST_DIR}/korva_acad.cpp

@@ -2,7 +2,7 @@
 // code exit, the ISPB and lower-case fields, the page kept between showings, the financial
 // products (the search, writes at once, a failed write leaving nothing), the statement mappings
 // (the history kinds, the empty text, a cleared code, a new row), the cheque-layout dialogs, and
-// a view-only user whose every button leaves the database as it was.
+// a view-only user whose every button (the barcode types' included) leaves the database as it was.
 #include <gtest/gtest.h>
 
 #include <QTest>
@@ -427,6 +427,7 @@ TEST_F(BancoDetalhe, ViewOnlyUserWritesNothingWhateverButtonIsPressed) {
         " (SELECT COUNT(*) FROM KORVA_FIN.HISTORICO_CONCILIACAO_EXTRATO) || '/' ||"
         " (SELECT COUNT(*) FROM KORVA_FIN.BANCO_PRODUTO_FINANCEIRO) || '/' ||"
         " (SELECT COUNT(*) FROM KORVA_FIN.TIPO_CODBAR) || '/' ||"
+        " (SELECT COUNT(*) FROM KORVA_FIN.CONFIG_BOLETO) || '/' ||"
         " (SELECT NOME FROM KORVA_FIN.BANCO WHERE CODIGO_BANCO = 1) FROM DUAL";
     const std::string antes = host.value(contagens).toString();
     const struct {
@@ -441,6 +442,13 @@ TEST_F(BancoDetalhe, ViewOnlyUserWritesNothingWhateverButtonIsPressed) {
         {"MenuItem3", [](TF_Banco_Detalhe& d) { return d.MenuItem3; }},
         {"SpeedButton2 (product Adiciona)", [](TF_Banco_Detalhe& d) { return d.SpeedButton2; }},
         {"SpeedButton4 (product Exclui)", [](TF_Banco_Detalhe& d) { return d.SpeedButton4; }},
+        {"bt_AdicionaTpCodBar", [](TF_Banco_Detalhe& d) { return d.bt_AdicionaTpCodBar; }},
+        {"bt_ModificaTpCodBar", [](TF_Banco_Detalhe& d) { return d.bt_ModificaTpCodBar; }},
+        {"bt_ExcluirTpCodBar", [](TF_Banco_Detalhe& d) { return d.bt_ExcluirTpCodBar; }},
+        {"b_copiaTpCodBar", [](TF_Banco_Detalhe& d) { return d.b_copiaTpCodBar; }},
+        {"Adiciona2", [](TF_Banco_Detalhe& d) { return d.Adiciona2; }},
+        {"Exclui2", [](TF_Banco_Detalhe& d) { return d.Exclui2; }},
+        {"Cpia1", [](TF_Banco_Detalhe& d) { return d.Cpia1; }},
         {"B_Grava", [](TF_Banco_Detalhe& d) { return d.B_Grava; }},
         {"Grava1", [](TF_Banco_Detalhe& d) { return d.Grava1; }},
         {"B_Novo", [](TF_Banco_Detalhe& d) { return d.B_Novo; }},

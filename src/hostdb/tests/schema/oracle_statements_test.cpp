@@ -1,6 +1,7 @@
 // The statements the screens send, in the Oracle dialect, against the schema and the demo data.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <string>
 #include <utility>
@@ -112,7 +113,10 @@ TEST_F(OracleStatements, SequencesStartAfterTheDemoKeys) {
     for (const auto& c : cases) {
         const auto max = db_.value(c.maxKey).toInt64();
         EXPECT_GT(max, 0) << c.sequence;
-        EXPECT_EQ(db_.value(std::string("SELECT ") + c.sequence + ".NEXTVAL SEQUENCIAL FROM DUAL").toInt64(), max + 1)
+        // New titles start at 1800 at the least, above every key a demo title may have.
+        const std::int64_t primeiro =
+            std::string(c.sequence) == "KORVA_FIN.SQ_TITULO_PAGAR" ? std::max<std::int64_t>(max + 1, 1800) : max + 1;
+        EXPECT_EQ(db_.value(std::string("SELECT ") + c.sequence + ".NEXTVAL SEQUENCIAL FROM DUAL").toInt64(), primeiro)
             << c.sequence;
     }
 }

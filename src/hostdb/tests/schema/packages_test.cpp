@@ -494,3 +494,25 @@ TEST(PkgTituloPagar, ShortDueDateReleasedForOneUser) {
 }
 
 }  // namespace
+
+namespace {
+
+// The supplier's status, as the title detail's supplier exit reads it.
+TEST(KorvaMat, TheSuppliersStatusTellsABlockedSupplier) {
+    HostDatabase db;
+    db.exec(R"(
+        INSERT INTO KORVA_MAT__FORNECEDOR (CODIGO_FORNECEDOR, RAZAO_SOCIAL, SITUACAO, BLOQUEADO)
+            VALUES (1, 'Ativo', 'A', 0), (2, 'Bloqueado', 'A', 1), (3, 'Inativo', 'I', NULL), (4, 'Sem flag', 'A', NULL);
+    )");
+    const struct {
+        const char* codigo;
+        const char* situacao;  // nullptr: null
+    } casos[] = {{"1", "A"}, {"2", "B"}, {"3", "I"}, {"4", "A"}, {"9", nullptr}};
+    for (const auto& c : casos) {
+        const text::Variant v = db.value("SELECT KORVA_MAT__SITUACAO_FORNECEDOR(?)", {c.codigo});
+        if (c.situacao) EXPECT_EQ(v.toString(), c.situacao) << c.codigo;
+        else EXPECT_TRUE(v.isNull()) << c.codigo;
+    }
+}
+
+}  // namespace
