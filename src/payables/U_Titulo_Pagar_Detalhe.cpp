@@ -628,7 +628,7 @@ void TF_Titulo_Pagar_Detalhe::reabrePaginasDoTitulo() {
     const text::Variant k = static_cast<double>(chave());
     MostraHistoricoPagamento();
     AbreCustos();
-    reabreModalidades();
+    reabreModalidades(false);
     reabre(Q_HistoricoOcorrencia, "SEQUENCIAL_TITULO_PAGAR", k);
     reabre(Q_TituloPagarAnexos, "SEQUENCIAL_TITULO_PAGAR", k);
     reabre(Q_HistoricoCancelamentoPagFor, "CHAVE", k);

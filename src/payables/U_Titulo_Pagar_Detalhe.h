@@ -355,8 +355,10 @@ public:
     void Q_Titulo_ModalidadeAfterOpen(db::Dataset& ds);
     void Q_Titulo_ModalidadeAfterInsert(db::Dataset& ds);
     void Q_Titulo_ModalidadeBeforePost(db::Dataset& ds);
-    // The rows and their totals read again for the title.
-    void reabreModalidades();
+    // The rows and their totals read again for the title; gravaCarteira false: the opening saves
+    // no wallet value (the title screen's own showing).
+    void reabreModalidades(bool gravaCarteira = true);
+    bool gravaCarteira_ = true;
 
 private:
     void ligaModalidades();

@@ -8,6 +8,7 @@
 #include "U_Titulo_Pagar_Detalhe.h"
 #include "modalidade_regras.h"
 #include "platform/db/errors.h"
+#include "platform/ui/guard.h"
 #include "platform/ui/messages.h"
 #include "tela_modalidade.h"
 #include "titulo_detalhe_regras.h"
@@ -173,7 +174,9 @@ void TF_Titulo_Pagar_Detalhe::liberaModalidades() {
     F_Modalidade = nullptr;
 }
 
-void TF_Titulo_Pagar_Detalhe::reabreModalidades() {
+void TF_Titulo_Pagar_Detalhe::reabreModalidades(bool gravaCarteira) {
+    gravaCarteira_ = gravaCarteira;
+    ui::ScopeExit volta{[this] { gravaCarteira_ = true; }};
     const text::Variant k = static_cast<double>(chave());
     for (db::Query* q : {&Q_Titulo_Modalidade, &Q_Total_Modalidade}) {
         q->close();
@@ -200,7 +203,8 @@ void TF_Titulo_Pagar_Detalhe::Q_Titulo_ModalidadeAfterOpen(db::Dataset& ds) {
     if (temLinhas) ds.first();
     const double lancado = temLinhas ? numero(ds, "VALOR_TOTAL_LANCADO") - numero(ds, "VALOR_TOTAL_REJEITADO") : 0.0;
     // A title only shown, or a user who may not change it, writes nothing by reading its rows.
-    const bool grava = detalhe::gravacaoPermitida(AtivaOuDesativa) && !NO_Update && !SalvarBloqueado();
+    const bool grava =
+        gravaCarteira_ && detalhe::gravacaoPermitida(AtivaOuDesativa) && !NO_Update && !SalvarBloqueado();
     const modalidade::Abertura a = modalidade::AberturaLinhas(liquido, semModalidade, temLinhas, lancado,
                                                               !t.fieldByName("DATA_BAIXA").isNull(), grava);
     SpeedButton1->SetEnabled(a.adicionaHabilitado);

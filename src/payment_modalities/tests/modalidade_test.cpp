@@ -175,8 +175,8 @@ TEST_F(Modalidades, OpeningTheRowsWritesNothingForAViewOnlyOrReadOnlyTitle) {
     host.exec("UPDATE KORVA__USUARIO SET NO_UPDATE = 0");
     mostra(kEntidade, abreAba, false);
     EXPECT_EQ(sql(carteira), antes);
-    // Allowed, the opening writes the wallet value: what is open of the title.
-    mostra(kEntidade, [] {});
+    // Allowed, entering the tab writes the wallet value: what is open of the title.
+    mostra(kEntidade, abreAba);
     EXPECT_EQ(sql(carteira), "500");
 }
 
