@@ -326,7 +326,9 @@ void TF_GerarParcelasContasPagar::B_OKClick(QObject*) {
         mostra(*r);
         return;
     }
-    const auto prazo = static_cast<parcela::Prazo>(AdrockRadioGroup1->itemIndex());
+    // No mode chosen counts as the one the screen opens with.
+    const int modo = AdrockRadioGroup1->itemIndex();
+    const auto prazo = modo < 0 ? parcela::Prazo::ProjecaoDias : static_cast<parcela::Prazo>(modo);
     const std::int64_t dias = prazo == parcela::Prazo::ProjecaoDias ? text::strToInt(Edit2->text().toStdString()) : 0;
     const std::vector<double> vencimentos = parcela::vencimentos(prazo, *dados.base, n, dias);
     if (!detalhe->Verifica_Rateio()) return;

@@ -26,11 +26,6 @@ namespace {
 using ui::grid_table::Kind;
 namespace detalhe = payables::detalhe;
 
-const char* const kNotaEntradaSql = R"(SELECT /*PRG #4044*/ V.SEQUENCIAL_NOTA_ENTRADA, V.DATA_VENCIMENTO, V.VALOR
-  FROM KORVA_MAT.VENCIMENTOS_NOTA V
- WHERE V.SEQUENCIAL_TITULO_PAGAR = :CHAVE
- ORDER BY V.DATA_VENCIMENTO, V.SEQUENCIAL_NOTA_ENTRADA)";
-
 const char* const kPedidoChequeSql =
     "SELECT /*PRG #4044*/ PEDIDO_CHEQUE FROM KORVA_FIN.TITULO_PAGAR WHERE SEQUENCIAL_TITULO_PAGAR = :CHAVE";
 const char* const kAlterarDistribuicaoSql =
@@ -167,7 +162,6 @@ TF_Titulo_Pagar_Detalhe::TF_Titulo_Pagar_Detalhe(QObject* owner, ui::DataSource*
 
     Q_NotaEntrada.setDatabase(DataBase());
     Q_NotaEntrada.setName("Q_NotaEntrada");
-    Q_NotaEntrada.setSql(kNotaEntradaSql);
     Q_Parametros.setDatabase(DataBase());
     Q_Parametros.setName("Q_Parametros");
     Q_Parametros.setSql(kParametrosSql);
@@ -183,6 +177,7 @@ TF_Titulo_Pagar_Detalhe::TF_Titulo_Pagar_Detalhe(QObject* owner, ui::DataSource*
         q->setDatabase(DataBase());
         q->setName(nome);
     }
+    montaFavorecido(source);
 
     B_Novo->OnClick = [this](QObject* s) { B_NovoClick(s); };
     B_Grava->OnClick = [this](QObject* s) { B_GravaClick(s); };
@@ -345,10 +340,6 @@ void TF_Titulo_Pagar_Detalhe::montaAbas() {
 
     // "Distribuição Financeira": the cost rows and the distribution table.
     montaDistribuicao(pagina(TabSheet2));
-
-    // "Favorecido"
-    lblCNPJ = new ui::Label(tbFavorecido, "lblCNPJ", QStringLiteral("CNPJ"));
-    pagina(tbFavorecido)->addWidget(lblCNPJ, 0, Qt::AlignTop);
 
     // "Modalidade Pagamento": the modality rows and their three buttons, also on the grid's menu.
     QVBoxLayout* modalidade = pagina(TabSheet4);
@@ -591,6 +582,7 @@ void TF_Titulo_Pagar_Detalhe::FormShow(QObject* sender) {
     const bool compensacao = t.fieldByName("ORIGEM").asString() == "A";
     p_Total->setVisible(compensacao);
     gbTipoBaixa->setVisible(compensacao);
+    gbNotaEntrada->setMaximumHeight(compensacao ? 132 : QWIDGETSIZE_MAX);
     TabSheet6->SetCaption(compensacao ? QStringLiteral("Compensação") : QStringLiteral("Nota Entrada"));
     sql_baixa = Q_Baixa.sql().text();
     if (LeConfiguracao("CALCULO_FATURAMENTO").toString() == "METODO_C") Label6->SetCaption(QStringLiteral("Movimento"));
@@ -638,7 +630,7 @@ void TF_Titulo_Pagar_Detalhe::reabrePaginasDoTitulo() {
         linhas(Q_Parametros) > 0 && Q_Parametros.fieldByName("QTDE_APROVACAO_FINANCEIRA").asFloat() > 1;
     reabre(Q_HistoricoAprovacao, "CHAVE", k);
     tbsHistoricoAprovacao->setTabVisible(aprovacoes);
-    reabre(Q_NotaEntrada, "CHAVE", k);
+    reabre(Q_NotaEntrada, "SEQUENCIAL_TITULO_PAGAR", k);
     reabre(Q_TipoBaixa, "CHAVE", k);
 }
 
@@ -652,7 +644,7 @@ void TF_Titulo_Pagar_Detalhe::reabreVinculosDoTitulo() {
     reabre(Q_ConversaoOrigem, "SEQUENCIAL_CONVERSAO", chaveConversao);
     reabre(Q_ConversaoDestino, "SEQUENCIAL_CONVERSAO", chaveConversao);
     tbs_Conversao->setTabVisible(linhas(Q_ConversaoDestino) > 0);
-    reabre(Q_TitulosAdiantamento, "CHAVE", k);
+    reabre(Q_TitulosAdiantamento, "SEQUENCIAL_TITULO_PAGAR", k);
     tabTitulosAdiantamento->setTabVisible(linhas(Q_TitulosAdiantamento) > 0);
     reabre(Q_HistoricoCancelamento, "SEQUENCIAL_TITULO", k);
     ContaTitulosCompensados();
@@ -678,7 +670,7 @@ void TF_Titulo_Pagar_Detalhe::Grava() {
     }
     if (desvinculoPendente_) {
         desvinculoPendente_ = false;
-        reabre(Q_NotaEntrada, "CHAVE", static_cast<double>(chave()));
+        reabre(Q_NotaEntrada, "SEQUENCIAL_TITULO_PAGAR", static_cast<double>(chave()));
     }
 }
 
@@ -701,7 +693,7 @@ void TF_Titulo_Pagar_Detalhe::Gravar(db::Query& ds) {
     }
     if (&ds == MainTable && desvinculoPendente_) {
         desvinculoPendente_ = false;
-        reabre(Q_NotaEntrada, "CHAVE", static_cast<double>(chave()));
+        reabre(Q_NotaEntrada, "SEQUENCIAL_TITULO_PAGAR", static_cast<double>(chave()));
     }
     if (OnAfterSave) OnAfterSave();
 }
@@ -884,6 +876,8 @@ void TF_Titulo_Pagar_Detalhe::PageControl1Change(QObject*) {
         GeraCustoTituloPagar();
     } else if (page == tabAnexos) {
         tabAnexosShow(page);
+    } else if (page == tbFavorecido) {
+        MostraDocumentoFavorecido(titulo().fieldByName("TIPO_PESSOA_FAVORECIDO_CCE").asString());
     }
     desabilita_origem_avulso();
     if (page == TabSheet3) AjustaPaineisDaMoedaDoTitulo();

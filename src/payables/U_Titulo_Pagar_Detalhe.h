@@ -336,6 +336,48 @@ public:
     void Q_TituloPagarAnexosAfterPost(db::Dataset& ds);
     void cxGridAnexosDBTVNOME_ARQUIVOPropertiesStartClick(QObject* sender);
 
+    // --- payee, incoming invoices, conversion, advance titles and cancelled settlements -------
+    // (U_Titulo_Pagar_Detalhe_Favorecido.cpp)
+    ui::DBEdit* edtFavorecido;  // CODIGO_FAVORECIDO, a supplier code
+    ui::SpeedButton* btnFavorecido;
+    ui::DBEdit* edtCGCFavorecido;  // CGC_FAVORECIDO under the configured mask
+    ui::DataSource* DS_NotaEntrada;
+    ui::DBGrid* dbgNotaEntrada;
+    ui::SpeedButton* SpeedButton6;         // "&Vencimentos"
+    ui::SpeedButton* B_AnexosNotaEntrada;  // " &Anexos"
+    ui::PopupMenu* PopupMenuNotaEntrada;
+    ui::MenuItem* Vencimentos1;
+    ui::DataSource* DS_Total;
+    ui::DataSource* DS_TipoBaixa;
+    ui::DBGrid* dbgTipoBaixa;
+    ui::DataSource* DS_ConversaoOrigem;
+    ui::DataSource* DS_ConversaoDestino;
+    ui::DBGrid* dbg_Origem;
+    ui::DBGrid* dbg_Destino;
+    ui::DataSource* DS_TitulosAdiantamento;
+    ui::DBGrid* dbgTitulosAdiantamento;
+    ui::DataSource* DS_HistoricoCancelamento;
+    ui::DBGrid* dbgHistoricoCancelamento;
+    // The configured edit mask of a person type's document.
+    db::Query Q_Aux;
+
+    void montaFavorecido(ui::DataSource* source);
+    void edtFavorecidoExit(QObject* sender);
+    void btnFavorecidoClick(QObject* sender);
+    void edtFavorecidoKeyDown(QObject* sender, int& key, Qt::KeyboardModifiers shift);
+    // The payee document's caption and mask for a person type ("J" or "F").
+    void MostraDocumentoFavorecido(const std::string& tipoPessoa);
+    void Q_NotaEntradaBeforeOpen(db::Dataset& ds);
+    void Q_NotaEntradaAfterOpen(db::Dataset& ds);
+    void Q_NotaEntradaAfterScroll(db::Dataset& ds);
+    void SpeedButton6Click(QObject* sender);
+    void B_AnexosNotaEntradaClick(QObject* sender);
+    void Q_TipoBaixaAfterOpen(db::Dataset& ds);
+    void Q_TotalAfterOpen(db::Dataset& ds);
+    void Q_ConversaoAfterOpen(db::Dataset& ds);
+    void Q_TitulosAdiantamentoAfterOpen(db::Dataset& ds);
+    void Q_HistoricoCancelamentoAfterOpen(db::Dataset& ds);
+
     // --- what the dataset's handlers call -----------------------------------------------------
     void HabilitaDBDateEdit1(bool habilita) override;
     void FocaControle(const std::string& nome) override;

@@ -16,6 +16,7 @@ void registerAll(HostConnection& connection) {
     registerDbmsSession(connection);
     registerCustoTitulo(connection);
     registerRecibo(connection);
+    registerCompensacao(connection);
     connection.executeNative(schema::sessionTables(true));
     schema::enforceColumnTypes(connection, "temp");
 }

@@ -25,6 +25,8 @@ void registerDbmsSession(HostConnection& connection);
 void registerCustoTitulo(HostConnection& connection);
 // The receipts' formatting of taxpayer numbers and texts of the selected titles.
 void registerRecibo(HostConnection& connection);
+// A receivable's open amount and an incoming nota's purchase orders, for a title's compensations.
+void registerCompensacao(HostConnection& connection);
 
 // Every stand-in, and the session's private tables (see schema::sessionTables).
 void registerAll(HostConnection& connection);

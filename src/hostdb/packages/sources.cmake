@@ -1,4 +1,5 @@
 target_sources(korva_hostdb PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/compensacao.cpp
   ${CMAKE_CURRENT_LIST_DIR}/custo_titulo.cpp
   ${CMAKE_CURRENT_LIST_DIR}/dbms_session.cpp
   ${CMAKE_CURRENT_LIST_DIR}/erro.cpp

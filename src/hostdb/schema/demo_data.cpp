@@ -15,6 +15,7 @@
 #include "hostdb/schema/create.h"
 #include "hostdb/schema/demo_contract_titles.h"
 #include "hostdb/schema/demo_campos_titulo.h"
+#include "hostdb/schema/demo_favorecido.h"
 #include "hostdb/schema/demo_banks.h"
 #include "hostdb/schema/demo_codbar.h"
 #include "hostdb/schema/demo_parcelas.h"
@@ -901,6 +902,7 @@ void loadDemo(HostConnection& conn) {
         loadCodBarDemo(conn);
         loadInstalmentsDemo(conn, today);
         loadTitleFieldsDemo(conn, today);
+        loadFavorecidoDemo(conn, today);
         loadModalidadesDemo(conn, today);
         conn.executeNative("COMMIT");
     } catch (...) {

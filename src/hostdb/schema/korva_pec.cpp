@@ -7,11 +7,14 @@ namespace hostdb::schema {
 namespace {
 
 const char* const kTables = R"(
--- A settlement of a cattle purchase.
+-- A settlement of a cattle purchase: the cattle purchase order it settles and what was advanced
+-- on it.
 CREATE TABLE KORVA_PEC__ACERTO (
-    ID_ACERTO       NUMBER(10) NOT NULL PRIMARY KEY,
-    CODIGO_EMPRESA  NUMBER(4),
-    DATA_ACERTO     DATE
+    ID_ACERTO             NUMBER(10) NOT NULL PRIMARY KEY,
+    CODIGO_EMPRESA        NUMBER(4),
+    DATA_ACERTO           DATE,
+    ID_ORDEM_COMPRA_GADO  NUMBER(10),
+    VALOR_ADIANTAMENTO    NUMBER(15,2)
 );
 
 -- The payable titles that pay a settlement.

@@ -8,6 +8,7 @@ target_sources(korva_hostdb PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/demo_banks.cpp
   ${CMAKE_CURRENT_LIST_DIR}/demo_codbar.cpp
   ${CMAKE_CURRENT_LIST_DIR}/demo_data.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/demo_favorecido.cpp
   ${CMAKE_CURRENT_LIST_DIR}/demo_payables.cpp
   ${CMAKE_CURRENT_LIST_DIR}/demo_parcelas.cpp
   ${CMAKE_CURRENT_LIST_DIR}/demo_receipts.cpp

@@ -543,7 +543,7 @@ std::vector<std::string> linhas(db::Query& q, std::initializer_list<const char*>
 
 TEST_F(NotaEntradaViewers, TheInvoiceAttachmentsComeFromEachBranchOnce) {
     // A title of the invoice with due dates that also pays a cattle settlement of it.
-    host.exec(R"(INSERT INTO KORVA_PEC__ACERTO VALUES (2, 3, 46000);
+    host.exec(R"(INSERT INTO KORVA_PEC__ACERTO (ID_ACERTO, CODIGO_EMPRESA, DATA_ACERTO) VALUES (2, 3, 46000);
         INSERT INTO KORVA_PEC__ACERTO_FORMA_PAGAMENTO VALUES (2, 2, 1212);
         INSERT INTO KORVA_PEC__ACERTO_NOTA_FISCAL VALUES (2, 2, 9002);)");
     TF_Titulo_Pagar_Detalhe_Anexos_Nota_Entrada tela(nullptr);

@@ -134,7 +134,7 @@ TEST_F(Parcelas, AnInvoicesTitleGivesItsValueAndTheLastOneWhatTheInvoiceLacks) {
             const text::Variant nova(chaveDe("4501-3"));
             EXPECT_EQ(t.Q_HistoricoOcorrencia.paramByName("SEQUENCIAL_TITULO_PAGAR").value().toInt64(), nova.toInt64());
             EXPECT_EQ(t.Q_TituloPagarAnexos.paramByName("SEQUENCIAL_TITULO_PAGAR").value().toInt64(), nova.toInt64());
-            EXPECT_EQ(t.Q_NotaEntrada.paramByName("CHAVE").value().toInt64(), nova.toInt64());
+            EXPECT_EQ(t.Q_NotaEntrada.paramByName("SEQUENCIAL_TITULO_PAGAR").value().toInt64(), nova.toInt64());
         });
     EXPECT_EQ(titulos("4501-"), "4501-2 400.00; 4501-3 200.00");
     EXPECT_EQ(custos("4501-2"), "4101 150.00; 4102 250.00");

@@ -2,6 +2,7 @@
 
 #include <set>
 #include <string>
+#include <tuple>
 
 #include "host_database.h"
 #include "platform/db/errors.h"
@@ -238,6 +239,49 @@ TEST(PkgRecebimentoFatura, ReceiptInNationalCurrency) {
                      5125.96);
     EXPECT_DOUBLE_EQ(db.value("SELECT KORVA_FIN__PKG_RECEBIMENTO_FATURA__VALOR_RECEBIMENTO_MOEDA(2)").toDouble(), 200);
     EXPECT_TRUE(db.value("SELECT KORVA_FIN__PKG_RECEBIMENTO_FATURA__VALOR_RECEBIMENTO_MOEDA(9)").isNull());
+}
+
+TEST(PkgTituloReceber, OpenAmountAsOfADay) {
+    HostDatabase db;
+    contractsWithLinks(db);
+    const double d = date(2026, 3, 2).days;
+    db.exec("INSERT INTO KORVA_FIN__TITULO_RECEBER (SEQUENCIAL_TITULO_RECEBER, VALOR) VALUES (1, 1000), (2, NULL)");
+    for (auto [id, movimento, dia, valor] : {std::tuple{1, 1, d, 300.0}, std::tuple{2, 2, d + 5 + 0.625, 200.0}})
+        db.insert("KORVA_FIN.RECEBIMENTO_FATURA", {{"ID_RECEBIMENTO_FATURA", id},
+                                                   {"ID_MOVIMENTO_CONTRATO_CAMBIO", movimento},
+                                                   {"SEQUENCIAL_TITULO_RECEBER", 1},
+                                                   {"DATA_RECEBIMENTO", text::DateTime{dia}},
+                                                   {"VALOR", valor}});
+    struct Case {
+        const char* nome;
+        text::Variant titulo, dia;
+        double aberto;
+    };
+    const Case cases[] = {
+        {"before any receipt", 1, text::DateTime{d - 1}, 1000},
+        {"on the first receipt's day", 1, text::DateTime{d + 0.1}, 700},
+        {"the day before the second", 1, text::DateTime{d + 4.9}, 700},
+        {"the second's day, before its hour", 1, text::DateTime{d + 5 + 0.3}, 500},
+        {"without a value", 2, text::DateTime{d}, 0},
+        {"an unknown title", 9, text::DateTime{d}, 0},
+    };
+    for (const Case& c : cases)
+        EXPECT_DOUBLE_EQ(
+            db.value("SELECT KORVA_FIN__PKG_TITULO_RECEBER__VALOR_ABERTO(?, ?)", {c.titulo, c.dia}).toDouble(),
+            c.aberto)
+            << c.nome;
+    EXPECT_TRUE(db.value("SELECT KORVA_FIN__PKG_TITULO_RECEBER__VALOR_ABERTO(NULL, ?)", {text::DateTime{d}}).isNull());
+}
+
+TEST(PkgOrdemCompraEntregue, AnInvoicesPurchaseOrdersInOrderOnce) {
+    HostDatabase db;
+    db.exec(
+        R"(INSERT INTO KORVA_MAT__ORDEM_COMPRA_ENTREGUE (ID_ORDEM_COMPRA_ENTREGUE, SEQUENCIAL_NOTA_ENTRADA, ID_ORDEM_COMPRA)
+               VALUES (1, 5, 30), (2, 5, 10), (3, 5, 30), (4, 6, 7))");
+    const std::string f = "SELECT KORVA_MAT__PKG_ORDEM_COMPRA_ENTREGUE__CONCATENA_ORDEM_COMPRA(";
+    EXPECT_EQ(db.value(f + "5)").toString(), "10, 30");
+    EXPECT_EQ(db.value(f + "6)").toString(), "7");
+    EXPECT_TRUE(db.value(f + "8)").isNull());
 }
 
 TEST(ValorIndice, ValueOfTheDayWhateverTheTime) {
