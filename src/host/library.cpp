@@ -8,6 +8,7 @@
 #include "U_Datamodule_Library.h"
 #include "U_Erro.h"
 #include "U_KORVA.h"
+#include "U_Titulo_Pagar_Detalhe_Modalidade.h"
 #include "UDeDadosParaJSON.h"
 #include "forms/C_FiltroGlobal2.h"
 #include "forms/C_PesquisaGlobal.h"
@@ -79,6 +80,7 @@ void load() {
     dm->DataModuleCreate();
     InstalaFiltroGlobal2();
     InstalaListagem5();
+    InstalaModalidadesPagamento();
     // The short date format "dd/mm/yyyy" is the text layer's own, whatever the host's locale;
     // nothing process-wide is changed.
     installErrorHandler();

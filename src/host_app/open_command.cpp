@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLibrary>
@@ -98,7 +99,13 @@ std::vector<ScriptLine> readScript(const std::string& file) {
     QFile f(QString::fromStdString(file));
     if (!f.open(QIODevice::ReadOnly)) throw std::runtime_error("cannot read the script " + file);
     try {
-        return parseScript(QString::fromUtf8(f.readAll()));
+        // An included file is named relative to the folder of the script that includes it.
+        const QDir folder = QFileInfo(QString::fromStdString(file)).absoluteDir();
+        return parseScript(QString::fromUtf8(f.readAll()), [folder](const QString& name) {
+            QFile in(folder.filePath(name));
+            if (!in.open(QIODevice::ReadOnly)) throw std::runtime_error("cannot read " + name.toStdString());
+            return QString::fromUtf8(in.readAll());
+        });
     } catch (const ScriptSyntaxError& e) {
         throw std::runtime_error(file + ":" + std::to_string(e.line) + ": " + e.what());
     }

@@ -83,6 +83,7 @@ const ActionForm kActions[] = {
     {"await", 0, Tail::Required},
     {"answer-file", 0, Tail::Optional},
     {"expect-opened", 1, Tail::Required},
+    {"include", 1, Tail::None},
 };
 
 // The application property under which the library records, in headless runs, the copies it would
@@ -308,7 +309,19 @@ void typeText(QWidget* w, const QString& text) {
 
 }  // namespace
 
-std::vector<ScriptLine> parseScript(const QString& text) {
+namespace {
+// Deep enough for fragments that include fragments; a file that includes itself stops here.
+constexpr int kMaxIncludeDepth = 8;
+std::vector<ScriptLine> parseScriptAt(const QString& text, const IncludeReader& readInclude, int depth);
+}  // namespace
+
+std::vector<ScriptLine> parseScript(const QString& text, const IncludeReader& readInclude) {
+    return parseScriptAt(text, readInclude, 0);
+}
+
+namespace {
+
+std::vector<ScriptLine> parseScriptAt(const QString& text, const IncludeReader& readInclude, int depth) {
     std::vector<ScriptLine> lines;
     const QStringList raw = text.split('\n');
     for (int i = 0; i < raw.size(); ++i) {
@@ -369,10 +382,33 @@ std::vector<ScriptLine> parseScript(const QString& text) {
         if (l.action == "key")
             for (const QString& k : l.args[0].split(' ', Qt::SkipEmptyParts))
                 if (!parseKey(k)) throw ScriptSyntaxError(number, "key: unknown key \"" + k.toStdString() + "\"");
+        if (l.action == "include") {
+            const std::string file = l.args[0].toStdString();
+            if (!readInclude) throw ScriptSyntaxError(number, "include: no file can be read here");
+            if (depth >= kMaxIncludeDepth) throw ScriptSyntaxError(number, "include: nested too deep (" + file + ")");
+            QString included;
+            try {
+                included = readInclude(l.args[0]);
+            } catch (const std::exception& e) {
+                throw ScriptSyntaxError(number, "include: " + std::string(e.what()));
+            }
+            try {
+                // A failure in the fragment names the line that included it.
+                for (ScriptLine& in : parseScriptAt(included, readInclude, depth + 1)) {
+                    in.number = number;
+                    lines.push_back(std::move(in));
+                }
+            } catch (const ScriptSyntaxError& e) {
+                throw ScriptSyntaxError(number, "include " + file + ":" + std::to_string(e.line) + ": " + e.what());
+            }
+            continue;
+        }
         lines.push_back(std::move(l));
     }
     return lines;
 }
+
+}  // namespace
 
 std::string valueText(const text::Variant& v) {
     switch (v.type()) {

@@ -38,8 +38,11 @@ public:
     int line;
 };
 
-// Reads a script: blank lines and lines starting with '#' are skipped.
-std::vector<ScriptLine> parseScript(const QString& text);
+// Reads a script: blank lines and lines starting with '#' are skipped. `include FILE` puts the
+// lines of FILE in its place; `readInclude` gives a file's text (it throws when it cannot). Without
+// it an include is a syntax error.
+using IncludeReader = std::function<QString(const QString& file)>;
+std::vector<ScriptLine> parseScript(const QString& text, const IncludeReader& readInclude = {});
 
 // A value as a script compares it: null is "", dates "dd/mm/yyyy hh:nn:ss".
 std::string valueText(const text::Variant& v);

@@ -397,6 +397,7 @@ void TF_Titulo_Pagar_Detalhe::FormCreate() {
     F_Titulo_Pagar_Detalhe_Custo->OnAfterSave = [this] { geraCustoPendente(); };
     ligaOcorrenciasEAnexos();
     montaOrigens();
+    ligaModalidades();
     // A held unlink of incoming invoices runs inside the title's save transaction.
     OnCommit = [this](int operacao) {
         if (operacao == 0 && desvinculoPendente_) desvinculaNotas();
@@ -421,6 +422,7 @@ void TF_Titulo_Pagar_Detalhe::FormDestroy() {
     if (F_GerarParcelasContasPagar) ui::destroy(F_GerarParcelasContasPagar);
     if (F_Titulo_Pagar_Detalhe_Ocorrencia) ui::destroy(F_Titulo_Pagar_Detalhe_Ocorrencia);
     if (F_Titulo_Pagar_Detalhe_Anexos) ui::destroy(F_Titulo_Pagar_Detalhe_Anexos);
+    liberaModalidades();
 }
 
 // ------------------------------------------------------------------ the title and its list
@@ -618,8 +620,7 @@ void TF_Titulo_Pagar_Detalhe::reabrePaginasDoTitulo() {
     const text::Variant k = static_cast<double>(chave());
     MostraHistoricoPagamento();
     AbreCustos();
-    reabre(Q_Titulo_Modalidade, "CHAVE", k);
-    reabre(Q_Total_Modalidade, "CHAVE", k);
+    reabreModalidades(false);
     reabre(Q_HistoricoOcorrencia, "SEQUENCIAL_TITULO_PAGAR", k);
     reabre(Q_TituloPagarAnexos, "SEQUENCIAL_TITULO_PAGAR", k);
     reabre(Q_HistoricoCancelamentoPagFor, "CHAVE", k);
@@ -870,7 +871,7 @@ void TF_Titulo_Pagar_Detalhe::MostraParcela(std::int64_t chaveTitulo) {
 void TF_Titulo_Pagar_Detalhe::PageControl1Change(QObject*) {
     ui::TabSheet* page = PageControl1->activePage();
     if (page == TabSheet4) {
-        reabre(Q_Titulo_Modalidade, "CHAVE", static_cast<double>(chave()));
+        reabreModalidades();
     } else if (page == TabSheet2) {
         GeraCustoTituloPagar();
     } else if (page == tabAnexos) {
@@ -944,36 +945,6 @@ void TF_Titulo_Pagar_Detalhe::RG_OrigemExit(QObject*) {
         (!contrato || contrato->isNull() || contrato->asFloat() == 0) && DBEdit18->isVisible() &&
         ui::CanFocus(DBEdit18))
         ui::SetFocus(DBEdit18);
-}
-
-// ------------------------------------------------------------------ modality rows
-
-// The modality screen comes with the modality rows; until then the buttons save what they must
-// and reopen the rows, with no editor to open.
-void TF_Titulo_Pagar_Detalhe::SpeedButton1Click(QObject*) {
-    db::Query& t = titulo();
-    if (SpeedButton1->isEnabled() && t.inEditMode() && detalhe::gravacaoPermitida(AtivaOuDesativa)) {
-        Grava();
-        t.edit();
-    }
-    if (!t.inEditMode()) t.edit();
-    reabre(Q_Titulo_Modalidade, "CHAVE", static_cast<double>(chave()));
-    reabre(Q_Total_Modalidade, "CHAVE", static_cast<double>(chave()));
-}
-
-void TF_Titulo_Pagar_Detalhe::SpeedButton2Click(QObject*) {
-    db::Query& t = titulo();
-    if (t.state() == db::DatasetState::Insert && detalhe::gravacaoPermitida(AtivaOuDesativa)) {
-        Grava();
-        t.edit();
-    }
-    reabre(Q_Titulo_Modalidade, "CHAVE", static_cast<double>(chave()));
-    reabre(Q_Total_Modalidade, "CHAVE", static_cast<double>(chave()));
-}
-
-void TF_Titulo_Pagar_Detalhe::SpeedButton3Click(QObject*) {
-    reabre(Q_Titulo_Modalidade, "CHAVE", static_cast<double>(chave()));
-    reabre(Q_Total_Modalidade, "CHAVE", static_cast<double>(chave()));
 }
 
 // ------------------------------------------------------------------ what the dataset's handlers call

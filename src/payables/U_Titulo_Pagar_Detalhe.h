@@ -24,6 +24,9 @@ class TF_GerarParcelasContasPagar;
 class TF_Titulo_Pagar_Detalhe_Ocorrencia;
 class TF_Titulo_Pagar_Detalhe_Anexos;
 class TF_Titulo_Pagar;
+namespace payables {
+class TelaModalidade;
+}
 
 class TF_Titulo_Pagar_Detalhe : public TF_DetailGrid2, public payables::DetalheTitulo {
 public:
@@ -387,7 +390,21 @@ public:
     void GeraCustoTituloPagar() override;
     void desabilita_origem_avulso() override;
 
+    // --- payment-modality rows (titulo_detalhe_modalidades.cpp) ---------------------------------
+    db::UpdateSql Upd_Titulo_Modalidade;
+    // The modality screen, made by the factory its module registered; null without one.
+    payables::TelaModalidade* F_Modalidade = nullptr;
+    void Q_Titulo_ModalidadeAfterOpen(db::Dataset& ds);
+    void Q_Titulo_ModalidadeAfterInsert(db::Dataset& ds);
+    void Q_Titulo_ModalidadeBeforePost(db::Dataset& ds);
+    // The rows and their totals read again for the title; gravaCarteira false: the opening saves
+    // no wallet value (the title screen's own showing).
+    void reabreModalidades(bool gravaCarteira = true);
+    bool gravaCarteira_ = true;
+
 private:
+    void ligaModalidades();
+    void liberaModalidades();
     void montaCabecalho(ui::DataSource* source);
     void montaDocumento(ui::DataSource* source);
     void montaAbas();

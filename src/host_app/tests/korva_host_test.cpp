@@ -258,6 +258,28 @@ TEST_F(KorvaHostFaults, StatementsAndScriptsThatCannotBeRead) {
     check(cases);
 }
 
+TEST_F(KorvaHostFaults, IncludedFragments) {
+    // Fragments beside the script: one with a bad line, one that includes itself, one that fails.
+    std::ofstream(dir / "ruim.txt") << "wait F_Teste\npisca B_Sair\n";
+    std::ofstream(dir / "laco.txt") << "include laco.txt\n";
+    std::ofstream(dir / "falha.txt") << "wait F_Teste\nexpect E_Valor text nada\n";
+    const FaultCase cases[] = {
+        {"include nenhum.txt\n", "1: include: cannot read nenhum.txt"},
+        {"wait F_Teste\ninclude ruim.txt\n", "2: include ruim.txt:2: unknown action \"pisca\""},
+        {"include laco.txt\n", "1: include laco.txt:1: include laco.txt:1:"},
+        {"include\n", "1: include: argument missing"},
+        // A failure while playing a fragment names the line that included it.
+        {"\ninclude falha.txt\n", "2: expect E_Valor text nada:"},
+    };
+    check(cases);
+}
+
+TEST_F(KorvaHost, IncludedFragmentPlaysInPlace) {
+    std::ofstream(dir / "abre.txt") << "# the way in\nwait F_Teste\nset E_Valor 7\n";
+    Outcome r = play("include abre.txt\nexpect E_Valor text 7\nclick B_Sair\n");
+    EXPECT_EQ(r.code, 0) << r.err;
+}
+
 TEST_F(KorvaHost, OpenModelessPlaysOnAfterTheScreenClosesAndEndsCleanly) {
     Outcome r = play(
         "wait F_Teste\n"

@@ -45,6 +45,21 @@ get_filename_component(SCRIPTS ${SCRIPT} DIRECTORY)
 get_filename_component(base ${SCRIPT} NAME)
 set(script ${WORK}/${base})
 configure_file(${SCRIPT} ${script} @ONLY)
+# The fragments a script includes (named relative to its folder) take the same substitutions and
+# go beside it.
+set(pending ${script})
+while(pending)
+  list(POP_FRONT pending current)
+  file(STRINGS ${current} includes REGEX "^[ \t]*include[ \t]" ENCODING UTF-8)
+  foreach(line IN LISTS includes)
+    string(REGEX REPLACE "^[ \t]*include[ \t]+" "" name "${line}")
+    string(STRIP "${name}" name)
+    if(NOT EXISTS ${WORK}/${name})
+      configure_file(${SCRIPTS}/${name} ${WORK}/${name} @ONLY)
+      list(APPEND pending ${WORK}/${name})
+    endif()
+  endforeach()
+endwhile()
 
 # The pictures the script takes; an old one must not pass for a new one.
 file(STRINGS ${script} shots REGEX "^screenshot " ENCODING UTF-8)

@@ -20,6 +20,7 @@
 #include "hostdb/schema/demo_banks.h"
 #include "hostdb/schema/demo_codbar.h"
 #include "hostdb/schema/demo_parcelas.h"
+#include "hostdb/schema/demo_modalidades.h"
 #include "hostdb/schema/demo_payables.h"
 #include "hostdb/schema/demo_receipts.h"
 
@@ -878,6 +879,7 @@ void loadDemo(HostConnection& conn) {
         loadInstalmentsDemo(conn, today);
         loadTitleFieldsDemo(conn, today);
         loadFavorecidoDemo(conn, today);
+        loadModalidadesDemo(conn, today);
         conn.executeNative("COMMIT");
     } catch (...) {
         conn.executeNative("ROLLBACK");

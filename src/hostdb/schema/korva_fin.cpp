@@ -545,15 +545,87 @@ CREATE TABLE KORVA_FIN__TITULO_PAGAR_APROVACAO (
 CREATE INDEX KORVA_FIN__TITULO_PAGAR_APROVACAO_TITULO
     ON KORVA_FIN__TITULO_PAGAR_APROVACAO (SEQUENCIAL_TITULO_PAGAR, TIPO, DATA);
 
--- Payment-modality rows of a title (the columns the title list reads); they go with the title.
+-- Payment-modality rows of a title: how much of it is paid through which paying bank
+-- (CODIGO_BANCO_MODALIDADE) and modality, to which payee account, with the boleto, tax and PIX data
+-- the bank's file needs; they go with the title. CODIGO_BANCO is the boleto's issuing bank. Codes
+-- compared as texts are VARCHAR2; amounts NUMBER(15,2); keys and bank codes NUMBER(n). The other
+-- widths are those of the bank files' fields (48 for a collection line with its four check digits,
+-- 77 for an e-mail PIX key), and one-letter flags are VARCHAR2(1).
 CREATE TABLE KORVA_FIN__TITULO_PAGAR_MODALIDADE (
-    ID_TITULO_PAGAR_MODALIDADE  NUMBER(10) NOT NULL PRIMARY KEY,
-    SEQUENCIAL_TITULO_PAGAR     NUMBER(10) NOT NULL
+    ID_TITULO_PAGAR_MODALIDADE     NUMBER(10) NOT NULL PRIMARY KEY,
+    SEQUENCIAL_TITULO_PAGAR        NUMBER(10) NOT NULL
         REFERENCES KORVA_FIN__TITULO_PAGAR (SEQUENCIAL_TITULO_PAGAR) ON DELETE CASCADE,
-    MODALIDADE_PAGAMENTO        VARCHAR2(3),
-    DESCRICAO_MODALIDADE        VARCHAR2(60),
-    CODIGO_BANCO                NUMBER(4),
-    VALOR                       NUMBER(15,2)
+    VALOR                          NUMBER(15,2),
+    MODALIDADE_PAGAMENTO           VARCHAR2(3),
+    RAZAO_SOCIAL_FAVORECIDO        VARCHAR2(60),
+    TIPO_PESSOA_FAVORECIDO         VARCHAR2(1),
+    CNPJ_CPF_FAVORECIDO            VARCHAR2(14),
+    CODIGO_BANCO_FORNECEDOR        NUMBER(4),
+    CODIGO_AGENCIA_FORNECEDOR      VARCHAR2(10),
+    DIGITO_AGENCIA_FORNECEDOR      VARCHAR2(2),
+    CONTA_CORRENTE_FORNECEDOR      VARCHAR2(20),
+    DIGITO_CONTA_FORNECEDOR        VARCHAR2(2),
+    TIPO_DOCUMENTO                 VARCHAR2(2),
+    CAMPO_LIVRE                    VARCHAR2(25),
+    FINALIDADE_DOC                 VARCHAR2(5),
+    TIPO_CONTA                     VARCHAR2(2),
+    INSTRUCAO                      VARCHAR2(40),
+    CARTEIRA                       VARCHAR2(3),
+    VALOR_DOCUMENTO                NUMBER(15,2),
+    FATOR_VENCIMENTO               NUMBER(4),
+    CODIGO_BANCO                   NUMBER(4),
+    CODIGO_EMPRESA_LOCAL           NUMBER(4),
+    DIGITO_CODIGO_BARRA            VARCHAR2(1),
+    NOSSO_NUMERO                   VARCHAR2(20),
+    HORA_CONSULTA_SALDO            DATE,
+    CODIGO_BANCO_MODALIDADE        NUMBER(4),
+    CODIGO_COMPENSACAO             VARCHAR2(3),
+    ID_PARAMETRO_PAGAMENTO_INSS    NUMBER(10),
+    DESCRICAO_MODALIDADE           VARCHAR2(60),
+    TIPO_CONTRIBUINTE              VARCHAR2(2),
+    ID_CONTRIBUINTE                VARCHAR2(14),
+    NOME_CONTRIBUINTE              VARCHAR2(60),
+    CODIGO_RECEITA_TRIBUTO         VARCHAR2(6),
+    NUMERO_REFERENCIA_TRIBUTO      VARCHAR2(20),
+    CODIGO_DIVIDA_ATIVA            VARCHAR2(20),
+    INSCRICAO_ESTADUAL             VARCHAR2(20),
+    NUMERO_PARCELA_NOTIFICACAO     VARCHAR2(20),
+    EXERCICIO                      NUMBER(4),
+    RENAVAM                        VARCHAR2(11),
+    UNIDADE_FEDERATIVA             VARCHAR2(2),
+    CODIGO_MUNICIPIO               VARCHAR2(7),
+    PLACA                          VARCHAR2(8),
+    VALOR_RECEITA_BRUTA_ACUMULADA  NUMBER(15,2),
+    PAGAMENTO_FGTS                 NUMBER(1),
+    ID_FGTS                        VARCHAR2(20),
+    NUMERO_LACRE_CONECT_SOCIAL     VARCHAR2(10),
+    DIGITO_LACRE_CONECT_SOCIAL     VARCHAR2(2),
+    CODIGO_FILIAL                  VARCHAR2(3),
+    LINHA_DIGITAVEL_BOLETO         VARCHAR2(48),
+    VALOR_HONORARIO                NUMBER(15,2),
+    CODIGO_INDICE                  NUMBER(4),
+    CODIGO_BARRA_BOLETO            VARCHAR2(48),
+    VALOR_OUTRAS_ENTIDADES         NUMBER(15,2),
+    ID_TIPO_CODBAR                 NUMBER(10),
+    NOVO_RENAVAM                   VARCHAR2(11),
+    CODIGO_RASTREAMENTO            VARCHAR2(40),
+    RECONHECIMENTO_DIVIDA          VARCHAR2(1),
+    CODIGO_MOTIVO_ALEGACAO         VARCHAR2(2),
+    MOEDA                          NUMBER(2),
+    DATA_VENCIMENTO_BOLETO         DATE,
+    DATA_PAGAMENTO_BOLETO          DATE,
+    RAZAO_SOCIAL_PAGADOR           VARCHAR2(60),
+    TIPO_PESSOA_PAGADOR            VARCHAR2(1),
+    CNPJ_CPF_PAGADOR               VARCHAR2(14),
+    RAZAO_SOCIAL_SACADOR           VARCHAR2(60),
+    TIPO_PESSOA_SACADOR            VARCHAR2(1),
+    CNPJ_CPF_SACADOR               VARCHAR2(14),
+    TIPO_CHAVE                     VARCHAR2(2),
+    CHAVE_PIX                      VARCHAR2(77),
+    PIX_QRCODE                     VARCHAR2(500),
+    INDICATIVO_FORMA_PAGAMENTO     VARCHAR2(2),
+    COMP_TIPO_SERVICO              VARCHAR2(5),
+    FINALIDADE_TED                 VARCHAR2(5)
 );
 CREATE INDEX KORVA_FIN__TITULO_PAGAR_MODALIDADE_TITULO
     ON KORVA_FIN__TITULO_PAGAR_MODALIDADE (SEQUENCIAL_TITULO_PAGAR, DESCRICAO_MODALIDADE);
@@ -614,7 +686,10 @@ CREATE TABLE KORVA_FIN__ITEM_PAGAMENTO_ELETRONICO (
     CODIGO_BANCO                  NUMBER(4),
     DATA_ENVIO                    DATE,
     DATA_RETORNO                  DATE,
-    CODIGO_RETORNO                VARCHAR2(10)
+    CODIGO_RETORNO                VARCHAR2(10),
+    -- The modality row the item pays, and the bank's answer: 'O' paid, 'R' rejected.
+    ID_TITULO_PAGAR_MODALIDADE    NUMBER(10),
+    RETORNO                       VARCHAR2(1)
 );
 CREATE INDEX KORVA_FIN__ITEM_PAGAMENTO_ELETRONICO_TITULO
     ON KORVA_FIN__ITEM_PAGAMENTO_ELETRONICO (SEQUENCIAL_TITULO_PAGAR, DATA_RETORNO);

@@ -173,7 +173,8 @@ TEST_F(TituloDetalhe, NothingOfATaxedTitleStaysForTheNextOne) {
         EXPECT_FALSE(t.DBEdit2->isReadOnly());
         EXPECT_FALSE(t.DBEdit10->isReadOnly());
         EXPECT_TRUE(t.DBDateEdit3->isEnabled());
-        EXPECT_TRUE(t.SpeedButton1->isEnabled());
+        // a new title has nothing open yet: its modality rows' opening leaves "Ad&iciona" disabled
+        EXPECT_FALSE(t.SpeedButton1->isEnabled());
     });
     // by a second showing
     mostra(1009, true, [&](TF_Titulo_Pagar_Detalhe& t) {

@@ -272,6 +272,10 @@ void Dataset::scrolled() {
     if (events.afterScroll) events.afterScroll(*this);
 }
 
+void Dataset::scrolling() {
+    if (events.beforeScroll) events.beforeScroll(*this);
+}
+
 void Dataset::moveTo(int r, bool force) {
     if (r == cur_ && !force) return;
     cur_ = r;
@@ -290,6 +294,7 @@ void Dataset::checkBrowseMode() {
 
 void Dataset::first() {
     checkBrowseMode();
+    scrolling();
     bof_ = true;
     eof_ = rows_.empty();
     moveTo(rows_.empty() ? -1 : 0, true);
@@ -297,6 +302,7 @@ void Dataset::first() {
 
 void Dataset::last() {
     checkBrowseMode();
+    scrolling();
     eof_ = true;
     bof_ = rows_.empty();
     moveTo(static_cast<int>(rows_.size()) - 1, true);
@@ -311,6 +317,7 @@ int Dataset::moveBy(int distance) {
         if (rows_.empty()) bof_ = eof_ = true;
         return 0;
     }
+    scrolling();
     int target = cur_ + distance;
     int last = static_cast<int>(rows_.size()) - 1;
     eof_ = bof_ = false;
@@ -341,6 +348,7 @@ void Dataset::setCurrentRow(int r) {
     // Only a pending insert given up here moves rows; otherwise the row is still where it was.
     int i = r < rowCount() && row(r).id == id ? r : indexOfId(id);
     if (i < 0) return;
+    scrolling();
     bof_ = eof_ = false;
     moveTo(i, false);
 }
@@ -355,6 +363,7 @@ void Dataset::gotoBookmark(Bookmark b) {
     checkBrowseMode();
     int i = indexOfId(b);
     if (b == 0 || i < 0) throw DatasetError("Registro não encontrado");
+    scrolling();
     bof_ = eof_ = false;
     moveTo(i, true);
 }
@@ -418,6 +427,7 @@ bool Dataset::locate(std::string_view names, const std::vector<text::Variant>& v
         throw DatasetError("O número de valores não corresponde aos campos de busca");
     for (size_t i = 0; i < rows_.size(); ++i) {
         if (rowMatches(rows_[i], keys, values, o)) {
+            scrolling();
             bof_ = eof_ = false;
             moveTo(static_cast<int>(i), true);
             return true;

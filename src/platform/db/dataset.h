@@ -62,7 +62,8 @@ public:
         Handler beforePost, afterPost;
         Handler beforeCancel, afterCancel;
         Handler beforeDelete, afterDelete;
-        Handler afterScroll;  // the current row changed
+        Handler beforeScroll;  // the current row is about to change (after a pending edit was posted)
+        Handler afterScroll;   // the current row changed
     };
     Events events;
 
@@ -233,6 +234,7 @@ private:
     void notify(DatasetChange::Kind k, int row = -1, const Field* f = nullptr);
     void setState(DatasetState s);
     void moveTo(int row, bool forceScroll);
+    void scrolling();  // the before-scroll event
     void scrolled();
     void beginInsert(bool append);
     void setFieldValue(Field& f, text::Variant v);

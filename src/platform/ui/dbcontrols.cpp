@@ -424,4 +424,20 @@ void DBSpinEdit::keyPressEvent(QKeyEvent* e) {
 // The wheel never changes a value: a list scrolled past the control would change it unseen.
 void DBSpinEdit::wheelEvent(QWheelEvent* e) { e->ignore(); }
 
+// ------------------------------------------------------------------ label
+
+DBText::DBText(QWidget* parent, const QString& name, std::string cls)
+    : Label(parent, name, {}, std::move(cls)), link_([this] { load(); }, [] {}) {}
+
+void DBText::bind(DataSource* source, const std::string& field) {
+    link_.setDataSource(source);
+    link_.setDataField(field);
+    load();
+}
+
+void DBText::load() {
+    const db::Field* f = link_.field();
+    setText(f ? q(f->shownText()) : QString());
+}
+
 }  // namespace ui

@@ -157,4 +157,16 @@ private:
     FieldLink link_;
 };
 
+// Label showing a field's display text; it takes no input and writes nothing.
+class DBText : public Label {
+public:
+    explicit DBText(QWidget* parent, const QString& name = {}, std::string cls = "TDBText");
+    FieldLink& link() { return link_; }
+    void bind(DataSource* source, const std::string& field);
+
+private:
+    void load();
+    FieldLink link_;
+};
+
 }  // namespace ui

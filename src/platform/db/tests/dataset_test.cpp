@@ -27,6 +27,7 @@ struct DatasetTest : Fixture {
         q.events.afterCancel = add("afterCancel");
         q.events.beforeDelete = add("beforeDelete");
         q.events.afterDelete = add("afterDelete");
+        q.events.beforeScroll = add("beforeScroll");
         q.events.afterScroll = add("afterScroll");
     }
 };
@@ -204,13 +205,15 @@ TEST_F(DatasetTest, EventOrder) {
              d.fieldByName("NUMERO").setAsString("Y");
              d.next();
          },
-         {"beforeEdit", "afterEdit", "beforePost", "afterPost", "afterScroll"}},
+         {"beforeEdit", "afterEdit", "beforePost", "afterPost", "beforeScroll", "afterScroll"}},
         {"moving while editing cancels no change",
          [](Query& d) {
              d.edit();
              d.next();
          },
-         {"beforeEdit", "afterEdit", "beforeCancel", "afterCancel", "afterScroll"}},
+         {"beforeEdit", "afterEdit", "beforeCancel", "afterCancel", "beforeScroll", "afterScroll"}},
+        {"locate", [](Query& d) { d.locate("ID", text::Variant(3.0)); }, {"beforeScroll", "afterScroll"}},
+        {"a move that goes nowhere", [](Query& d) { d.moveBy(0); }, {}},
         {"reopen",
          [](Query& d) {
              d.close();
@@ -227,6 +230,15 @@ TEST_F(DatasetTest, EventOrder) {
         EXPECT_EQ(log, c.expected) << c.name;
         q.events = {};
     }
+}
+
+TEST_F(DatasetTest, AbortBeforeScrollKeepsTheCurrentRow) {
+    q.open();
+    q.events.beforeScroll = [](Dataset&) { silentAbort(); };
+    EXPECT_THROW(q.next(), Abort);
+    EXPECT_EQ(q.recNo(), 1);
+    EXPECT_THROW(q.last(), Abort);
+    EXPECT_EQ(q.fieldByName("ID").asFloat(), 1);
 }
 
 TEST_F(DatasetTest, SilentAbortInBeforePostKeepsTheTypedValues) {

@@ -1,0 +1,33 @@
+#pragma once
+// What the title detail screen needs of the payment-modality screen. That screen lives in the
+// payment-modality module, which builds on this one: the module registers a factory here when
+// the library loads, and the title detail creates its one modality screen through it. Without a
+// factory (a program that links no modality module) the title has no modality screen: its rows
+// still open, check and delete, and the add and modify buttons only save the title and reopen.
+#include <functional>
+#include <string>
+
+class TF_DetailGrid2;
+class TF_Titulo_Pagar_Detalhe;
+
+namespace payables {
+
+class TelaModalidade {
+public:
+    virtual ~TelaModalidade() = default;
+    // The screen itself, with the base's NovoRegistro, AlteraRegistro and ExcluiRegistro.
+    virtual TF_DetailGrid2& Tela() = 0;
+    // The boleto-field grid's values written into the current modality row.
+    virtual void SetaValorCampoBoleto() = 0;
+    // The paying bank's electronic-payment layout as the screen holds it.
+    virtual std::string LeiautePagfor() const = 0;
+};
+
+// Creates the modality screen of a title detail screen. The screen is owned by the application,
+// as the title detail's other child screens are (a child of the title detail would answer the
+// title detail's searches for its own controls by name), and the title detail frees it.
+using FabricaTelaModalidade = std::function<TelaModalidade*(TF_Titulo_Pagar_Detalhe& detalhe)>;
+void RegistraTelaModalidade(FabricaTelaModalidade fabrica);
+const FabricaTelaModalidade& FabricaModalidade();
+
+}  // namespace payables

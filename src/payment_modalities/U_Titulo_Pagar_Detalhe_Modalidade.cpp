@@ -1,0 +1,425 @@
+#include "U_Titulo_Pagar_Detalhe_Modalidade.h"
+
+#include <QEvent>
+#include <QGridLayout>
+#include <set>
+
+#include "U_Datamodule_Library.h"
+#include "U_KORVA.h"
+#include "U_Titulo_Pagar_Detalhe.h"
+#include "cadastro_bancos.h"
+#include "forms/C_PesquisaGlobal.h"
+#include "modalidade_regras.h"
+#include "platform/db/errors.h"
+#include "platform/ui/guard.h"
+#include "platform/ui/messages.h"
+
+TF_Titulo_Pagar_Detalhe_Modalidade* F_Titulo_Pagar_Detalhe_Modalidade = nullptr;
+
+namespace {
+
+const char* const kPesquisaBancoSql = R"(SELECT /*PRG #6018 */ Nome "Nome", Codigo_Banco "Código"
+  FROM KORVA_FIN.BANCO
+ WHERE REMESSA_PAGAMENTO_ELETRONICO IS NOT NULL
+   AND UPPER(Nome) LIKE UPPER(:WordSearch)
+ ORDER BY Nome)";
+
+// The supplier's default bank for the title: the stored row's, else the supplier's, else that of
+// its entity's first active account (the smallest key).
+const char* const kBancoFornecedorSql = R"(SELECT /*PRG #6018 */
+       NVL((SELECT M.CODIGO_BANCO_FORNECEDOR FROM KORVA_FIN.TITULO_PAGAR_MODALIDADE M
+             WHERE M.ID_TITULO_PAGAR_MODALIDADE = :ID_TITULO_PAGAR_MODALIDADE),
+           NVL(F.CODIGO_BANCO, CC.CODIGO_BANCO)) CODIGO_BANCO
+  FROM KORVA_FIN.TITULO_PAGAR T
+  JOIN KORVA_MAT.FORNECEDOR F ON F.CODIGO_FORNECEDOR = T.CODIGO_FORNECEDOR
+  LEFT JOIN KORVA_FIN.CONTA_CORRENTE_ENTIDADE CC ON CC.ID_CONTA_CORRENTE_ENTIDADE =
+       (SELECT MIN(C2.ID_CONTA_CORRENTE_ENTIDADE) FROM KORVA_FIN.CONTA_CORRENTE_ENTIDADE C2
+         WHERE C2.ID_ENTIDADE = F.ID_ENTIDADE AND C2.ATIVA = 1)
+ WHERE T.SEQUENCIAL_TITULO_PAGAR = :SEQUENCIAL_TITULO_PAGAR)";
+
+const char* const kEmpresaLocalSql =
+    "SELECT /*PRG #6018 */ CGC, RAZAO_SOCIAL, TIPO_PESSOA FROM KORVA_FIS.EMPRESA WHERE CODIGO_EMPRESA = "
+    ":codigo_empresa";
+const char* const kModalidadePagForSql =
+    "SELECT /*PRG #6018 */ modalidade_pagamento, descricao_modalidade, codigo_banco, tipo, eviar_observacao "
+    "FROM korva_fin.v_descricao_modalidade_pagto WHERE codigo_banco = :CODIGO_BANCO ORDER BY descricao_modalidade";
+const char* const kFinalidadeDocSql =
+    "SELECT /*PRG #6018 */ finalidade_doc, descricao_finalidade_doc, codigo_banco "
+    "FROM korva_fin.v_finalidade_doc_pagto WHERE codigo_banco = :CODIGO_BANCO";
+const char* const kCompTipoServicoSql =
+    "SELECT /*PRG #6018 */ comp_tipo_servico, descricao_comp_tipo_servico, codigo_banco "
+    "FROM korva_fin.v_comp_tipo_servico_pagto WHERE codigo_banco = :CODIGO_BANCO";
+const char* const kFinalidadeTedSql =
+    "SELECT /*PRG #6018 */ finalidade_ted, descricao_finalidade_ted, codigo_banco "
+    "FROM korva_fin.v_finalidade_ted_pagto WHERE codigo_banco = :CODIGO_BANCO";
+
+// The supplier-bank search buttons the showing disables for a title with a payee of its own.
+const char* const kBotoesBancoFornecedor[] = {"SpeedButton29",      "SpeedButton2",    "SpeedButton8", "psqBancoBB1",
+                                              "psqBancoReal1",      "psqBancoUnb1",    "psqBancoCtb1", "psqBancoItau1",
+                                              "psqBancoSantander1", "psqBancoBradesco"};
+const std::set<std::string> kColunasFavorecido{
+    "CODIGO_BANCO_FORNECEDOR", "CODIGO_AGENCIA_FORNECEDOR", "DIGITO_AGENCIA_FORNECEDOR", "DIGITO_CONTA_FORNECEDOR",
+    "RAZAO_SOCIAL_FAVORECIDO", "CONTA_CORRENTE_FORNECEDOR", "CNPJ_CPF_FAVORECIDO"};
+
+// Runs a handler each time a widget is shown.
+class AoMostrar : public QObject {
+public:
+    AoMostrar(QWidget* w, std::function<void()> f) : QObject(w), f_(std::move(f)) { w->installEventFilter(this); }
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::Show) ui::guard([this] { f_(); });
+        return false;
+    }
+
+private:
+    std::function<void()> f_;
+};
+
+void fontePlana(QWidget* w) {
+    if (!w) return;
+    QFont f = w->font();
+    f.setBold(false);
+    w->setFont(f);
+}
+
+bool vazio(const text::Variant& v) { return v.isNull() || (!v.isNumber() && v.toString().empty()); }
+
+}  // namespace
+
+TF_Titulo_Pagar_Detalhe_Modalidade::TF_Titulo_Pagar_Detalhe_Modalidade(QObject* owner, TF_Titulo_Pagar_Detalhe& detalhe)
+    : TF_DetailGrid2(owner, "TF_Titulo_Pagar_Detalhe_Modalidade"), Detalhe(detalhe) {
+    setObjectName("F_Titulo_Pagar_Detalhe_Modalidade");
+    setWindowTitle(QStringLiteral("Modalidade de Pagamento"));
+    resize(900, 600);
+    ui::DataSource* fonte = detalhe.DS_Titulo_Modalidade;
+
+    B_AtualizaCadForn = new ui::SpeedButton(this, "B_AtualizaCadForn", QStringLiteral("&Atualizar Fornecedor"));
+    B_AtualizaCadForn->setHint(QStringLiteral("Atualizar dados de conta corrente no cadastro do fornecedor"));
+    ToolBar1->addButton(B_AtualizaCadForn);
+    B_Leitor = new ui::SpeedButton(this, "B_Leitor", QStringLiteral("&Leitor"));
+    B_Leitor->setHint(QStringLiteral("Possibilita configurar o Dispositivo Óptico (Leitor CodBar)"));
+    ToolBar1->addButton(B_Leitor);
+
+    Panel_Cabecalho = new ui::Panel(this, "Panel_Cabecalho");
+    auto* h = new QGridLayout(Panel_Cabecalho);
+    h->addWidget(new ui::Label(Panel_Cabecalho, "Label1", QStringLiteral("Banco")), 0, 0);
+    DBEdit2 = new ui::DBEdit(Panel_Cabecalho, "DBEdit2");
+    DBEdit2->bind(fonte, "CODIGO_BANCO_MODALIDADE");
+    h->addWidget(DBEdit2, 0, 1);
+    SpeedButton6 = new ui::SpeedButton(Panel_Cabecalho, "SpeedButton6", QStringLiteral("..."));
+    SpeedButton6->setHint(QStringLiteral("Pesquisa Banco"));
+    h->addWidget(SpeedButton6, 0, 2);
+    SpeedButton7 = new ui::SpeedButton(Panel_Cabecalho, "SpeedButton7", QStringLiteral("+"));
+    SpeedButton7->setHint(QStringLiteral("Cadastrar Bancos"));
+    h->addWidget(SpeedButton7, 0, 3);
+    DBText2 = new ui::DBText(Panel_Cabecalho, "DBText2");
+    DBText2->bind(fonte, "BANCO_MODALIDADE");
+    h->addWidget(DBText2, 0, 4);
+    h->setColumnStretch(4, 1);
+    ClientLayout->addWidget(Panel_Cabecalho);
+
+    PageControl1 = new ui::PageControl(this, "PageControl1");
+    TabBradesco = new modalidade::PaginaBradesco(PageControl1, fonte);
+    TabHSBC = new modalidade::PaginaHSBC(PageControl1);
+    TabBrasil = new modalidade::PaginaBrasil(PageControl1, fonte);
+    TabReal = new modalidade::PaginaReal(PageControl1, fonte);
+    TabUnibanco = new modalidade::PaginaUnibanco(PageControl1);
+    TabCitibank = new modalidade::PaginaCitibank(PageControl1);
+    TabItau = new modalidade::PaginaItau(PageControl1);
+    TabSantander = new modalidade::PaginaSantander(PageControl1);
+    TabBradescoCNAB240 = new modalidade::PaginaBradescoCNAB240(PageControl1);
+    TbSSicoob = new modalidade::PaginaSicoob(PageControl1);
+    tabSofisa = new modalidade::PaginaSofisa(PageControl1);
+    tabBanrisul = new modalidade::PaginaBanrisul(PageControl1);
+    tabSafra = new modalidade::PaginaSafra(PageControl1);
+    ClientLayout->addWidget(PageControl1, 1);
+
+    Q_Grid.setName("Q_Grid");
+    Q_Grid.setDatabase(DataBase());
+    Q_Grid.setCachedUpdates(true);
+    Q_Grid.setUpdateObject(&Upd_Grid);
+    DS_Grid = new ui::DataSource(this, "DS_Grid", &Q_Grid);
+    Q_EmpresaLocal.setName("Q_EmpresaLocal");
+    Q_EmpresaLocal.setDatabase(DataBase());
+    Q_EmpresaLocal.setSql(kEmpresaLocalSql);
+    for (auto [q, ds, nome, sql] :
+         std::initializer_list<std::tuple<db::Query*, ui::DataSource**, const char*, const char*>>{
+             {&Q_ModalidadePagFor, &DS_ModalidadePagFor, "ModalidadePagFor", kModalidadePagForSql},
+             {&Q_FinalidadeDocPagto, &DS_FinalidadeDocPagto, "FinalidadeDocPagto", kFinalidadeDocSql},
+             {&Q_CompTipoServicoPagto, &DS_CompTipoServicoPagto, "CompTipoServicoPagto", kCompTipoServicoSql},
+             {&Q_FinalidadeTedPagto, &DS_FinalidadeTedPagto, "FinalidadeTedPagto", kFinalidadeTedSql}}) {
+        q->setName(std::string("Q_") + nome);
+        q->setDatabase(DataBase());
+        q->setSql(sql);
+        *ds = new ui::DataSource(this, QString("DS_") + nome, q);
+    }
+
+    DBEdit2->OnExit = [this](QObject* s) { DBEdit2Exit(s); };
+    ui::bindSearchKey(*DBEdit2, *SpeedButton6, [] { return true; });
+    SpeedButton6->OnClick = [this](QObject* s) { SpeedButton6Click(s); };
+    SpeedButton7->OnClick = [this](QObject* s) { SpeedButton7Click(s); };
+    PageControl1->OnChange = [this](QObject* s) { PageControl1Change(s); };
+    Q_Grid.events.beforeInsert = [this](db::Dataset& d) { Q_GridBeforeInsert(d); };
+    Q_Grid.events.beforeScroll = [this](db::Dataset& d) { Q_GridBeforeScroll(d); };
+    Q_Grid.events.afterScroll = [this](db::Dataset& d) { Q_GridAfterScroll(d); };
+    new AoMostrar(TabBrasil, [this] { TabBrasilShow(TabBrasil); });
+    new AoMostrar(TabReal, [this] { TabRealShow(TabReal); });
+    for (auto [pagina, aba] : std::initializer_list<std::pair<modalidade::PaginaBanco*, const char*>>{
+             {TabBrasil, "TabCreditoCCBB"},
+             {TabReal, "TabCreditoCCReal"},
+             {TabUnibanco, "TabCreditoCCUnb"},
+             {TabItau, "TabCreditoCCItau"},
+             {TabSantander, "TabCreditoCCSantander"},
+             {TabBradescoCNAB240, "TabCreditoCCBradesco"}})
+        if (ui::TabSheet* t = pagina->aba(aba)) new AoMostrar(t, [this, t] { TabCreditoCCBBShow(t); });
+}
+
+TF_Titulo_Pagar_Detalhe_Modalidade::~TF_Titulo_Pagar_Detalhe_Modalidade() {
+    if (F_Titulo_Pagar_Detalhe_Modalidade == this) F_Titulo_Pagar_Detalhe_Modalidade = nullptr;
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::FormCreate() {
+    TF_DetailGrid2::FormCreate();
+    SQL_TipoDocUnb = modalidade::SqlTipoDocUnb();
+    SQL_FilialCitiBank = modalidade::SqlFilialCitiBank();
+    SQL_Boleto = modalidade::SqlBoleto();
+}
+
+db::Query& TF_Titulo_Pagar_Detalhe_Modalidade::titulo() const {
+    if (!Detalhe.MainTable) throw db::DatasetError("A tela de modalidade não tem o título");
+    return *Detalhe.MainTable;
+}
+
+db::Query& TF_Titulo_Pagar_Detalhe_Modalidade::linha() const {
+    if (!MainTable) throw db::DatasetError("A tela de modalidade não tem a linha");
+    return *MainTable;
+}
+
+// ------------------------------------------------------------------ bank pages
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::MostraPaginasBanco(const std::function<bool(ui::TabSheet*)>& mostra) {
+    bool alguma = false;
+    for (int i = 0; i < PageControl1->count(); ++i) {
+        auto* pagina = static_cast<ui::TabSheet*>(static_cast<QTabWidget*>(PageControl1)->widget(i));
+        const bool visivel = mostra(pagina);
+        pagina->setTabVisible(visivel);
+        if (visivel && !alguma) {
+            PageControl1->setActivePage(pagina);
+            alguma = true;
+        }
+    }
+    // A page control keeps showing its current page with every tab hidden: it goes itself.
+    PageControl1->setVisible(alguma);
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::EscondePaginasBanco() {
+    MostraPaginasBanco([](ui::TabSheet*) { return false; });
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::MostraTabBanco() {
+    const db::Query* q = MainTable;
+    const db::Field* f = q && q->active() ? q->findField("CODIGO_BANCO_MODALIDADE") : nullptr;
+    const double banco = f && !f->isNull() ? f->asFloat() : -1;
+    const bool cnab240 = leiaute_pagfor == "CNAB 240";
+    const std::pair<ui::TabSheet*, double> bancos[] = {
+        {TabBrasil, 1},   {TabSantander, 33}, {tabBanrisul, 41}, {TabBradesco, 237}, {TabBradescoCNAB240, 237},
+        {TabItau, 341},   {TabReal, 356},     {TabHSBC, 399},    {TabUnibanco, 409}, {TabCitibank, 745},
+        {tabSofisa, 637}, {TbSSicoob, 756},   {tabSafra, 422}};
+    MostraPaginasBanco([&](ui::TabSheet* pagina) {
+        for (const auto& [p, codigo] : bancos)
+            if (p == pagina) {
+                if (codigo != banco) return false;
+                if (p == TabBradesco) return !cnab240;
+                if (p == TabBradescoCNAB240) return cnab240;
+                return true;
+            }
+        return false;
+    });
+    V_ModalidadePagamento.clear();
+    if (banco == 41 || banco == 422 || banco == 637 || banco == 756) AbreConsultasBanco();
+    AjustaTelaModalidade();
+}
+
+// ------------------------------------------------------------------ showing
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::FormShow(QObject* sender) {
+    // 1.-2.
+    FirstTabField = DBEdit2;
+    MainTable = &Detalhe.Q_Titulo_Modalidade;
+    B_Novo->SetEnabled(true);
+    db::Query& r = linha();
+    db::Query& t = titulo();
+    const bool inserindo = r.state() == db::DatasetState::Insert;
+    // 3.-7.
+    if (r.state() == db::DatasetState::Edit) leiaute_pagfor = r.fieldByName("LEIAUTE_PAGFOR").value().toString();
+    TabItau->pnlPagadorItau->setVisible(false);
+    MostraTabBanco();
+    TF_DetailGrid2::FormShow(sender);
+    Q_Grid.close();
+    // 8.
+    const std::string modalidade = r.fieldByName("MODALIDADE_PAGAMENTO").value().toString();
+    if (modalidade != "45" && modalidade != "47" && !TabBradesco->DBEdit19->text().isEmpty())
+        DBEdit19Exit(TabBradesco->DBEdit19);
+    // 9.
+    for (modalidade::PaginaBanco* p : std::initializer_list<modalidade::PaginaBanco*>{
+             TabBradesco, TabHSBC, TabBrasil, TabReal, TabUnibanco, TabCitibank, TabItau, TabSantander,
+             TabBradescoCNAB240, TbSSicoob, tabSofisa, tabBanrisul, tabSafra}) {
+        if (p->CodigoBarra) p->CodigoBarra->setTextSilently({});
+        for (ui::RadioGroup* rg : p->Leiautes) rg->setItemIndexSilently(0);
+    }
+    // 10.-11.
+    if (!TabBradesco->isHidden() && leiaute_pagfor != "CNAB 240") MostraLeiautePagForExibicao();
+    MostraLeiauteHSBCExibicao();
+    if (ui::TabSheet* pix = TabBradescoCNAB240->aba("TabPix")) pix->setTabVisible(false);
+    AjustaFormaLancamentoBB();
+    AjustaTelaModalidade();
+    // 12. Each supplier field on its own: one that cannot be read leaves the others.
+    if (inserindo) {
+        const text::Variant fornecedor = t.fieldByName("CODIGO_FORNECEDOR").value();
+        for (auto [coluna, doFornecedor] : std::initializer_list<std::pair<const char*, const char*>>{
+                 {"codigo_banco_fornecedor", "codigo_banco"},
+                 {"conta_corrente_fornecedor", "conta_corrente_fornecedor"},
+                 {"digito_conta_fornecedor", "digito_conta_corrente"},
+                 {"codigo_agencia_fornecedor", "codigo_agencia"},
+                 {"digito_agencia_fornecedor", "digito_agencia"}}) {
+            db::Field& f = r.fieldByName(coluna);
+            if (!vazio(f.value())) continue;
+            try {
+                f.setValue(BuscaValor("KORVA_MAT.Fornecedor", doFornecedor, "Codigo_Fornecedor", fornecedor));
+            } catch (const std::exception&) {}
+        }
+    }
+    // 13.
+    for (const std::string& c :
+         modalidade::ColunasLimpasNaExibicao(inserindo, modalidade, r.fieldByName("TIPO_CHAVE").value().toString()))
+        r.fieldByName(c).clear();
+    // 14.-15.
+    const double favorecido = modalidade::CodigoFavorecido(t.fieldByName("CODIGO_FAVORECIDO").value());
+    B_AtualizaCadForn->SetEnabled(favorecido == 0);
+    AbreLeitorCodBar();
+    // 16. From the last component to the first.
+    if (favorecido > 0) {
+        const QList<QWidget*> todos = findChildren<QWidget*>();
+        for (auto it = todos.crbegin(); it != todos.crend(); ++it) {
+            QWidget* w = *it;
+            for (const char* nome : kBotoesBancoFornecedor)
+                if (w->objectName() == QLatin1String(nome))
+                    if (ui::Control* c = ui::control(w)) c->SetEnabled(false);
+            if (auto* e = dynamic_cast<ui::DBEdit*>(w)) {
+                if (kColunasFavorecido.count(e->link().dataField())) e->SetReadOnly(true);
+                if (e->ReadOnly()) e->SetColor(ui::clBtnFace);
+            } else if (auto* g = dynamic_cast<ui::DBRadioGroup*>(w)) {
+                if (g->link().dataField() == "TIPO_PESSOA_FAVORECIDO") g->SetReadOnly(true);
+            }
+        }
+    }
+    // 17.
+    NovoCodBanco = r.fieldByName("CODIGO_BANCO_FORNECEDOR").value().toDouble();
+}
+
+// ------------------------------------------------------------------ saving
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::Grava() {
+    // The rule reads what the focused control shows.
+    if (MainTable && MainTable->inEditMode()) MainTable->updateRecord();
+    if (MainTable && MainTable->active()) {
+        const db::Query& r = *MainTable;
+        if (const auto recusa = modalidade::RecusaBanrisul(r.fieldByName("CODIGO_BANCO_MODALIDADE").value(),
+                                                           r.fieldByName("CODIGO_COMPENSACAO").value().toString(),
+                                                           r.fieldByName("MODALIDADE_PAGAMENTO").value().toString(),
+                                                           r.fieldByName("TIPO_CHAVE").value().toString(),
+                                                           r.fieldByName("CHAVE_PIX").value().toString())) {
+            ui::MessageBox(QString::fromStdString(*recusa), QStringLiteral(".:: Opção Não Disponível ::."),
+                           ui::MsgType::Information, ui::Buttons::Ok);
+            db::silentAbort();
+        }
+    }
+    TF_DetailGrid2::Grava();
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::B_GravaClick(QObject* sender) {
+    if (MainTable && MainTable->active() && MainTable->fieldByName("MODALIDADE_PAGAMENTO").value().toString() == "45")
+        DBM_chave_pixExit(nullptr);
+    TF_DetailGrid2::B_GravaClick(sender);
+}
+
+// ------------------------------------------------------------------ small handlers
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::PageControl1Change(QObject*) { AjustaTelaModalidade(); }
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::Q_GridBeforeInsert(db::Dataset&) { db::silentAbort(); }
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::Q_GridBeforeScroll(db::Dataset&) { SetaValorCampoBoleto(false); }
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::Q_GridAfterScroll(db::Dataset&) { SetaValorCampoBoleto(false); }
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::TabBrasilShow(QObject*) { fontePlana(TabBrasil->rgTipoPessoaBB); }
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::TabRealShow(QObject*) { fontePlana(TabReal->rgTipoPessoaReal); }
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::TabCreditoCCBBShow(QObject*) {
+    fontePlana(TabReal->rgCamaraCompensacaoReal);
+    fontePlana(TabReal->rgTipoServicoReal);
+}
+
+// ------------------------------------------------------------------ the paying bank
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::DBEdit2Exit(QObject*) {
+    db::Query& r = linha();
+    db::Field& banco = r.fieldByName("CODIGO_BANCO_MODALIDADE");
+    if (!banco.isNull() && banco.asFloat() != 0) {
+        if (r.inEditMode()) {
+            auto q =
+                AbreConsulta(kBancoFornecedorSql,
+                             {{"ID_TITULO_PAGAR_MODALIDADE", r.fieldByName("ID_TITULO_PAGAR_MODALIDADE").value()},
+                              {"SEQUENCIAL_TITULO_PAGAR", titulo().fieldByName("SEQUENCIAL_TITULO_PAGAR").value()}});
+            if (!q->isEmpty()) {
+                db::Field& fornecedor = r.fieldByName("CODIGO_BANCO_FORNECEDOR");
+                const bool toma = r.state() == db::DatasetState::Edit || fornecedor.isNull();
+                if (toma && !fornecedor.readOnly()) fornecedor.setValue(q->fieldByName("CODIGO_BANCO").value());
+                const text::Variant nome =
+                    fornecedor.isNull() ? text::Variant()
+                                        : BuscaValor("KORVA_FIN.BANCO", "NOME", "CODIGO_BANCO", fornecedor.value());
+                r.fieldByName("BANCO_CREDITO").setValue(nome.isNull() ? text::Variant("") : nome);
+            }
+        }
+        const char* const eletronico = "REMESSA_PAGAMENTO_ELETRONICO IS NOT NULL";
+        const text::Variant nome = BuscaValor("KORVA_FIN.BANCO", "NOME", "CODIGO_BANCO", banco.value(), eletronico);
+        if (r.inEditMode()) r.fieldByName("BANCO_MODALIDADE").setValue(nome);
+        leiaute_pagfor =
+            BuscaValor("KORVA_FIN.BANCO", "LEIAUTE_PAGFOR", "CODIGO_BANCO", banco.value(), eletronico).toString();
+        if (leiaute_pagfor.find_first_not_of(' ') == std::string::npos) {
+            ui::MessageDlg(QStringLiteral("Banco não Localizado! Por favor, verifique!"), ui::MsgType::Error,
+                           ui::Buttons::Ok);
+            EscondePaginasBanco();
+            db::silentAbort();
+        }
+    }
+    MostraTabBanco();
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::SpeedButton6Click(QObject*) {
+    if (ui::CanFocus(DBEdit2)) ui::SetFocus(DBEdit2);
+    TF_PesquisaGlobal& p = PesquisaGlobal();
+    p.Query.close();
+    p.Query.setDatabase(DataBase());
+    p.Query.setSql(kPesquisaBancoSql);
+    p.ResultField = 2;
+    p.WordSearch = true;
+    const text::Variant escolhido = p.Open();
+    if (escolhido.isNull() || !MainTable) return;
+    if (!MainTable->inEditMode()) MainTable->edit();
+    MainTable->fieldByName("CODIGO_BANCO_MODALIDADE").setValue(escolhido);
+    DBEdit2Exit(DBEdit2);
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::SpeedButton7Click(QObject*) { CadastrarBancos(); }
+
+// ------------------------------------------------------------------ registration
+
+void InstalaModalidadesPagamento() {
+    payables::RegistraTelaModalidade([](TF_Titulo_Pagar_Detalhe& detalhe) -> payables::TelaModalidade* {
+        auto* tela = ui::create<TF_Titulo_Pagar_Detalhe_Modalidade>(&ui::Application::instance(), detalhe);
+        F_Titulo_Pagar_Detalhe_Modalidade = tela;
+        return tela;
+    });
+}

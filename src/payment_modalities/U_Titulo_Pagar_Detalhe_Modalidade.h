@@ -1,0 +1,126 @@
+#pragma once
+// The payment-modality screen: edits one modality row of a payable title, the current row of the
+// title detail screen's Q_Titulo_Modalidade, which is its MainTable. The title detail creates it
+// (through the factory InstalaModalidadesPagamento registers) and frees it. Its header holds the
+// paying bank; its page control one page per paying bank, of which the showing and the bank's
+// exit show the row's. The per-bank routines are members here; those whose bodies are empty are
+// filled by the bank pages' own units.
+#include <functional>
+#include <string>
+
+#include "forms/C_DetailGrid2.h"
+#include "modalidade_paginas.h"
+#include "platform/db/query.h"
+#include "platform/db/update_sql.h"
+#include "platform/ui/dbcontrols.h"
+#include "platform/ui/widgets.h"
+#include "tela_modalidade.h"
+
+class TF_Titulo_Pagar_Detalhe;
+
+class TF_Titulo_Pagar_Detalhe_Modalidade : public TF_DetailGrid2, public payables::TelaModalidade {
+public:
+    TF_Titulo_Pagar_Detalhe_Modalidade(QObject* owner, TF_Titulo_Pagar_Detalhe& detalhe);
+    ~TF_Titulo_Pagar_Detalhe_Modalidade() override;
+
+    void FormCreate() override;
+
+    // The title detail screen that owns this one and its rows.
+    TF_Titulo_Pagar_Detalhe& Detalhe;
+
+    // --- header -------------------------------------------------------------------------------
+    ui::Panel* Panel_Cabecalho;
+    ui::DBEdit* DBEdit2;            // CODIGO_BANCO_MODALIDADE
+    ui::SpeedButton* SpeedButton6;  // "Pesquisa Banco"
+    ui::SpeedButton* SpeedButton7;  // "Cadastrar Bancos"
+    ui::DBText* DBText2;            // BANCO_MODALIDADE
+
+    // --- toolbar ------------------------------------------------------------------------------
+    ui::SpeedButton* B_AtualizaCadForn;
+    ui::SpeedButton* B_Leitor;
+
+    // --- bank pages ---------------------------------------------------------------------------
+    ui::PageControl* PageControl1;
+    modalidade::PaginaBradesco* TabBradesco;
+    modalidade::PaginaHSBC* TabHSBC;
+    modalidade::PaginaBrasil* TabBrasil;
+    modalidade::PaginaReal* TabReal;
+    modalidade::PaginaUnibanco* TabUnibanco;
+    modalidade::PaginaCitibank* TabCitibank;
+    modalidade::PaginaItau* TabItau;
+    modalidade::PaginaSantander* TabSantander;
+    modalidade::PaginaBradescoCNAB240* TabBradescoCNAB240;
+    modalidade::PaginaSicoob* TbSSicoob;
+    modalidade::PaginaSofisa* tabSofisa;
+    modalidade::PaginaBanrisul* tabBanrisul;
+    modalidade::PaginaSafra* tabSafra;
+
+    // --- data ---------------------------------------------------------------------------------
+    db::Query Q_Grid;  // the boleto-field grid
+    db::UpdateSql Upd_Grid;
+    ui::DataSource* DS_Grid;
+    db::Query Q_EmpresaLocal;
+    db::Query Q_ModalidadePagFor;
+    ui::DataSource* DS_ModalidadePagFor;
+    db::Query Q_FinalidadeDocPagto;
+    ui::DataSource* DS_FinalidadeDocPagto;
+    db::Query Q_CompTipoServicoPagto;
+    ui::DataSource* DS_CompTipoServicoPagto;
+    db::Query Q_FinalidadeTedPagto;
+    ui::DataSource* DS_FinalidadeTedPagto;
+
+    // --- fields -------------------------------------------------------------------------------
+    std::string SQL_TipoDocUnb;
+    std::string SQL_FilialCitiBank;
+    std::string SQL_Boleto;
+    std::string V_ModalidadePagamento;
+    std::string leiaute_pagfor;
+    double NovoCodBanco = 0;
+
+    // --- the title detail's view of the screen ------------------------------------------------
+    TF_DetailGrid2& Tela() override { return *this; }
+    void SetaValorCampoBoleto() override { SetaValorCampoBoleto(true); }
+    std::string LeiautePagfor() const override { return leiaute_pagfor; }
+
+    // --- operations ---------------------------------------------------------------------------
+    void Grava() override;
+    // Every bank page hidden, and no page's contents left on screen.
+    void EscondePaginasBanco();
+    // Shows exactly the pages for which `mostra` holds; the page control goes when none does.
+    void MostraPaginasBanco(const std::function<bool(ui::TabSheet*)>& mostra);
+    void MostraTabBanco();
+    // Empty until the bank pages are laid out by their own units.
+    void AjustaTelaModalidade() {}
+    void AjustaFormaLancamentoBB() {}
+    void AbreConsultasBanco() {}
+    void AbreLeitorCodBar() {}
+    void DBEdit19Exit(QObject*) {}
+    // The boleto-field grid's values into the row: all rows, or the current one only.
+    void SetaValorCampoBoleto(bool todos) { (void)todos; }
+    void DBM_chave_pixExit(QObject*) {}
+    void MostraLeiautePagForExibicao() {}
+    void MostraLeiauteHSBCExibicao() {}
+
+    // --- handlers -----------------------------------------------------------------------------
+    void FormShow(QObject* sender) override;
+    void B_GravaClick(QObject* sender) override;
+    void PageControl1Change(QObject* sender);
+    void Q_GridBeforeInsert(db::Dataset& ds);
+    void Q_GridBeforeScroll(db::Dataset& ds);
+    void Q_GridAfterScroll(db::Dataset& ds);
+    void TabBrasilShow(QObject* sender);
+    void TabRealShow(QObject* sender);
+    void TabCreditoCCBBShow(QObject* sender);
+    void DBEdit2Exit(QObject* sender);
+    void SpeedButton6Click(QObject* sender);
+    void SpeedButton7Click(QObject* sender);
+
+private:
+    db::Query& titulo() const;
+    db::Query& linha() const;
+};
+
+extern TF_Titulo_Pagar_Detalhe_Modalidade* F_Titulo_Pagar_Detalhe_Modalidade;
+
+// Registers the screen's factory with the title detail screen; the library's load step calls it.
+void InstalaModalidadesPagamento();

@@ -1,0 +1,114 @@
+#pragma once
+// The thirteen bank pages of the payment-modality screen, one class each: a page holds its
+// sub-page control with its named sub-pages, its payee and payee-data panels and the controls the
+// screen's own showing touches (the barcode-entry editor of its boleto sub-page and the
+// barcode-or-line choices). The issues that lay a page out fill its class.
+#include <QString>
+#include <vector>
+
+#include "platform/ui/datasource.h"
+#include "platform/ui/dbcontrols.h"
+#include "platform/ui/widgets.h"
+
+namespace modalidade {
+
+// What a page is made of; the names are the screen's component names.
+struct Subpagina {
+    const char* nome;
+    const char* legenda;
+};
+struct Escolha {
+    const char* nome;
+    const char* subpagina;  // where it sits
+};
+struct DefinicaoPagina {
+    const char* nome;
+    const char* legenda;
+    const char* controle;  // the sub-page control
+    std::vector<Subpagina> subpaginas;
+    // Payee and payee-data panels, on the first sub-page ("" when the page has none).
+    const char* painelFavorecido;
+    const char* painelDadosFavorecido;
+    // The barcode-entry editor and the barcode-or-line choices, by sub-page.
+    Escolha codigoBarra;
+    std::vector<Escolha> leiautes;
+};
+
+class PaginaBanco : public ui::TabSheet {
+public:
+    ui::PageControl* Subpaginas;
+    std::vector<ui::TabSheet*> Abas;
+    ui::Panel* Favorecido = nullptr;
+    ui::Panel* DadosFavorecido = nullptr;
+    ui::Edit* CodigoBarra = nullptr;
+    std::vector<ui::RadioGroup*> Leiautes;
+
+    ui::TabSheet* aba(const QString& nome) const;
+
+protected:
+    PaginaBanco(ui::PageControl* paginas, const DefinicaoPagina& d);
+};
+
+// The pages in the order of the screen's page control.
+class PaginaBradesco : public PaginaBanco {
+public:
+    PaginaBradesco(ui::PageControl* p, ui::DataSource* fonte);
+    ui::DBNumEdit* DBEdit1;       // VALOR
+    ui::DBComboBox* DBComboBox1;  // DESCRICAO_MODALIDADE
+    ui::DBEdit* DBEdit19;         // CODIGO_BANCO_FORNECEDOR
+};
+class PaginaHSBC : public PaginaBanco {
+public:
+    explicit PaginaHSBC(ui::PageControl* p);
+};
+class PaginaBrasil : public PaginaBanco {
+public:
+    PaginaBrasil(ui::PageControl* p, ui::DataSource* fonte);
+    ui::DBRadioGroup* rgTipoPessoaBB;
+};
+class PaginaReal : public PaginaBanco {
+public:
+    PaginaReal(ui::PageControl* p, ui::DataSource* fonte);
+    ui::DBRadioGroup* rgTipoPessoaReal;
+    ui::DBRadioGroup* rgCamaraCompensacaoReal;
+    ui::DBRadioGroup* rgTipoServicoReal;
+};
+class PaginaUnibanco : public PaginaBanco {
+public:
+    explicit PaginaUnibanco(ui::PageControl* p);
+};
+class PaginaCitibank : public PaginaBanco {
+public:
+    explicit PaginaCitibank(ui::PageControl* p);
+};
+class PaginaItau : public PaginaBanco {
+public:
+    explicit PaginaItau(ui::PageControl* p);
+    ui::Panel* pnlPagadorItau;
+};
+class PaginaSantander : public PaginaBanco {
+public:
+    explicit PaginaSantander(ui::PageControl* p);
+};
+class PaginaBradescoCNAB240 : public PaginaBanco {
+public:
+    explicit PaginaBradescoCNAB240(ui::PageControl* p);
+};
+class PaginaSicoob : public PaginaBanco {
+public:
+    explicit PaginaSicoob(ui::PageControl* p);
+};
+class PaginaSofisa : public PaginaBanco {
+public:
+    explicit PaginaSofisa(ui::PageControl* p);
+};
+class PaginaBanrisul : public PaginaBanco {
+public:
+    explicit PaginaBanrisul(ui::PageControl* p);
+};
+class PaginaSafra : public PaginaBanco {
+public:
+    explicit PaginaSafra(ui::PageControl* p);
+};
+
+}  // namespace modalidade
