@@ -32,23 +32,6 @@ constexpr std::int64_t kDestino = 1666;  // converted from 1664 and 1665
 
 class TituloFavorecido : public TituloNaBaseDemo {
 protected:
-    void mostra(std::int64_t chave, const std::function<void(TF_Titulo_Pagar_Detalhe&)>& durante) {
-        abre(chave);
-        ScriptedModal modal;
-        modal.then(
-            [&](ui::Form&) {
-                durante(tela());
-                if (!tela().modalFinished()) {
-                    if (q().inEditMode()) q().cancel();
-                    tela().Close();
-                    ui::testkit::processEvents();
-                }
-            },
-            "TF_Titulo_Pagar_Detalhe");
-        tela().AtivaOuDesativa = true;
-        tela().AlteraRegistro(q());
-        ASSERT_EQ(modal.shownCount(), 1);
-    }
     std::string campo(const char* nome) { return q().fieldByName(nome).asString(); }
     static bool abaVisivel(TF_Titulo_Pagar_Detalhe& t, ui::TabSheet* aba) {
         return t.PageControl1->isTabVisible(t.PageControl1->indexOf(aba));

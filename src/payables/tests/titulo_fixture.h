@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 #include "U_Datamodule_Library.h"
@@ -41,6 +42,26 @@ protected:
         for (const char* p : {"ABERTO", "LIQUIDADO", "VENCIDO"}) q().paramByName(p).setAsString("S");
         q().open();
         ASSERT_EQ(q().rowCount(), 1) << chave;
+    }
+
+    // Shows the title for alteration, running `durante` while it is shown; a screen the case left
+    // open goes with its changes discarded.
+    void mostra(std::int64_t chave, const std::function<void(TF_Titulo_Pagar_Detalhe&)>& durante) {
+        abre(chave);
+        ui::testkit::ScriptedModal modal;
+        modal.then(
+            [&](ui::Form&) {
+                durante(tela());
+                if (!tela().modalFinished()) {
+                    if (q().inEditMode()) q().cancel();
+                    tela().Close();
+                    ui::testkit::processEvents();
+                }
+            },
+            "TF_Titulo_Pagar_Detalhe");
+        tela().AtivaOuDesativa = true;
+        tela().AlteraRegistro(q());
+        ASSERT_EQ(modal.shownCount(), 1);
     }
 
     testsupport::HostDatabase host{testsupport::HostOptions{true}};

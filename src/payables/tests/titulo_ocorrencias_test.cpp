@@ -48,24 +48,6 @@ protected:
     db::Query& historico() { return tela().Q_HistoricoOcorrencia; }
     db::Query& anexos() { return tela().Q_TituloPagarAnexos; }
 
-    // Shows the title for alteration, running `durante` while it is shown.
-    void mostra(std::int64_t chave, const std::function<void(TF_Titulo_Pagar_Detalhe&)>& durante) {
-        abre(chave);
-        ScriptedModal modal;
-        modal.then(
-            [&](ui::Form&) {
-                durante(tela());
-                if (!tela().modalFinished()) {
-                    if (q().inEditMode()) q().cancel();
-                    tela().Close();
-                    ui::testkit::processEvents();
-                }
-            },
-            "TF_Titulo_Pagar_Detalhe");
-        tela().AtivaOuDesativa = true;
-        tela().AlteraRegistro(q());
-        ASSERT_EQ(modal.shownCount(), 1);
-    }
     // Clicks "Adiciona" of the occurrences; `passos` drives the entry screen, which is left
     // without saving when they did not save.
     void adiciona(const std::function<void(Ocorrencia&)>& passos) {
