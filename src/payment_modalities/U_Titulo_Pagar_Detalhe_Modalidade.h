@@ -92,7 +92,8 @@ public:
     // Empty until the bank pages are laid out by their own units.
     void AjustaTelaModalidade() {}
     void AjustaFormaLancamentoBB() {}
-    void AbreConsultasBanco() {}
+    // The paying bank's choice lists (modalidade_consultas_banco.cpp).
+    void AbreConsultasBanco();
     void AbreLeitorCodBar() {}
     void DBEdit19Exit(QObject*) {}
     // The boleto-field grid's values into the row: all rows, or the current one only.

@@ -18,6 +18,7 @@
 #include "hostdb/schema/demo_campos_titulo.h"
 #include "hostdb/schema/demo_favorecido.h"
 #include "hostdb/schema/demo_banks.h"
+#include "hostdb/schema/demo_bancos_lista.h"
 #include "hostdb/schema/demo_codbar.h"
 #include "hostdb/schema/demo_parcelas.h"
 #include "hostdb/schema/demo_modalidades.h"
@@ -880,6 +881,7 @@ void loadDemo(HostConnection& conn) {
         loadTitleFieldsDemo(conn, today);
         loadFavorecidoDemo(conn, today);
         loadModalidadesDemo(conn, today);
+        loadBancosListaDemo(conn, today);
         conn.executeNative("COMMIT");
     } catch (...) {
         conn.executeNative("ROLLBACK");

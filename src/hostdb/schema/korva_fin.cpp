@@ -565,7 +565,7 @@ CREATE TABLE KORVA_FIN__TITULO_PAGAR_MODALIDADE (
     DIGITO_AGENCIA_FORNECEDOR      VARCHAR2(2),
     CONTA_CORRENTE_FORNECEDOR      VARCHAR2(20),
     DIGITO_CONTA_FORNECEDOR        VARCHAR2(2),
-    TIPO_DOCUMENTO                 VARCHAR2(2),
+    TIPO_DOCUMENTO                 VARCHAR2(3),
     CAMPO_LIVRE                    VARCHAR2(25),
     FINALIDADE_DOC                 VARCHAR2(5),
     TIPO_CONTA                     VARCHAR2(2),
@@ -629,6 +629,120 @@ CREATE TABLE KORVA_FIN__TITULO_PAGAR_MODALIDADE (
 );
 CREATE INDEX KORVA_FIN__TITULO_PAGAR_MODALIDADE_TITULO
     ON KORVA_FIN__TITULO_PAGAR_MODALIDADE (SEQUENCIAL_TITULO_PAGAR, DESCRICAO_MODALIDADE);
+
+-- The choice lists of the paying banks whose layouts the host keeps in tables rather than in the
+-- screen (Banrisul 41, Safra 422, Sofisa 637, Sicoob 756), read through the V_..._PAGTO views:
+-- the payment forms with their kind (C credit, T collection title, B bill or tax with barcode,
+-- I tax, P PIX) and whether the title's electronic-payment note goes with them; the DOC purposes,
+-- the service-type complements and the TED purposes. The codes are those the bank's file takes.
+CREATE TABLE KORVA_FIN__MODALIDADE_PAGAMENTO_BANCO (
+    CODIGO_BANCO          NUMBER(4) NOT NULL,
+    MODALIDADE_PAGAMENTO  VARCHAR2(3) NOT NULL,
+    DESCRICAO_MODALIDADE  VARCHAR2(60) NOT NULL,
+    TIPO                  VARCHAR2(1),
+    ENVIA_OBSERVACAO      VARCHAR2(1),
+    PRIMARY KEY (CODIGO_BANCO, MODALIDADE_PAGAMENTO)
+);
+CREATE TABLE KORVA_FIN__FINALIDADE_DOC_BANCO (
+    CODIGO_BANCO    NUMBER(4) NOT NULL,
+    FINALIDADE_DOC  VARCHAR2(5) NOT NULL,
+    DESCRICAO       VARCHAR2(60) NOT NULL,
+    PRIMARY KEY (CODIGO_BANCO, FINALIDADE_DOC)
+);
+CREATE TABLE KORVA_FIN__COMP_TIPO_SERVICO_BANCO (
+    CODIGO_BANCO       NUMBER(4) NOT NULL,
+    COMP_TIPO_SERVICO  VARCHAR2(5) NOT NULL,
+    DESCRICAO          VARCHAR2(60) NOT NULL,
+    PRIMARY KEY (CODIGO_BANCO, COMP_TIPO_SERVICO)
+);
+CREATE TABLE KORVA_FIN__FINALIDADE_TED_BANCO (
+    CODIGO_BANCO    NUMBER(4) NOT NULL,
+    FINALIDADE_TED  VARCHAR2(5) NOT NULL,
+    DESCRICAO       VARCHAR2(60) NOT NULL,
+    PRIMARY KEY (CODIGO_BANCO, FINALIDADE_TED)
+);
+INSERT INTO KORVA_FIN__MODALIDADE_PAGAMENTO_BANCO VALUES
+    (41, '01', 'Crédito em Conta Corrente', 'C', 'S'),
+    (41, '03', 'DOC - Documento de Crédito', 'C', 'S'),
+    (41, '05', 'Crédito em Conta Poupança', 'C', 'S'),
+    (41, '10', 'OP à Disposição', 'C', 'S'),
+    (41, '11', 'Pagamento de Contas e Tributos com Código de Barras', 'B', 'N'),
+    (41, '16', 'Tributo - DARF Normal', 'I', 'N'),
+    (41, '17', 'Tributo - GPS (Guia da Previdência Social)', 'I', 'N'),
+    (41, '18', 'Tributo - DARF Simples', 'I', 'N'),
+    (41, '20', 'Pagamento com Autenticação', 'T', 'N'),
+    (41, '30', 'Liquidação de Títulos do Próprio Banco', 'T', 'N'),
+    (41, '31', 'Pagamento de Títulos de Outros Bancos', 'T', 'N'),
+    (41, '41', 'TED - Outra Titularidade', 'C', 'S'),
+    (41, '43', 'TED - Mesma Titularidade', 'C', 'S'),
+    (41, '45', 'Transferências via PIX', 'P', 'S'),
+    (422, 'CC', 'Crédito em Conta Corrente', 'C', 'S'),
+    (422, 'DOC', 'DOC - Documento de Crédito', 'C', 'S'),
+    (422, 'TED', 'TED - Transferência Eletrônica Disponível', 'C', 'S'),
+    (422, 'CHQ', 'Cheque Administrativo', 'C', 'S'),
+    (422, 'CAB', 'Cobrança de Outros Bancos', 'T', 'N'),
+    (422, 'COB', 'Cobrança Banco Safra', 'T', 'N'),
+    (637, '01', 'Crédito em Conta Corrente', 'C', 'S'),
+    (637, '03', 'DOC - Documento de Crédito', 'C', 'S'),
+    (637, '04', 'Cartão Salário', 'C', 'S'),
+    (637, '05', 'Crédito em Conta Poupança', 'C', 'S'),
+    (637, '11', 'Pagamento de Contas e Tributos com Código de Barras', 'B', 'N'),
+    (637, '16', 'Tributo - DARF Normal', 'I', 'N'),
+    (637, '17', 'Tributo - GPS (Guia da Previdência Social)', 'I', 'N'),
+    (637, '18', 'Tributo - DARF Simples', 'I', 'N'),
+    (637, '19', 'Tributo - IPTU - Prefeituras', 'I', 'N'),
+    (637, '20', 'Pagamento com Autenticação', 'I', 'N'),
+    (637, '21', 'Tributo - DARJ', 'I', 'N'),
+    (637, '22', 'Tributo - GARE-SP ICMS', 'I', 'N'),
+    (637, '23', 'Tributo - GARE-SP DR', 'I', 'N'),
+    (637, '24', 'Tributo - GARE-SP ITCMD', 'I', 'N'),
+    (637, '25', 'Tributo - IPVA', 'I', 'N'),
+    (637, '26', 'Tributo - Licenciamento', 'I', 'N'),
+    (637, '27', 'Tributo - DPVAT', 'I', 'N'),
+    (637, '30', 'Liquidação de Títulos do Próprio Banco', 'T', 'N'),
+    (637, '31', 'Pagamento de Títulos de Outros Bancos', 'T', 'N'),
+    (637, '41', 'TED - Outra Titularidade', 'C', 'S'),
+    (637, '43', 'TED - Mesma Titularidade', 'C', 'S'),
+    (637, '44', 'TED para Transferência de Conta Investimento', 'C', 'S'),
+    (637, '45', 'Pix Transferência', 'P', 'S'),
+    (637, '47', 'Pix QR-CODE', 'P', 'S'),
+    (637, '50', 'Débito em Conta Corrente', 'C', 'S'),
+    (637, '70', 'Extrato para Gestão de Caixa', 'C', 'S'),
+    (756, '01', 'Crédito em Conta Corrente', 'C', 'S'),
+    (756, '03', 'DOC - Documento de Crédito', 'C', 'S'),
+    (756, '05', 'Crédito em Conta Poupança', 'C', 'S'),
+    (756, '11', 'Pagamento de Contas e Tributos com Código de Barras', 'B', 'N'),
+    (756, '16', 'Tributo - DARF Normal', 'I', 'N'),
+    (756, '17', 'Tributo - GPS (Guia da Previdência Social)', 'I', 'N'),
+    (756, '18', 'Tributo - DARF Simples', 'I', 'N'),
+    (756, '30', 'Liquidação de Títulos do Próprio Banco', 'T', 'N'),
+    (756, '31', 'Pagamento de Títulos de Outros Bancos', 'T', 'N'),
+    (756, '41', 'TED - Outra Titularidade', 'C', 'S'),
+    (756, '43', 'TED - Mesma Titularidade', 'C', 'S');
+INSERT INTO KORVA_FIN__FINALIDADE_DOC_BANCO
+    SELECT B.CODIGO_BANCO, F.FINALIDADE_DOC, F.DESCRICAO
+      FROM (SELECT 41 CODIGO_BANCO UNION ALL SELECT 637 UNION ALL SELECT 756) B,
+           (SELECT '3' FINALIDADE_DOC, 'Pagamento de Títulos e Tributos' DESCRICAO
+            UNION ALL SELECT '20', 'Pagamento a Fornecedores'
+            UNION ALL SELECT '22', 'Pagamento de Contas, Tributos e Impostos'
+            UNION ALL SELECT '30', 'Pagamento de Salários'
+            UNION ALL SELECT '98', 'Pagamentos Diversos') F;
+INSERT INTO KORVA_FIN__COMP_TIPO_SERVICO_BANCO
+    SELECT B.CODIGO_BANCO, C.COMP_TIPO_SERVICO, C.DESCRICAO
+      FROM (SELECT 41 CODIGO_BANCO UNION ALL SELECT 637 UNION ALL SELECT 756) B,
+           (SELECT '01' COMP_TIPO_SERVICO, 'Crédito em Conta Corrente' DESCRICAO
+            UNION ALL SELECT '03', 'Pagamento de Duplicatas e Títulos'
+            UNION ALL SELECT '07', 'Pagamento de Salários'
+            UNION ALL SELECT '08', 'Pagamento a Fornecedores'
+            UNION ALL SELECT '99', 'Outros') C;
+INSERT INTO KORVA_FIN__FINALIDADE_TED_BANCO
+    SELECT B.CODIGO_BANCO, T.FINALIDADE_TED, T.DESCRICAO
+      FROM (SELECT 41 CODIGO_BANCO UNION ALL SELECT 637 UNION ALL SELECT 756) B,
+           (SELECT '1' FINALIDADE_TED, 'Pagamento de Impostos, Tributos e Taxas' DESCRICAO
+            UNION ALL SELECT '5', 'Pagamento a Fornecedores'
+            UNION ALL SELECT '7', 'Pagamento de Salários'
+            UNION ALL SELECT '10', 'Crédito em Conta'
+            UNION ALL SELECT '99', 'Outros') T;
 
 -- Payments of a title, each booked as a bank movement. A reversed payment keeps its row with
 -- DATA_ESTORNO set and no longer counts.
@@ -1140,6 +1254,19 @@ CREATE VIEW KORVA_FIN__V_TITULO_PAGAR AS
            T.CONTA_CORRENTE_FORNECEDOR, T.DIGITO_CONTA_FORNECEDOR, T.OBSERVACAO,
            KORVA_FIN__VALOR_LIQUIDO_PAGAR(T.SEQUENCIAL_TITULO_PAGAR) AS VALOR_LIQUIDO
       FROM KORVA_FIN__TITULO_PAGAR T;
+
+-- The per-bank choice lists of the modality screen, each selected by CODIGO_BANCO (the host's
+-- column EVIAR_OBSERVACAO is spelt so).
+CREATE VIEW KORVA_FIN__V_DESCRICAO_MODALIDADE_PAGTO AS
+    SELECT MODALIDADE_PAGAMENTO, DESCRICAO_MODALIDADE, CODIGO_BANCO, TIPO, ENVIA_OBSERVACAO AS EVIAR_OBSERVACAO
+      FROM KORVA_FIN__MODALIDADE_PAGAMENTO_BANCO;
+CREATE VIEW KORVA_FIN__V_FINALIDADE_DOC_PAGTO AS
+    SELECT FINALIDADE_DOC, DESCRICAO AS DESCRICAO_FINALIDADE_DOC, CODIGO_BANCO FROM KORVA_FIN__FINALIDADE_DOC_BANCO;
+CREATE VIEW KORVA_FIN__V_COMP_TIPO_SERVICO_PAGTO AS
+    SELECT COMP_TIPO_SERVICO, DESCRICAO AS DESCRICAO_COMP_TIPO_SERVICO, CODIGO_BANCO
+      FROM KORVA_FIN__COMP_TIPO_SERVICO_BANCO;
+CREATE VIEW KORVA_FIN__V_FINALIDADE_TED_PAGTO AS
+    SELECT FINALIDADE_TED, DESCRICAO AS DESCRICAO_FINALIDADE_TED, CODIGO_BANCO FROM KORVA_FIN__FINALIDADE_TED_BANCO;
 
 -- The field rows of the barcode types with the name of their kind.
 CREATE VIEW KORVA_FIN__V_CONFIG_BOLETO AS

@@ -6,6 +6,7 @@ target_sources(korva_hostdb PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/demo_campos_titulo.cpp
   ${CMAKE_CURRENT_LIST_DIR}/demo_modalidades.cpp
   ${CMAKE_CURRENT_LIST_DIR}/demo_banks.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/demo_bancos_lista.cpp
   ${CMAKE_CURRENT_LIST_DIR}/demo_codbar.cpp
   ${CMAKE_CURRENT_LIST_DIR}/demo_data.cpp
   ${CMAKE_CURRENT_LIST_DIR}/demo_favorecido.cpp
