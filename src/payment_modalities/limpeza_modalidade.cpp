@@ -60,9 +60,10 @@ std::vector<std::string> junta(std::initializer_list<Conjunto> conjuntos, std::i
 
 using enum Conjunto;
 
-const std::vector<Padrao> kTransferenciaSeVazia{
-    {"FINALIDADE_TED", "5", true}, {"FINALIDADE_DOC", "20", true}, {"COMP_TIPO_SERVICO", "01", true},
-    {"INDICATIVO_FORMA_PAGAMENTO", "01"}};
+const std::vector<Padrao> kTransferenciaSeVazia{{"FINALIDADE_TED", "5", true},
+                                                {"FINALIDADE_DOC", "20", true},
+                                                {"COMP_TIPO_SERVICO", "01", true},
+                                                {"INDICATIVO_FORMA_PAGAMENTO", "01"}};
 const std::vector<Padrao> kTransferenciaSempre{{"FINALIDADE_TED", "5"},
                                                {"FINALIDADE_DOC", "20"},
                                                {"COMP_TIPO_SERVICO", "01"},
@@ -147,9 +148,9 @@ const std::vector<Regra>& regras() {
         // PIX: the code is not remembered.
         {.banco = 637,
          .codigos = "45, 47",
-         .limpa = junta({Conta, Pix}, {"PIX_QRCODE", "LINHA_DIGITAVEL_BLOCO1", "LINHA_DIGITAVEL_BLOCO2",
-                                       "LINHA_DIGITAVEL_BLOCO3", "LINHA_DIGITAVEL_BLOCO4", "DATA_VENCIMENTO_BOLETO",
-                                       "DATA_PAGAMENTO_BOLETO"})},
+         .limpa = junta({Conta, Pix},
+                        {"PIX_QRCODE", "LINHA_DIGITAVEL_BLOCO1", "LINHA_DIGITAVEL_BLOCO2", "LINHA_DIGITAVEL_BLOCO3",
+                         "LINHA_DIGITAVEL_BLOCO4", "DATA_VENCIMENTO_BOLETO", "DATA_PAGAMENTO_BOLETO"})},
         // Sicoob
         {.banco = 756,
          .codigos = "01, 03, 05, 41, 43",
@@ -181,8 +182,8 @@ const std::vector<Regra>& regras() {
     return r;
 }
 
-void aplica(const Regra& r, const std::string& codigo, Linha& linha, std::string& lembrada,
-            const ContextoLimpeza& ctx, Limpeza& feito) {
+void aplica(const Regra& r, const std::string& codigo, Linha& linha, std::string& lembrada, const ContextoLimpeza& ctx,
+            Limpeza& feito) {
     for (const std::string& c : r.limpa) linha.limpa(c);
     if (CodigoEm(codigo, r.codigosExtra))
         for (const std::string& c : r.limpaExtra) linha.limpa(c);
@@ -224,10 +225,9 @@ bool CodigoEm(std::string_view codigo, std::string_view lista) {
 }
 
 const std::vector<std::string>& Colunas(Conjunto c) {
-    static const std::vector<std::string> boleto{"CODIGO_BARRA_BOLETO",    "LINHA_DIGITAVEL_BLOCO1",
-                                                 "LINHA_DIGITAVEL_BLOCO2", "LINHA_DIGITAVEL_BLOCO3",
-                                                 "LINHA_DIGITAVEL_BLOCO4", "DATA_VENCIMENTO_BOLETO",
-                                                 "DATA_PAGAMENTO_BOLETO"};
+    static const std::vector<std::string> boleto{
+        "CODIGO_BARRA_BOLETO",    "LINHA_DIGITAVEL_BLOCO1", "LINHA_DIGITAVEL_BLOCO2", "LINHA_DIGITAVEL_BLOCO3",
+        "LINHA_DIGITAVEL_BLOCO4", "DATA_VENCIMENTO_BOLETO", "DATA_PAGAMENTO_BOLETO"};
     static const std::vector<std::string> tributo{"ID_FGTS",
                                                   "NUMERO_LACRE_CONECT_SOCIAL",
                                                   "DIGITO_LACRE_CONECT_SOCIAL",
@@ -247,19 +247,21 @@ const std::vector<std::string>& Colunas(Conjunto c) {
                                                 "CONTA_CORRENTE_FORNECEDOR", "DIGITO_CONTA_FORNECEDOR"};
     static const std::vector<std::string> pix{"TIPO_CHAVE", "CHAVE_PIX"};
     switch (c) {
-        case Boleto: return boleto;
-        case Tributo: return tributo;
-        case Inss: return inss;
-        case Transferencia: return transferencia;
-        case Conta: return conta;
-        case Pix: break;
+    case Boleto: return boleto;
+    case Tributo: return tributo;
+    case Inss: return inss;
+    case Transferencia: return transferencia;
+    case Conta: return conta;
+    case Pix: break;
     }
     return pix;
 }
 
 Limpeza LimpaCampos(int banco, LinhaEstado& linha, std::string& lembrada, const ContextoLimpeza& ctx) {
     Limpeza feito;
-    if (!linha.inserindo()) return feito;
+    const bool temRegras =
+        std::any_of(regras().begin(), regras().end(), [&](const Regra& r) { return r.banco == banco; });
+    if (!temRegras || !linha.inserindo()) return feito;
     feito.agiu = true;
     linha.define("TIPO_PESSOA_FAVORECIDO", "F");
     linha.define("TIPO_CONTRIBUINTE", 2);

@@ -63,15 +63,15 @@ struct Limpeza {
     bool agiu = false;  // the row was being inserted; nothing else is set when it was not
     // The bank's clearing-house group enabled or disabled; nullopt leaves it as it is.
     std::optional<bool> grupoCamaraHabilitado;
-    bool limpaEntradaCodigo = false;   // the collection page's barcode entry emptied
-    bool limpaRotulosCodBar = false;   // its supplier-bank name and barcode-type labels emptied
-    bool fechaGrid = false;            // Q_Grid closed
-    bool clicaTipoChavePix = false;    // the click handler of ckb_Banrisul_tipo_chave_pix runs
+    bool limpaEntradaCodigo = false;  // the collection page's barcode entry emptied
+    bool limpaRotulosCodBar = false;  // its supplier-bank name and barcode-type labels emptied
+    bool fechaGrid = false;           // Q_Grid closed
+    bool clicaTipoChavePix = false;   // the click handler of ckb_Banrisul_tipo_chave_pix runs
     bool operator==(const Limpeza&) const = default;
 };
 
 // The clearing of the paying bank (41, 422, 637 or 756) for the row's MODALIDADE_PAGAMENTO. It acts
-// only while the row is being inserted. lembrada is the screen's V_ModalidadePagamento: the code
+// only while the row is being inserted, and for no other bank. lembrada is the screen's V_ModalidadePagamento: the code
 // the clearing last ran for ("" after a bank page is shown); it decides the barcode reset, and the
 // codes that are remembered are stored in it.
 Limpeza LimpaCampos(int banco, LinhaEstado& linha, std::string& lembrada, const ContextoLimpeza& ctx = {});
@@ -100,7 +100,7 @@ const std::vector<std::string>& OcorrenciasSafra();
 struct EscolhasSafra {
     enum class SubPagina { Nenhuma, Credito, Cobranca } subPagina = SubPagina::Nenhuma;
     bool camaraVisivel = false;
-    int camara = -1;  // the item of rgpSafraCamaraCompensacao, -1 untouched
+    int camara = -1;                           // the item of rgpSafraCamaraCompensacao, -1 untouched
     std::optional<std::string> tipoDocumento;  // TIPO_DOCUMENTO through the page's group
     std::optional<std::string> ocorrencia;     // INDICATIVO_FORMA_PAGAMENTO through the page's group
     bool operator==(const EscolhasSafra&) const = default;

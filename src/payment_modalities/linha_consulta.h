@@ -18,10 +18,10 @@ public:
     void define(const std::string& coluna, const text::Variant& v) override { d_.fieldByName(coluna).setValue(v); }
     EstadoLinha estado() const override {
         switch (d_.state()) {
-            case db::DatasetState::Insert: return EstadoLinha::Insercao;
-            case db::DatasetState::Edit: return EstadoLinha::Edicao;
-            case db::DatasetState::Browse: return EstadoLinha::Consulta;
-            case db::DatasetState::Inactive: break;
+        case db::DatasetState::Insert: return EstadoLinha::Insercao;
+        case db::DatasetState::Edit: return EstadoLinha::Edicao;
+        case db::DatasetState::Browse: return EstadoLinha::Consulta;
+        case db::DatasetState::Inactive: break;
         }
         return EstadoLinha::Inativa;
     }

@@ -23,13 +23,18 @@ using Colunas = std::vector<std::string>;
 const Colunas kBoleto{"CODIGO_BARRA_BOLETO",    "LINHA_DIGITAVEL_BLOCO1", "LINHA_DIGITAVEL_BLOCO2",
                       "LINHA_DIGITAVEL_BLOCO3", "LINHA_DIGITAVEL_BLOCO4", "DATA_VENCIMENTO_BOLETO",
                       "DATA_PAGAMENTO_BOLETO"};
-const Colunas kTributo{"ID_FGTS",         "NUMERO_LACRE_CONECT_SOCIAL", "DIGITO_LACRE_CONECT_SOCIAL",
-                       "CODIGO_RECEITA_TRIBUTO", "NUMERO_REFERENCIA_TRIBUTO",  "TIPO_CONTRIBUINTE",
-                       "ID_CONTRIBUINTE", "NOME_CONTRIBUINTE",          "EXERCICIO",
+const Colunas kTributo{"ID_FGTS",
+                       "NUMERO_LACRE_CONECT_SOCIAL",
+                       "DIGITO_LACRE_CONECT_SOCIAL",
+                       "CODIGO_RECEITA_TRIBUTO",
+                       "NUMERO_REFERENCIA_TRIBUTO",
+                       "TIPO_CONTRIBUINTE",
+                       "ID_CONTRIBUINTE",
+                       "NOME_CONTRIBUINTE",
+                       "EXERCICIO",
                        "VALOR_OUTRAS_ENTIDADES"};
 const Colunas kInss{"CODIGO_PARAMETRO_PAG_INSS", "DESCRICAO_PARAMETRO_PAG_INSS", "ID_PARAMETRO_PAGAMENTO_INSS"};
-const Colunas kTransferencia{"CODIGO_COMPENSACAO", "COMP_TIPO_SERVICO", "FINALIDADE_TED",
-                             "INDICATIVO_FORMA_PAGAMENTO"};
+const Colunas kTransferencia{"CODIGO_COMPENSACAO", "COMP_TIPO_SERVICO", "FINALIDADE_TED", "INDICATIVO_FORMA_PAGAMENTO"};
 const Colunas kConta{"CODIGO_BANCO_FORNECEDOR",   "BANCO_CREDITO",
                      "CODIGO_AGENCIA_FORNECEDOR", "DIGITO_AGENCIA_FORNECEDOR",
                      "CONTA_CORRENTE_FORNECEDOR", "DIGITO_CONTA_FORNECEDOR"};
@@ -130,21 +135,29 @@ TEST(LimpezaModalidade, NewRowIsClearedAndFilledByBankAndCode) {
     const Colunas tributo = mais({kTransferencia, kBoleto, {"ID_TIPO_CODBAR", "VALOR_DOCUMENTO"}});
     const Colunas tributoSemReferencia = mais({tributo, kInss, {"NUMERO_REFERENCIA_TRIBUTO"}});
     const Colunas pixSofisa =
-        mais({kConta, kPix,
+        mais({kConta,
+              kPix,
               {"PIX_QRCODE", "LINHA_DIGITAVEL_BLOCO1", "LINHA_DIGITAVEL_BLOCO2", "LINHA_DIGITAVEL_BLOCO3",
                "LINHA_DIGITAVEL_BLOCO4", "DATA_VENCIMENTO_BOLETO", "DATA_PAGAMENTO_BOLETO"}});
-    const Colunas safraCobranca = mais({kTributo, kInss, kBoleto,
-                                        {"CODIGO_COMPENSACAO", "COMP_TIPO_SERVICO", "FINALIDADE_TED",
-                                         "FINALIDADE_DOC", "ID_TIPO_CODBAR"}});
-    const Colunas pixBanrisul = mais({kConta, kPix,
-                                      {"PIX_QRCODE", "LINHA_DIGITAVEL_BLOCO1", "LINHA_DIGITAVEL_BLOCO2",
-                                       "LINHA_DIGITAVEL_BLOCO3", "LINHA_DIGITAVEL_BLOCO4", "DATA_VENCIMENTO_BOLETO",
-                                       "DATA_PAGAMENTO_BOLETO"}});
+    const Colunas safraCobranca =
+        mais({kTributo,
+              kInss,
+              kBoleto,
+              {"CODIGO_COMPENSACAO", "COMP_TIPO_SERVICO", "FINALIDADE_TED", "FINALIDADE_DOC", "ID_TIPO_CODBAR"}});
+    const Colunas pixBanrisul =
+        mais({kConta,
+              kPix,
+              {"PIX_QRCODE", "LINHA_DIGITAVEL_BLOCO1", "LINHA_DIGITAVEL_BLOCO2", "LINHA_DIGITAVEL_BLOCO3",
+               "LINHA_DIGITAVEL_BLOCO4", "DATA_VENCIMENTO_BOLETO", "DATA_PAGAMENTO_BOLETO"}});
     // Banrisul keeps the transfer attributes the row has; Sofisa and Sicoob overwrite them.
-    const std::map<std::string, Variant> mantidas{{"FINALIDADE_TED", "9"}, {"FINALIDADE_DOC", "11"},
-                                                  {"COMP_TIPO_SERVICO", "07"}, {"INDICATIVO_FORMA_PAGAMENTO", "01"}};
-    const std::map<std::string, Variant> padroes{{"FINALIDADE_TED", "5"}, {"FINALIDADE_DOC", "20"},
-                                                 {"COMP_TIPO_SERVICO", "01"}, {"INDICATIVO_FORMA_PAGAMENTO", "01"}};
+    const std::map<std::string, Variant> mantidas{{"FINALIDADE_TED", "9"},
+                                                  {"FINALIDADE_DOC", "11"},
+                                                  {"COMP_TIPO_SERVICO", "07"},
+                                                  {"INDICATIVO_FORMA_PAGAMENTO", "01"}};
+    const std::map<std::string, Variant> padroes{{"FINALIDADE_TED", "5"},
+                                                 {"FINALIDADE_DOC", "20"},
+                                                 {"COMP_TIPO_SERVICO", "01"},
+                                                 {"INDICATIVO_FORMA_PAGAMENTO", "01"}};
     auto com = [](std::map<std::string, Variant> m, std::map<std::string, Variant> extra) {
         for (auto& [c, v] : extra) m[c] = v;
         return m;
@@ -178,8 +191,13 @@ TEST(LimpezaModalidade, NewRowIsClearedAndFilledByBankAndCode) {
         {41, "30", {}, titulos, {{"FINALIDADE_DOC", "3"}}, soAgiu, "30"},
         {41, "20", {}, titulos, {{"FINALIDADE_DOC", "3"}}, soAgiu, "20"},
         // A supplier bank of 0 is no bank.
-        {41, "31", {{"CODIGO_BANCO_FORNECEDOR", 0.0}}, mais({titulos, {"CODIGO_BANCO_FORNECEDOR"}}),
-         {{"FINALIDADE_DOC", "3"}}, soAgiu, "31"},
+        {41,
+         "31",
+         {{"CODIGO_BANCO_FORNECEDOR", 0.0}},
+         mais({titulos, {"CODIGO_BANCO_FORNECEDOR"}}),
+         {{"FINALIDADE_DOC", "3"}},
+         soAgiu,
+         "31"},
         {41, "16", {}, tributo, {{"FINALIDADE_DOC", "3"}, {"TIPO_CONTRIBUINTE", 2}}, tributos, "16"},
         {41, "17", {}, tributoSemReferencia, {{"FINALIDADE_DOC", "3"}, {"TIPO_CONTRIBUINTE", 2}}, tributos, "17"},
         {41, "18", {}, tributoSemReferencia, {{"FINALIDADE_DOC", "3"}, {"TIPO_CONTRIBUINTE", 2}}, tributos, "18"},
@@ -208,8 +226,13 @@ TEST(LimpezaModalidade, NewRowIsClearedAndFilledByBankAndCode) {
          {{"INDICATIVO_FORMA_PAGAMENTO", "01"}, {"TIPO_DOCUMENTO", "OUT"}},
          {true, std::nullopt, false, true, false, false},
          "COB"},
-        {422, "OC", {}, {}, {{"INDICATIVO_FORMA_PAGAMENTO", "01"}, {"TIPO_DOCUMENTO", "OUT"}, {"TIPO_CONTRIBUINTE", 2}},
-         soAgiu, ""},
+        {422,
+         "OC",
+         {},
+         {},
+         {{"INDICATIVO_FORMA_PAGAMENTO", "01"}, {"TIPO_DOCUMENTO", "OUT"}, {"TIPO_CONTRIBUINTE", 2}},
+         soAgiu,
+         ""},
         // Sofisa
         {637, "03", {}, credito, com(padroes, {{"CODIGO_COMPENSACAO", "700"}}), grupoFechado, "03"},
         {637, "44", {}, credito, com(padroes, {{"CODIGO_COMPENSACAO", "018"}}), grupoFechado, "44"},
@@ -255,13 +278,19 @@ TEST(LimpezaModalidade, NewRowIsClearedAndFilledByBankAndCode) {
         for (const auto& [col, v] : esperado) EXPECT_EQ(texto(l.mapa.valores, col), v.toString()) << col;
         EXPECT_EQ(lembrada, c.lembrada);
     }
+    // The banks whose lists the screen holds have routines of their own.
+    LinhaMapaEstado l = linha(EstadoLinha::Insercao, "01");
+    const auto antes = l.mapa.valores;
+    std::string lembrada;
+    EXPECT_EQ(modalidade::LimpaCampos(237, l, lembrada, doFornecedor()), Limpeza{});
+    EXPECT_EQ(l.mapa.valores, antes);
 }
 
 TEST(LimpezaModalidade, BarcodeTypeIsResetOnlyWhenANewRowMovesToACreditCodeWithinOneShowing) {
     struct Passo {
         const char* codigo;
-        bool reset;           // ID_TIPO_CODBAR cleared by the reset
-        bool rotulos;         // the two labels emptied (by the reset, or by a tax code's own line)
+        bool reset;                 // ID_TIPO_CODBAR cleared by the reset
+        bool rotulos;               // the two labels emptied (by the reset, or by a tax code's own line)
         bool novaExibicao = false;  // the bank page shown again before the step
     };
     struct Sequencia {
@@ -284,7 +313,8 @@ TEST(LimpezaModalidade, BarcodeTypeIsResetOnlyWhenANewRowMovesToACreditCodeWithi
         {41, {{"11", false, false}, {"01", false, false}}},
         {41, {{"30", false, false}, {"01", false, false, true}}},
         // Sofisa's PIX codes are not remembered: 30, 45, 01 still resets.
-        {637, {{"30", false, false}, {"45", false, false}, {"01", true, true}, {"44", false, false}, {"70", false, false}}},
+        {637,
+         {{"30", false, false}, {"45", false, false}, {"01", true, true}, {"44", false, false}, {"70", false, false}}},
         {637, {{"31", false, false}, {"04", false, false}, {"50", true, true}}},
         {756, {{"31", false, false}, {"05", true, true}, {"18", false, true}, {"03", true, true}}},
         {756, {{"30", false, false}, {"03", false, false, true}}},
@@ -371,7 +401,8 @@ TEST(LimpezaModalidade, SafraGroupsTakeTheirChoiceByLetterCode) {
         // Collection: only a group with no selection takes its default.
         {"COB", nf, {Sub::Cobranca, false, -1, std::nullopt, std::nullopt}},
         {"CAB", {}, {Sub::Cobranca, false, -1, "OUT", "01"}},
-        {"CAB", {{"TIPO_DOCUMENTO", "XX"}, {"INDICATIVO_FORMA_PAGAMENTO", "06"}},
+        {"CAB",
+         {{"TIPO_DOCUMENTO", "XX"}, {"INDICATIVO_FORMA_PAGAMENTO", "06"}},
          {Sub::Cobranca, false, -1, "OUT", std::nullopt}},
         // No sub-page for other codes, nor for pieces of the lists' text.
         {"OC", nf, {}},

@@ -17,8 +17,8 @@
 
 namespace {
 
-using ui::testkit::ScriptedModal;
 using text::Variant;
+using ui::testkit::ScriptedModal;
 
 constexpr std::int64_t kBanrisul = 1851, kSofisa = 1852, kSicoob = 1853, kSafra = 1854;
 
@@ -75,11 +75,9 @@ protected:
     void listaDoBanco(const Lista& l, int banco) {
         SCOPED_TRACE(std::string(l.tabela) + " " + std::to_string(banco));
         ASSERT_TRUE(l.q->active());
-        EXPECT_EQ(l.q->recordCount(),
-                  conta(std::string("SELECT COUNT(*) FROM ") + l.tabela + " WHERE CODIGO_BANCO = " +
-                        std::to_string(banco)));
-        for (l.q->first(); !l.q->eof(); l.q->next())
-            EXPECT_EQ(l.q->fieldByName("CODIGO_BANCO").asFloat(), banco);
+        EXPECT_EQ(l.q->recordCount(), conta(std::string("SELECT COUNT(*) FROM ") + l.tabela +
+                                            " WHERE CODIGO_BANCO = " + std::to_string(banco)));
+        for (l.q->first(); !l.q->eof(); l.q->next()) EXPECT_EQ(l.q->fieldByName("CODIGO_BANCO").asFloat(), banco);
     }
     void trocaBanco(int banco) {
         linhas().fieldByName("CODIGO_BANCO_MODALIDADE").setAsFloat(banco);
