@@ -212,6 +212,20 @@ TEST_F(Leitor, ReadingSplitAcrossWritesReachesThePayingBanksEditorWhole) {
     });
 }
 
+TEST_F(Leitor, ReaderHangingUpClosesThePortAndDarkensTheLamps) {
+    parametro(pty.caminho);
+    naTela([&](int) {
+        ASSERT_TRUE(porta().isOpen());
+        EXPECT_EQ(rotulo("LblCodBarSicoob"), "Leitor CodBar ativado");
+        close(pty.mestre);
+        pty.mestre = -1;
+        ASSERT_TRUE(espera([&] { return !porta().isOpen(); }));
+        for (modalidade::Lampada* l : modal().LampadasLeitor) EXPECT_FALSE(l->ligada());
+        EXPECT_EQ(rotulo("LblCodBarSicoob"), "Leitor CodBar desativado");
+    });
+    EXPECT_TRUE(mensagens->shown().empty());
+}
+
 TEST_F(Leitor, PortHeldByAnotherOpenerFailsEveryShowingWithTheBox) {
     parametro(pty.caminho);
     QSerialPort outro;
