@@ -46,7 +46,7 @@ PaginaItau::PaginaItau(ui::PageControl* p, ui::DataSource* fonte)
     auto* servico = new ui::Panel(this, "pnlTipoServicoItau");
     m::campos(servico, fonte,
               {m::celulaRadio("rgTipoServicoItau", "Tipo Serviço", "FINALIDADE_DOC", fonte, kServicos,
-                              kValoresServicos, 0, 0, 6)});
+                              kValoresServicos, 0, 0, 4)});
     static_cast<QBoxLayout*>(layout())->insertWidget(1, servico);
 
     ui::TabSheet* cc = aba("TabCreditoCCItau");
@@ -81,20 +81,27 @@ PaginaItau::PaginaItau(ui::PageControl* p, ui::DataSource* fonte)
                {Kind::Edit, "dbeTipoPessoaSacadorItau", "TIPO_PESSOA_SACADOR", 1, 3},
                {Kind::Label, "", "CNPJ / CPF", 1, 4},
                {Kind::Edit, "dbeCnpjSacadorItau", "CNPJ_CPF_SACADOR", 1, 5}});
+    m::grade(pnlPagadorItau)->setColumnStretch(1, 3);
 
     ui::TabSheet* tributo = aba("TabTributoItau");
     m::contribuinte(tributo, fonte, "Itau", "", nullptr);
-    m::tributos(tributo, fonte, "Itau", false, nullptr);
-    m::campos(m::painel(tributo, "pnlHonorarioItau"), fonte,
+    // The fee, the reference and the INSS payment code after the seven tax panels.
+    QGridLayout* g = m::tributos(tributo, fonte, "Itau", false, nullptr);
+    auto painel = [&](const char* nome, int linha, int coluna, int largura = 1) {
+        auto* p = new ui::Panel(g->parentWidget(), nome);
+        g->addWidget(p, linha, coluna, 1, largura);
+        return p;
+    };
+    m::campos(painel("pnlHonorarioItau", 3, 1), fonte,
               {{Kind::Label, "", "Valor Honorário", 0, 0}, {Kind::NumEdit, "dbeHonorarioItau", "VALOR_HONORARIO", 0, 1}});
-    m::campos(m::painel(tributo, "pnlCodigoPagamento"), fonte,
+    m::campos(painel("pnlNumReferenciaItau", 4, 0), fonte,
+              {{Kind::Label, "", "N° Referência", 0, 0},
+               {Kind::Edit, "dbeNumReferenciaItau", "NUMERO_REFERENCIA_TRIBUTO", 0, 1}});
+    m::campos(painel("pnlCodigoPagamento", 4, 1), fonte,
               {{Kind::Label, "", "Código Pagamento INSS", 0, 0},
                {Kind::Edit, "dbtCodigoPagamentoItau", "CODIGO_PARAMETRO_PAG_INSS", 0, 1},
                {Kind::Button, "psqCodigoPagamentoItau", "", 0, 2},
                {Kind::Shown, "dbtDescricaoPagamentoItau", "DESCRICAO_PARAMETRO_PAG_INSS", 0, 3}});
-    m::campos(m::painel(tributo, "pnlNumReferenciaItau"), fonte,
-              {{Kind::Label, "", "N° Referência", 0, 0},
-               {Kind::Edit, "dbeNumReferenciaItau", "NUMERO_REFERENCIA_TRIBUTO", 0, 1}});
 
     m::campos(m::painel(aba("TabIpvaItau"), "pnlVeiculoItau"), fonte,
               {{Kind::Label, "", "Renavam", 0, 0},
@@ -112,18 +119,18 @@ PaginaItau::PaginaItau(ui::PageControl* p, ui::DataSource* fonte)
                               {QStringLiteral("Telefone"), QStringLiteral("E-mail"), QStringLiteral("CPF/CNPJ"),
                                QStringLiteral("Chave Aleatória")},
                               {"01", "02", "03", "04"}, 0, 0, 4, 2),
-               {Kind::Label, "", "Chave", 1, 0},
-               {Kind::Memo, "memoChave", "CHAVE_PIX", 1, 1},
-               {Kind::Label, "", "QR-Code", 2, 0},
-               {Kind::Memo, "memoQRCode", "PIX_QRCODE", 2, 1},
                m::celulaRadio("rgTipoConta", "Tipo Conta", "TIPO_CONTA", fonte,
                               {QStringLiteral("Conta Corrente"), QStringLiteral("Conta Pagamento"),
                                QStringLiteral("Conta Poupança")},
-                              {"01", "02", "03"}, 3, 0, 3, 2),
+                              {"01", "02", "03"}, 0, 2, 3, 2),
+               {Kind::Label, "", "Chave", 1, 0},
+               {Kind::Memo, "memoChave", "CHAVE_PIX", 1, 1},
+               {Kind::Label, "", "QR-Code", 1, 2},
+               {Kind::Memo, "memoQRCode", "PIX_QRCODE", 1, 3},
                m::celulaRadio("cxDBRG_itau_pix", "Tipo Serviço", "FINALIDADE_DOC", fonte, kServicos,
-                              kValoresServicos, 4, 0, 4, 2)});
+                              kValoresServicos, 2, 0, 4, 4)});
     for (const char* nome : {"memoChave", "memoQRCode"})
-        if (auto* memo = pix->findChild<QWidget*>(nome)) memo->setMaximumHeight(48);
+        if (auto* memo = pix->findChild<QWidget*>(nome)) memo->setMaximumHeight(30);
 }
 
 }  // namespace modalidade

@@ -11,7 +11,8 @@ using ui::grid_table::Kind;
 QGridLayout* grade(QWidget* painel) {
     if (auto* g = qobject_cast<QGridLayout*>(painel->layout())) return g;
     auto* g = new QGridLayout(painel);
-    g->setContentsMargins(4, 2, 4, 2);
+    g->setContentsMargins(4, 1, 4, 1);
+    g->setVerticalSpacing(2);
     return g;
 }
 
@@ -111,17 +112,17 @@ ui::Panel* boleto(QWidget* aba, ui::DataSource* fonte, const char* nome, const N
     ui::Panel* p = painel(aba, nome);
     const std::string nomeTipo = std::string(n.tipoCodBar) + "Descricao";
     campos(p, fonte,
-           {{Kind::Label, n.rotuloCodigo, "Código de Barra", 0, 0},
-            {Kind::Button, n.apaga, "", 0, 1},
-            {Kind::Label, "", "Banco", 1, 0},
-            {Kind::Edit, n.banco, "CODIGO_BANCO_FORNECEDOR", 1, 1},
-            {Kind::Button, n.pesquisaBanco, "", 1, 2},
-            {Kind::Button, n.cadastro, "", 1, 3},
-            {Kind::Label, n.rotuloBanco, "", 1, 4},
-            {Kind::Label, "", "Tipo Cód. Barra", 2, 0},
-            {Kind::Edit, n.tipoCodBar, "ID_TIPO_CODBAR", 2, 1},
-            {Kind::Button, n.pesquisaTipo, "", 2, 2},
-            {Kind::Label, n.rotuloTipo, "", 2, 4}});
+           {{Kind::Label, "", "Banco", 0, 0},
+            {Kind::Edit, n.banco, "CODIGO_BANCO_FORNECEDOR", 0, 1},
+            {Kind::Button, n.pesquisaBanco, "", 0, 2},
+            {Kind::Button, n.cadastro, "", 0, 3},
+            {Kind::Label, n.rotuloBanco, "", 0, 4},
+            {Kind::Label, n.rotuloCodigo, "Código de Barra", 0, 5},
+            {Kind::Button, n.apaga, "", 0, 6},
+            {Kind::Label, "", "Tipo Cód. Barra", 1, 0},
+            {Kind::Edit, n.tipoCodBar, "ID_TIPO_CODBAR", 1, 1},
+            {Kind::Button, n.pesquisaTipo, "", 1, 2},
+            {Kind::Label, n.rotuloTipo, "", 1, 4, 3}});
     if (auto* b = p->findChild<ui::SpeedButton*>(n.apaga)) b->setText(QStringLiteral("Limpar"));
     if (auto* b = p->findChild<ui::SpeedButton*>(n.pesquisaBanco)) b->setHint(QStringLiteral("Pesquisa Banco"));
     if (auto* b = p->findChild<ui::SpeedButton*>(n.cadastro)) {
@@ -144,14 +145,23 @@ ui::Panel* fgts(QWidget* aba, ui::DataSource* fonte, const char* nome, const cha
     return p;
 }
 
-void tributos(QWidget* aba, ui::DataSource* fonte, const char* sufixo, bool exercicioSemSufixo, QWidget* abaFgts) {
+QGridLayout* tributos(QWidget* aba, ui::DataSource* fonte, const char* sufixo, bool exercicioSemSufixo, QWidget* abaFgts) {
     const std::string s = sufixo, e = exercicioSemSufixo ? "" : s;
+    // Two panels a row, so that a tax sub-page stays as short as the others.
+    auto* quadro = new QWidget(aba);
+    auto* g = new QGridLayout(quadro);
+    g->setContentsMargins(0, 0, 0, 0);
+    g->setVerticalSpacing(0);
+    coloca(aba, quadro);
+    int n = 0;
     auto um = [&](const std::string& nome, const char* rotulo, const std::string& editor, const char* campo,
                   bool numero, const std::string& nomeRotulo = {}) {
-        ui::Panel* p = painel(aba, nome.c_str());
+        auto* p = new ui::Panel(quadro, nome.c_str());
         campos(p, fonte,
                {{Kind::Label, nomeRotulo.c_str(), rotulo, 0, 0},
                 {numero ? Kind::NumEdit : Kind::Edit, editor.c_str(), campo, 0, 1}});
+        g->addWidget(p, n / 2, n % 2);
+        ++n;
     };
     um("pnlDataExercicio" + e, "Exercício", "dbeExercicio" + e, "EXERCICIO", false, "lblExercicio" + e);
     um("pnlParcelaTributo" + s, "N° Parcela / Notificação", "dbeParcelaTributo" + s, "NUMERO_PARCELA_NOTIFICACAO",
@@ -165,6 +175,7 @@ void tributos(QWidget* aba, ui::DataSource* fonte, const char* sufixo, bool exer
        false);
     um("pnlTipoServicoTributo" + s, "Tipo Serviço", "dbeTipoServicoTributo" + s, "FINALIDADE_DOC", false);
     if (abaFgts) fgts(abaFgts, fonte, ("pnlFGTS" + s).c_str(), sufixo);
+    return g;
 }
 
 void contribuinte(QWidget* aba, ui::DataSource* fonte, const char* sufixo, const char* rotuloReferencia,
@@ -175,15 +186,15 @@ void contribuinte(QWidget* aba, ui::DataSource* fonte, const char* sufixo, const
     ui::Panel* painelContribuinte = painel(aba, p.c_str());
     campos(painelContribuinte, fonte,
            {celulaRadio(tipo.c_str(), "Tipo Contribuinte", "TIPO_CONTRIBUINTE", fonte, {"CNPJ", "CPF"}, {"1", "2"}, 0,
-                        0, 2, 2),
-            {Kind::Label, "", "Identificação", 1, 0},
-            {Kind::Edit, id.c_str(), "ID_CONTRIBUINTE", 1, 1},
-            {Kind::Label, "", "Código Receita", 2, 0},
-            {Kind::Edit, receita.c_str(), "CODIGO_RECEITA_TRIBUTO", 2, 1}});
+                        0, 2, 1),
+            {Kind::Label, "", "Identificação", 0, 1},
+            {Kind::Edit, id.c_str(), "ID_CONTRIBUINTE", 0, 2},
+            {Kind::Label, "", "Código Receita", 0, 3},
+            {Kind::Edit, receita.c_str(), "CODIGO_RECEITA_TRIBUTO", 0, 4}});
     if (referencia)
         campos(painelContribuinte, fonte,
-               {{Kind::Label, rotuloReferencia, "Referência", 3, 0},
-                {Kind::Edit, referencia, "NUMERO_REFERENCIA_TRIBUTO", 3, 1}});
+               {{Kind::Label, rotuloReferencia, "Referência", 1, 1},
+                {Kind::Edit, referencia, "NUMERO_REFERENCIA_TRIBUTO", 1, 2}});
 }
 
 }  // namespace modalidade::montagem

@@ -69,8 +69,9 @@ ui::Panel* boleto(QWidget* aba, ui::DataSource* fonte, const char* painel, const
 
 // The tax panels of a tax sub-page: exercise (with its label), instalment, gross revenue, other
 // entities, state registration, active debt, tax service type, and the FGTS panel when `fgts`.
-// Banco Real's exercise panel and label have no suffix.
-void tributos(QWidget* aba, ui::DataSource* fonte, const char* sufixo, bool exercicioSemSufixo, QWidget* abaFgts);
+// Banco Real's exercise panel and label have no suffix. The panels sit two a row in the grid
+// returned, seven of them, so a page may add its own after them.
+QGridLayout* tributos(QWidget* aba, ui::DataSource* fonte, const char* sufixo, bool exercicioSemSufixo, QWidget* abaFgts);
 
 // The FGTS panel: identification and the social-connectivity seal with its digit.
 ui::Panel* fgts(QWidget* aba, ui::DataSource* fonte, const char* nome, const char* sufixo);

@@ -31,11 +31,19 @@ PaginaSantander::PaginaSantander(ui::PageControl* p, ui::DataSource* fonte, ui::
     m::contaFornecedor(cc, fonte,
                        {"pnlContaFornSantander", "dbeCodBancoFornSantander", "psqBancoSantander1", "",
                         "dbAgFornSantander", "dbDigAgFornSantander", "dbCcFornSantander", "dbDigCcFornSantander"});
-    m::campos(m::painel(cc, "pnlTipoContaSantander"), fonte,
+    // The account type beside the clearing house.
+    auto* linha = new QWidget(cc);
+    auto* h = new QHBoxLayout(linha);
+    h->setContentsMargins(0, 0, 0, 0);
+    m::coloca(cc, linha);
+    for (auto* p : {new ui::Panel(linha, "pnlTipoContaSantander"), new ui::Panel(linha, "pnlCamaraCompensacaoSantander")})
+        h->addWidget(p);
+    h->addStretch(1);
+    m::campos(linha->findChild<QWidget*>("pnlTipoContaSantander"), fonte,
               {m::celulaRadio("rgTipoContaSantander", "Tipo Conta", "TIPO_CONTA", fonte,
                               {QStringLiteral("Conta Corrente"), QStringLiteral("Conta Poupança")}, {"1", "2"}, 0, 0,
                               2)});
-    m::campos(m::painel(cc, "pnlCamaraCompensacaoSantander"), fonte,
+    m::campos(linha->findChild<QWidget*>("pnlCamaraCompensacaoSantander"), fonte,
               {m::celulaRadio("rgCamaraCompensacaoSantander", "Câmara de Compensação", "CODIGO_COMPENSACAO", fonte,
                               {QStringLiteral("Crédito em Conta"), "DOC", "TED"}, {"000", "700", "018"}, 0, 0, 3)});
     m::campos(m::painel(cc, "pnlTipoServicoSantander"), fonte,
