@@ -293,8 +293,8 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::MostraTabBanco() {
             alguma = true;
         }
     }
-    // A page control keeps showing its current page with every tab hidden: it goes itself.
-    PageControl1->setVisible(alguma);
+    if (alguma) PageControl1->setVisible(true);
+    else EscondePaginasBanco();
     V_ModalidadePagamento.clear();
     if (banco == 41 || banco == 422 || banco == 637 || banco == 756) AbreConsultasBanco();
     AjustaTelaModalidade();
