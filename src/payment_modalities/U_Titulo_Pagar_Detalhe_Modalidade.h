@@ -10,6 +10,7 @@
 
 #include "forms/C_DetailGrid2.h"
 #include "listas_modalidade.h"
+#include "leitor_regras.h"
 #include "modalidade_paginas.h"
 #include "pagina_brasil.h"
 #include "pagina_citibank.h"
@@ -23,7 +24,11 @@
 #include "platform/ui/widgets.h"
 #include "tela_modalidade.h"
 
+class QSerialPort;
 class TF_Titulo_Pagar_Detalhe;
+namespace modalidade {
+class Lampada;
+}
 
 class TF_Titulo_Pagar_Detalhe_Modalidade : public TF_DetailGrid2, public payables::TelaModalidade {
 public:
@@ -119,7 +124,7 @@ public:
     void AjustaEdicaoCodBarra(const std::string& modo) { (void)modo; }
     void dbeFilialCitiBankExit(QObject*) {}
     void AbreConsultasBanco() {}
-    void AbreLeitorCodBar() {}
+    void AbreLeitorCodBar();
     void DBEdit19Exit(QObject*) {}
     // The boleto-field grid's values into the row: all rows, or the current one only.
     void SetaValorCampoBoleto(bool todos) { (void)todos; }
@@ -147,11 +152,26 @@ public:
     void dbFormaLancamentoItauChange(QObject* sender);
     void dbFormaLancamentoSantanderChange(QObject* sender);
 
+    // --- the barcode reader (modalidade_leitor.cpp) --------------------------------------------
+    QSerialPort* ComPortLeitor = nullptr;
+    modalidade::PacotesLeitor ComDataPacketLeitor;
+    modalidade::ConfiguracaoLeitor ConfiguracaoLeitor;  // the port's, until the next opening
+    db::Query Q_ParametroPerifericos;
+    // ComLed1 ... ComLed14, ComLedSicoob, ComLedCtoSicoob, each with its label beside it.
+    std::vector<modalidade::Lampada*> LampadasLeitor;
+    void ComDataPacketLeitorPacket(QObject* sender, const std::string& pacote);
+    void B_LeitorClick(QObject* sender);
+    // The change handler of every lamp: its own label says whether the reader is on.
+    void ComLedChange(QObject* sender);
+
 private:
     // A modality list's entry chosen (the combo's index) run on the row; the boxes and sub-pages
     // it asks for shown.
     void EscolheDaLista(double banco, const ui::ComboBox& lista);
     modalidade::PaginaBanco* PaginaDoBanco(double banco) const;
+    void CriaLeitorCodBar();
+    void AbrePortaLeitor();
+    void FechaPortaLeitor();
     db::Query& titulo() const;
     db::Query& linha() const;
 };
