@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "listas_modalidade.h"
 #include "modalidade_regras.h"
 
 namespace modalidade {
@@ -20,9 +21,7 @@ namespace modalidade {
 // "C" or "045" are in none of the lists, and an empty code is in no list.
 bool CodigoEm(std::string_view codigo, std::string_view lista);
 
-enum class EstadoLinha { Inativa, Consulta, Edicao, Insercao };
-
-// The row with the state of its dataset.
+// The row with the state of its dataset (an inactive dataset counts as only shown).
 class LinhaEstado : public Linha {
 public:
     virtual EstadoLinha estado() const = 0;

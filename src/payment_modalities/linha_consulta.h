@@ -20,10 +20,10 @@ public:
         switch (d_.state()) {
         case db::DatasetState::Insert: return EstadoLinha::Insercao;
         case db::DatasetState::Edit: return EstadoLinha::Edicao;
-        case db::DatasetState::Browse: return EstadoLinha::Consulta;
+        case db::DatasetState::Browse:
         case db::DatasetState::Inactive: break;
         }
-        return EstadoLinha::Inativa;
+        return EstadoLinha::Consulta;
     }
 
 private:

@@ -422,7 +422,7 @@ TEST(LimpezaModalidade, SafraGroupsTakeTheirChoiceByLetterCode) {
 }
 
 TEST(LimpezaModalidade, ViewDrivenListWritesTheShownDescriptionOnlyWhileTheRowChanges) {
-    for (EstadoLinha e : {EstadoLinha::Insercao, EstadoLinha::Edicao, EstadoLinha::Consulta, EstadoLinha::Inativa}) {
+    for (EstadoLinha e : {EstadoLinha::Insercao, EstadoLinha::Edicao, EstadoLinha::Consulta}) {
         LinhaMapaEstado l(e, {{"MODALIDADE_PAGAMENTO", "45"}, {"DESCRICAO_MODALIDADE", "antiga"}});
         modalidade::EscolheModalidadeDaLista(l, "Transferências via PIX");
         const bool muda = e == EstadoLinha::Insercao || e == EstadoLinha::Edicao;
