@@ -9,6 +9,7 @@
 #include "U_Titulo_Pagar_Detalhe.h"
 #include "cadastro_bancos.h"
 #include "forms/C_PesquisaGlobal.h"
+#include "modalidade_pix.h"
 #include "modalidade_regras.h"
 #include "platform/db/errors.h"
 #include "platform/ui/guard.h"
@@ -157,6 +158,7 @@ TF_Titulo_Pagar_Detalhe_Modalidade::TF_Titulo_Pagar_Detalhe_Modalidade(QObject* 
     ui::bindSearchKey(*DBEdit2, *SpeedButton6, [] { return true; });
     SpeedButton6->OnClick = [this](QObject* s) { SpeedButton6Click(s); };
     SpeedButton7->OnClick = [this](QObject* s) { SpeedButton7Click(s); };
+    B_AtualizaCadForn->OnClick = [this](QObject* s) { B_AtualizaCadFornClick(s); };
     PageControl1->OnChange = [this](QObject* s) { PageControl1Change(s); };
     Q_Grid.events.beforeInsert = [this](db::Dataset& d) { Q_GridBeforeInsert(d); };
     Q_Grid.events.beforeScroll = [this](db::Dataset& d) { Q_GridBeforeScroll(d); };
@@ -179,6 +181,8 @@ TF_Titulo_Pagar_Detalhe_Modalidade::~TF_Titulo_Pagar_Detalhe_Modalidade() {
 
 void TF_Titulo_Pagar_Detalhe_Modalidade::FormCreate() {
     TF_DetailGrid2::FormCreate();
+    // The PIX key controls the bank pages placed.
+    modalidade::LigaChavesPix(this);
     SQL_TipoDocUnb = modalidade::SqlTipoDocUnb();
     SQL_FilialCitiBank = modalidade::SqlFilialCitiBank();
     SQL_Boleto = modalidade::SqlBoleto();

@@ -97,7 +97,11 @@ public:
     void DBEdit19Exit(QObject*) {}
     // The boleto-field grid's values into the row: all rows, or the current one only.
     void SetaValorCampoBoleto(bool todos) { (void)todos; }
-    void DBM_chave_pixExit(QObject*) {}
+    // The check of the row's PIX key when the Bradesco CNAB 240 key editor is left; the save
+    // button and the supplier's PIX update run it too. A refusal shows its box and aborts silently.
+    void DBM_chave_pixExit(QObject* sender);
+    // The row's supplier account copied into the title's supplier (committed at once).
+    void AtualizaContaFornecedor();
     void MostraLeiautePagForExibicao() {}
     void MostraLeiauteHSBCExibicao() {}
 
@@ -114,8 +118,15 @@ public:
     void DBEdit2Exit(QObject* sender);
     void SpeedButton6Click(QObject* sender);
     void SpeedButton7Click(QObject* sender);
+    void B_AtualizaCadFornClick(QObject* sender);
+    // The Banrisul key type's click, which the Banrisul layout also runs at its end.
+    void ckb_Banrisul_tipo_chave_pixClick(QObject* sender);
 
 private:
+    // The row's key checked and put into upper case (written back while the row is edited).
+    std::string VerificaChavePix();
+    // One statement on the title's supplier row, committed at once: none changed is a failure.
+    void AtualizaFornecedor(const char* sql, db::Params& valores);
     db::Query& titulo() const;
     db::Query& linha() const;
 };

@@ -22,6 +22,7 @@
 #include "hostdb/schema/demo_parcelas.h"
 #include "hostdb/schema/demo_modalidades.h"
 #include "hostdb/schema/demo_payables.h"
+#include "hostdb/schema/demo_pix.h"
 #include "hostdb/schema/demo_receipts.h"
 
 namespace hostdb::schema {
@@ -880,6 +881,7 @@ void loadDemo(HostConnection& conn) {
         loadTitleFieldsDemo(conn, today);
         loadFavorecidoDemo(conn, today);
         loadModalidadesDemo(conn, today);
+        loadPixDemo(conn, today);
         conn.executeNative("COMMIT");
     } catch (...) {
         conn.executeNative("ROLLBACK");
