@@ -9,6 +9,8 @@
 #include <QVBoxLayout>
 
 #include "U_KORVA.h"
+#include "platform/db/dataset.h"
+#include "platform/ui/datasource.h"
 #include "modalidade_pix.h"
 #include "platform/ui/dbcontrols.h"
 #include "platform/ui/form.h"
@@ -191,6 +193,72 @@ TEST_F(ChavesPix, BanrisulBankDataMakesTheAccountEditable) {
     modalidade::ModoContaBanrisul(&t.form);
     EXPECT_FALSE(t.conta[0]->ReadOnly());
     EXPECT_TRUE(t.bancoBanrisul->isEnabled());
+}
+
+// The Bradesco CNAB 240 and Sofisa controls bound to one modality row, as on the screen: what is
+// typed and checked reaches the row's CHAVE_PIX, and a stored key longer than the new type's
+// limit stays whole in the row.
+TEST_F(ChavesPix, BoundToTheRowTheKeyReachesItsField) {
+    db::MemTable linha;
+    linha.declareField("TIPO_CHAVE", db::FieldClass::String, 2);
+    linha.declareField("CHAVE_PIX", db::FieldClass::String, 77);
+    linha.open();
+    linha.append();
+    linha.fieldByName("TIPO_CHAVE").setAsString("02");
+    linha.fieldByName("CHAVE_PIX").setAsString("financeiro@campoalegre.com.br");
+    linha.post();
+    ui::Form form{nullptr, "TF_PixLinha"};
+    auto* layout = new QVBoxLayout(&form);
+    auto* fonte = new ui::DataSource(&form, "DS_Titulo_Modalidade", &linha);
+    auto* tipo = new ui::DBRadioGroup(&form, "cxDBRG_tipo_chave_pix");
+    tipo->setItems(kTipos);
+    tipo->setValues({"01", "02", "03", "04"});
+    tipo->bind(fonte, "TIPO_CHAVE");
+    auto* chave = new ui::DBMemo(&form, "DBM_chave_pix");
+    chave->bind(fonte, "CHAVE_PIX");
+    auto* tipoSofisa = new ui::DBRadioGroup(&form, "ckb_Sofisa_tipo_chave_pix");
+    tipoSofisa->setItems(kTipos);
+    tipoSofisa->setValues({"01", "02", "03", "04"});
+    tipoSofisa->bind(fonte, "TIPO_CHAVE");
+    auto* chaveSofisa = new ui::DBEdit(&form, "edt_Sofisa_chave_pix");
+    chaveSofisa->bind(fonte, "CHAVE_PIX");
+    for (QWidget* w : std::initializer_list<QWidget*>{tipo, chave, tipoSofisa, chaveSofisa}) layout->addWidget(w);
+    EXPECT_EQ(LigaChavesPix(&form), 2);
+    form.resize(420, 600);
+    form.Show();
+    QApplication::setActiveWindow(&form);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    EXPECT_EQ(tipo->itemIndex(), 1);  // the stored row shown
+
+    // A phone: the key stays whole in the row and on both pages, and takes nothing more.
+    QWidget* telefone = tipo->button(0);
+    QTest::mouseClick(telefone, Qt::LeftButton, {}, QPoint(8, telefone->height() / 2));
+    EXPECT_EQ(linha.fieldByName("TIPO_CHAVE").asString(), "01");
+    ui::SetFocus(chaveSofisa);
+    QTest::keyClick(chaveSofisa, Qt::Key_End);
+    QTest::keyClick(chaveSofisa, '1');
+    EXPECT_EQ(chaveSofisa->text(), "financeiro@campoalegre.com.br");
+    // Left, it is stored in upper case, as any key but a refused one.
+    QTest::keyClick(chaveSofisa, Qt::Key_Tab);
+    EXPECT_EQ(linha.fieldByName("CHAVE_PIX").asString(), "FINANCEIRO@CAMPOALEGRE.COM.BR");
+
+    // Typed anew digit by digit: "+55" at the second keystroke; the exit hands it to the row.
+    ui::SetFocus(chave);
+    QTest::keyClick(chave, Qt::Key_A, Qt::ControlModifier);  // over the whole key
+    QTest::keyClicks(chave, "11987654321");
+    QTest::keyClick(chave, Qt::Key_Tab);
+    EXPECT_EQ(linha.fieldByName("CHAVE_PIX").asString(), "+5511987654321");
+    EXPECT_EQ(chaveSofisa->text(), "+5511987654321");
+
+    // An e-mail typed in mixed case is stored in upper case.
+    QWidget* email = tipoSofisa->button(1);
+    QTest::mouseClick(email, Qt::LeftButton, {}, QPoint(8, email->height() / 2));
+    ui::SetFocus(chaveSofisa);
+    chaveSofisa->selectAll();
+    QTest::keyClicks(chaveSofisa, "Contas@Campo.com");
+    QTest::keyClick(chaveSofisa, Qt::Key_Tab);
+    EXPECT_EQ(linha.fieldByName("CHAVE_PIX").asString(), "CONTAS@CAMPO.COM");
+    EXPECT_EQ(chave->toPlainText(), "CONTAS@CAMPO.COM");
 }
 
 }  // namespace
