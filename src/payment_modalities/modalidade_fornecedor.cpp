@@ -73,12 +73,12 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::AtualizaFornecedor(const char* sql, db:
     // Inside someone else's transaction the update would be undone with it, or be kept by a
     // commit that is not ours: it runs only where it commits at once.
     if (base.inTransaction()) throw FalhaAtualizacao("transação aberta");
-    const double fornecedor = titulo().fieldByName("CODIGO_FORNECEDOR").value().toDouble();
-    if (titulo().fieldByName("CODIGO_FORNECEDOR").isNull()) throw FalhaAtualizacao("título sem fornecedor");
+    const db::Field& fornecedor = titulo().fieldByName("CODIGO_FORNECEDOR");
+    if (fornecedor.isNull()) throw FalhaAtualizacao("título sem fornecedor");
     db::Query q(&base);
     q.setSql(sql);
     q.params().assignValues(valores);
-    q.paramByName("fornecedor").setAsInteger(static_cast<std::int64_t>(fornecedor));
+    q.paramByName("fornecedor").setAsInteger(static_cast<std::int64_t>(fornecedor.value().toDouble()));
     q.execSql();
     if (q.rowsAffected() < 1) throw FalhaAtualizacao("fornecedor não encontrado");
 }

@@ -91,7 +91,8 @@ struct TelaPix {
 
 class ChavesPix : public ::testing::Test {
 protected:
-    void SetUp() override { ui::testkit::ensureApp(); }
+    // The application first: it installs a message service of its own when it is made.
+    bool app_ = (ui::testkit::ensureApp(), true);
     ui::testkit::ScriptedMessages mensagens;
 };
 
