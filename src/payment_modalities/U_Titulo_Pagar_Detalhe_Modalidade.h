@@ -9,6 +9,7 @@
 #include <string>
 
 #include "forms/C_DetailGrid2.h"
+#include "leitor_regras.h"
 #include "modalidade_paginas.h"
 #include "platform/db/query.h"
 #include "platform/db/update_sql.h"
@@ -16,7 +17,11 @@
 #include "platform/ui/widgets.h"
 #include "tela_modalidade.h"
 
+class QSerialPort;
 class TF_Titulo_Pagar_Detalhe;
+namespace modalidade {
+class Lampada;
+}
 
 class TF_Titulo_Pagar_Detalhe_Modalidade : public TF_DetailGrid2, public payables::TelaModalidade {
 public:
@@ -93,7 +98,7 @@ public:
     void AjustaTelaModalidade() {}
     void AjustaFormaLancamentoBB() {}
     void AbreConsultasBanco() {}
-    void AbreLeitorCodBar() {}
+    void AbreLeitorCodBar();
     void DBEdit19Exit(QObject*) {}
     // The boleto-field grid's values into the row: all rows, or the current one only.
     void SetaValorCampoBoleto(bool todos) { (void)todos; }
@@ -122,11 +127,26 @@ public:
     // The Banrisul key type's click, which the Banrisul layout also runs at its end.
     void ckb_Banrisul_tipo_chave_pixClick(QObject* sender);
 
+    // --- the barcode reader (modalidade_leitor.cpp) --------------------------------------------
+    QSerialPort* ComPortLeitor = nullptr;
+    modalidade::PacotesLeitor ComDataPacketLeitor;
+    modalidade::ConfiguracaoLeitor ConfiguracaoLeitor;  // the port's, until the next opening
+    db::Query Q_ParametroPerifericos;
+    // ComLed1 ... ComLed14, ComLedSicoob, ComLedCtoSicoob, each with its label beside it.
+    std::vector<modalidade::Lampada*> LampadasLeitor;
+    void ComDataPacketLeitorPacket(QObject* sender, const std::string& pacote);
+    void B_LeitorClick(QObject* sender);
+    // The change handler of every lamp: its own label says whether the reader is on.
+    void ComLedChange(QObject* sender);
+
 private:
     // The row's key checked and put into upper case (written back while the row is edited).
     std::string VerificaChavePix();
     // One statement on the title's supplier row, committed at once: none changed is a failure.
     void AtualizaFornecedor(const char* sql, db::Params& valores);
+    void CriaLeitorCodBar();
+    void AbrePortaLeitor();
+    void FechaPortaLeitor();
     db::Query& titulo() const;
     db::Query& linha() const;
 };
