@@ -21,6 +21,7 @@
 #include "hostdb/schema/demo_codbar.h"
 #include "hostdb/schema/demo_parcelas.h"
 #include "hostdb/schema/demo_modalidades.h"
+#include "hostdb/schema/demo_paginas_bancos.h"
 #include "hostdb/schema/demo_payables.h"
 #include "hostdb/schema/demo_pix.h"
 #include "hostdb/schema/demo_receipts.h"
@@ -882,6 +883,7 @@ void loadDemo(HostConnection& conn) {
         loadFavorecidoDemo(conn, today);
         loadModalidadesDemo(conn, today);
         loadPixDemo(conn, today);
+        loadPaginasBancosDemo(conn, today);
         conn.executeNative("COMMIT");
     } catch (...) {
         conn.executeNative("ROLLBACK");
