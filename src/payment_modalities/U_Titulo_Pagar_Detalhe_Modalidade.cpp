@@ -171,6 +171,8 @@ TF_Titulo_Pagar_Detalhe_Modalidade::TF_Titulo_Pagar_Detalhe_Modalidade(QObject* 
              {TabSantander, "TabCreditoCCSantander"},
              {TabBradescoCNAB240, "TabCreditoCCBradesco"}})
         if (ui::TabSheet* t = pagina->aba(aba)) new AoMostrar(t, [this, t] { TabCreditoCCBBShow(t); });
+    LigaBancosFornecedor();
+    LigaCamposConsulta();
 }
 
 TF_Titulo_Pagar_Detalhe_Modalidade::~TF_Titulo_Pagar_Detalhe_Modalidade() {
@@ -313,7 +315,8 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::FormShow(QObject* sender) {
         }
     }
     // 17.
-    NovoCodBanco = r.fieldByName("CODIGO_BANCO_FORNECEDOR").value().toDouble();
+    const db::Field& fornecedor = r.fieldByName("CODIGO_BANCO_FORNECEDOR");
+    NovoCodBanco = fornecedor.isNull() ? std::nullopt : std::optional<long long>(fornecedor.asInteger());
 }
 
 // ------------------------------------------------------------------ saving
@@ -398,16 +401,8 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::DBEdit2Exit(QObject*) {
 }
 
 void TF_Titulo_Pagar_Detalhe_Modalidade::SpeedButton6Click(QObject*) {
-    if (ui::CanFocus(DBEdit2)) ui::SetFocus(DBEdit2);
-    TF_PesquisaGlobal& p = PesquisaGlobal();
-    p.Query.close();
-    p.Query.setDatabase(DataBase());
-    p.Query.setSql(kPesquisaBancoSql);
-    p.ResultField = 2;
-    p.WordSearch = true;
-    const text::Variant escolhido = p.Open();
-    if (escolhido.isNull() || !MainTable) return;
-    if (!MainTable->inEditMode()) MainTable->edit();
+    const text::Variant escolhido = Pesquisa("DBEdit2", kPesquisaBancoSql, 2, true);
+    if (escolhido.isNull()) return;
     MainTable->fieldByName("CODIGO_BANCO_MODALIDADE").setValue(escolhido);
     DBEdit2Exit(DBEdit2);
 }
