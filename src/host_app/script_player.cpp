@@ -53,7 +53,8 @@ constexpr int kStepDelay = 1;
 // Ticks the closing of the remaining screens may take before it gives up.
 constexpr int kCloseTicks = 300;
 
-const QStringList kProperties = {"enabled", "visible", "text", "checked", "readonly", "caption", "rowcount", "focus"};
+const QStringList kProperties = {"enabled", "visible",  "text",       "checked",    "readonly",
+                                 "caption", "rowcount", "focus", "tabvisible", "itemenabled"};
 
 enum class Tail { None, Required, Optional };
 struct ActionForm {
@@ -84,6 +85,7 @@ const ActionForm kActions[] = {
     {"answer-file", 0, Tail::Optional},
     {"expect-opened", 1, Tail::Required},
     {"include", 1, Tail::None},
+    {"reader", 0, Tail::Required},
 };
 
 // The application property under which the library records, in headless runs, the copies it would
@@ -468,6 +470,16 @@ void ScriptPlayer::tick() {
         return;
     }
     if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
+    // The reading a `reader` line sent is taken by the library before the script goes on.
+    if (readerSent_ >= 0) {
+        if (reader_.pending()) {
+            if (QDateTime::currentMSecsSinceEpoch() - readerSent_ <= kWaitTimeout) return;
+            readerSent_ = -1;
+            return fail(&lines_[next_ - 1], QString("the library did not read the reading within %1 s")
+                                                 .arg(kWaitTimeout / 1000));
+        }
+        readerSent_ = -1;
+    }
     if (next_ >= lines_.size()) {
         state_ = State::Closing;
         return;
@@ -703,6 +715,13 @@ void ScriptPlayer::run(const ScriptLine& l) {
         fileAnswers_.push_back({g.isEmpty() ? std::nullopt : std::optional<QString>(g[0]), int(&l - lines_.data())});
     } else if (a == "expect-opened") {
         expectOpened(g[0], g[1]);
+    } else if (a == "reader") {
+        if (!reader_.write) throw Failure{"there is no reader: open was not given --reader-pty"};
+        // In two writes, as a reader's bytes come: the library must join them.
+        const QByteArray bytes = g[0].toUtf8() + "\r\n";
+        reader_.write(bytes.left(bytes.size() / 2));
+        reader_.write(bytes.mid(bytes.size() / 2));
+        readerSent_ = QDateTime::currentMSecsSinceEpoch();
     }
 }
 
@@ -1057,6 +1076,24 @@ void ScriptPlayer::expect(QObject* o, const QString& name, const QString& proper
     } else if (property == "visible") {
         // The control's own setting (a control on a page not shown keeps its setting).
         got = boolText(w ? (w->isWindow() ? w->isVisible() : !w->isHidden()) : act ? act->isVisible() : throw none());
+    } else if (property == "tabvisible") {
+        // A page's tab in its page control: a page not current is hidden, its tab may be shown.
+        QTabWidget* tabs = w && qobject_cast<QStackedWidget*>(w->parentWidget())
+                               ? qobject_cast<QTabWidget*>(w->parentWidget()->parentWidget())
+                               : nullptr;
+        if (!tabs) throw none();
+        got = boolText(tabs->isTabVisible(tabs->indexOf(w)));
+    } else if (property == "itemenabled") {
+        // VALUE is the item's caption and true or false: the item's own setting, within its group.
+        auto* group = qobject_cast<QGroupBox*>(o);
+        if (!group) throw none();
+        const int cut = value.lastIndexOf(' ');
+        const QString caption = cut < 0 ? QString() : value.left(cut);
+        QAbstractButton* item = nullptr;
+        for (QRadioButton* b : group->findChildren<QRadioButton*>())
+            if (b->text() == caption || QString(b->text()).remove('&') == caption) item = b;
+        if (!item) throw Failure{name + " has no item " + quote(caption)};
+        got = caption + " " + boolText(item->isEnabledTo(group));
     } else if (property == "focus") {
         if (!w) throw none();
         got = boolText(w->isWindow() ? QApplication::activeWindow() == w : hasFocus(w));
@@ -1102,7 +1139,8 @@ void ScriptPlayer::expect(QObject* o, const QString& name, const QString& proper
         else throw none();
     }
     const bool boolean = property == "enabled" || property == "visible" || property == "focus" ||
-                         property == "checked" || property == "readonly";
+                         property == "checked" || property == "readonly" || property == "tabvisible" ||
+                         property == "itemenabled";
     const bool same = boolean ? got.compare(value, Qt::CaseInsensitive) == 0 : got == value;
     if (!same) {
         QString why = QString("%1 %2 is %3, expected %4").arg(name, property, quote(got), quote(value));

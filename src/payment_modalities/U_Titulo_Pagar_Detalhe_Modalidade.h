@@ -10,15 +10,25 @@
 #include <string>
 
 #include "forms/C_DetailGrid2.h"
+#include "listas_modalidade.h"
+#include "leitor_regras.h"
 #include "modalidade_paginas.h"
+#include "pagina_brasil.h"
+#include "pagina_citibank.h"
+#include "pagina_itau.h"
+#include "pagina_real.h"
+#include "pagina_santander.h"
+#include "pagina_unibanco.h"
 #include "platform/db/query.h"
 #include "platform/db/update_sql.h"
 #include "platform/ui/dbcontrols.h"
 #include "platform/ui/widgets.h"
 #include "tela_modalidade.h"
 
+class QSerialPort;
 class TF_Titulo_Pagar_Detalhe;
 namespace modalidade {
+class Lampada;
 class Linha;
 struct Resposta;
 }  // namespace modalidade
@@ -95,11 +105,29 @@ public:
     // Shows exactly the pages for which `mostra` holds; the page control goes when none does.
     void MostraPaginasBanco(const std::function<bool(ui::TabSheet*)>& mostra);
     void MostraTabBanco();
-    // Empty until the bank pages are laid out by their own units.
-    void AjustaTelaModalidade() {}
-    void AjustaFormaLancamentoBB() {}
+    // The page of the row's paying bank laid out for its modality, then the payee and payer
+    // defaults. Banco do Brasil, Santander, Itaú, Banco Real, Unibanco and Citibank follow the
+    // layout plans (modalidade_leiaute.h); every other bank family has its own member below.
+    void AjustaTelaModalidade();
+    void AjustaTelaBradescoPagFor() {}
+    void AjustaTelaBradescoCNAB240() {}
+    void AjustaTelaBanrisul() {}
+    void LimpaCamposBanrisul() {}
+    void AjustaTelaSafra() {}
+    void LimpaCamposSafra() {}
+    void AjustaTelaSofisa() {}
+    void LimpaCamposSofisa() {}
+    void AjustaTelaSicoob() {}
+    void LimpaCamposSicoob() {}
+    // The payee and payer defaults that end every layout.
+    void AjustaFavorecido();
+    // The Banco do Brasil list's choice, only for a row of bank 1.
+    void AjustaFormaLancamentoBB();
+    // Empty until the boleto, tax-barcode and branch fields have their own units.
+    void MontaGridCamposBoleto() {}
+    void AjustaEdicaoCodBarra(const std::string& modo) { (void)modo; }
     void AbreConsultasBanco() {}
-    void AbreLeitorCodBar() {}
+    void AbreLeitorCodBar();
     void DBEdit19Exit(QObject*) { SaidaBancoFornecedor("DBEdit19"); }
     // The boleto-field grid's values into the row: all rows, or the current one only.
     void SetaValorCampoBoleto(bool todos) { (void)todos; }
@@ -155,8 +183,33 @@ public:
     void DBEdit2Exit(QObject* sender);
     void SpeedButton6Click(QObject* sender);
     void SpeedButton7Click(QObject* sender);
+    void dbFormaLancamentoChange(QObject* sender);
+    void dbFormaLancamentoRealChange(QObject* sender);
+    void dbFormaLancamentoUnbChange(QObject* sender);
+    void dbFormaLancamentoCtbChange(QObject* sender);
+    void dbFormaLancamentoItauChange(QObject* sender);
+    void dbFormaLancamentoSantanderChange(QObject* sender);
+
+    // --- the barcode reader (modalidade_leitor.cpp) --------------------------------------------
+    QSerialPort* ComPortLeitor = nullptr;
+    modalidade::PacotesLeitor ComDataPacketLeitor;
+    modalidade::ConfiguracaoLeitor ConfiguracaoLeitor;  // the port's, until the next opening
+    db::Query Q_ParametroPerifericos;
+    // ComLed1 ... ComLed14, ComLedSicoob, ComLedCtoSicoob, each with its label beside it.
+    std::vector<modalidade::Lampada*> LampadasLeitor;
+    void ComDataPacketLeitorPacket(QObject* sender, const std::string& pacote);
+    void B_LeitorClick(QObject* sender);
+    // The change handler of every lamp: its own label says whether the reader is on.
+    void ComLedChange(QObject* sender);
 
 private:
+    // A modality list's entry chosen (the combo's index) run on the row; the boxes and sub-pages
+    // it asks for shown.
+    void EscolheDaLista(double banco, const ui::ComboBox& lista);
+    modalidade::PaginaBanco* PaginaDoBanco(double banco) const;
+    void CriaLeitorCodBar();
+    void AbrePortaLeitor();
+    void FechaPortaLeitor();
     db::Query& titulo() const;
     db::Query& linha() const;
 };

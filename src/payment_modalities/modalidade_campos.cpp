@@ -96,11 +96,12 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::LigaCamposConsulta() {
     for (const Lista& l : listas) {
         ui::Control* campo = controle(l.campo);
         ui::Control* botao = controle(l.botao);
-        if (!campo || !botao) continue;
+        if (!botao) continue;
         botao->OnClick = [this, l](QObject*) { PesquisaListaConstante(l.campo, *l.sql, l.coluna, l.destino); };
-        ui::bindSearchKey(*campo, *botao, [campo, botao, g = l.guarda] {
-            return modalidade::F3Pesquisa(g, campo->Enabled(), botao->Enabled(), visivel(botao->widget()));
-        });
+        if (campo)
+            ui::bindSearchKey(*campo, *botao, [campo, botao, g = l.guarda] {
+                return modalidade::F3Pesquisa(g, campo->Enabled(), botao->Enabled(), visivel(botao->widget()));
+            });
     }
     if (ui::Control* c = controle("dbeFilialCitiBank")) c->OnExit = [this](QObject* s) { dbeFilialCitiBankExit(s); };
 
