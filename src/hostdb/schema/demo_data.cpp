@@ -24,6 +24,7 @@
 #include "hostdb/schema/demo_modalidades.h"
 #include "hostdb/schema/demo_paginas_bancos.h"
 #include "hostdb/schema/demo_payables.h"
+#include "hostdb/schema/demo_pix.h"
 #include "hostdb/schema/demo_receipts.h"
 
 namespace hostdb::schema {
@@ -883,6 +884,7 @@ void loadDemo(HostConnection& conn) {
         loadFavorecidoDemo(conn, today);
         loadModalidadesDemo(conn, today);
         loadBancosListaDemo(conn, today);
+        loadPixDemo(conn, today);
         loadPaginasBancosDemo(conn, today);
         conn.executeNative("COMMIT");
     } catch (...) {
