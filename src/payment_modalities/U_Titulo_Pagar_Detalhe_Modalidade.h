@@ -6,7 +6,9 @@
 // exit show the row's. The per-bank routines are members here; those whose bodies are empty are
 // filled by the bank pages' own units.
 #include <functional>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "forms/C_DetailGrid2.h"
 #include "modalidade_paginas.h"
@@ -17,6 +19,13 @@
 #include "tela_modalidade.h"
 
 class TF_Titulo_Pagar_Detalhe;
+class QLineEdit;
+namespace modalidade {
+struct PaginaBoleto;
+}
+namespace boleto {
+enum class Tipo;
+}
 
 class TF_Titulo_Pagar_Detalhe_Modalidade : public TF_DetailGrid2, public payables::TelaModalidade {
 public:
@@ -95,8 +104,23 @@ public:
     void AbreConsultasBanco() {}
     void AbreLeitorCodBar() {}
     void DBEdit19Exit(QObject*) {}
-    // The boleto-field grid's values into the row: all rows, or the current one only.
-    void SetaValorCampoBoleto(bool todos) { (void)todos; }
+    // --- boleto code, split and grid (modalidade_boleto.cpp) ----------------------------------
+    // The boleto-field grid's values the user changed into the row: all rows, or the current one.
+    void SetaValorCampoBoleto(bool todos);
+    // The paying bank's code field split into the row by its barcode type's positions.
+    void SetarCodBarraBoleto();
+    // The grid rebuilt for the row's barcode type and the page's layout choice.
+    void MontaGridCamposBoleto();
+    // The bank's default barcode type, 0 for none.
+    double TipoCodBarPadrao(double banco);
+    // The boleto page of the row's paying bank; nullptr for a bank without one.
+    const modalidade::PaginaBoleto* PaginaBoletoDaLinha() const;
+    QLineEdit* CampoCodigoBoleto(const modalidade::PaginaBoleto& p) const;
+    int LeiauteBoleto(const modalidade::PaginaBoleto& p) const;
+    // A column a field position or grid row may name, with its kind.
+    std::optional<boleto::Tipo> TipoColunaBoleto(const std::string& nome) const;
+    void CodigoBoletoExit(QObject* sender);
+    void CodigoBoletoKeyPress(QObject* sender, QChar& key);
     void DBM_chave_pixExit(QObject*) {}
     void MostraLeiautePagForExibicao() {}
     void MostraLeiauteHSBCExibicao() {}
@@ -118,6 +142,10 @@ public:
 private:
     db::Query& titulo() const;
     db::Query& linha() const;
+    const modalidade::PaginaBoleto* PaginaDoCampo(QObject* campo) const;
+    void LigaPaginasBoleto();
+    std::vector<std::string> mostradosGrade_;  // what each grid row showed when built
+    bool escrevendoGrade_ = false;
 };
 
 extern TF_Titulo_Pagar_Detalhe_Modalidade* F_Titulo_Pagar_Detalhe_Modalidade;
