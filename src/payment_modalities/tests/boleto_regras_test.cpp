@@ -27,9 +27,9 @@ using text::Variant;
 // by hand: the general digit (position 5) is modulo 11 over the other 43 digits with weights 2..9
 // from the right (a result of 0, 10 or 11 gives 1), each field digit of the line modulo 10 with
 // weights 2,1 from the right (digits of products summed). Due factors count from 1000 on
-// 22/02/2025. For example Banco do Brasil: weighted sum of 0019 1663 0000015000 000000 1234567
-// 0000004321 17 is 518, 518 mod 11 = 1, 11 - 1 = 10 gives 1; its first field 001900000 weighs
-// 0+0+2+9+0+0+0+0+0 ... = 11, so its digit is 9.
+// 22/02/2025. For example Banco do Brasil: the weighted sum of 0019 1663 0000015000 000000
+// 1234567 0000004321 17 is 474, 474 mod 11 = 1, 11 - 1 = 10 gives 1; its line's first field
+// 001900000 sums to 11 (the 9 doubled to 18 counts 1+8), so its digit is 10 - 1 = 9.
 struct Boleto {
     const char* banco;
     const char* barra;

@@ -132,6 +132,55 @@ TEST_F(BoletoNaTela, TypeableLineSplitsOnLeavingAndBarcodeOnlyOnEnter) {
     });
 }
 
+TEST_F(BoletoNaTela, EachBanksDemoTypeSplitsItsBoletoAlikeByBarcodeAndByLine) {
+    struct Caso {
+        int banco;
+        const char* tipo;
+        const char* pagfor;  // the paying bank's layout
+        const char* campo;
+        const char* leiaute;
+        std::string barra, linha;
+        const char* nossoNumero;
+        const char* carteira;
+        double valor;
+    };
+    const Caso casos[] = {
+        {1, "3", "CNAB 240", "edtCodBarBB", "rgTipoLayoutBB", kBarraBB, kLinhaBB, "12345670000004321", "17", 150},
+        {33, "33001", "CNAB 240", "edtCodBarSantander", "rgTipoLayoutSantander", kBarraSantander, kLinhaSantander,
+         "0000012345678", "101", 987.65},
+        {341, "33002", "CNAB 240", "edtCodBarItau", "rgTipoLayoutItau",
+         "34191180000001200001091234567800057123457000", "34191091233456780005671234570001118000000120000",
+         "12345678", "109", 1200},
+        {237, "1", "CNAB 240", "edtCodBarBradesco", "rgTipoLayoutBradesco",
+         "23798150000002500751234090001234567800987650", "23791234059000123456778009876505815000000250075",
+         "00012345678", "09", 2500.75},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.banco);
+        naTela(c.banco, "01", c.tipo, [&] {
+            modal().leiaute_pagfor = c.pagfor;
+            for (int leiauteIndice : {boleto::kCodigoBarra, boleto::kLinhaDigitavel}) {
+                SCOPED_TRACE(leiauteIndice);
+                for (const char* coluna : {"NOSSO_NUMERO", "CARTEIRA", "VALOR_DOCUMENTO", "FATOR_VENCIMENTO"})
+                    linhas().fieldByName(coluna).clear();
+                QLineEdit* f = digita(c.campo, c.leiaute, leiauteIndice,
+                                      leiauteIndice == boleto::kCodigoBarra ? c.barra : c.linha);
+                enter(f);
+                EXPECT_EQ(campo("NOSSO_NUMERO"), c.nossoNumero);
+                EXPECT_EQ(campo("CARTEIRA"), c.carteira);
+                EXPECT_DOUBLE_EQ(linhas().fieldByName("VALOR_DOCUMENTO").asFloat(), c.valor);
+                EXPECT_EQ(campo("FATOR_VENCIMENTO"), c.linha.substr(33, 4));
+                // The grid lists the positions of the layout chosen.
+                const std::string tipoLeiaute = std::to_string(leiauteIndice);
+                EXPECT_EQ(std::to_string(modal().Q_Grid.recordCount()),
+                          sql(std::string("SELECT COUNT(*) FROM (SELECT DISTINCT DESCRICAO, NOME_CAMPO FROM "
+                                          "KORVA_FIN__CONFIG_BOLETO WHERE ID_TIPO_CODBAR = ") +
+                              c.tipo + " AND TIPO = " + tipoLeiaute + ")"));
+            }
+        });
+    }
+}
+
 TEST_F(BoletoNaTela, FailedCheckKeepsTheUserInTheFieldAndSplitsNothing) {
     naTela(409, "31", "3", [&] {
         std::string errado = kBarraBB;
