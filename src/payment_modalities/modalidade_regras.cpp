@@ -391,7 +391,7 @@ std::optional<std::string> RecusaBanrisul(const text::Variant& bancoModalidade, 
     if (l.numero("B") != 41) return std::nullopt;
     const bool pix = !modalidade.empty() && std::string_view("45").find(modalidade) != std::string_view::npos;
     if (compensacao == "009" && !pix)
-        return std::string("Atenção: Somente é permitido PIX para Forma de Lançamento = \"Transferências via PIX\"");
+        return std::string(kSomentePix);
     if (pix) {
         if (tipoChave.empty())
             return std::string(

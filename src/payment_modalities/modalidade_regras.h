@@ -116,6 +116,9 @@ struct Abertura {
 Abertura AberturaLinhas(double liquidoLocal, double baixasSemModalidade, bool temLinhas, double lancadoMenosRejeitado,
                         bool tituloBaixado, bool gravacaoPermitida);
 
+// PIX is only for the modality "45" (the save and the Banrisul clearing-house choice).
+inline constexpr const char* kSomentePix =
+    "Atenção: Somente é permitido PIX para Forma de Lançamento = \"Transferências via PIX\"";
 // The Banrisul rule of the save: the message of its box, or nullopt. tipoChave is the chosen key
 // type ("" when none).
 std::optional<std::string> RecusaBanrisul(const text::Variant& bancoModalidade, std::string_view compensacao,

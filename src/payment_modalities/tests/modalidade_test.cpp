@@ -354,6 +354,22 @@ TEST_F(TelaModalidade, PayingBankWithoutElectronicPaymentHidesEveryPageAndKeepsT
     });
 }
 
+TEST_F(TelaModalidade, ViewOnlyUserSeesTheRowWithEveryButtonButExitDisabled) {
+    host.exec("UPDATE KORVA__USUARIO SET NO_UPDATE = 1");
+    const std::string valor = "SELECT VALOR FROM KORVA_FIN__TITULO_PAGAR_MODALIDADE WHERE ID_TITULO_PAGAR_MODALIDADE = 31001";
+    const std::string antes = sql(valor);
+    naTela(kLinhas, 31001, [&] {
+        // The supplier-update button too, although the showing enabled it: it writes the supplier.
+        for (ui::SpeedButton* b : {modal().B_AtualizaCadForn, modal().B_Leitor, modal().B_Grava, modal().B_Novo,
+                                   modal().SpeedButton6, modal().SpeedButton7})
+            EXPECT_FALSE(b->isEnabled()) << b->objectName().toStdString();
+        EXPECT_TRUE(modal().B_Sair->isEnabled());
+        linhas().fieldByName("VALOR").setAsFloat(1.0);
+        EXPECT_THROW(modal().Grava(), db::Abort);
+    });
+    EXPECT_EQ(sql(valor), antes);
+}
+
 TEST_F(TelaModalidade, BoletoFieldGridTakesNoNewRow) {
     naTela(kLinhas, 31001, [&] {
         modal().Q_Grid.setSql("SELECT 'a' DESCRICAO_CAMPO, 'b' VALOR_CAMPO, 'c' NOME_CAMPO FROM DUAL");

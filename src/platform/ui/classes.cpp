@@ -67,6 +67,7 @@ std::map<std::string, std::string, std::less<>>& table() {
             {"TCustomDateEdit", "TCustomComboEdit"},
             {"TDateEdit", "TCustomDateEdit"},
             {"TDBDateEdit", "TCustomDateEdit"},
+            {"TDBTimeEdit", "TCustomMaskEdit"},
             {"TCustomNumEdit", "TCustomComboEdit"},
             {"TCurrencyEdit", "TCustomNumEdit"},
             {"TNumEdit", "TCustomEdit"},

@@ -131,6 +131,28 @@ DBDateEdit::DBDateEdit(QWidget* parent, const QString& name, std::string cls) : 
     setEditMask("!99/99/9999;1;_");
 }
 
+DBTimeEdit::DBTimeEdit(QWidget* parent, const QString& name, std::string cls) : DBEdit(parent, name, std::move(cls)) {
+    setEditMask("!90:00;1;_");
+}
+
+void DBTimeEdit::load() {
+    db::Field* f = link_.field();
+    const QString shown = f && !f->isNull() ? q(text::formatDateTime("hh:nn", f->asDateTime())) : QString();
+    if (shown != text()) setTextSilently(shown);
+}
+
+void DBTimeEdit::save() {
+    db::Field* f = link_.field();
+    const std::string typed = s(text());
+    if (typed.find_first_of("0123456789") == std::string::npos) {
+        f->clear();
+        return;
+    }
+    // A wrong time fails here as a wrong date does in the date edit.
+    const text::DateTime hora = text::strToTime(typed);
+    f->setAsDateTime(f->isNull() ? hora : text::withTime(text::dateOf(f->asDateTime()), hora));
+}
+
 DBNumEdit::DBNumEdit(QWidget* parent, const QString& name, std::string cls) : DBEdit(parent, name, std::move(cls)) {
     setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 }

@@ -36,6 +36,17 @@ public:
     explicit DBDateEdit(QWidget* parent, const QString& name = {}, std::string cls = "TDBDateEdit");
 };
 
+// Time edit: the field's time of day as hh:nn; blanks make it null. A date the field holds keeps
+// its day.
+class DBTimeEdit : public DBEdit {
+public:
+    explicit DBTimeEdit(QWidget* parent, const QString& name = {}, std::string cls = "TDBTimeEdit");
+
+protected:
+    void load() override;
+    void save() override;
+};
+
 // Numeric edit: right-aligned, the field's display format while not focused.
 class DBNumEdit : public DBEdit {
 public:

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/db/errors.h"
+#include "platform/text/format.h"
 #include "platform/ui/dbcontrols.h"
 #include "platform/ui/form.h"
 #include "platform/ui/testing/scripted.h"
@@ -269,6 +270,44 @@ TEST_F(DataAware, ChoicesWriteTheirValues) {
     EXPECT_EQ(tipo->itemIndex(), -1);
     EXPECT_EQ(banco->currentIndex(), -1);
     EXPECT_TRUE(data->text().remove('/').trimmed().isEmpty()) << data->text().toStdString();
+}
+
+// A time of day in a date-and-time column: typed, shown, kept with its day, and emptied.
+TEST_F(DataAware, ATimeEditWritesTheTimeAndKeepsTheDay) {
+    db::MemTable consulta;
+    consulta.declareField("HORA", FieldClass::DateTime);
+    consulta.open();
+    consulta.append();
+    consulta.fieldByName("HORA").setAsDateTime(text::strToDateTime("15/01/2027 09:30"));
+    consulta.post();
+    DataSource fonte(&form, "DS_Consulta", &consulta);
+    auto* hora = new DBTimeEdit(&form, "AdrockDBDateTimeEdit1");
+    hora->bind(&fonte, "HORA");
+    auto* outro = new DBEdit(&form, "DBEdit_Nome");
+    outro->bind(ds, "NOME");
+    auto* layout = new QVBoxLayout(&form);
+    layout->addWidget(hora);
+    layout->addWidget(outro);
+    showActive();
+    EXPECT_EQ(hora->text().toStdString(), "09:30");
+
+    struct Caso {
+        const char* digitado;
+        const char* depois;  // "" null
+    };
+    for (const Caso& c : {Caso{"1445", "15/01/2027 14:45:00"}, Caso{"", ""}, Caso{"0805", "30/12/1899 08:05:00"}}) {
+        SCOPED_TRACE(c.digitado);
+        SetFocus(hora);
+        QTest::keyClick(hora, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(hora, Qt::Key_Delete);
+        QTest::keyClick(hora, Qt::Key_Home);
+        QTest::keyClicks(hora, c.digitado);
+        SetFocus(outro);
+        consulta.post();
+        const db::Field& f = consulta.fieldByName("HORA");
+        EXPECT_EQ(f.isNull() ? "" : text::formatDateTime("dd/mm/yyyy hh:nn:ss", f.asDateTime()), c.depois);
+    }
+    EXPECT_EQ(hora->text().toStdString(), "08:05");
 }
 
 // Fields with the limits their columns declare: the controls keep the user within them while typing.
