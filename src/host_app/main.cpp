@@ -81,7 +81,7 @@ const Command kCommands[] = {
     {"sql", "sql --db FILE [--user NAME] \"STATEMENT\"", cmdSql},
     {"open",
      "open --db FILE [--user NAME] [--language 1|2|3] [--company N] [--modeless] [--script FILE] "
-     "[--screenshot FILE] [--library PATH] [--server-clock YYYY-MM-DDTHH:MM[:SS]]",
+     "[--screenshot FILE] [--library PATH] [--server-clock YYYY-MM-DDTHH:MM[:SS]] [--reader-pty]",
      host::cmdOpen},
     {"help", "help", cmdHelp},
 };

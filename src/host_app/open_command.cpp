@@ -10,6 +10,11 @@
 #include <QFileInfo>
 #include <QLibrary>
 #include <QWidget>
+#include <pty.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -111,6 +116,49 @@ std::vector<ScriptLine> readScript(const std::string& file) {
     }
 }
 
+// --reader-pty: a pseudo-terminal pair that plays a serial barcode reader. The library opens the
+// slave by the path written into every settings row of the reader; `reader` script lines write
+// to the master. The slave stays open here too, so that its input queue can be watched and the
+// line is never hung up between the library's openings.
+class ReaderPty {
+public:
+    ReaderPty() {
+        char name[128] = {};
+        if (openpty(&master_, &slave_, name, nullptr, nullptr) != 0)
+            throw std::runtime_error("cannot create the reader's pseudo-terminal");
+        termios t{};
+        tcgetattr(slave_, &t);
+        cfmakeraw(&t);
+        tcsetattr(slave_, TCSANOW, &t);
+        path_ = name;
+    }
+    ~ReaderPty() {
+        close(master_);
+        close(slave_);
+    }
+    ReaderPty(const ReaderPty&) = delete;
+    ReaderPty& operator=(const ReaderPty&) = delete;
+    const std::string& path() const { return path_; }
+    void write(const QByteArray& bytes) const {
+        if (::write(master_, bytes.constData(), std::size_t(bytes.size())) != bytes.size())
+            throw std::runtime_error("cannot write to the reader's pseudo-terminal");
+    }
+    bool pending() const {
+        int n = 0;
+        return ioctl(slave_, FIONREAD, &n) == 0 && n > 0;
+    }
+
+private:
+    int master_ = -1, slave_ = -1;
+    std::string path_;
+};
+
+void setReaderPort(db::Connection& c, const std::string& path) {
+    auto st = c.prepare("UPDATE KORVA_PCP.PARAMETRO_BALANCA SET PORTA_LEITOR = :porta");
+    st->bind("porta", text::Variant(path));
+    st->step();
+}
+
 bool anyWindowShown() {
     for (QWidget* w : QApplication::topLevelWidgets())
         if (w->isVisible()) return true;
@@ -122,7 +170,7 @@ bool anyWindowShown() {
 int cmdOpen(int argc, char** argv) {
     Args a(argc, argv,
            {"--db", "--user", "--language", "--company", "--script", "--screenshot", "--library", "--server-clock"},
-           {"--modeless"});
+           {"--modeless", "--reader-pty"});
     const std::string file = a.option("--db");
     if (file.empty() || !a.plain.empty()) throw UsageError{};
     const std::string language = a.option("--language").empty() ? "1" : checkedNumber(a.option("--language"), 1, 3);
@@ -155,6 +203,11 @@ int cmdOpen(int argc, char** argv) {
     if (serverClock) connection->session().clockDays = *serverClock;
     writeSessionRows(*connection, user, language, company);
     setSessionCompany(*connection, company);
+    std::optional<ReaderPty> reader;
+    if (a.flag("--reader-pty")) {
+        reader.emplace();
+        setReaderPort(*connection, reader->path());
+    }
 
     const std::string path = findLibrary(a.option("--library"));
     QLibrary library(QString::fromStdString(path));
@@ -172,6 +225,9 @@ int cmdOpen(int argc, char** argv) {
     if (!lines.empty()) {
         player.emplace(std::move(lines), QString::fromStdString(script.empty() ? "korva-host" : script),
                        connection.get());
+        if (reader)
+            player->setReaderPort(
+                {[&](const QByteArray& b) { reader->write(b); }, [&] { return reader->pending(); }});
         app.setQuitOnLastWindowClosed(false);
     }
     int status = 0;

@@ -84,6 +84,7 @@ const ActionForm kActions[] = {
     {"answer-file", 0, Tail::Optional},
     {"expect-opened", 1, Tail::Required},
     {"include", 1, Tail::None},
+    {"reader", 0, Tail::Required},
 };
 
 // The application property under which the library records, in headless runs, the copies it would
@@ -468,6 +469,16 @@ void ScriptPlayer::tick() {
         return;
     }
     if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
+    // The reading a `reader` line sent is taken by the library before the script goes on.
+    if (readerSent_ >= 0) {
+        if (reader_.pending()) {
+            if (QDateTime::currentMSecsSinceEpoch() - readerSent_ <= kWaitTimeout) return;
+            readerSent_ = -1;
+            return fail(&lines_[next_ - 1], QString("the library did not read the reading within %1 s")
+                                                 .arg(kWaitTimeout / 1000));
+        }
+        readerSent_ = -1;
+    }
     if (next_ >= lines_.size()) {
         state_ = State::Closing;
         return;
@@ -703,6 +714,13 @@ void ScriptPlayer::run(const ScriptLine& l) {
         fileAnswers_.push_back({g.isEmpty() ? std::nullopt : std::optional<QString>(g[0]), int(&l - lines_.data())});
     } else if (a == "expect-opened") {
         expectOpened(g[0], g[1]);
+    } else if (a == "reader") {
+        if (!reader_.write) throw Failure{"there is no reader: open was not given --reader-pty"};
+        // In two writes, as a reader's bytes come: the library must join them.
+        const QByteArray bytes = g[0].toUtf8() + "\r\n";
+        reader_.write(bytes.left(bytes.size() / 2));
+        reader_.write(bytes.mid(bytes.size() / 2));
+        readerSent_ = QDateTime::currentMSecsSinceEpoch();
     }
 }
 

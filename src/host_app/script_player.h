@@ -47,6 +47,13 @@ std::vector<ScriptLine> parseScript(const QString& text, const IncludeReader& re
 // A value as a script compares it: null is "", dates "dd/mm/yyyy hh:nn:ss".
 std::string valueText(const text::Variant& v);
 
+// The barcode reader's side of `open --reader-pty`: `write` sends bytes to the pseudo-terminal the
+// library reads; `pending` is true while bytes sent are still waiting to be read.
+struct ReaderPort {
+    std::function<void(const QByteArray&)> write;
+    std::function<bool()> pending;
+};
+
 class ScriptPlayer : public QObject {
 public:
     // `connection` answers expect-sql (the host's own connection to the database).
@@ -57,6 +64,8 @@ public:
     // and the screens it left open are closed.
     void start(std::function<void()> done);
     bool finished() const { return state_ == State::Done; }
+    // Where `reader` lines send their readings.
+    void setReaderPort(ReaderPort port) { reader_ = std::move(port); }
     bool failed() const { return !failure_.isEmpty(); }
     // "script:LINE: ACTION: why" (empty after a clean run).
     QString failure() const { return failure_; }
@@ -123,6 +132,8 @@ private:
     QList<QPointer<QWidget>> history_;  // windows in the order they were last active
     QStringList shown_;                 // texts of the boxes shown since the last expect-message
     qint64 waitStarted_ = -1;           // when the current `wait` began (ms since epoch), -1: none
+    ReaderPort reader_;
+    qint64 readerSent_ = -1;  // when the last `reader` line sent its reading, -1: read (or none)
     int closeTicks_ = 0;
     struct CloseAsk {
         QPointer<QWidget> screen;

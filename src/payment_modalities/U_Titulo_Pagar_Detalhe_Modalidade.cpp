@@ -2,6 +2,7 @@
 
 #include <QEvent>
 #include <QGridLayout>
+#include <QSerialPort>
 #include <set>
 
 #include "U_Datamodule_Library.h"
@@ -172,9 +173,12 @@ TF_Titulo_Pagar_Detalhe_Modalidade::TF_Titulo_Pagar_Detalhe_Modalidade(QObject* 
              {TabBradescoCNAB240, "TabCreditoCCBradesco"}})
         if (ui::TabSheet* t = pagina->aba(aba)) new AoMostrar(t, [this, t] { TabCreditoCCBBShow(t); });
     LigaPaginasBoleto();
+    CriaLeitorCodBar();
 }
 
 TF_Titulo_Pagar_Detalhe_Modalidade::~TF_Titulo_Pagar_Detalhe_Modalidade() {
+    // Closed while the screen's handlers that its signals reach still exist.
+    delete ComPortLeitor;
     if (F_Titulo_Pagar_Detalhe_Modalidade == this) F_Titulo_Pagar_Detalhe_Modalidade = nullptr;
 }
 

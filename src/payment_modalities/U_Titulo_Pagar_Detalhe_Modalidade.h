@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "forms/C_DetailGrid2.h"
+#include "leitor_regras.h"
 #include "modalidade_paginas.h"
 #include "platform/db/query.h"
 #include "platform/db/update_sql.h"
@@ -18,9 +19,11 @@
 #include "platform/ui/widgets.h"
 #include "tela_modalidade.h"
 
+class QSerialPort;
 class TF_Titulo_Pagar_Detalhe;
 class QLineEdit;
 namespace modalidade {
+class Lampada;
 struct PaginaBoleto;
 }
 namespace boleto {
@@ -102,7 +105,7 @@ public:
     void AjustaTelaModalidade() {}
     void AjustaFormaLancamentoBB() {}
     void AbreConsultasBanco() {}
-    void AbreLeitorCodBar() {}
+    void AbreLeitorCodBar();
     void DBEdit19Exit(QObject*) {}
     // --- boleto code, split and grid (modalidade_boleto.cpp) ----------------------------------
     // The boleto-field grid's values the user changed into the row: all rows, or the current one.
@@ -139,7 +142,22 @@ public:
     void SpeedButton6Click(QObject* sender);
     void SpeedButton7Click(QObject* sender);
 
+    // --- the barcode reader (modalidade_leitor.cpp) --------------------------------------------
+    QSerialPort* ComPortLeitor = nullptr;
+    modalidade::PacotesLeitor ComDataPacketLeitor;
+    modalidade::ConfiguracaoLeitor ConfiguracaoLeitor;  // the port's, until the next opening
+    db::Query Q_ParametroPerifericos;
+    // ComLed1 ... ComLed14, ComLedSicoob, ComLedCtoSicoob, each with its label beside it.
+    std::vector<modalidade::Lampada*> LampadasLeitor;
+    void ComDataPacketLeitorPacket(QObject* sender, const std::string& pacote);
+    void B_LeitorClick(QObject* sender);
+    // The change handler of every lamp: its own label says whether the reader is on.
+    void ComLedChange(QObject* sender);
+
 private:
+    void CriaLeitorCodBar();
+    void AbrePortaLeitor();
+    void FechaPortaLeitor();
     db::Query& titulo() const;
     db::Query& linha() const;
     const modalidade::PaginaBoleto* PaginaDoCampo(QObject* campo) const;

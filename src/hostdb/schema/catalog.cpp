@@ -4,7 +4,7 @@ namespace hostdb::schema {
 
 const std::vector<const SchemaDdl*>& all() {
     static const std::vector<const SchemaDdl*> schemas{&korva(),    &korvaFis(), &korvaGer(), &korvaFin(),
-                                                       &korvaVen(), &korvaMat(), &korvaRh(),  &korvaAcad(), &korvaPec()};
+                                                       &korvaVen(), &korvaMat(), &korvaRh(),  &korvaAcad(), &korvaPec(), &korvaPcp()};
     return schemas;
 }
 

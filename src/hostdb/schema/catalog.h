@@ -31,6 +31,7 @@ const SchemaDdl& korvaMat();
 const SchemaDdl& korvaRh();
 const SchemaDdl& korvaAcad();
 const SchemaDdl& korvaPec();
+const SchemaDdl& korvaPcp();
 
 // Every schema, in the order its tables are created.
 const std::vector<const SchemaDdl*>& all();

@@ -19,6 +19,7 @@ target_sources(korva_hostdb PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/korva_ger.cpp
   ${CMAKE_CURRENT_LIST_DIR}/korva_mat.cpp
   ${CMAKE_CURRENT_LIST_DIR}/korva_pec.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/korva_pcp.cpp
   ${CMAKE_CURRENT_LIST_DIR}/korva_rh.cpp
   ${CMAKE_CURRENT_LIST_DIR}/korva_ven.cpp
 )
