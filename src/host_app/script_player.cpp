@@ -53,7 +53,8 @@ constexpr int kStepDelay = 1;
 // Ticks the closing of the remaining screens may take before it gives up.
 constexpr int kCloseTicks = 300;
 
-const QStringList kProperties = {"enabled", "visible", "text", "checked", "readonly", "caption", "rowcount", "focus"};
+const QStringList kProperties = {"enabled", "visible",  "text",       "checked",    "readonly",
+                                 "caption", "rowcount", "focus", "tabvisible", "itemenabled"};
 
 enum class Tail { None, Required, Optional };
 struct ActionForm {
@@ -1075,6 +1076,24 @@ void ScriptPlayer::expect(QObject* o, const QString& name, const QString& proper
     } else if (property == "visible") {
         // The control's own setting (a control on a page not shown keeps its setting).
         got = boolText(w ? (w->isWindow() ? w->isVisible() : !w->isHidden()) : act ? act->isVisible() : throw none());
+    } else if (property == "tabvisible") {
+        // A page's tab in its page control: a page not current is hidden, its tab may be shown.
+        QTabWidget* tabs = w && qobject_cast<QStackedWidget*>(w->parentWidget())
+                               ? qobject_cast<QTabWidget*>(w->parentWidget()->parentWidget())
+                               : nullptr;
+        if (!tabs) throw none();
+        got = boolText(tabs->isTabVisible(tabs->indexOf(w)));
+    } else if (property == "itemenabled") {
+        // VALUE is the item's caption and true or false: the item's own setting, within its group.
+        auto* group = qobject_cast<QGroupBox*>(o);
+        if (!group) throw none();
+        const int cut = value.lastIndexOf(' ');
+        const QString caption = cut < 0 ? QString() : value.left(cut);
+        QAbstractButton* item = nullptr;
+        for (QRadioButton* b : group->findChildren<QRadioButton*>())
+            if (b->text() == caption || QString(b->text()).remove('&') == caption) item = b;
+        if (!item) throw Failure{name + " has no item " + quote(caption)};
+        got = caption + " " + boolText(item->isEnabledTo(group));
     } else if (property == "focus") {
         if (!w) throw none();
         got = boolText(w->isWindow() ? QApplication::activeWindow() == w : hasFocus(w));
@@ -1120,7 +1139,8 @@ void ScriptPlayer::expect(QObject* o, const QString& name, const QString& proper
         else throw none();
     }
     const bool boolean = property == "enabled" || property == "visible" || property == "focus" ||
-                         property == "checked" || property == "readonly";
+                         property == "checked" || property == "readonly" || property == "tabvisible" ||
+                         property == "itemenabled";
     const bool same = boolean ? got.compare(value, Qt::CaseInsensitive) == 0 : got == value;
     if (!same) {
         QString why = QString("%1 %2 is %3, expected %4").arg(name, property, quote(got), quote(value));

@@ -8,8 +8,10 @@
 #include "U_Datamodule_Library.h"
 #include "U_KORVA.h"
 #include "U_Titulo_Pagar_Detalhe.h"
+#include "aplica_leiaute.h"
 #include "cadastro_bancos.h"
 #include "forms/C_PesquisaGlobal.h"
+#include "modalidade_leiaute.h"
 #include "modalidade_regras.h"
 #include "platform/db/errors.h"
 #include "platform/ui/guard.h"
@@ -84,6 +86,48 @@ void fontePlana(QWidget* w) {
 
 bool vazio(const text::Variant& v) { return v.isNull() || (!v.isNumber() && v.toString().empty()); }
 
+// The current row of a dataset as the rules read and change it; a column it lacks is a fault.
+class LinhaDaTela : public modalidade::Linha {
+public:
+    explicit LinhaDaTela(db::Dataset& d) : d_(d) {}
+    text::Variant valor(const std::string& coluna) const override { return d_.fieldByName(coluna).value(); }
+    void define(const std::string& coluna, const text::Variant& v) override {
+        db::Field& f = d_.fieldByName(coluna);
+        if (v.isNull()) f.clear();
+        else f.setValue(v);
+    }
+
+private:
+    db::Dataset& d_;
+};
+
+// What a modality choice reads outside the row, from the database and the title.
+class ConsultasDaTela : public modalidade::ConsultasModalidade {
+public:
+    ConsultasDaTela(db::Query& linha, db::Query& titulo) : linha_(linha), titulo_(titulo) {}
+    text::Variant campoFornecedor(const std::string& coluna) override {
+        return ::BuscaValor("KORVA_MAT.Fornecedor", coluna, "Codigo_Fornecedor",
+                                titulo_.fieldByName("CODIGO_FORNECEDOR").value());
+    }
+    std::optional<text::Variant> bancoFornecedorSalvo() override {
+        // Both keys bound as text; the query object goes with this scope, also on an error.
+        const std::unique_ptr<db::Query> q = ::AbreConsulta(
+            modalidade::kBancoFornecedorSantanderSql,
+            {{"titulo", text::Variant(linha_.fieldByName("SEQUENCIAL_TITULO_PAGAR").value().toString())},
+             {"titulo_modalidade", text::Variant(linha_.fieldByName("ID_TITULO_PAGAR_MODALIDADE").value().toString())}});
+        if (q->isEmpty()) return std::nullopt;
+        return q->fieldByName("CODIGO_BANCO_FORNECEDOR").value();
+    }
+    text::Variant nomeBanco(const text::Variant& banco) override {
+        return ::BuscaValor("KORVA_FIN.BANCO", "NOME", "CODIGO_BANCO", banco);
+    }
+    std::string observacaoTitulo() override { return titulo_.fieldByName("OBSERVACAO_PAGFOR").value().toString(); }
+
+private:
+    db::Query& linha_;
+    db::Query& titulo_;
+};
+
 }  // namespace
 
 TF_Titulo_Pagar_Detalhe_Modalidade::TF_Titulo_Pagar_Detalhe_Modalidade(QObject* owner, TF_Titulo_Pagar_Detalhe& detalhe)
@@ -123,10 +167,10 @@ TF_Titulo_Pagar_Detalhe_Modalidade::TF_Titulo_Pagar_Detalhe_Modalidade(QObject* 
     TabHSBC = new modalidade::PaginaHSBC(PageControl1);
     TabBrasil = new modalidade::PaginaBrasil(PageControl1, fonte);
     TabReal = new modalidade::PaginaReal(PageControl1, fonte);
-    TabUnibanco = new modalidade::PaginaUnibanco(PageControl1);
-    TabCitibank = new modalidade::PaginaCitibank(PageControl1);
-    TabItau = new modalidade::PaginaItau(PageControl1);
-    TabSantander = new modalidade::PaginaSantander(PageControl1);
+    TabUnibanco = new modalidade::PaginaUnibanco(PageControl1, fonte);
+    TabCitibank = new modalidade::PaginaCitibank(PageControl1, fonte);
+    TabItau = new modalidade::PaginaItau(PageControl1, fonte);
+    TabSantander = new modalidade::PaginaSantander(PageControl1, fonte, detalhe.DBEdit1->link().dataSource());
     TabBradescoCNAB240 = new modalidade::PaginaBradescoCNAB240(PageControl1);
     TbSSicoob = new modalidade::PaginaSicoob(PageControl1);
     tabSofisa = new modalidade::PaginaSofisa(PageControl1);
@@ -159,6 +203,12 @@ TF_Titulo_Pagar_Detalhe_Modalidade::TF_Titulo_Pagar_Detalhe_Modalidade(QObject* 
     SpeedButton6->OnClick = [this](QObject* s) { SpeedButton6Click(s); };
     SpeedButton7->OnClick = [this](QObject* s) { SpeedButton7Click(s); };
     PageControl1->OnChange = [this](QObject* s) { PageControl1Change(s); };
+    TabBrasil->dbFormaLancamento->OnChange = [this](QObject* s) { dbFormaLancamentoChange(s); };
+    TabReal->dbFormaLancamentoReal->OnChange = [this](QObject* s) { dbFormaLancamentoRealChange(s); };
+    TabUnibanco->dbFormaLancamentoUnb->OnChange = [this](QObject* s) { dbFormaLancamentoUnbChange(s); };
+    TabCitibank->dbFormaLancamentoCtb->OnChange = [this](QObject* s) { dbFormaLancamentoCtbChange(s); };
+    TabItau->dbFormaLancamentoItau->OnChange = [this](QObject* s) { dbFormaLancamentoItauChange(s); };
+    TabSantander->dbFormaLancamentoSantander->OnChange = [this](QObject* s) { dbFormaLancamentoSantanderChange(s); };
     Q_Grid.events.beforeInsert = [this](db::Dataset& d) { Q_GridBeforeInsert(d); };
     Q_Grid.events.beforeScroll = [this](db::Dataset& d) { Q_GridBeforeScroll(d); };
     Q_Grid.events.afterScroll = [this](db::Dataset& d) { Q_GridAfterScroll(d); };
@@ -225,22 +275,176 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::MostraTabBanco() {
     const db::Field* f = q && q->active() ? q->findField("CODIGO_BANCO_MODALIDADE") : nullptr;
     const double banco = f && !f->isNull() ? f->asFloat() : -1;
     const bool cnab240 = leiaute_pagfor == "CNAB 240";
-    const std::pair<ui::TabSheet*, double> bancos[] = {
-        {TabBrasil, 1},   {TabSantander, 33}, {tabBanrisul, 41}, {TabBradesco, 237}, {TabBradescoCNAB240, 237},
-        {TabItau, 341},   {TabReal, 356},     {TabHSBC, 399},    {TabUnibanco, 409}, {TabCitibank, 745},
-        {tabSofisa, 637}, {TbSSicoob, 756},   {tabSafra, 422}};
-    MostraPaginasBanco([&](ui::TabSheet* pagina) {
-        for (const auto& [p, codigo] : bancos)
-            if (p == pagina) {
-                if (codigo != banco) return false;
-                if (p == TabBradesco) return !cnab240;
-                if (p == TabBradescoCNAB240) return cnab240;
-                return true;
-            }
-        return false;
-    });
+    // The tabs in this order; the first one shown becomes the active page.
+    const std::pair<ui::TabSheet*, bool> paginas[] = {
+        {TabBrasil, banco == 1},
+        {TabSantander, banco == 33},
+        {tabBanrisul, banco == 41},
+        {TabBradesco, banco == 237 && !cnab240},
+        {TabBradescoCNAB240, banco == 237 && cnab240},
+        {TabItau, banco == 341},
+        {TabReal, banco == 356},
+        {TabHSBC, banco == 399},
+        {TabUnibanco, banco == 409},
+        {TabCitibank, banco == 745},
+        {tabSofisa, banco == 637},
+        {TbSSicoob, banco == 756},
+        {tabSafra, banco == 422}};
+    bool alguma = false;
+    for (const auto& [pagina, visivel] : paginas) {
+        pagina->setTabVisible(visivel);
+        if (visivel && !alguma) {
+            PageControl1->setActivePage(pagina);
+            alguma = true;
+        }
+    }
+    if (alguma) PageControl1->setVisible(true);
+    else EscondePaginasBanco();
     V_ModalidadePagamento.clear();
     if (banco == 41 || banco == 422 || banco == 637 || banco == 756) AbreConsultasBanco();
+    AjustaTelaModalidade();
+}
+
+modalidade::PaginaBanco* TF_Titulo_Pagar_Detalhe_Modalidade::PaginaDoBanco(double banco) const {
+    const std::pair<modalidade::PaginaBanco*, double> paginas[] = {{TabBrasil, 1},   {TabSantander, 33},
+                                                                   {TabItau, 341},   {TabReal, 356},
+                                                                   {TabUnibanco, 409}, {TabCitibank, 745}};
+    for (const auto& [p, codigo] : paginas)
+        if (codigo == banco) return p;
+    return nullptr;
+}
+
+// ------------------------------------------------------------------ layout by bank and modality
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::AjustaTelaModalidade() {
+    if (!MainTable || !MainTable->active()) return;
+    db::Query& r = *MainTable;
+    if (ui::TabSheet* pix = TabBradescoCNAB240->aba("TabPix")) pix->setTabVisible(false);
+    TabSantander->pnlObservacao->setVisible(false);
+    const db::Field& b = r.fieldByName("CODIGO_BANCO_MODALIDADE");
+    const double banco = b.isNull() ? 0 : b.asFloat();
+    if (modalidade::PaginaBanco* pagina = PaginaDoBanco(banco)) {
+        modalidade::EntradaLeiaute e;
+        e.banco = banco;
+        e.leiaute = leiaute_pagfor;
+        e.modalidade = r.fieldByName("MODALIDADE_PAGAMENTO").value().toString();
+        e.fgts = r.fieldByName("PAGAMENTO_FGTS").value();
+        e.temFavorecido = modalidade::CodigoFavorecido(titulo().fieldByName("CODIGO_FAVORECIDO").value()) != 0;
+        const QString lista = TabSantander->dbFormaLancamentoSantander->currentText();
+        e.descricao = lista.isEmpty() ? r.fieldByName("DESCRICAO_MODALIDADE").value().toString() : lista.toStdString();
+        const modalidade::PlanoLeiaute plano = modalidade::PlanoModalidade(e);
+        if (!plano.paginaAtiva.empty()) PageControl1->setActivePage(pagina);
+        modalidade::AplicaLeiaute(*pagina, plano);
+        if (r.inEditMode())
+            for (const auto& [coluna, valor] : plano.valores) r.fieldByName(coluna).setValue(valor);
+        if (plano.edicaoCodigoBarra) AjustaEdicaoCodBarra("B");
+        if (plano.grade) MontaGridCamposBoleto();
+        if (banco == 745 && modalidade::VisivelPeloProprioFlag(*TabCitibank, "TabCreditoCCCtb"))
+            dbeFilialCitiBankExit(TabCitibank->findChild<QWidget*>("dbeFilialCitiBank"));
+    } else if (banco == 237) {
+        if (leiaute_pagfor == "CNAB 240") AjustaTelaBradescoCNAB240();
+        else AjustaTelaBradescoPagFor();
+    } else if (banco == 41) {
+        AjustaTelaBanrisul();
+        LimpaCamposBanrisul();
+    } else if (banco == 422) {
+        AjustaTelaSafra();
+        LimpaCamposSafra();
+    } else if (banco == 637) {
+        AjustaTelaSofisa();
+        LimpaCamposSofisa();
+    } else if (banco == 756) {
+        AjustaTelaSicoob();
+        LimpaCamposSicoob();
+    }
+    AjustaFavorecido();
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::AjustaFavorecido() {
+    db::Query& r = linha();
+    if (!r.inEditMode()) return;
+    LinhaDaTela row(r);
+    LinhaDaTela doTitulo(titulo());
+    modalidade::ContextoFavorecido ctx;
+    ctx.inserindo = r.state() == db::DatasetState::Insert;
+    const db::Field& b = r.fieldByName("CODIGO_BANCO_MODALIDADE");
+    ctx.banco = b.isNull() ? 0 : b.asFloat();
+    ctx.leiaute = leiaute_pagfor;
+    ctx.visivel = [this](const std::string& nome) { return modalidade::VisivelPeloProprioFlag(*PageControl1, nome); };
+    ctx.titulo = &doTitulo;
+    ctx.empresaLocal = [this](const text::Variant& empresa) -> std::optional<modalidade::EmpresaLocal> {
+        Q_EmpresaLocal.close();
+        Q_EmpresaLocal.paramByName("codigo_empresa").setValue(empresa);
+        Q_EmpresaLocal.open();
+        if (Q_EmpresaLocal.isEmpty()) return std::nullopt;
+        return modalidade::EmpresaLocal{Q_EmpresaLocal.fieldByName("RAZAO_SOCIAL").value(),
+                                        Q_EmpresaLocal.fieldByName("TIPO_PESSOA").value(),
+                                        Q_EmpresaLocal.fieldByName("CGC").value()};
+    };
+    modalidade::DefaultsFavorecido(row, ctx);
+}
+
+// ------------------------------------------------------------------ the modality lists
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::EscolheDaLista(double banco, const ui::ComboBox& lista) {
+    db::Query& r = linha();
+    if (!r.inEditMode()) return;
+    const modalidade::ListaModalidade* l = modalidade::ListaDoBanco(banco);
+    if (!l) return;
+    LinhaDaTela row(r);
+    ConsultasDaTela consultas(r, titulo());
+    const modalidade::ResultadoEscolha e =
+        modalidade::EscolheModalidade(*l, lista.currentIndex(), row,
+                                      r.state() == db::DatasetState::Insert ? modalidade::EstadoLinha::Insercao
+                                                                             : modalidade::EstadoLinha::Edicao,
+                                      consultas);
+    modalidade::PaginaBanco* pagina = PaginaDoBanco(banco);
+    if (pagina && !e.subpaginaAtiva.empty()) pagina->Subpaginas->setActivePage(pagina->aba(QString::fromStdString(e.subpaginaAtiva)));
+    if (pagina && !e.abaEscondida.empty())
+        if (ui::TabSheet* a = pagina->aba(QString::fromStdString(e.abaEscondida))) a->setTabVisible(false);
+    if (e.mensagemSantander)
+        ui::MessageBox(QString::fromUtf8(modalidade::kMensagemContaSantander),
+                       QString::fromUtf8(modalidade::kLegendaContaSantander), ui::MsgType::Information,
+                       ui::Buttons::Ok);
+    if (e.avisoObservacao)
+        ui::MessageDlg(QString::fromUtf8(modalidade::kAvisoObservacaoPagfor), ui::MsgType::Warning, ui::Buttons::Ok);
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::AjustaFormaLancamentoBB() {
+    const db::Query* q = MainTable;
+    if (!q || !q->active()) return;
+    const db::Field& b = q->fieldByName("CODIGO_BANCO_MODALIDADE");
+    if (b.isNull() || b.asFloat() != 1) return;
+    EscolheDaLista(1, *TabBrasil->dbFormaLancamento);
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::dbFormaLancamentoChange(QObject*) {
+    AjustaFormaLancamentoBB();
+    AjustaTelaModalidade();
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::dbFormaLancamentoRealChange(QObject*) {
+    EscolheDaLista(356, *TabReal->dbFormaLancamentoReal);
+    AjustaTelaModalidade();
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::dbFormaLancamentoUnbChange(QObject*) {
+    EscolheDaLista(409, *TabUnibanco->dbFormaLancamentoUnb);
+    AjustaTelaModalidade();
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::dbFormaLancamentoCtbChange(QObject*) {
+    EscolheDaLista(745, *TabCitibank->dbFormaLancamentoCtb);
+    AjustaTelaModalidade();
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::dbFormaLancamentoItauChange(QObject*) {
+    EscolheDaLista(341, *TabItau->dbFormaLancamentoItau);
+    AjustaTelaModalidade();
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::dbFormaLancamentoSantanderChange(QObject*) {
+    EscolheDaLista(33, *TabSantander->dbFormaLancamentoSantander);
     AjustaTelaModalidade();
 }
 

@@ -11,8 +11,15 @@
 #include <vector>
 
 #include "forms/C_DetailGrid2.h"
+#include "listas_modalidade.h"
 #include "leitor_regras.h"
 #include "modalidade_paginas.h"
+#include "pagina_brasil.h"
+#include "pagina_citibank.h"
+#include "pagina_itau.h"
+#include "pagina_real.h"
+#include "pagina_santander.h"
+#include "pagina_unibanco.h"
 #include "platform/db/query.h"
 #include "platform/db/update_sql.h"
 #include "platform/ui/dbcontrols.h"
@@ -101,9 +108,27 @@ public:
     // Shows exactly the pages for which `mostra` holds; the page control goes when none does.
     void MostraPaginasBanco(const std::function<bool(ui::TabSheet*)>& mostra);
     void MostraTabBanco();
-    // Empty until the bank pages are laid out by their own units.
-    void AjustaTelaModalidade() {}
-    void AjustaFormaLancamentoBB() {}
+    // The page of the row's paying bank laid out for its modality, then the payee and payer
+    // defaults. Banco do Brasil, Santander, Itaú, Banco Real, Unibanco and Citibank follow the
+    // layout plans (modalidade_leiaute.h); every other bank family has its own member below.
+    void AjustaTelaModalidade();
+    void AjustaTelaBradescoPagFor() {}
+    void AjustaTelaBradescoCNAB240() {}
+    void AjustaTelaBanrisul() {}
+    void LimpaCamposBanrisul() {}
+    void AjustaTelaSafra() {}
+    void LimpaCamposSafra() {}
+    void AjustaTelaSofisa() {}
+    void LimpaCamposSofisa() {}
+    void AjustaTelaSicoob() {}
+    void LimpaCamposSicoob() {}
+    // The payee and payer defaults that end every layout.
+    void AjustaFavorecido();
+    // The Banco do Brasil list's choice, only for a row of bank 1.
+    void AjustaFormaLancamentoBB();
+    // Empty until the tax-barcode and branch fields have their own units.
+    void AjustaEdicaoCodBarra(const std::string& modo) { (void)modo; }
+    void dbeFilialCitiBankExit(QObject*) {}
     void AbreConsultasBanco() {}
     void AbreLeitorCodBar();
     void DBEdit19Exit(QObject*) {}
@@ -141,6 +166,12 @@ public:
     void DBEdit2Exit(QObject* sender);
     void SpeedButton6Click(QObject* sender);
     void SpeedButton7Click(QObject* sender);
+    void dbFormaLancamentoChange(QObject* sender);
+    void dbFormaLancamentoRealChange(QObject* sender);
+    void dbFormaLancamentoUnbChange(QObject* sender);
+    void dbFormaLancamentoCtbChange(QObject* sender);
+    void dbFormaLancamentoItauChange(QObject* sender);
+    void dbFormaLancamentoSantanderChange(QObject* sender);
 
     // --- the barcode reader (modalidade_leitor.cpp) --------------------------------------------
     QSerialPort* ComPortLeitor = nullptr;
@@ -155,6 +186,10 @@ public:
     void ComLedChange(QObject* sender);
 
 private:
+    // A modality list's entry chosen (the combo's index) run on the row; the boxes and sub-pages
+    // it asks for shown.
+    void EscolheDaLista(double banco, const ui::ComboBox& lista);
+    modalidade::PaginaBanco* PaginaDoBanco(double banco) const;
     void CriaLeitorCodBar();
     void AbrePortaLeitor();
     void FechaPortaLeitor();

@@ -49,7 +49,8 @@ protected:
     PaginaBanco(ui::PageControl* paginas, const DefinicaoPagina& d);
 };
 
-// The pages in the order of the screen's page control.
+// The pages in the order of the screen's page control; Banco do Brasil, Santander, Itaú, Banco
+// Real, Unibanco and Citibank have files of their own (pagina_*.h).
 class PaginaBradesco : public PaginaBanco {
 public:
     PaginaBradesco(ui::PageControl* p, ui::DataSource* fonte);
@@ -60,35 +61,6 @@ public:
 class PaginaHSBC : public PaginaBanco {
 public:
     explicit PaginaHSBC(ui::PageControl* p);
-};
-class PaginaBrasil : public PaginaBanco {
-public:
-    PaginaBrasil(ui::PageControl* p, ui::DataSource* fonte);
-    ui::DBRadioGroup* rgTipoPessoaBB;
-};
-class PaginaReal : public PaginaBanco {
-public:
-    PaginaReal(ui::PageControl* p, ui::DataSource* fonte);
-    ui::DBRadioGroup* rgTipoPessoaReal;
-    ui::DBRadioGroup* rgCamaraCompensacaoReal;
-    ui::DBRadioGroup* rgTipoServicoReal;
-};
-class PaginaUnibanco : public PaginaBanco {
-public:
-    explicit PaginaUnibanco(ui::PageControl* p);
-};
-class PaginaCitibank : public PaginaBanco {
-public:
-    explicit PaginaCitibank(ui::PageControl* p);
-};
-class PaginaItau : public PaginaBanco {
-public:
-    explicit PaginaItau(ui::PageControl* p);
-    ui::Panel* pnlPagadorItau;
-};
-class PaginaSantander : public PaginaBanco {
-public:
-    explicit PaginaSantander(ui::PageControl* p);
 };
 class PaginaBradescoCNAB240 : public PaginaBanco {
 public:

@@ -21,6 +21,7 @@
 #include "hostdb/schema/demo_codbar.h"
 #include "hostdb/schema/demo_parcelas.h"
 #include "hostdb/schema/demo_modalidades.h"
+#include "hostdb/schema/demo_paginas_bancos.h"
 #include "hostdb/schema/demo_payables.h"
 #include "hostdb/schema/demo_receipts.h"
 
@@ -880,6 +881,7 @@ void loadDemo(HostConnection& conn) {
         loadTitleFieldsDemo(conn, today);
         loadFavorecidoDemo(conn, today);
         loadModalidadesDemo(conn, today);
+        loadPaginasBancosDemo(conn, today);
         conn.executeNative("COMMIT");
     } catch (...) {
         conn.executeNative("ROLLBACK");

@@ -5,6 +5,7 @@ target_sources(korva_hostdb PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/demo_contract_titles.cpp
   ${CMAKE_CURRENT_LIST_DIR}/demo_campos_titulo.cpp
   ${CMAKE_CURRENT_LIST_DIR}/demo_modalidades.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/demo_paginas_bancos.cpp
   ${CMAKE_CURRENT_LIST_DIR}/demo_banks.cpp
   ${CMAKE_CURRENT_LIST_DIR}/demo_codbar.cpp
   ${CMAKE_CURRENT_LIST_DIR}/demo_data.cpp

@@ -1,0 +1,489 @@
+#include "modalidade_leiaute.h"
+
+#include <algorithm>
+#include <initializer_list>
+#include <map>
+#include <set>
+
+namespace modalidade {
+
+// ------------------------------------------------------------------ the plan
+
+namespace {
+
+template <class T>
+void poe(std::vector<std::pair<std::string, T>>& v, const std::string& nome, const T& valor) {
+    for (auto& [n, x] : v)
+        if (n == nome) {
+            x = valor;
+            return;
+        }
+    v.emplace_back(nome, valor);
+}
+
+template <class T>
+std::optional<T> le(const std::vector<std::pair<std::string, T>>& v, const std::string& nome) {
+    for (const auto& [n, x] : v)
+        if (n == nome) return x;
+    return std::nullopt;
+}
+
+}  // namespace
+
+void PlanoLeiaute::mostraSubpagina(const std::string& nome, const std::vector<std::string>& todas) {
+    subpagina = nome;
+    for (const std::string& s : todas) aba(s, s == nome);
+}
+void PlanoLeiaute::aba(const std::string& nome, bool visivel) { poe(abas, nome, visivel); }
+void PlanoLeiaute::mostra(const std::string& nome, bool visivel) { poe(visiveis, nome, visivel); }
+void PlanoLeiaute::habilita(const std::string& nome, bool h) { poe(habilitados, nome, h); }
+void PlanoLeiaute::item(const std::string& grupo, int indice, bool h) {
+    for (Item& i : itens)
+        if (i.grupo == grupo && i.indice == indice) {
+            i.habilitado = h;
+            return;
+        }
+    itens.push_back({grupo, indice, h});
+}
+void PlanoLeiaute::legenda(const std::string& nome, const std::string& texto) { poe(legendas, nome, texto); }
+void PlanoLeiaute::valor(const std::string& coluna, const text::Variant& v) { poe(valores, coluna, v); }
+
+std::optional<bool> PlanoLeiaute::aba(const std::string& nome) const { return le(abas, nome); }
+std::optional<bool> PlanoLeiaute::visivel(const std::string& nome) const { return le(visiveis, nome); }
+std::optional<bool> PlanoLeiaute::habilitado(const std::string& nome) const { return le(habilitados, nome); }
+std::optional<bool> PlanoLeiaute::item(const std::string& grupo, int indice) const {
+    for (const Item& i : itens)
+        if (i.grupo == grupo && i.indice == indice) return i.habilitado;
+    return std::nullopt;
+}
+std::optional<std::string> PlanoLeiaute::legenda(const std::string& nome) const { return le(legendas, nome); }
+std::optional<text::Variant> PlanoLeiaute::valor(const std::string& coluna) const { return le(valores, coluna); }
+
+bool PlanoLeiaute::vazio() const {
+    return subpagina.empty() && paginaAtiva.empty() && abas.empty() && visiveis.empty() && habilitados.empty() &&
+           itens.empty() && legendas.empty() && valores.empty() && !grade && !edicaoCodigoBarra;
+}
+
+// ------------------------------------------------------------------ the banks' tables
+
+namespace {
+
+using Codigos = std::initializer_list<const char*>;
+
+bool em(const std::string& codigo, Codigos lista) {
+    return std::any_of(lista.begin(), lista.end(), [&](const char* c) { return codigo == c; });
+}
+
+bool fgtsUm(const text::Variant& v) { return !v.isNull() && v.toString() == "1"; }
+bool fgtsZeroOuVazio(const text::Variant& v) {
+    const std::string t = v.toString();
+    return v.isNull() || t.empty() || t == "0";
+}
+
+// The panels a page's tax sub-page holds, by suffix (Banco Real's exercise panel and label have none).
+struct Tributos {
+    std::string exercicio, rotuloExercicio, parcela, receita, outrasEntidades, ie, dividaAtiva, tipoServico, fgts;
+};
+Tributos tributos(const std::string& s, bool semSufixoExercicio = false) {
+    const std::string e = semSufixoExercicio ? "" : s;
+    return {"pnlDataExercicio" + e,   "lblExercicio" + e,       "pnlParcelaTributo" + s,
+            "pnlReceitaTributo" + s,  "pnlValorOutrasEntidades" + s, "pnlIeTributo" + s,
+            "pnlDividaAtivaTributo" + s, "pnlTipoServicoTributo" + s, "pnlFGTS" + s};
+}
+
+// The listed tax panels shown, the others of the list hidden.
+enum Painel { Exercicio, Parcela, Receita, Outras, Ie, Divida, TipoServico };
+void paineisTributo(PlanoLeiaute& p, const Tributos& t, std::initializer_list<Painel> visiveis) {
+    const std::pair<Painel, const std::string*> todos[] = {{Exercicio, &t.exercicio}, {Parcela, &t.parcela},
+                                                          {Receita, &t.receita},     {Outras, &t.outrasEntidades},
+                                                          {Ie, &t.ie},               {Divida, &t.dividaAtiva},
+                                                          {TipoServico, &t.tipoServico}};
+    for (const auto& [painel, nome] : todos)
+        p.mostra(*nome, std::find(visiveis.begin(), visiveis.end(), painel) != visiveis.end());
+}
+
+void favorecido(PlanoLeiaute& p, const std::string& sufixo, bool f, bool d) {
+    p.mostra("pnlFavorecido" + sufixo, f);
+    p.mostra("pnlDadosFavorecido" + sufixo, d);
+}
+
+const char* const kDDMMAAAA = "Exercício (DDMMAAAA)";
+const char* const kMMAAAA = "Exercício (MMAAAA)";
+const char* const kDDMMAAAAEntreAspas = "Exercício (\"DDMMAAAA\")";
+const char* const kMMAAAAEntreAspas = "Exercício (\"MMAAAA\")";
+
+// ---- Banco do Brasil
+
+void planoBrasil(PlanoLeiaute& p, const EntradaLeiaute& e) {
+    const std::string& m = e.modalidade;
+    const auto& abas = SubpaginasDoBanco(1);
+    const Tributos t = tributos("BB");
+    if (em(m, {"01", "02", "03", "04", "05", "10"})) {
+        p.mostraSubpagina("TabCreditoCCBB", abas);
+        favorecido(p, "BB", true, true);
+    } else if (em(m, {"30", "31"})) {
+        p.mostraSubpagina("TabDupBancariaBB", abas);
+        favorecido(p, "BB", true, true);
+        p.grade = true;
+    } else if (m == "11") {
+        p.mostraSubpagina("TabDupBancariaBB", abas);
+        if (fgtsUm(e.fgts)) p.aba("TabTributoBB", true);
+        favorecido(p, "BB", true, false);
+        paineisTributo(p, t, {});
+        p.mostra(t.fgts, fgtsUm(e.fgts));
+        if (fgtsZeroOuVazio(e.fgts)) p.valor("FINALIDADE_DOC", "98");
+        p.grade = true;
+    } else if (em(m, {"16", "17", "18", "21", "22", "23", "24"})) {
+        p.mostraSubpagina("TabTributoBB", abas);
+        favorecido(p, "BB", false, false);
+        if (m == "16") paineisTributo(p, t, {Exercicio, Outras});
+        else if (m == "17") paineisTributo(p, t, {Exercicio, Outras});
+        else if (m == "18") paineisTributo(p, t, {Exercicio, Receita, Outras});
+        else if (m == "21") paineisTributo(p, t, {Exercicio, Ie});
+        else paineisTributo(p, t, {Exercicio, Parcela, Outras, Ie, Divida});
+        p.legenda(t.rotuloExercicio, m == "16"   ? kDDMMAAAA
+                                     : m == "21" ? "Exercício (MMAAAA) / N° Parcela"
+                                                 : kMMAAAA);
+        p.mostra(t.fgts, false);
+    }
+    p.habilita("dbeCodBancoForn", m != "10");
+    for (const char* c : {"dbAgFornBB", "dbDigAgFornBB", "dbCcFornBB", "dbDigCcFornBB"})
+        p.habilita(c, !em(m, {"02", "10"}));
+    p.item("rgTipoServicoBB", 0, m != "05");
+    p.habilita("rgTipoServicoDupBB", !em(m, {"30", "31"}));
+    p.mostra("pnlTipoServPagBB", m != "04");
+    p.mostra("ckPagFGTSBB", m == "11");
+}
+
+// ---- Santander
+
+void planoSantander(PlanoLeiaute& p, const EntradaLeiaute& e) {
+    const std::string& m = e.modalidade;
+    const auto& abas = SubpaginasDoBanco(33);
+    const Tributos t = tributos("Santander");
+    const std::string tributo = "Tributos e Impostos SEM código de barras - ";
+    p.paginaAtiva = "TabSantander";
+    auto credito = [&](bool tipoConta, bool camara) {
+        p.mostraSubpagina("TabCreditoCCSantander", abas);
+        favorecido(p, "Santander", true, true);
+        p.mostra("pnlTipoContaSantander", tipoConta);
+        p.mostra("pnlCamaraCompensacaoSantander", camara);
+        p.mostra("pnlTipoServicoSantander", true);
+    };
+    if (em(m, {"01", "05", "10", "20"})) {
+        credito(false, false);
+        p.mostra("pnlObservacao", true);
+    } else if (m == "03") {
+        credito(true, true);
+        p.mostra("pnlObservacao", true);
+    } else if (m == "35") {
+        credito(false, false);
+    } else if (m == "11") {
+        p.mostraSubpagina("TabContasTributosComCodigoBarrasSantander", abas);
+        favorecido(p, "Santander", true, true);
+        p.edicaoCodigoBarra = true;
+        p.valor("FINALIDADE_DOC", "98");
+        p.grade = true;
+    } else if (em(m, {"16", "17", "18", "22", "23", "24"})) {
+        p.mostraSubpagina("TabTributoSantander", abas);
+        favorecido(p, "Santander", false, false);
+        if (m == "16" || m == "17") paineisTributo(p, t, {Exercicio, Outras, TipoServico});
+        else if (m == "18") paineisTributo(p, t, {Exercicio, Receita, Outras, TipoServico});
+        else paineisTributo(p, t, {Exercicio, Parcela, Ie, Divida, TipoServico});
+        p.legenda(t.rotuloExercicio, em(m, {"16", "18"}) ? kDDMMAAAAEntreAspas : kMMAAAAEntreAspas);
+        if (m == "16" || m == "17")
+            for (const char* c : {"lblReferenciaTributoSantander", "dbeReferenciaTributoSantander"})
+                p.habilita(c, m == "16");
+    } else if (em(m, {"25", "26", "27"})) {
+        p.mostraSubpagina("TabIpvaSantander", abas);
+        favorecido(p, "Santander", false, false);
+    } else if (em(m, {"30", "31"})) {
+        p.mostraSubpagina("TabDupBancariaSantander", abas);
+        favorecido(p, "Santander", true, true);
+        p.grade = true;
+    }
+    if (!p.subpagina.empty()) {
+        const bool comPrefixo = p.subpagina == "TabTributoSantander" || p.subpagina == "TabIpvaSantander";
+        p.legenda(p.subpagina, (comPrefixo ? tributo : std::string()) + e.descricao);
+    }
+    if (p.subpagina == "TabTributoSantander" || em(m, {"01", "03", "05", "10"})) p.mostra(t.fgts, false);
+    const bool banco = m != "01" && !e.temFavorecido;
+    p.habilita("dbeCodBancoFornSantander", banco);
+    p.habilita("psqBancoSantander1", banco);
+}
+
+// ---- Itaú
+
+void planoItau(PlanoLeiaute& p, const EntradaLeiaute& e) {
+    const std::string& m = e.modalidade;
+    const auto& abas = SubpaginasDoBanco(341);
+    const Tributos t = tributos("Itau");
+    if (em(m, {"01", "02", "03", "05", "06", "07", "10", "41", "43", "60"})) {
+        p.mostraSubpagina("TabCreditoCCItau", abas);
+        favorecido(p, "Itau", true, true);
+    } else if (em(m, {"13", "19", "28", "30", "31"})) {
+        p.mostraSubpagina("TabDupBancariaItau", abas);
+        favorecido(p, "Itau", true, true);
+        p.mostra("pnlPagadorItau", em(m, {"30", "31"}));
+        p.grade = true;
+    } else if (em(m, {"16", "17", "18", "22"})) {
+        p.mostraSubpagina("TabTributoItau", abas);
+        favorecido(p, "Itau", true, false);
+        p.mostra(t.exercicio, true);
+        p.mostra(t.parcela, m == "22");
+        p.mostra(t.receita, m == "18");
+        p.mostra(t.outrasEntidades, em(m, {"16", "17", "18"}));
+        p.mostra(t.ie, m == "22");
+        p.mostra(t.dividaAtiva, m == "22");
+        p.mostra("pnlHonorarioItau", m == "22");
+        p.mostra("pnlCodigoPagamento", m == "16");
+        p.mostra("pnlNumReferenciaItau", m == "16");
+        p.mostra(t.tipoServico, true);
+        p.legenda(t.rotuloExercicio, em(m, {"16", "18"}) ? kDDMMAAAA : kMMAAAA);
+    } else if (em(m, {"25", "27"})) {
+        p.mostraSubpagina("TabIpvaItau", abas);
+        favorecido(p, "Itau", true, false);
+    } else if (em(m, {"45", "47"})) {
+        // The account-credit tab and the active sub-page stay as they are.
+        p.aba("tbPIX", true);
+        for (const char* a : {"TabDupBancariaItau", "TabTributoItau", "TabIpvaItau"}) p.aba(a, false);
+        p.habilita("memoQRCode", m == "47");
+        p.habilita("cxTipoChave", m == "45");
+        p.habilita("memoChave", m == "45");
+        // The PIX service type's third item, "Fornecedores".
+        p.valor("FINALIDADE_DOC", "20");
+    }
+    for (const char* c : {"dbAgFornItau", "dbDigAgFornItau", "dbCcFornItau", "dbDigCcFornItau", "lblAgFornItau",
+                          "lblDigAgFornItau", "lblContaFornItau", "lblDigContaFornItau"})
+        p.habilita(c, !em(m, {"02", "10"}));
+    const Codigos servico[] = {
+        {"01", "02", "03", "05", "10", "41"},
+        {"01", "02", "03", "10", "41"},
+        {"01", "02", "03", "05", "06", "07", "10", "13", "30", "31", "41", "43"},
+        {"16", "17", "18", "19", "21", "22", "25", "27", "28", "29"},
+        {"01", "02", "03", "10", "41", "60"},
+        {"01", "02", "03", "05", "10", "41"},
+        {"01", "02", "03", "10", "41"},
+        {"01", "02", "03", "10", "41"},
+        // "Representantes Autorizados": the second of the two lists computed for it.
+        {"01", "02", "03", "05", "06", "07", "10", "13", "30", "31", "41", "43"},
+    };
+    for (int i = 0; i < int(std::size(servico)); ++i) p.item("rgTipoServicoItau", i, em(m, servico[i]));
+    const Codigos dup[] = {{"13", "30", "31"}, {"13", "30", "31"}, {"19", "28"}};
+    for (int i = 0; i < int(std::size(dup)); ++i) p.item("rgTipoServicoDupItau", i, em(m, dup[i]));
+}
+
+// ---- Banco Real
+
+void planoReal(PlanoLeiaute& p, const EntradaLeiaute& e) {
+    const std::string& m = e.modalidade;
+    const auto& abas = SubpaginasDoBanco(356);
+    const Tributos t = tributos("Real", true);
+    if (em(m, {"01", "02", "03", "10", "20", "41", "43"})) {
+        p.mostraSubpagina("TabCreditoCCReal", abas);
+        favorecido(p, "Real", true, true);
+    } else if (m == "11") {
+        p.mostraSubpagina("TabDupBancariaReal", abas);
+        if (fgtsUm(e.fgts)) p.aba("TabTributoReal", true);
+        favorecido(p, "Real", true, false);
+        paineisTributo(p, t, {});
+        p.mostra(t.fgts, fgtsUm(e.fgts));
+        if (fgtsZeroOuVazio(e.fgts)) p.valor("FINALIDADE_DOC", "98");
+        p.grade = true;
+    } else if (em(m, {"16", "17", "18", "19", "22", "23", "24"})) {
+        p.mostraSubpagina("TabTributoReal", abas);
+        favorecido(p, "Real", false, false);
+        if (m == "16" || m == "17") paineisTributo(p, t, {Exercicio, Outras, TipoServico});
+        else if (m == "18") paineisTributo(p, t, {Exercicio, Receita, Outras, TipoServico});
+        else if (m == "19") paineisTributo(p, t, {TipoServico});
+        else paineisTributo(p, t, {Exercicio, Parcela, Ie, Divida, TipoServico});
+        if (m != "19") p.legenda(t.rotuloExercicio, em(m, {"16", "18"}) ? kDDMMAAAAEntreAspas : kMMAAAAEntreAspas);
+        if (m == "16" || m == "17")
+            for (const char* c : {"lblReferenciaTributo", "dbeReferenciaTributo"}) p.habilita(c, m == "16");
+        p.mostra(t.fgts, false);
+    } else if (em(m, {"25", "26", "27"})) {
+        p.mostraSubpagina("TabIpvaReal", abas);
+        favorecido(p, "Real", false, false);
+    } else if (em(m, {"30", "31"})) {
+        p.mostraSubpagina("TabDupBancariaReal", abas);
+        favorecido(p, "Real", true, true);
+        p.grade = true;
+    }
+    p.mostra("pnlParcelaIpvaReal", m != "27");
+    p.habilita("dbeCodBancoFornReal", m != "01");
+    p.habilita("psqBancoReal1", m != "01");
+    p.habilita("dbCcFornReal", !em(m, {"02", "10"}));
+    p.habilita("dbDigCcFornReal", !em(m, {"02", "10"}));
+    p.habilita("rgTipoServicoDupReal", !em(m, {"30", "31"}));
+    p.mostra("ckPagFGTSReal", m == "11");
+}
+
+// ---- Unibanco
+
+void planoUnibanco(PlanoLeiaute& p, const EntradaLeiaute& e) {
+    const std::string& m = e.modalidade;
+    const auto& abas = SubpaginasDoBanco(409);
+    const Tributos t = tributos("Unb");
+    if (em(m, {"01", "02", "03", "04"})) {
+        p.mostraSubpagina("TabCreditoCCUnb", abas);
+        favorecido(p, "Unb", true, true);
+    } else if (em(m, {"30", "31"})) {
+        p.mostraSubpagina("TabDupBancariaUnb", abas);
+        favorecido(p, "Unb", true, true);
+        p.grade = true;
+    } else if (em(m, {"05", "06", "07"})) {
+        p.mostraSubpagina("TabTributoUnb", abas);
+        favorecido(p, "Unb", true, false);
+        if (m == "05") paineisTributo(p, t, {Exercicio, Receita, Outras, TipoServico});
+        else paineisTributo(p, t, {Exercicio, Outras, TipoServico});
+        p.mostra("pnlTipoDocumentoTribUnb", m == "07");
+        p.mostra(t.fgts, false);
+        p.legenda(t.rotuloExercicio, m == "07" ? "Exercício (AAAAMM)" : "Exercício (AAAAMMDD)");
+        for (const char* c : {"lblReferenciaTributoUnb", "dbeReferenciaTributoUnb"}) p.habilita(c, m != "05");
+    }
+    p.mostra(t.receita, m == "05");
+    p.mostra("psqCodPagGPSUnb", m == "07");
+    p.item("rgCamaraCompensacaoUnb", 2, m == "01");
+    for (int i = 0; i < 4; ++i) p.item("rgTipoServicoUnb", i, em(m, {"01", "02"}));
+    for (int i = 4; i < 6; ++i) p.item("rgTipoServicoUnb", i, em(m, {"04", ""}));
+}
+
+// ---- Citibank
+
+void planoCitibank(PlanoLeiaute& p, const EntradaLeiaute& e) {
+    const std::string& m = e.modalidade;
+    const auto& abas = SubpaginasDoBanco(745);
+    if (em(m, {"071", "072", "073", "083"})) {
+        p.mostraSubpagina("TabCreditoCCCtb", abas);
+        favorecido(p, "Ctb", true, true);
+    } else if (m == "081") {
+        p.mostraSubpagina("TabDupBancariaCtb", abas);
+        favorecido(p, "Ctb", true, true);
+        p.grade = true;
+    }
+    p.mostra("pnlFilialCCCtb", m == "073");
+}
+
+}  // namespace
+
+const std::vector<std::string>& SubpaginasDoBanco(double banco) {
+    static const std::map<int, std::vector<std::string>> s{
+        {1, {"TabCreditoCCBB", "TabDupBancariaBB", "TabTributoBB"}},
+        {33,
+         {"TabCreditoCCSantander", "TabDupBancariaSantander", "TabTributoSantander", "TabIpvaSantander",
+          "TabContasTributosComCodigoBarrasSantander"}},
+        {341, {"TabCreditoCCItau", "TabDupBancariaItau", "TabTributoItau", "TabIpvaItau", "tbPIX"}},
+        {356, {"TabCreditoCCReal", "TabDupBancariaReal", "TabTributoReal", "TabIpvaReal"}},
+        {409, {"TabCreditoCCUnb", "TabDupBancariaUnb", "TabTributoUnb"}},
+        {745, {"TabCreditoCCCtb", "TabDupBancariaCtb"}}};
+    static const std::vector<std::string> nenhuma;
+    const auto it = s.find(int(banco));
+    return it == s.end() || it->first != banco ? nenhuma : it->second;
+}
+
+bool LeiauteEmTabela(double banco) { return !SubpaginasDoBanco(banco).empty(); }
+
+PlanoLeiaute PlanoModalidade(const EntradaLeiaute& e) {
+    PlanoLeiaute p;
+    if (e.banco == 1) planoBrasil(p, e);
+    else if (e.banco == 33) planoSantander(p, e);
+    else if (e.banco == 341) planoItau(p, e);
+    else if (e.banco == 356) planoReal(p, e);
+    else if (e.banco == 409) planoUnibanco(p, e);
+    else if (e.banco == 745) planoCitibank(p, e);
+    return p;
+}
+
+// ------------------------------------------------------------------ payee and payer defaults
+
+void DefaultsFavorecido(Linha& linha, const ContextoFavorecido& ctx) {
+    const Linha& t = *ctx.titulo;
+    auto algum = [&](std::initializer_list<const char*> nomes) {
+        return std::any_of(nomes.begin(), nomes.end(), [&](const char* n) { return ctx.visivel(n); });
+    };
+    // 1.
+    if (ctx.inserindo && linha.vazio("RAZAO_SOCIAL_FAVORECIDO") &&
+        algum({"pnlFavorecidoBradesco", "pnlFavorecidoBB", "pnlFavorecidoReal", "pnlFavorecidoSantander",
+               "pnlFavorecidoUnb", "pnlFavorecidoCtb", "PnlFavorecidoSicoob", "TabBradesco", "TabBradescoCNAB240",
+               "TabHSBC"}))
+        linha.define("RAZAO_SOCIAL_FAVORECIDO", t.valor("RAZAO_SOCIAL_FORNECEDOR"));
+    // 2.
+    const bool itau = ctx.visivel("pnlFavorecidoItau");
+    if (itau) {
+        const std::optional<EmpresaLocal> empresa =
+            ctx.empresaLocal ? ctx.empresaLocal(t.valor("CODIGO_EMPRESA_LOCAL")) : std::nullopt;
+        if (linha.vazio("RAZAO_SOCIAL_SACADOR"))
+            linha.define("RAZAO_SOCIAL_SACADOR", linha.valor("RAZAO_SOCIAL_FAVORECIDO"));
+        if (empresa && linha.vazio("RAZAO_SOCIAL_PAGADOR")) {
+            linha.define("RAZAO_SOCIAL_PAGADOR", empresa->razaoSocial);
+            linha.define("TIPO_PESSOA_PAGADOR", empresa->tipoPessoa);
+            linha.define("CNPJ_CPF_PAGADOR", empresa->cgc);
+        }
+    }
+    // 3.
+    if (ctx.inserindo && linha.vazio("CNPJ_CPF_FAVORECIDO") &&
+        algum({"TabHSBC", "TabBradesco", "pnlDadosFavorecidoBB", "pnlDadosFavorecidoReal", "pnlDadosFavorecidoUnb",
+               "pnlDadosFavorecidoCtb", "pnlFavorecidoSantander", "pnlFavorecidoBradesco", "PnlFavorecidoSicoob"})) {
+        linha.define("TIPO_PESSOA_FAVORECIDO", t.valor("TIPO_PESSOA_FORNECEDOR"));
+        linha.define("CNPJ_CPF_FAVORECIDO", t.valor("CGC_FORNECEDOR"));
+    }
+    // 4.
+    if (itau && linha.vazio("CNPJ_CPF_SACADOR")) {
+        linha.define("TIPO_PESSOA_SACADOR", linha.valor("TIPO_PESSOA_FAVORECIDO"));
+        linha.define("CNPJ_CPF_SACADOR", linha.valor("CNPJ_CPF_FAVORECIDO"));
+    }
+    if (!ctx.inserindo) return;
+    // 5. A null payee code counts as none.
+    if (CodigoFavorecido(t.valor("CODIGO_FAVORECIDO")) != 0) {
+        for (auto [coluna, doTitulo] : std::initializer_list<std::pair<const char*, const char*>>{
+                 {"TIPO_PESSOA_FAVORECIDO", "TIPO_PESSOA_FAVORECIDO_CCE"},
+                 {"CNPJ_CPF_FAVORECIDO", "CGC_FAVORECIDO"},
+                 {"CODIGO_BANCO_FORNECEDOR", "CODIGO_BANCO_FAVORECIDO_CCE"},
+                 {"CODIGO_AGENCIA_FORNECEDOR", "AGENCIA_FAVORECIDO_CCE"},
+                 {"CONTA_CORRENTE_FORNECEDOR", "CONTA_FAVORECIDO_CCE"},
+                 {"DIGITO_AGENCIA_FORNECEDOR", "DIGITO_AGENCIA_CCE"},
+                 {"DIGITO_CONTA_FORNECEDOR", "DIGITO_CONTA_FAVORECIDO_CCE"},
+                 {"RAZAO_SOCIAL_FAVORECIDO", "RAZAO_FAVORECIDO"}})
+            linha.define(coluna, t.valor(doTitulo));
+    }
+    const bool cnab240 = ctx.leiaute == "CNAB 240";
+    auto painel = [&](const std::map<int, const char*>& porBanco) -> const char* {
+        if (ctx.banco == 237) return cnab240 ? "pnlDadosFavorecidoBradesco" : "TabBradesco";
+        const auto it = porBanco.find(int(ctx.banco));
+        return it == porBanco.end() || it->first != ctx.banco ? nullptr : it->second;
+    };
+    // 6.
+    if (!linha.vazio("RAZAO_SOCIAL_FAVORECIDO"))
+        if (const char* p = painel({{341, "pnlFavorecidoItau"},
+                                    {1, "pnlFavorecidoBB"},
+                                    {33, "pnlFavorecidoSantander"},
+                                    {41, "PnlBanrisulFavorecido"},
+                                    {422, "PnlSafraFavorecido"},
+                                    {356, "pnlFavorecidoReal"},
+                                    {409, "pnlFavorecidoUnb"},
+                                    {745, "pnlFavorecidoCtb"},
+                                    {399, "TabHSBC"},
+                                    {637, "pnlSofisaFavorecido"},
+                                    {756, "PnlFavorecidoCPF_CNPJSicoob"}});
+            p && !ctx.visivel(p))
+            linha.limpa("RAZAO_SOCIAL_FAVORECIDO");
+    // 7.
+    if (!linha.vazio("CNPJ_CPF_FAVORECIDO"))
+        if (const char* p = painel({{399, "TabHSBC"},
+                                    {1, "pnlDadosFavorecidoBB"},
+                                    {33, "pnlDadosFavorecidoSantander"},
+                                    {41, "PnlBanrisulFavorecido"},
+                                    {422, "PnlSafraFavorecido"},
+                                    {356, "pnlDadosFavorecidoReal"},
+                                    {409, "pnlDadosFavorecidoUnb"},
+                                    {341, "pnlDadosFavorecidoItau"},
+                                    {745, "pnlDadosFavorecidoCtb"},
+                                    {637, "pnlSofisaFavorecido"},
+                                    {756, "PnlFavorecidoCPF_CNPJSicoob"}});
+            p && !ctx.visivel(p)) {
+            linha.limpa("TIPO_PESSOA_FAVORECIDO");
+            linha.limpa("CNPJ_CPF_FAVORECIDO");
+        }
+}
+
+}  // namespace modalidade

@@ -1,0 +1,200 @@
+#include "pagina_montagem.h"
+
+#include <QBoxLayout>
+#include <string>
+
+namespace modalidade::montagem {
+
+using ui::grid_table::Cell;
+using ui::grid_table::Kind;
+
+QGridLayout* grade(QWidget* painel) {
+    if (auto* g = qobject_cast<QGridLayout*>(painel->layout())) return g;
+    auto* g = new QGridLayout(painel);
+    g->setContentsMargins(4, 1, 4, 1);
+    g->setVerticalSpacing(2);
+    return g;
+}
+
+void coloca(QWidget* aba, QWidget* w) {
+    auto* l = static_cast<QBoxLayout*>(aba->layout());
+    l->insertWidget(l->count() - 1, w);
+}
+
+ui::Panel* painel(QWidget* aba, const char* nome) {
+    auto* p = new ui::Panel(aba, nome);
+    grade(p);
+    coloca(aba, p);
+    return p;
+}
+
+void campos(QWidget* p, ui::DataSource* fonte, std::initializer_list<Cell> cells) {
+    QGridLayout* g = grade(p);
+    ui::grid_table::fill(*g, p, fonte, cells);
+    g->setColumnStretch(g->columnCount(), 1);
+}
+
+ui::DBRadioGroup* radio(QWidget* pai, const char* nome, const char* legenda, ui::DataSource* fonte,
+                        const char* campo, const QStringList& itens, const QStringList& valores, int colunas) {
+    auto* rg = new ui::DBRadioGroup(pai, nome, QString::fromUtf8(legenda));
+    rg->setItems(itens);
+    rg->setValues(valores);
+    rg->setColumns(colunas);
+    rg->bind(fonte, campo);
+    return rg;
+}
+
+Cell celulaRadio(const char* nome, const char* legenda, const char* campo, ui::DataSource* fonte, QStringList itens,
+                 QStringList valores, int linha, int coluna, int colunas, int largura) {
+    return {Kind::Own, nome, "", linha, coluna, largura, {}, {},
+            [=](QWidget* pai, const char* n) { return radio(pai, n, legenda, fonte, campo, itens, valores, colunas); }};
+}
+
+ui::DBComboBox* listaModalidade(QWidget* pagina, ui::DataSource* fonte, const ListaModalidade& lista) {
+    auto* topo = new ui::Panel(pagina, QString::fromStdString("pnlFormaLancamento" + std::to_string(lista.banco)));
+    auto* g = grade(topo);
+    g->addWidget(new ui::Label(topo, {}, QStringLiteral("Forma de Lançamento")), 0, 0);
+    auto* cb = new ui::DBComboBox(topo, QString::fromStdString(lista.controle), "TDBComboBox",
+                                  ui::ComboBox::Style::DropDownList);
+    for (const EntradaModalidade& e : lista.entradas) cb->addItem(QString::fromStdString(e.texto));
+    cb->bind(fonte, "DESCRICAO_MODALIDADE");
+    cb->setMinimumContentsLength(40);
+    g->addWidget(cb, 0, 1);
+    g->setColumnStretch(2, 1);
+    static_cast<QBoxLayout*>(pagina->layout())->insertWidget(0, topo);
+    return cb;
+}
+
+ui::DBRadioGroup* favorecido(QWidget* pnlFavorecido, QWidget* pnlDados, ui::DataSource* fonte, const char* sufixo,
+                             const char* tipoPessoa) {
+    const std::string s = sufixo;
+    const std::string nome = "dbRazaoFavorecido" + s, cnpj = "dbCnpjFavorecido" + s;
+    auto* f = new QWidget(pnlFavorecido);
+    pnlFavorecido->layout()->addWidget(f);
+    campos(f, fonte,
+           {{Kind::Label, "", "Favorecido", 0, 0}, {Kind::Edit, nome.c_str(), "RAZAO_SOCIAL_FAVORECIDO", 0, 1, 3}});
+    grade(f)->setColumnStretch(1, 1);
+    auto* d = new QWidget(pnlDados);
+    pnlDados->layout()->addWidget(d);
+    ui::DBRadioGroup* rg = nullptr;
+    campos(d, fonte,
+           {{Kind::Own, tipoPessoa, "", 0, 0, 1, ui::grid_table::Keep(rg), {},
+             [fonte](QWidget* pai, const char* n) {
+                 return radio(pai, n, "Tipo Pessoa", fonte, "TIPO_PESSOA_FAVORECIDO",
+                              {QStringLiteral("Física"), QStringLiteral("Jurídica")}, {"F", "J"}, 2);
+             }},
+            {Kind::Label, "", "CNPJ / CPF", 0, 1},
+            {Kind::Edit, cnpj.c_str(), "CNPJ_CPF_FAVORECIDO", 0, 2}});
+    return rg;
+}
+
+ui::Panel* contaFornecedor(QWidget* aba, ui::DataSource* fonte, const NomesConta& n) {
+    ui::Panel* p = painel(aba, n.painel);
+    const std::string nomeBanco = std::string(n.banco) + "Nome";
+    campos(p, fonte,
+           {{Kind::Label, n.rotuloBanco, "Banco", 0, 0},
+            {Kind::Edit, n.banco, "CODIGO_BANCO_FORNECEDOR", 0, 1},
+            {Kind::Button, n.pesquisa, "", 0, 2},
+            {Kind::Shown, nomeBanco.c_str(), "BANCO_CREDITO", 0, 3, 5},
+            {Kind::Label, n.rotulos[0], "Agência", 1, 0},
+            {Kind::Edit, n.agencia, "CODIGO_AGENCIA_FORNECEDOR", 1, 1},
+            {Kind::Label, n.rotulos[1], "Dígito", 1, 2},
+            {Kind::Edit, n.digitoAgencia, "DIGITO_AGENCIA_FORNECEDOR", 1, 3},
+            {Kind::Label, n.rotulos[2], "Conta Corrente", 1, 4},
+            {Kind::Edit, n.conta, "CONTA_CORRENTE_FORNECEDOR", 1, 5},
+            {Kind::Label, n.rotulos[3], "Dígito", 1, 6},
+            {Kind::Edit, n.digitoConta, "DIGITO_CONTA_FORNECEDOR", 1, 7}});
+    if (auto* b = p->findChild<ui::SpeedButton*>(n.pesquisa)) b->setHint(QStringLiteral("Pesquisa Banco"));
+    return p;
+}
+
+ui::Panel* boleto(QWidget* aba, ui::DataSource* fonte, const char* nome, const NomesBoleto& n) {
+    ui::Panel* p = painel(aba, nome);
+    const std::string nomeTipo = std::string(n.tipoCodBar) + "Descricao";
+    campos(p, fonte,
+           {{Kind::Label, "", "Banco", 0, 0},
+            {Kind::Edit, n.banco, "CODIGO_BANCO_FORNECEDOR", 0, 1},
+            {Kind::Button, n.pesquisaBanco, "", 0, 2},
+            {Kind::Button, n.cadastro, "", 0, 3},
+            {Kind::Label, n.rotuloBanco, "", 0, 4},
+            {Kind::Label, n.rotuloCodigo, "Código de Barra", 0, 5},
+            {Kind::Button, n.apaga, "", 0, 6},
+            {Kind::Label, "", "Tipo Cód. Barra", 1, 0},
+            {Kind::Edit, n.tipoCodBar, "ID_TIPO_CODBAR", 1, 1},
+            {Kind::Button, n.pesquisaTipo, "", 1, 2},
+            {Kind::Label, n.rotuloTipo, "", 1, 4, 3}});
+    if (auto* b = p->findChild<ui::SpeedButton*>(n.apaga)) b->setText(QStringLiteral("Limpar"));
+    if (auto* b = p->findChild<ui::SpeedButton*>(n.pesquisaBanco)) b->setHint(QStringLiteral("Pesquisa Banco"));
+    if (auto* b = p->findChild<ui::SpeedButton*>(n.cadastro)) {
+        b->setText(QStringLiteral("+"));
+        b->setHint(QStringLiteral("Cadastrar Bancos"));
+    }
+    return p;
+}
+
+ui::Panel* fgts(QWidget* aba, ui::DataSource* fonte, const char* nome, const char* sufixo) {
+    ui::Panel* p = painel(aba, nome);
+    const std::string s = sufixo, id = "dbeIdFGTS" + s, lacre = "dbeLacreFGTS" + s, digito = "dbeDigLacreFGTS" + s;
+    campos(p, fonte,
+           {{Kind::Label, "", "Identificador FGTS", 0, 0},
+            {Kind::Edit, id.c_str(), "ID_FGTS", 0, 1},
+            {Kind::Label, "", "Lacre Conectividade Social", 0, 2},
+            {Kind::Edit, lacre.c_str(), "NUMERO_LACRE_CONECT_SOCIAL", 0, 3},
+            {Kind::Label, "", "Dígito", 0, 4},
+            {Kind::Edit, digito.c_str(), "DIGITO_LACRE_CONECT_SOCIAL", 0, 5}});
+    return p;
+}
+
+QGridLayout* tributos(QWidget* aba, ui::DataSource* fonte, const char* sufixo, bool exercicioSemSufixo, QWidget* abaFgts) {
+    const std::string s = sufixo, e = exercicioSemSufixo ? "" : s;
+    // Two panels a row, so that a tax sub-page stays as short as the others.
+    auto* quadro = new QWidget(aba);
+    auto* g = new QGridLayout(quadro);
+    g->setContentsMargins(0, 0, 0, 0);
+    g->setVerticalSpacing(0);
+    coloca(aba, quadro);
+    int n = 0;
+    auto um = [&](const std::string& nome, const char* rotulo, const std::string& editor, const char* campo,
+                  bool numero, const std::string& nomeRotulo = {}) {
+        auto* p = new ui::Panel(quadro, nome.c_str());
+        campos(p, fonte,
+               {{Kind::Label, nomeRotulo.c_str(), rotulo, 0, 0},
+                {numero ? Kind::NumEdit : Kind::Edit, editor.c_str(), campo, 0, 1}});
+        g->addWidget(p, n / 2, n % 2);
+        ++n;
+    };
+    um("pnlDataExercicio" + e, "Exercício", "dbeExercicio" + e, "EXERCICIO", false, "lblExercicio" + e);
+    um("pnlParcelaTributo" + s, "N° Parcela / Notificação", "dbeParcelaTributo" + s, "NUMERO_PARCELA_NOTIFICACAO",
+       false);
+    um("pnlReceitaTributo" + s, "Receita Bruta Acumulada", "dbeReceitaTributo" + s, "VALOR_RECEITA_BRUTA_ACUMULADA",
+       true);
+    um("pnlValorOutrasEntidades" + s, "Valor Outras Entidades", "dbeValorOutrasEntidades" + s,
+       "VALOR_OUTRAS_ENTIDADES", true);
+    um("pnlIeTributo" + s, "Inscrição Estadual", "dbeIeTributo" + s, "INSCRICAO_ESTADUAL", false);
+    um("pnlDividaAtivaTributo" + s, "Dívida Ativa / N° Etiqueta", "dbeDividaAtivaTributo" + s, "CODIGO_DIVIDA_ATIVA",
+       false);
+    um("pnlTipoServicoTributo" + s, "Tipo Serviço", "dbeTipoServicoTributo" + s, "FINALIDADE_DOC", false);
+    if (abaFgts) fgts(abaFgts, fonte, ("pnlFGTS" + s).c_str(), sufixo);
+    return g;
+}
+
+void contribuinte(QWidget* aba, ui::DataSource* fonte, const char* sufixo, const char* rotuloReferencia,
+                  const char* referencia) {
+    const std::string s = sufixo;
+    const std::string p = "pnlContribuinte" + s, tipo = "rgTipoContribuinte" + s, id = "dbeIdContribuinte" + s,
+                      receita = "dbeCodReceita" + s;
+    ui::Panel* painelContribuinte = painel(aba, p.c_str());
+    campos(painelContribuinte, fonte,
+           {celulaRadio(tipo.c_str(), "Tipo Contribuinte", "TIPO_CONTRIBUINTE", fonte, {"CNPJ", "CPF"}, {"1", "2"}, 0,
+                        0, 2, 1),
+            {Kind::Label, "", "Identificação", 0, 1},
+            {Kind::Edit, id.c_str(), "ID_CONTRIBUINTE", 0, 2},
+            {Kind::Label, "", "Código Receita", 0, 3},
+            {Kind::Edit, receita.c_str(), "CODIGO_RECEITA_TRIBUTO", 0, 4}});
+    if (referencia)
+        campos(painelContribuinte, fonte,
+               {{Kind::Label, rotuloReferencia, "Referência", 1, 1},
+                {Kind::Edit, referencia, "NUMERO_REFERENCIA_TRIBUTO", 1, 2}});
+}
+
+}  // namespace modalidade::montagem

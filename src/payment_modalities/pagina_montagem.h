@@ -1,0 +1,84 @@
+#pragma once
+// Pieces the bank pages of the payment-modality screen are built from: panels placed on a
+// sub-page, bound radio groups, the modality list over its data table, and the groups of fields
+// that several pages share (the payee, the supplier's account, the boleto's bank and barcode
+// type, the tax panels). Names are the screen's component names; each page passes its own.
+#include <QGridLayout>
+#include <QStringList>
+#include <initializer_list>
+
+#include "listas_modalidade.h"
+#include "platform/ui/datasource.h"
+#include "platform/ui/dbcontrols.h"
+#include "platform/ui/grid_table.h"
+#include "platform/ui/widgets.h"
+
+namespace modalidade::montagem {
+
+// The grid of a panel made by `painel`.
+QGridLayout* grade(QWidget* painel);
+// A widget placed on a sub-page (a column of panels), before its closing stretch.
+void coloca(QWidget* aba, QWidget* w);
+// A panel with a grid, placed on the sub-page.
+ui::Panel* painel(QWidget* aba, const char* nome);
+// Controls of a table of cells in the panel's grid.
+void campos(QWidget* painel, ui::DataSource* fonte, std::initializer_list<ui::grid_table::Cell> cells);
+
+ui::DBRadioGroup* radio(QWidget* pai, const char* nome, const char* legenda, ui::DataSource* fonte,
+                        const char* campo, const QStringList& itens, const QStringList& valores, int colunas = 1);
+// A radio group made in a cell (Kind::Own).
+ui::grid_table::Cell celulaRadio(const char* nome, const char* legenda, const char* campo, ui::DataSource* fonte,
+                                 QStringList itens, QStringList valores, int linha, int coluna, int colunas = 1,
+                                 int largura = 1);
+
+// The page's modality list ("Forma de Lançamento") above its sub-pages, filled from the table.
+ui::DBComboBox* listaModalidade(QWidget* pagina, ui::DataSource* fonte, const ListaModalidade& lista);
+
+// The payee's name in the payee panel, its person type and document in the payee-data panel.
+ui::DBRadioGroup* favorecido(QWidget* pnlFavorecido, QWidget* pnlDados, ui::DataSource* fonte, const char* sufixo,
+                             const char* tipoPessoa);
+
+// The supplier's bank and account on a credit sub-page.
+struct NomesConta {
+    const char* painel;
+    const char* banco;
+    const char* pesquisa;
+    const char* rotuloBanco;
+    const char* agencia;
+    const char* digitoAgencia;
+    const char* conta;
+    const char* digitoConta;
+    // Labels of the four account editors ("" makes an unnamed one).
+    const char* rotulos[4] = {"", "", "", ""};
+};
+ui::Panel* contaFornecedor(QWidget* aba, ui::DataSource* fonte, const NomesConta& n);
+
+// The boleto's bank, barcode type and code-field buttons on a boleto sub-page.
+struct NomesBoleto {
+    const char* rotuloCodigo;  // the code field's label
+    const char* apaga;         // empties the code field
+    const char* banco;
+    const char* pesquisaBanco;
+    const char* rotuloBanco;   // the bank's name
+    const char* cadastro;      // opens the bank register
+    const char* tipoCodBar;
+    const char* pesquisaTipo;
+    const char* rotuloTipo;    // the type's description
+};
+ui::Panel* boleto(QWidget* aba, ui::DataSource* fonte, const char* painel, const NomesBoleto& n);
+
+// The tax panels of a tax sub-page: exercise (with its label), instalment, gross revenue, other
+// entities, state registration, active debt, tax service type, and the FGTS panel when `fgts`.
+// Banco Real's exercise panel and label have no suffix. The panels sit two a row in the grid
+// returned, seven of them, so a page may add its own after them.
+QGridLayout* tributos(QWidget* aba, ui::DataSource* fonte, const char* sufixo, bool exercicioSemSufixo, QWidget* abaFgts);
+
+// The FGTS panel: identification and the social-connectivity seal with its digit.
+ui::Panel* fgts(QWidget* aba, ui::DataSource* fonte, const char* nome, const char* sufixo);
+
+// The contributor, revenue code and reference of a tax sub-page (reference label and editor named
+// by the page).
+void contribuinte(QWidget* aba, ui::DataSource* fonte, const char* sufixo, const char* rotuloReferencia,
+                  const char* referencia);
+
+}  // namespace modalidade::montagem
