@@ -7,6 +7,7 @@
 #include <QEvent>
 #include <QLineEdit>
 #include <QValidator>
+#include <QHBoxLayout>
 #include <QVBoxLayout>
 #include <map>
 
@@ -267,6 +268,8 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::MontaGridCamposBoleto() {
     if (!pagina) return;
     db::Query& r = linha();
     if (r.fieldByName("ID_TIPO_CODBAR").value().toString().empty()) return;
+    // A value typed into the grid and not yet taken goes into the row before the grid is rebuilt.
+    SetaValorCampoBoleto(false);
     // 3.
     auto q = AbreConsulta(kParesSql, {{"ID_TIPO_CODBAR", text::Variant(tipoCodBar(r))},
                                       {"TIPO", text::Variant(double(LeiauteBoleto(*pagina)))}});
@@ -406,10 +409,17 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::LigaPaginasBoleto() {
             grade->SetReadOnly(true);
             valor = new ui::DBEdit(aba, QString::fromLatin1(p.campoGrade));
             valor->bind(DS_Grid, "VALOR_CAMPO");
+            // Side by side, the grid taking only the room the sub-page has left: the page keeps its size.
+            grade->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Ignored);
+            valor->setSizePolicy(valor->sizePolicy().horizontalPolicy(), QSizePolicy::Ignored);
+            auto* linha = new QHBoxLayout;
+            linha->addWidget(grade, 1);
+            linha->addWidget(valor, 0, Qt::AlignTop);
             if (auto* l = qobject_cast<QVBoxLayout*>(aba->layout())) {
                 const int fim = std::max(0, l->count() - 1);  // before the sub-page's stretch
-                l->insertWidget(fim, grade);
-                l->insertWidget(fim + 1, valor);
+                l->insertLayout(fim, linha, 1);
+            } else {
+                delete linha;
             }
         }
         if (valor) valor->OnExit = [this](QObject*) { SetaValorCampoBoleto(false); };
