@@ -6,6 +6,7 @@
 #include "U_Datamodule_Library.h"
 #include "U_KORVA.h"
 #include "U_Titulo_Pagar_Detalhe.h"
+#include "linha_dataset.h"
 #include "modalidade_regras.h"
 #include "platform/db/errors.h"
 #include "platform/ui/guard.h"
@@ -125,19 +126,7 @@ const char* const kContaNosTotaisSql = R"(SELECT /*PRG #4044*/
             THEN 0 ELSE 1 END CONTA
   FROM DUAL)";
 
-// The current row of a dataset as the rules read and change it.
-class LinhaDataset : public modalidade::Linha {
-public:
-    explicit LinhaDataset(db::Dataset& d) : d_(d) {}
-    text::Variant valor(const std::string& coluna) const override {
-        const db::Field* f = d_.findField(coluna);
-        return f ? f->value() : text::Variant();
-    }
-    void define(const std::string& coluna, const text::Variant& v) override { d_.fieldByName(coluna).setValue(v); }
-
-private:
-    db::Dataset& d_;
-};
+using modalidade::LinhaDataset;
 
 double numero(const db::Dataset& d, const char* coluna) {
     const db::Field* f = d.findField(coluna);

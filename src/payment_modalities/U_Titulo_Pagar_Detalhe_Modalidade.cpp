@@ -11,7 +11,9 @@
 #include "aplica_leiaute.h"
 #include "cadastro_bancos.h"
 #include "forms/C_PesquisaGlobal.h"
+#include "linha_dataset.h"
 #include "modalidade_leiaute.h"
+#include "modalidade_pix.h"
 #include "modalidade_regras.h"
 #include "platform/db/errors.h"
 #include "platform/ui/guard.h"
@@ -86,20 +88,7 @@ void fontePlana(QWidget* w) {
 
 bool vazio(const text::Variant& v) { return v.isNull() || (!v.isNumber() && v.toString().empty()); }
 
-// The current row of a dataset as the rules read and change it; a column it lacks is a fault.
-class LinhaDaTela : public modalidade::Linha {
-public:
-    explicit LinhaDaTela(db::Dataset& d) : d_(d) {}
-    text::Variant valor(const std::string& coluna) const override { return d_.fieldByName(coluna).value(); }
-    void define(const std::string& coluna, const text::Variant& v) override {
-        db::Field& f = d_.fieldByName(coluna);
-        if (v.isNull()) f.clear();
-        else f.setValue(v);
-    }
-
-private:
-    db::Dataset& d_;
-};
+using LinhaDaTela = modalidade::LinhaDataset;
 
 // What a modality choice reads outside the row, from the database and the title.
 class ConsultasDaTela : public modalidade::ConsultasModalidade {
@@ -107,14 +96,15 @@ public:
     ConsultasDaTela(db::Query& linha, db::Query& titulo) : linha_(linha), titulo_(titulo) {}
     text::Variant campoFornecedor(const std::string& coluna) override {
         return ::BuscaValor("KORVA_MAT.Fornecedor", coluna, "Codigo_Fornecedor",
-                                titulo_.fieldByName("CODIGO_FORNECEDOR").value());
+                            titulo_.fieldByName("CODIGO_FORNECEDOR").value());
     }
     std::optional<text::Variant> bancoFornecedorSalvo() override {
         // Both keys bound as text; the query object goes with this scope, also on an error.
-        const std::unique_ptr<db::Query> q = ::AbreConsulta(
-            modalidade::kBancoFornecedorSantanderSql,
-            {{"titulo", text::Variant(linha_.fieldByName("SEQUENCIAL_TITULO_PAGAR").value().toString())},
-             {"titulo_modalidade", text::Variant(linha_.fieldByName("ID_TITULO_PAGAR_MODALIDADE").value().toString())}});
+        const std::unique_ptr<db::Query> q =
+            ::AbreConsulta(modalidade::kBancoFornecedorSantanderSql,
+                           {{"titulo", text::Variant(linha_.fieldByName("SEQUENCIAL_TITULO_PAGAR").value().toString())},
+                            {"titulo_modalidade",
+                             text::Variant(linha_.fieldByName("ID_TITULO_PAGAR_MODALIDADE").value().toString())}});
         if (q->isEmpty()) return std::nullopt;
         return q->fieldByName("CODIGO_BANCO_FORNECEDOR").value();
     }
@@ -202,6 +192,7 @@ TF_Titulo_Pagar_Detalhe_Modalidade::TF_Titulo_Pagar_Detalhe_Modalidade(QObject* 
     ui::bindSearchKey(*DBEdit2, *SpeedButton6, [] { return true; });
     SpeedButton6->OnClick = [this](QObject* s) { SpeedButton6Click(s); };
     SpeedButton7->OnClick = [this](QObject* s) { SpeedButton7Click(s); };
+    B_AtualizaCadForn->OnClick = [this](QObject* s) { B_AtualizaCadFornClick(s); };
     PageControl1->OnChange = [this](QObject* s) { PageControl1Change(s); };
     TabBrasil->dbFormaLancamento->OnChange = [this](QObject* s) { dbFormaLancamentoChange(s); };
     TabReal->dbFormaLancamentoReal->OnChange = [this](QObject* s) { dbFormaLancamentoRealChange(s); };
@@ -224,6 +215,8 @@ TF_Titulo_Pagar_Detalhe_Modalidade::TF_Titulo_Pagar_Detalhe_Modalidade(QObject* 
         if (ui::TabSheet* t = pagina->aba(aba)) new AoMostrar(t, [this, t] { TabCreditoCCBBShow(t); });
     LigaPaginasBoleto();
     CriaLeitorCodBar();
+    LigaBancosFornecedor();
+    LigaCamposConsulta();
 }
 
 TF_Titulo_Pagar_Detalhe_Modalidade::~TF_Titulo_Pagar_Detalhe_Modalidade() {
@@ -234,6 +227,8 @@ TF_Titulo_Pagar_Detalhe_Modalidade::~TF_Titulo_Pagar_Detalhe_Modalidade() {
 
 void TF_Titulo_Pagar_Detalhe_Modalidade::FormCreate() {
     TF_DetailGrid2::FormCreate();
+    // The PIX key controls the bank pages placed.
+    modalidade::LigaChavesPix(this);
     SQL_TipoDocUnb = modalidade::SqlTipoDocUnb();
     SQL_FilialCitiBank = modalidade::SqlFilialCitiBank();
     SQL_Boleto = modalidade::SqlBoleto();
@@ -276,20 +271,19 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::MostraTabBanco() {
     const double banco = f && !f->isNull() ? f->asFloat() : -1;
     const bool cnab240 = leiaute_pagfor == "CNAB 240";
     // The tabs in this order; the first one shown becomes the active page.
-    const std::pair<ui::TabSheet*, bool> paginas[] = {
-        {TabBrasil, banco == 1},
-        {TabSantander, banco == 33},
-        {tabBanrisul, banco == 41},
-        {TabBradesco, banco == 237 && !cnab240},
-        {TabBradescoCNAB240, banco == 237 && cnab240},
-        {TabItau, banco == 341},
-        {TabReal, banco == 356},
-        {TabHSBC, banco == 399},
-        {TabUnibanco, banco == 409},
-        {TabCitibank, banco == 745},
-        {tabSofisa, banco == 637},
-        {TbSSicoob, banco == 756},
-        {tabSafra, banco == 422}};
+    const std::pair<ui::TabSheet*, bool> paginas[] = {{TabBrasil, banco == 1},
+                                                      {TabSantander, banco == 33},
+                                                      {tabBanrisul, banco == 41},
+                                                      {TabBradesco, banco == 237 && !cnab240},
+                                                      {TabBradescoCNAB240, banco == 237 && cnab240},
+                                                      {TabItau, banco == 341},
+                                                      {TabReal, banco == 356},
+                                                      {TabHSBC, banco == 399},
+                                                      {TabUnibanco, banco == 409},
+                                                      {TabCitibank, banco == 745},
+                                                      {tabSofisa, banco == 637},
+                                                      {TbSSicoob, banco == 756},
+                                                      {tabSafra, banco == 422}};
     bool alguma = false;
     for (const auto& [pagina, visivel] : paginas) {
         pagina->setTabVisible(visivel);
@@ -306,9 +300,8 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::MostraTabBanco() {
 }
 
 modalidade::PaginaBanco* TF_Titulo_Pagar_Detalhe_Modalidade::PaginaDoBanco(double banco) const {
-    const std::pair<modalidade::PaginaBanco*, double> paginas[] = {{TabBrasil, 1},   {TabSantander, 33},
-                                                                   {TabItau, 341},   {TabReal, 356},
-                                                                   {TabUnibanco, 409}, {TabCitibank, 745}};
+    const std::pair<modalidade::PaginaBanco*, double> paginas[] = {
+        {TabBrasil, 1}, {TabSantander, 33}, {TabItau, 341}, {TabReal, 356}, {TabUnibanco, 409}, {TabCitibank, 745}};
     for (const auto& [p, codigo] : paginas)
         if (codigo == banco) return p;
     return nullptr;
@@ -393,13 +386,13 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::EscolheDaLista(double banco, const ui::
     if (!l) return;
     LinhaDaTela row(r);
     ConsultasDaTela consultas(r, titulo());
-    const modalidade::ResultadoEscolha e =
-        modalidade::EscolheModalidade(*l, lista.currentIndex(), row,
-                                      r.state() == db::DatasetState::Insert ? modalidade::EstadoLinha::Insercao
-                                                                             : modalidade::EstadoLinha::Edicao,
-                                      consultas);
+    const modalidade::ResultadoEscolha e = modalidade::EscolheModalidade(
+        *l, lista.currentIndex(), row,
+        r.state() == db::DatasetState::Insert ? modalidade::EstadoLinha::Insercao : modalidade::EstadoLinha::Edicao,
+        consultas);
     modalidade::PaginaBanco* pagina = PaginaDoBanco(banco);
-    if (pagina && !e.subpaginaAtiva.empty()) pagina->Subpaginas->setActivePage(pagina->aba(QString::fromStdString(e.subpaginaAtiva)));
+    if (pagina && !e.subpaginaAtiva.empty())
+        pagina->Subpaginas->setActivePage(pagina->aba(QString::fromStdString(e.subpaginaAtiva)));
     if (pagina && !e.abaEscondida.empty())
         if (ui::TabSheet* a = pagina->aba(QString::fromStdString(e.abaEscondida))) a->setTabVisible(false);
     if (e.mensagemSantander)
@@ -522,7 +515,8 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::FormShow(QObject* sender) {
         }
     }
     // 17.
-    NovoCodBanco = r.fieldByName("CODIGO_BANCO_FORNECEDOR").value().toDouble();
+    const db::Field& fornecedor = r.fieldByName("CODIGO_BANCO_FORNECEDOR");
+    NovoCodBanco = fornecedor.isNull() ? std::nullopt : std::optional<long long>(fornecedor.asInteger());
 }
 
 // ------------------------------------------------------------------ saving
@@ -607,16 +601,8 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::DBEdit2Exit(QObject*) {
 }
 
 void TF_Titulo_Pagar_Detalhe_Modalidade::SpeedButton6Click(QObject*) {
-    if (ui::CanFocus(DBEdit2)) ui::SetFocus(DBEdit2);
-    TF_PesquisaGlobal& p = PesquisaGlobal();
-    p.Query.close();
-    p.Query.setDatabase(DataBase());
-    p.Query.setSql(kPesquisaBancoSql);
-    p.ResultField = 2;
-    p.WordSearch = true;
-    const text::Variant escolhido = p.Open();
-    if (escolhido.isNull() || !MainTable) return;
-    if (!MainTable->inEditMode()) MainTable->edit();
+    const text::Variant escolhido = Pesquisa("DBEdit2", kPesquisaBancoSql, 2, true);
+    if (escolhido.isNull()) return;
     MainTable->fieldByName("CODIGO_BANCO_MODALIDADE").setValue(escolhido);
     DBEdit2Exit(DBEdit2);
 }

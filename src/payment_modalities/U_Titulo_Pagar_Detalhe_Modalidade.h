@@ -32,7 +32,9 @@ class QLineEdit;
 namespace modalidade {
 class Lampada;
 struct PaginaBoleto;
-}
+class Linha;
+struct Resposta;
+}  // namespace modalidade
 namespace boleto {
 enum class Tipo;
 }
@@ -94,7 +96,8 @@ public:
     std::string SQL_Boleto;
     std::string V_ModalidadePagamento;
     std::string leiaute_pagfor;
-    double NovoCodBanco = 0;
+    // The supplier bank whose default barcode type was last proposed; none for a row without one.
+    std::optional<long long> NovoCodBanco;
 
     // --- the title detail's view of the screen ------------------------------------------------
     TF_DetailGrid2& Tela() override { return *this; }
@@ -128,10 +131,9 @@ public:
     void AjustaFormaLancamentoBB();
     // Empty until the tax-barcode and branch fields have their own units.
     void AjustaEdicaoCodBarra(const std::string& modo) { (void)modo; }
-    void dbeFilialCitiBankExit(QObject*) {}
     void AbreConsultasBanco() {}
     void AbreLeitorCodBar();
-    void DBEdit19Exit(QObject*) {}
+    void DBEdit19Exit(QObject*) { SaidaBancoFornecedor("DBEdit19"); }
     // --- boleto code, split and grid (modalidade_boleto.cpp) ----------------------------------
     // The boleto-field grid's values the user changed into the row: all rows, or the current one.
     void SetaValorCampoBoleto(bool todos);
@@ -149,9 +151,47 @@ public:
     std::optional<boleto::Tipo> TipoColunaBoleto(const std::string& nome) const;
     void CodigoBoletoExit(QObject* sender);
     void CodigoBoletoKeyPress(QObject* sender, QChar& key);
-    void DBM_chave_pixExit(QObject*) {}
+    // The check of the row's PIX key when the Bradesco CNAB 240 key editor is left; the save
+    // button and the supplier's PIX update run it too. A refusal shows its box and aborts silently.
+    void DBM_chave_pixExit(QObject* sender);
+    // The row's supplier account copied into the title's supplier (committed at once).
+    void AtualizaContaFornecedor();
     void MostraLeiautePagForExibicao() {}
     void MostraLeiauteHSBCExibicao() {}
+
+    // --- supplier banks of the pages (modalidade_bancos_fornecedor.cpp) ------------------------
+    // Binds the pages' supplier-bank editors and their search buttons, found by name.
+    void LigaBancosFornecedor();
+    void PesquisaBancoFornecedor(const std::string& editor);
+    void SaidaBancoFornecedor(const std::string& editor);
+    void edBancoExit(QObject*) { SaidaBancoFornecedor("edBanco"); }
+    void edtBanrisulBancoFornecedorExit(QObject*) { SaidaBancoFornecedor("edtBanrisulBancoFornecedor"); }
+    void edtBanrisulBancoFornecedorTTExit(QObject*) { SaidaBancoFornecedor("edtBanrisulBancoFornecedorTT"); }
+    void edtSafraBancoFornecedorExit(QObject*) { SaidaBancoFornecedor("edtSafraBancoFornecedor"); }
+    void edtSafraBancoFornecedorTTExit(QObject*) { SaidaBancoFornecedor("edtSafraBancoFornecedorTT"); }
+    void edtSofisaBancoFornecedorExit(QObject*) { SaidaBancoFornecedor("edtSofisaBancoFornecedor"); }
+    void edtSofisaBancoFornecedorTTExit(QObject*) { SaidaBancoFornecedor("edtSofisaBancoFornecedorTT"); }
+    void DBEdtCodBancoFornSicoobExit(QObject*) { SaidaBancoFornecedor("DBEdtCodBancoFornSicoob"); }
+    void DBEdit156Exit(QObject*) { SaidaBancoFornecedor("DBEdit156"); }
+    void DBEdit6Exit(QObject*) { SaidaBancoFornecedor("DBEdit6"); }
+    void DBEdit13Exit(QObject*) { SaidaBancoFornecedor("DBEdit13"); }
+
+    // --- lookup fields and small choices of the pages (modalidade_campos.cpp) -----------------
+    // Binds the INSS, GPS, branch and payee fields, the register buttons, the DOC/TED choices and
+    // the FGTS boxes, found by name.
+    void LigaCamposConsulta();
+    // Runs a rule on the row and does what it answers (box, focus, silent cancel).
+    void NaLinha(const std::function<modalidade::Resposta(modalidade::Linha&)>& regra);
+    void Responde(const modalidade::Resposta& r);
+    // The search dialog over `sql`: the chosen value with the row in edit, or null.
+    text::Variant Pesquisa(const char* campo, const std::string& sql, int coluna, bool palavra);
+    void CodigoPagamentoInssExit(bool quieto);
+    void PesquisaCodigoPagamentoInss(const char* campo);
+    void PesquisaListaConstante(const char* campo, const std::string& sql, int coluna, const char* destino);
+    void dbeFilialCitiBankExit(QObject* sender);
+    void AdrockRadioGroup2Click(QObject* sender);
+    // The barcode-type editor's exit (its description and the grid); empty until that field is built.
+    void SaidaTipoCodBar(const char* editorTipo) { (void)editorTipo; }
 
     // --- handlers -----------------------------------------------------------------------------
     void FormShow(QObject* sender) override;
@@ -166,6 +206,9 @@ public:
     void DBEdit2Exit(QObject* sender);
     void SpeedButton6Click(QObject* sender);
     void SpeedButton7Click(QObject* sender);
+    void B_AtualizaCadFornClick(QObject* sender);
+    // The Banrisul key type's click, which the Banrisul layout also runs at its end.
+    void ckb_Banrisul_tipo_chave_pixClick(QObject* sender);
     void dbFormaLancamentoChange(QObject* sender);
     void dbFormaLancamentoRealChange(QObject* sender);
     void dbFormaLancamentoUnbChange(QObject* sender);
@@ -186,6 +229,10 @@ public:
     void ComLedChange(QObject* sender);
 
 private:
+    // The row's key checked and put into upper case (written back while the row is edited).
+    std::string VerificaChavePix();
+    // One statement on the title's supplier row, committed at once: none changed is a failure.
+    void AtualizaFornecedor(const char* sql, db::Params& valores);
     // A modality list's entry chosen (the combo's index) run on the row; the boxes and sub-pages
     // it asks for shown.
     void EscolheDaLista(double banco, const ui::ComboBox& lista);

@@ -23,6 +23,7 @@
 #include "hostdb/schema/demo_modalidades.h"
 #include "hostdb/schema/demo_paginas_bancos.h"
 #include "hostdb/schema/demo_payables.h"
+#include "hostdb/schema/demo_pix.h"
 #include "hostdb/schema/demo_receipts.h"
 
 namespace hostdb::schema {
@@ -881,6 +882,7 @@ void loadDemo(HostConnection& conn) {
         loadTitleFieldsDemo(conn, today);
         loadFavorecidoDemo(conn, today);
         loadModalidadesDemo(conn, today);
+        loadPixDemo(conn, today);
         loadPaginasBancosDemo(conn, today);
         conn.executeNative("COMMIT");
     } catch (...) {

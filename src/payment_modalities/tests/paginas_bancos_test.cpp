@@ -13,6 +13,7 @@
 #include "U_Titulo_Pagar_Detalhe.h"
 #include "U_Titulo_Pagar_Detalhe_Modalidade.h"
 #include "aplica_leiaute.h"
+#include "forms/C_PesquisaGlobal.h"
 #include "listas_modalidade.h"
 #include "modalidade_leiaute.h"
 #include "payables/tests/titulo_fixture.h"
@@ -100,12 +101,18 @@ TEST_F(PaginasBancos, EachPayingBankShowsItsOwnPageOnly) {
         double banco;
         const char* leiaute;
         const char* pagina;
-    } casos[] = {{1, "CNAB 240", "TabBrasil"},     {33, "CNAB 240", "TabSantander"},
-                 {41, "CNAB 240", "tabBanrisul"},  {237, "CNAB 500", "TabBradesco"},
-                 {237, "CNAB 240", "TabBradescoCNAB240"}, {341, "CNAB 240", "TabItau"},
-                 {356, "CNAB 240", "TabReal"},     {399, "CNAB 240", "TabHSBC"},
-                 {409, "CNAB 240", "TabUnibanco"}, {422, "CNAB 240", "tabSafra"},
-                 {637, "CNAB 240", "tabSofisa"},   {745, "CNAB 240", "TabCitibank"},
+    } casos[] = {{1, "CNAB 240", "TabBrasil"},
+                 {33, "CNAB 240", "TabSantander"},
+                 {41, "CNAB 240", "tabBanrisul"},
+                 {237, "CNAB 500", "TabBradesco"},
+                 {237, "CNAB 240", "TabBradescoCNAB240"},
+                 {341, "CNAB 240", "TabItau"},
+                 {356, "CNAB 240", "TabReal"},
+                 {399, "CNAB 240", "TabHSBC"},
+                 {409, "CNAB 240", "TabUnibanco"},
+                 {422, "CNAB 240", "tabSafra"},
+                 {637, "CNAB 240", "tabSofisa"},
+                 {745, "CNAB 240", "TabCitibank"},
                  {756, "CNAB 240", "TbSSicoob"}};
     naTela(kBradesco, 0, [&] {
         for (const auto& c : casos) {
@@ -137,11 +144,12 @@ TEST_F(PaginasBancos, EveryPlanOfTheSixBanksFindsItsControlsOnThePage) {
         std::vector<const char*> codigos;
     } bancos[] = {
         {1, {"01", "02", "03", "04", "05", "10", "30", "31", "11", "16", "17", "18", "21", "22", "23", "24", ""}},
-        {33, {"01", "03", "05", "10", "11", "16", "17", "18", "20", "22", "23", "24", "25", "26", "27", "30", "31", "35"}},
-        {341, {"01", "02", "03", "05", "06", "07", "10", "13", "16", "17", "18", "19", "22", "25", "27", "28", "30", "31",
-               "41", "43", "45", "47", "60"}},
-        {356, {"01", "02", "03", "10", "11", "16", "17", "18", "19", "20", "22", "23", "24", "25", "26", "27", "30",
-               "31", "41", "43"}},
+        {33,
+         {"01", "03", "05", "10", "11", "16", "17", "18", "20", "22", "23", "24", "25", "26", "27", "30", "31", "35"}},
+        {341, {"01", "02", "03", "05", "06", "07", "10", "13", "16", "17", "18", "19",
+               "22", "25", "27", "28", "30", "31", "41", "43", "45", "47", "60"}},
+        {356, {"01", "02", "03", "10", "11", "16", "17", "18", "19", "20",
+               "22", "23", "24", "25", "26", "27", "30", "31", "41", "43"}},
         {409, {"01", "02", "03", "04", "30", "31", "05", "06", "07", ""}},
         {745, {"071", "072", "073", "081", "083"}},
     };
@@ -301,11 +309,13 @@ TEST_F(PaginasBancos, SantanderQueryTakesTheFirstBankFoundLevelByLevel) {
         return q->isEmpty() ? std::string("no row") : q->fieldByName("CODIGO_BANCO_FORNECEDOR").value().toString();
     };
     naTela(kObservacao, 34001, [&] {
-        host.exec("UPDATE KORVA_FIN__TITULO_PAGAR_MODALIDADE SET CODIGO_BANCO_FORNECEDOR = 104 "
-                  "WHERE ID_TITULO_PAGAR_MODALIDADE = 34001");
+        host.exec(
+            "UPDATE KORVA_FIN__TITULO_PAGAR_MODALIDADE SET CODIGO_BANCO_FORNECEDOR = 104 "
+            "WHERE ID_TITULO_PAGAR_MODALIDADE = 34001");
         EXPECT_EQ(banco("1801", "34001"), "104");  // the saved row
-        host.exec("UPDATE KORVA_FIN__TITULO_PAGAR_MODALIDADE SET CODIGO_BANCO_FORNECEDOR = NULL "
-                  "WHERE ID_TITULO_PAGAR_MODALIDADE = 34001");
+        host.exec(
+            "UPDATE KORVA_FIN__TITULO_PAGAR_MODALIDADE SET CODIGO_BANCO_FORNECEDOR = NULL "
+            "WHERE ID_TITULO_PAGAR_MODALIDADE = 34001");
         EXPECT_EQ(banco("1801", "34001"), "33");  // the supplier
         EXPECT_EQ(banco("1801", "0"), "33");      // a new row
         // The supplier without a bank: its entity's first active account by key, 237.
@@ -321,9 +331,10 @@ TEST_F(PaginasBancos, SantanderCreditAtAnotherBankShowsItsMessageAndWritesOnlyTh
     const std::string gravado =
         "SELECT coalesce(CODIGO_BANCO_FORNECEDOR, -1) || '|' || MODALIDADE_PAGAMENTO FROM "
         "KORVA_FIN__TITULO_PAGAR_MODALIDADE WHERE ID_TITULO_PAGAR_MODALIDADE = 34001";
-    host.exec("UPDATE KORVA_FIN__TITULO_PAGAR_MODALIDADE SET CODIGO_BANCO_FORNECEDOR = 237, MODALIDADE_PAGAMENTO = "
-              "'03', DESCRICAO_MODALIDADE = 'Transferências para outros bancos (DOC, TED CIP e TED STR)' "
-              "WHERE ID_TITULO_PAGAR_MODALIDADE = 34001");
+    host.exec(
+        "UPDATE KORVA_FIN__TITULO_PAGAR_MODALIDADE SET CODIGO_BANCO_FORNECEDOR = 237, MODALIDADE_PAGAMENTO = "
+        "'03', DESCRICAO_MODALIDADE = 'Transferências para outros bancos (DOC, TED CIP e TED STR)' "
+        "WHERE ID_TITULO_PAGAR_MODALIDADE = 34001");
     naTela(kObservacao, 34001, [&] {
         auto* lista = modal().TabSantander->dbFormaLancamentoSantander;
         EXPECT_EQ(lista->currentIndex(), 1);
@@ -362,6 +373,127 @@ TEST_F(PaginasBancos, ItauPixChoiceFillsTheKeyFromTheSupplierAndShowsThePixPage)
         EXPECT_EQ(modal().TabItau->Subpaginas->activePage()->objectName(), "tbPIX");
         EXPECT_FALSE(abaVisivel("TabCreditoCCItau"));
         EXPECT_TRUE(w<ui::RadioGroup>("cxDBRG_itau_pix")->itemIndex() == 2);
+    });
+}
+
+// ------------------------------------------------------------------ lookup fields of the pages
+
+TEST_F(PaginasBancos, SupplierBankEditorsWriteTheBanksNameByTheirVariant) {
+    const std::string brasil = sql("SELECT NOME FROM KORVA_FIN__BANCO WHERE CODIGO_BANCO = 1");
+    struct Caso {
+        const char* editor;
+        text::Variant banco;
+        std::string nome;
+        bool compensacaoLimpa;
+    };
+    const Caso casos[] = {
+        {"dbeCodBancoForn", text::Variant(1.0), brasil, true},  // bank 1 empties the clearing house
+        {"dbeCodBancoForn", text::Variant(), "antigo", false},  // an emptied bank keeps the name here
+        {"dbeCodBancoFornReal", text::Variant(), "", false},    // ... and clears it here
+        {"dbeCodBancoFornItau", text::Variant(999.0), "", false},
+        {"dbeCodBancoFornSantander", text::Variant(1.0), brasil, false},
+    };
+    naTela(kBradesco, 0, [&] {
+        for (const Caso& c : casos) {
+            SCOPED_TRACE(std::string(c.editor) + " " + c.banco.toString());
+            linhas().fieldByName("CODIGO_BANCO_FORNECEDOR").setValue(c.banco);
+            linhas().fieldByName("BANCO_CREDITO").setValue("antigo");
+            linhas().fieldByName("CODIGO_COMPENSACAO").setValue("018");
+            QWidget* editor = w(c.editor);
+            ui::control(editor)->OnExit(editor);
+            EXPECT_EQ(campo("BANCO_CREDITO"), c.nome);
+            EXPECT_EQ(campo("CODIGO_COMPENSACAO").empty(), c.compensacaoLimpa);
+        }
+    });
+}
+
+TEST_F(PaginasBancos, SupplierBankSearchWritesTheChosenBankAndF3FollowsItsGuard) {
+    naTela(kBradesco, 0, [&] {
+        banco(356, "01");
+        linhas().fieldByName("CODIGO_BANCO_FORNECEDOR").clear();
+        ScriptedModal m;
+        auto escolhe341 = [](ui::Form&) {
+            TF_PesquisaGlobal& p = PesquisaGlobal();
+            ASSERT_TRUE(p.Query.locate(p.Query.field(1).name(), text::Variant(341.0)));
+            p.B_OK->Click();
+        };
+        m.then(escolhe341, "TF_PesquisaGlobal");
+        m.then([](ui::Form&) { PesquisaGlobal().B_Cancela->Click(); }, "TF_PesquisaGlobal");
+        w("psqBancoReal1")->setEnabled(true);
+        ui::control(w("psqBancoReal1"))->Click();
+        EXPECT_EQ(campo("CODIGO_BANCO_FORNECEDOR"), "341");
+        EXPECT_EQ(campo("BANCO_CREDITO"), sql("SELECT NOME FROM KORVA_FIN__BANCO WHERE CODIGO_BANCO = 341"));
+        ui::control(w("psqBancoReal1"))->Click();  // cancelled: nothing changes
+        EXPECT_EQ(campo("CODIGO_BANCO_FORNECEDOR"), "341");
+        EXPECT_EQ(m.shownCount(), 2);
+        // F3 in the Real credit editor only while its button is enabled.
+        w("psqBancoReal1")->setEnabled(false);
+        int f3 = ui::VK_F3;
+        QWidget* editor = w("dbeCodBancoFornReal");
+        ui::control(editor)->OnKeyDown(editor, f3, {});
+        EXPECT_EQ(m.shownCount(), 2);
+    });
+}
+
+TEST_F(PaginasBancos, InssCodeBranchAndGpsLookups) {
+    naTela(kBradesco, 0, [&] {
+        banco(341, "17");
+        QWidget* inss = w("dbtCodigoPagamentoItau");
+        linhas().fieldByName("CODIGO_PARAMETRO_PAG_INSS").setAsFloat(2100);
+        ui::control(inss)->OnExit(inss);
+        EXPECT_EQ(campo("ID_PARAMETRO_PAGAMENTO_INSS"), "31001");
+        EXPECT_EQ(campo("DESCRICAO_PARAMETRO_PAG_INSS"), "Empresas em Geral CNPJ");
+        linhas().fieldByName("CODIGO_PARAMETRO_PAG_INSS").setAsFloat(1234);
+        mensagens->answer(ui::mrOk, "Código de Pagamento não localizado!");
+        ui::control(inss)->OnExit(inss);  // the field may be left
+        EXPECT_EQ(mensagens->shown().size(), 1u);
+        EXPECT_EQ(campo("ID_PARAMETRO_PAGAMENTO_INSS"), "");
+        EXPECT_EQ(campo("DESCRICAO_PARAMETRO_PAG_INSS"), "");
+
+        banco(745, "01");
+        QWidget* filial = w("dbeFilialCitiBank");
+        for (auto [codigo, nome] : {std::pair{"010", "CURITUBA"}, {"002", ""}, {"", ""}}) {
+            linhas().fieldByName("CODIGO_FILIAL").setValue(codigo);
+            ui::control(filial)->OnExit(filial);
+            EXPECT_EQ(ui::control(w("lblFilialCitiBank"))->Caption().toStdString(), nome) << codigo;
+        }
+
+        // The GPS code and its document type come from one constant list.
+        banco(409, "17");
+        ScriptedModal m;
+        auto escolhe2100 = [](ui::Form&) {
+            TF_PesquisaGlobal& p = PesquisaGlobal();
+            ASSERT_TRUE(p.Query.locate(p.Query.field(0).name(), text::Variant(2100.0)));
+            p.B_OK->Click();
+        };
+        m.then(escolhe2100, "TF_PesquisaGlobal").then(escolhe2100, "TF_PesquisaGlobal");
+        ui::control(w("psqCodPagGPSUnb"))->Click();
+        ui::control(w("psqTipoDocUnb"))->Click();
+        EXPECT_EQ(campo("CODIGO_RECEITA_TRIBUTO"), "2100");
+        EXPECT_EQ(campo("TIPO_DOCUMENTO"), "3");
+    });
+}
+
+TEST_F(PaginasBancos, FgtsBoxOfANewRowSetsTheContributorAndLaysThePageOut) {
+    naTela(kBradesco, 0, [&] {
+        banco(1, "11");
+        linhas().fieldByName("TIPO_CONTRIBUINTE").setValue("1");
+        auto* caixa = w<ui::DBCheckBox>("ckPagFGTSBB");
+        ASSERT_FALSE(caixa->isChecked());
+        caixa->click();
+        EXPECT_EQ(campo("PAGAMENTO_FGTS"), "1");
+        EXPECT_EQ(campo("TIPO_CONTRIBUINTE"), "2");
+        EXPECT_TRUE(abaVisivel("TabTributoBB"));  // laid out again for an FGTS payment
+    });
+}
+
+TEST_F(PaginasBancos, RegisterButtonOfAPageOpensTheBankRegister) {
+    naTela(kBradesco, 0, [&] {
+        banco(1, "30");
+        ScriptedModal m;
+        m.then([](ui::Form& f) { f.Close(); }, "TF_Banco");
+        ui::control(w("cadBanco"))->Click();
+        EXPECT_EQ(m.shownCount(), 1);
     });
 }
 
