@@ -213,6 +213,7 @@ TF_Titulo_Pagar_Detalhe_Modalidade::TF_Titulo_Pagar_Detalhe_Modalidade(QObject* 
              {TabSantander, "TabCreditoCCSantander"},
              {TabBradescoCNAB240, "TabCreditoCCBradesco"}})
         if (ui::TabSheet* t = pagina->aba(aba)) new AoMostrar(t, [this, t] { TabCreditoCCBBShow(t); });
+    LigaPaginasBoleto();
     CriaLeitorCodBar();
     LigaBancosFornecedor();
     LigaCamposConsulta();

@@ -8,6 +8,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "forms/C_DetailGrid2.h"
 #include "listas_modalidade.h"
@@ -27,11 +28,16 @@
 
 class QSerialPort;
 class TF_Titulo_Pagar_Detalhe;
+class QLineEdit;
 namespace modalidade {
 class Lampada;
+struct PaginaBoleto;
 class Linha;
 struct Resposta;
 }  // namespace modalidade
+namespace boleto {
+enum class Tipo;
+}
 
 class TF_Titulo_Pagar_Detalhe_Modalidade : public TF_DetailGrid2, public payables::TelaModalidade {
 public:
@@ -123,15 +129,29 @@ public:
     void AjustaFavorecido();
     // The Banco do Brasil list's choice, only for a row of bank 1.
     void AjustaFormaLancamentoBB();
-    // Empty until the boleto, tax-barcode and branch fields have their own units.
-    void MontaGridCamposBoleto() {}
+    // Empty until the tax-barcode and branch fields have their own units.
     void AjustaEdicaoCodBarra(const std::string& modo) { (void)modo; }
     // The paying bank's choice lists (modalidade_consultas_banco.cpp).
     void AbreConsultasBanco();
     void AbreLeitorCodBar();
     void DBEdit19Exit(QObject*) { SaidaBancoFornecedor("DBEdit19"); }
-    // The boleto-field grid's values into the row: all rows, or the current one only.
-    void SetaValorCampoBoleto(bool todos) { (void)todos; }
+    // --- boleto code, split and grid (modalidade_boleto.cpp) ----------------------------------
+    // The boleto-field grid's values the user changed into the row: all rows, or the current one.
+    void SetaValorCampoBoleto(bool todos);
+    // The paying bank's code field split into the row by its barcode type's positions.
+    void SetarCodBarraBoleto();
+    // The grid rebuilt for the row's barcode type and the page's layout choice.
+    void MontaGridCamposBoleto();
+    // The bank's default barcode type, 0 for none.
+    double TipoCodBarPadrao(double banco);
+    // The boleto page of the row's paying bank; nullptr for a bank without one.
+    const modalidade::PaginaBoleto* PaginaBoletoDaLinha() const;
+    QLineEdit* CampoCodigoBoleto(const modalidade::PaginaBoleto& p) const;
+    int LeiauteBoleto(const modalidade::PaginaBoleto& p) const;
+    // A column a field position or grid row may name, with its kind.
+    std::optional<boleto::Tipo> TipoColunaBoleto(const std::string& nome) const;
+    void CodigoBoletoExit(QObject* sender);
+    void CodigoBoletoKeyPress(QObject* sender, QChar& key);
     // The check of the row's PIX key when the Bradesco CNAB 240 key editor is left; the save
     // button and the supplier's PIX update run it too. A refusal shows its box and aborts silently.
     void DBM_chave_pixExit(QObject* sender);
@@ -173,7 +193,6 @@ public:
     void AdrockRadioGroup2Click(QObject* sender);
     // The barcode-type editor's exit (its description and the grid); empty until that field is built.
     void SaidaTipoCodBar(const char* editorTipo) { (void)editorTipo; }
-    double TipoCodBarPadrao(double banco);  // TEMPORARY
 
     // --- handlers -----------------------------------------------------------------------------
     void FormShow(QObject* sender) override;
@@ -224,6 +243,10 @@ private:
     void FechaPortaLeitor();
     db::Query& titulo() const;
     db::Query& linha() const;
+    const modalidade::PaginaBoleto* PaginaDoCampo(QObject* campo) const;
+    void LigaPaginasBoleto();
+    std::vector<std::string> mostradosGrade_;  // what each grid row showed when built
+    bool escrevendoGrade_ = false;
 };
 
 extern TF_Titulo_Pagar_Detalhe_Modalidade* F_Titulo_Pagar_Detalhe_Modalidade;

@@ -136,6 +136,3 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::SaidaBancoFornecedor(const std::string&
                                        [this](long long banco) { return (long long)TipoCodBarPadrao(double(banco)); });
     SaidaTipoCodBar(c->tipo);
 }
-
-// TEMPORARY STUB until the boleto unit lands.
-double TF_Titulo_Pagar_Detalhe_Modalidade::TipoCodBarPadrao(double) { return 0; }

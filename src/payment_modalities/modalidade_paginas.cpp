@@ -54,7 +54,6 @@ PaginaBanco::PaginaBanco(ui::PageControl* paginas, const DefinicaoPagina& d)
     if (d.codigoBarra.nome) {
         ui::TabSheet* a = emAba(d.codigoBarra.subpagina);
         CodigoBarra = new ui::Edit(a, d.codigoBarra.nome);
-        CodigoBarra->setMaxLength(47);
         static_cast<QVBoxLayout*>(a->layout())->insertWidget(0, CodigoBarra);
     }
     for (const Escolha& e : d.leiautes) {
