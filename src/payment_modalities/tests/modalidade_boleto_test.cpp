@@ -10,14 +10,11 @@
 #include <set>
 #include <string>
 
-#include "U_Titulo_Pagar_Detalhe.h"
-#include "U_Titulo_Pagar_Detalhe_Modalidade.h"
 #include "boleto_regras.h"
 #include "modalidade_boleto.h"
-#include "payables/tests/titulo_fixture.h"
 #include "platform/db/errors.h"
 #include "platform/ui/testing/scripted.h"
-#include "tela_modalidade.h"
+#include "tela_modalidade_fixture.h"
 
 namespace {
 
@@ -33,56 +30,20 @@ const std::string kLinhaBB = "00190000090123456700400004321170116630000015000";
 const std::string kBarraSantander = "03394170000000987659123456700000123456780101";
 const std::string kLinhaSantander = "03399123475670000012034567801013417000000098765";
 
-class BoletoNaTela : public TituloNaBaseDemo {
+class BoletoNaTela : public TelaModalidadeNaBaseDemo {
 protected:
-    void SetUp() override {
-        TituloNaBaseDemo::SetUp();
-        InstalaModalidadesPagamento();
-    }
-    void TearDown() override {
-        TituloNaBaseDemo::TearDown();
-        payables::RegistraTelaModalidade({});
-    }
-    TF_Titulo_Pagar_Detalhe_Modalidade& modal() { return *F_Titulo_Pagar_Detalhe_Modalidade; }
-    db::Query& linhas() { return tela().Q_Titulo_Modalidade; }
-    std::string campo(const char* c) { return linhas().fieldByName(c).value().toString(); }
-    std::string sql(const std::string& s) { return host.value(s).toString(); }
-
     // The row paid by `banco` with that modality and barcode type, then the screen on it.
     void naTela(int banco, const char* modalidade, const char* tipo, const std::function<void()>& durante) {
         host.exec("UPDATE KORVA_FIN__TITULO_PAGAR_MODALIDADE SET CODIGO_BANCO_MODALIDADE = " + std::to_string(banco) +
                   ", MODALIDADE_PAGAMENTO = '" + modalidade + "', ID_TIPO_CODBAR = " + tipo +
                   ", CODIGO_BANCO_FORNECEDOR = " + std::to_string(banco) +
                   " WHERE ID_TITULO_PAGAR_MODALIDADE = " + std::to_string(kLinha));
-        abre(kTitulo);
-        ScriptedModal m;
-        m.then(
-            [&](ui::Form&) {
-                ScriptedModal mm;
-                mm.then(
-                    [&](ui::Form&) {
-                        durante();
-                        if (!modal().modalFinished()) {
-                            if (linhas().inEditMode()) linhas().cancel();
-                            modal().Close();
-                            ui::testkit::processEvents();
-                        }
-                    },
-                    "TF_Titulo_Pagar_Detalhe_Modalidade");
-                ASSERT_TRUE(linhas().locate("ID_TITULO_PAGAR_MODALIDADE", text::Variant(double(kLinha))));
-                tela().SpeedButton2Click(tela().SpeedButton2);
-                EXPECT_EQ(mm.shownCount(), 1);
-                if (!tela().modalFinished()) {
-                    tela().Close();
-                    ui::testkit::processEvents();
-                }
-            },
-            "TF_Titulo_Pagar_Detalhe");
-        tela().AtivaOuDesativa = true;
-        tela().AlteraRegistro(q());
+        TelaModalidadeNaBaseDemo::naTela(kTitulo, kLinha, durante);
     }
     QLineEdit* codigo(const char* nome) { return modal().findChild<QLineEdit*>(nome); }
-    ui::RadioGroup* leiaute(const char* nome) { return dynamic_cast<ui::RadioGroup*>(modal().findChild<QWidget*>(nome)); }
+    ui::RadioGroup* leiaute(const char* nome) {
+        return dynamic_cast<ui::RadioGroup*>(modal().findChild<QWidget*>(nome));
+    }
     // The text in the code field and the layout chosen, as the user leaves them.
     QLineEdit* digita(const char* campoNome, const char* leiauteNome, int indice, const std::string& texto) {
         QLineEdit* c = codigo(campoNome);
@@ -148,9 +109,8 @@ TEST_F(BoletoNaTela, EachBanksDemoTypeSplitsItsBoletoAlikeByBarcodeAndByLine) {
         {1, "3", "CNAB 240", "edtCodBarBB", "rgTipoLayoutBB", kBarraBB, kLinhaBB, "12345670000004321", "17", 150},
         {33, "33001", "CNAB 240", "edtCodBarSantander", "rgTipoLayoutSantander", kBarraSantander, kLinhaSantander,
          "0000012345678", "101", 987.65},
-        {341, "33002", "CNAB 240", "edtCodBarItau", "rgTipoLayoutItau",
-         "34191180000001200001091234567800057123457000", "34191091233456780005671234570001118000000120000",
-         "12345678", "109", 1200},
+        {341, "33002", "CNAB 240", "edtCodBarItau", "rgTipoLayoutItau", "34191180000001200001091234567800057123457000",
+         "34191091233456780005671234570001118000000120000", "12345678", "109", 1200},
         {237, "1", "CNAB 240", "edtCodBarBradesco", "rgTipoLayoutBradesco",
          "23798150000002500751234090001234567800987650", "23791234059000123456778009876505815000000250075",
          "00012345678", "09", 2500.75},
@@ -195,8 +155,7 @@ TEST_F(BoletoNaTela, FailedCheckKeepsTheUserInTheFieldAndSplitsNothing) {
         EXPECT_THROW(ui::SetFocus(modal().DBEdit2), db::Abort);  // the leave is refused
         ui::testkit::processEvents();
         EXPECT_EQ(QApplication::focusWidget(), c);
-        EXPECT_EQ(mensagens->texts(),
-                  QStringList{QString::fromStdString(boleto::MensagemBarraIncorreta())});
+        EXPECT_EQ(mensagens->texts(), QStringList{QString::fromStdString(boleto::MensagemBarraIncorreta())});
         // A line with a wrong digit, "Linha Digitável" chosen: refused with its message, not split.
         std::string linha = kLinhaBB;
         linha[44] = '1';
@@ -214,8 +173,7 @@ TEST_F(BoletoNaTela, FailedCheckKeepsTheUserInTheFieldAndSplitsNothing) {
 
 TEST_F(BoletoNaTela, SantanderLineStoresItsBarcode) {
     naTela(33, "31", "33001", [&] {
-        QLineEdit* c = digita("edtCodBarSantander", "rgTipoLayoutSantander", boleto::kLinhaDigitavel,
-                              kLinhaSantander);
+        QLineEdit* c = digita("edtCodBarSantander", "rgTipoLayoutSantander", boleto::kLinhaDigitavel, kLinhaSantander);
         modal().CodigoBoletoExit(c);
         EXPECT_EQ(campo("CODIGO_BARRA_BOLETO"), kBarraSantander);
         EXPECT_EQ(campo("NOSSO_NUMERO"), "0000012345678");

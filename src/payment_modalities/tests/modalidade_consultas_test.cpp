@@ -7,13 +7,10 @@
 #include <functional>
 #include <string>
 
-#include "U_Titulo_Pagar_Detalhe.h"
-#include "U_Titulo_Pagar_Detalhe_Modalidade.h"
 #include "linha_consulta.h"
-#include "payables/tests/titulo_fixture.h"
 #include "platform/ui/guard.h"
 #include "platform/ui/testing/scripted.h"
-#include "tela_modalidade.h"
+#include "tela_modalidade_fixture.h"
 
 namespace {
 
@@ -22,44 +19,9 @@ using ui::testkit::ScriptedModal;
 
 constexpr std::int64_t kBanrisul = 1851, kSofisa = 1852, kSicoob = 1853, kSafra = 1854;
 
-class ConsultasBanco : public TituloNaBaseDemo {
+class ConsultasBanco : public TelaModalidadeNaBaseDemo {
 protected:
-    void SetUp() override {
-        TituloNaBaseDemo::SetUp();
-        InstalaModalidadesPagamento();
-    }
-    void TearDown() override {
-        TituloNaBaseDemo::TearDown();
-        payables::RegistraTelaModalidade({});
-    }
-    TF_Titulo_Pagar_Detalhe_Modalidade& modal() { return *F_Titulo_Pagar_Detalhe_Modalidade; }
-    db::Query& linhas() { return tela().Q_Titulo_Modalidade; }
     double conta(const std::string& sql) { return host.value(sql).toDouble(); }
-
-    // Opens the modality screen on the row `id` of the title (a new row when 0) and runs `durante`.
-    void naTela(std::int64_t titulo, std::int64_t id, const std::function<void()>& durante) {
-        mostra(titulo, [&](TF_Titulo_Pagar_Detalhe& t) {
-            ScriptedModal m;
-            m.then(
-                [&](ui::Form&) {
-                    durante();
-                    if (!modal().modalFinished()) {
-                        if (linhas().inEditMode()) linhas().cancel();
-                        modal().Close();
-                        ui::testkit::processEvents();
-                    }
-                },
-                "TF_Titulo_Pagar_Detalhe_Modalidade");
-            if (id) {
-                ASSERT_TRUE(linhas().locate("ID_TITULO_PAGAR_MODALIDADE", Variant(double(id))));
-                t.SpeedButton2Click(t.SpeedButton2);
-            } else {
-                t.SpeedButton1->SetEnabled(true);
-                t.SpeedButton1Click(t.SpeedButton1);
-            }
-            EXPECT_EQ(m.shownCount(), 1);
-        });
-    }
 
     struct Lista {
         db::Query* q;

@@ -7,19 +7,16 @@
 #include <string>
 
 #include "U_Datamodule_Library.h"
-#include "U_Titulo_Pagar_Detalhe.h"
-#include "U_Titulo_Pagar_Detalhe_Modalidade.h"
-#include "payables/tests/titulo_fixture.h"
 #include "platform/db/errors.h"
 #include "platform/ui/testing/scripted.h"
-#include "tela_modalidade.h"
+#include "tela_modalidade_fixture.h"
 
 namespace {
 
 using ui::testkit::ScriptedModal;
 
-constexpr std::int64_t kTitulo = 2001;      // supplier 7541: account and e-mail key; four rows
-constexpr std::int64_t kAgencia = 2002;     // supplier 7542: its credit row's agency is "12-3"
+constexpr std::int64_t kTitulo = 2001;       // supplier 7541: account and e-mail key; four rows
+constexpr std::int64_t kAgencia = 2002;      // supplier 7542: its credit row's agency is "12-3"
 constexpr std::int64_t kSemCadastro = 2003;  // supplier code 7559, which has no supplier row
 
 const QString kPergunta = QStringLiteral("Confirma a atualização dos dados referente");
@@ -33,62 +30,10 @@ const char* const kFornecedorSql =
 const std::string kDemo7541 = "1|1200|1|300400|9|02|FINANCEIRO@CAMPOALEGRE.COM.BR";
 const std::string kDemo7542 = "237|450|7|99001|3||";
 
-class AtualizaFornecedor : public TituloNaBaseDemo {
+class AtualizaFornecedor : public TelaModalidadeNaBaseDemo {
 protected:
-    void SetUp() override {
-        TituloNaBaseDemo::SetUp();
-        InstalaModalidadesPagamento();
-    }
-    void TearDown() override {
-        TituloNaBaseDemo::TearDown();
-        payables::RegistraTelaModalidade({});
-    }
-    TF_Titulo_Pagar_Detalhe_Modalidade& modal() { return *F_Titulo_Pagar_Detalhe_Modalidade; }
-    db::Query& linhas() { return tela().Q_Titulo_Modalidade; }
-    std::string sql(const std::string& s) { return host.value(s).toString(); }
     std::string fornecedor(int codigo) { return sql(kFornecedorSql + std::to_string(codigo)); }
-    std::string campo(const char* c) { return linhas().fieldByName(c).value().toString(); }
     void define(const char* c, const text::Variant& v) { linhas().fieldByName(c).setValue(v); }
-
-    // Shows the title for alteration and on it the modality screen, on the row `id` (0: a new
-    // row), runs `durante` there and closes both, the row's changes discarded. A title only
-    // shown (`altera` false) is not saved before the modality screen opens.
-    void naTela(std::int64_t titulo, std::int64_t id, const std::function<void()>& durante, bool altera = true) {
-        abre(titulo);
-        ScriptedModal detalhe;
-        detalhe.then(
-            [&](ui::Form&) {
-                ScriptedModal m;
-                m.then(
-                    [&](ui::Form&) {
-                        durante();
-                        if (!modal().modalFinished()) {
-                            if (linhas().inEditMode()) linhas().cancel();
-                            modal().Close();
-                            ui::testkit::processEvents();
-                        }
-                    },
-                    "TF_Titulo_Pagar_Detalhe_Modalidade");
-                if (id) {
-                    ASSERT_TRUE(linhas().locate("ID_TITULO_PAGAR_MODALIDADE", text::Variant(double(id))));
-                    tela().SpeedButton2Click(tela().SpeedButton2);
-                } else {
-                    tela().SpeedButton1->SetEnabled(true);
-                    tela().SpeedButton1Click(tela().SpeedButton1);
-                }
-                EXPECT_EQ(m.shownCount(), 1);
-                if (!tela().modalFinished()) {
-                    if (q().inEditMode()) q().cancel();
-                    tela().Close();
-                    ui::testkit::processEvents();
-                }
-            },
-            "TF_Titulo_Pagar_Detalhe");
-        tela().AtivaOuDesativa = altera;
-        if (altera) tela().AlteraRegistro(q());
-        else tela().ShowModal();
-        ASSERT_EQ(detalhe.shownCount(), 1);
-    }
     void clica() { modal().B_AtualizaCadForn->Click(); }
 };
 
@@ -98,27 +43,37 @@ TEST_F(AtualizaFornecedor, PayingBankAndModalityChooseTheStatement) {
         std::int64_t linha;
         std::function<void()> prepara;
         int resposta;
-        std::string depois;    // supplier 7541 afterwards
-        QStringList caixas;    // after the question
+        std::string depois;  // supplier 7541 afterwards
+        QStringList caixas;  // after the question
     };
     const Caso casos[] = {
-        {"237 with 01: the row's account, the key untouched", 40001, {}, ui::mrYes,
-         "341|321|5|777001|2|02|FINANCEIRO@CAMPOALEGRE.COM.BR", {kFeito}},
+        {"237 with 01: the row's account, the key untouched",
+         40001,
+         {},
+         ui::mrYes,
+         "341|321|5|777001|2|02|FINANCEIRO@CAMPOALEGRE.COM.BR",
+         {kFeito}},
         {"341 with 45: only the key, no box", 40002, {}, ui::mrYes, "1|1200|1|300400|9|01|+5511987654321", {}},
-        {"1 with 45: the account typed on the row, not the key", 40004,
+        {"1 with 45: the account typed on the row, not the key",
+         40004,
          [this] {
              define("CODIGO_BANCO_FORNECEDOR", 104.0);
              define("CODIGO_AGENCIA_FORNECEDOR", "02020");
              define("CONTA_CORRENTE_FORNECEDOR", "123456");
              define("DIGITO_CONTA_FORNECEDOR", "0");
          },
-         ui::mrYes, "104|2020||123456|0|02|FINANCEIRO@CAMPOALEGRE.COM.BR", {kFeito}},
-        {"341 with 45, a lower-case e-mail: checked and stored in upper case", 40002,
+         ui::mrYes,
+         "104|2020||123456|0|02|FINANCEIRO@CAMPOALEGRE.COM.BR",
+         {kFeito}},
+        {"341 with 45, a lower-case e-mail: checked and stored in upper case",
+         40002,
          [this] {
              define("TIPO_CHAVE", "02");
              define("CHAVE_PIX", "Contas@Campo.com");
          },
-         ui::mrYes, "1|1200|1|300400|9|02|CONTAS@CAMPO.COM", {}},
+         ui::mrYes,
+         "1|1200|1|300400|9|02|CONTAS@CAMPO.COM",
+         {}},
         {"No runs nothing", 40001, {}, ui::mrNo, kDemo7541, {}},
         {"No for a PIX row runs nothing", 40002, {}, ui::mrNo, kDemo7541, {}},
     };
@@ -153,8 +108,9 @@ TEST_F(AtualizaFornecedor, PixKeyCheckRunsFirstAndItsRefusalWritesNothing) {
         const char* chave;
         QString mensagem;
     };
-    for (const Caso& c : {Caso{"02", "contas.campo.com", QStringLiteral("O padrão do Tipo Chave E-mail está incorreto")},
-                          Caso{"03", "754100000001", QStringLiteral("Tipo Chave CPF/CNPJ precisa conter 11 ou 14")}}) {
+    for (const Caso& c :
+         {Caso{"02", "contas.campo.com", QStringLiteral("O padrão do Tipo Chave E-mail está incorreto")},
+          Caso{"03", "754100000001", QStringLiteral("Tipo Chave CPF/CNPJ precisa conter 11 ou 14")}}) {
         SCOPED_TRACE(c.chave);
         naTela(kTitulo, 40002, [&] {
             linhas().edit();
@@ -185,14 +141,14 @@ TEST_F(AtualizaFornecedor, FailuresWarnAndWriteNothing) {
     naTela(
         kSemCadastro, 0,
         [&] {
-        define("CODIGO_BANCO_MODALIDADE", 237.0);
-        define("CODIGO_BANCO_FORNECEDOR", 341.0);
-        define("CODIGO_AGENCIA_FORNECEDOR", "1500");
-        define("CONTA_CORRENTE_FORNECEDOR", "45120");
-        mensagens->clear();
-        mensagens->answer(ui::mrYes, kPergunta).answer(ui::mrOk, kFalha);
-        clica();
-        EXPECT_FALSE(mensagens->texts().contains(kFeito));
+            define("CODIGO_BANCO_MODALIDADE", 237.0);
+            define("CODIGO_BANCO_FORNECEDOR", 341.0);
+            define("CODIGO_AGENCIA_FORNECEDOR", "1500");
+            define("CONTA_CORRENTE_FORNECEDOR", "45120");
+            mensagens->clear();
+            mensagens->answer(ui::mrYes, kPergunta).answer(ui::mrOk, kFalha);
+            clica();
+            EXPECT_FALSE(mensagens->texts().contains(kFeito));
         },
         false);
     EXPECT_EQ(sql("SELECT count(*) FROM KORVA_MAT__FORNECEDOR WHERE CODIGO_FORNECEDOR = 7559"), "0");

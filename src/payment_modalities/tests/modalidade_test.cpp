@@ -8,12 +8,9 @@
 #include <functional>
 #include <string>
 
-#include "U_Titulo_Pagar_Detalhe.h"
-#include "U_Titulo_Pagar_Detalhe_Modalidade.h"
-#include "payables/tests/titulo_fixture.h"
 #include "platform/db/errors.h"
 #include "platform/ui/testing/scripted.h"
-#include "tela_modalidade.h"
+#include "tela_modalidade_fixture.h"
 
 namespace {
 
@@ -23,39 +20,13 @@ constexpr std::int64_t kLinhas = 1751;    // rows of four banks, one rejected, o
 constexpr std::int64_t kEntidade = 1752;  // supplier with no bank data, entity with two accounts
 constexpr std::int64_t kPix = 1753;       // a person with a bank code and an e-mail key
 
-class Modalidades : public TituloNaBaseDemo {
+class Modalidades : public TelaModalidadeNaBaseDemo {
 protected:
-    void SetUp() override {
-        TituloNaBaseDemo::SetUp();
-        InstalaModalidadesPagamento();
-    }
-    void TearDown() override {
-        TituloNaBaseDemo::TearDown();
-        payables::RegistraTelaModalidade({});
-    }
-    TF_Titulo_Pagar_Detalhe_Modalidade& modal() { return *F_Titulo_Pagar_Detalhe_Modalidade; }
-    db::Query& linhas() { return tela().Q_Titulo_Modalidade; }
-    std::string sql(const std::string& s) { return host.value(s).toString(); }
-
-    // Shows the title for alteration, runs `durante`, and closes it as the user does.
+    // Shows the title, for alteration or only shown, and runs `durante` while it is shown.
     void mostra(std::int64_t chave, const std::function<void()>& durante, bool ativa = true) {
-        abre(chave);
-        ScriptedModal m;
-        m.then(
-            [&](ui::Form&) {
-                durante();
-                if (!tela().modalFinished()) {
-                    tela().Close();
-                    ui::testkit::processEvents();
-                }
-            },
-            "TF_Titulo_Pagar_Detalhe");
-        tela().AtivaOuDesativa = ativa;
-        if (ativa) tela().AlteraRegistro(q());
-        else tela().ShowModal();
+        mostraTitulo(chave, durante, ativa);
     }
     bool vaiPara(std::int64_t id) { return linhas().locate("ID_TITULO_PAGAR_MODALIDADE", text::Variant(double(id))); }
-    std::string campo(const char* c) { return linhas().fieldByName(c).value().toString(); }
 };
 
 TEST_F(Modalidades, RowQueryTakesThePayeeDefaultsLevelByLevelAndTheTitleTotals) {
@@ -207,25 +178,7 @@ protected:
                 const std::function<void()>& antes = {}) {
         mostra(titulo, [&] {
             if (antes) antes();
-            ScriptedModal m;
-            m.then(
-                [&](ui::Form&) {
-                    durante();
-                    if (!modal().modalFinished()) {
-                        if (linhas().inEditMode()) linhas().cancel();
-                        modal().Close();
-                        ui::testkit::processEvents();
-                    }
-                },
-                "TF_Titulo_Pagar_Detalhe_Modalidade");
-            if (id) {
-                ASSERT_TRUE(vaiPara(id));
-                tela().SpeedButton2Click(tela().SpeedButton2);
-            } else {
-                tela().SpeedButton1->SetEnabled(true);
-                tela().SpeedButton1Click(tela().SpeedButton1);
-            }
-            EXPECT_EQ(m.shownCount(), 1);
+            naModalidade(id, durante);
         });
     }
     QWidget* w(const char* nome) { return modal().findChild<QWidget*>(nome); }
@@ -356,7 +309,8 @@ TEST_F(TelaModalidade, PayingBankWithoutElectronicPaymentHidesEveryPageAndKeepsT
 
 TEST_F(TelaModalidade, ViewOnlyUserSeesTheRowWithEveryButtonButExitDisabled) {
     host.exec("UPDATE KORVA__USUARIO SET NO_UPDATE = 1");
-    const std::string valor = "SELECT VALOR FROM KORVA_FIN__TITULO_PAGAR_MODALIDADE WHERE ID_TITULO_PAGAR_MODALIDADE = 31001";
+    const std::string valor =
+        "SELECT VALOR FROM KORVA_FIN__TITULO_PAGAR_MODALIDADE WHERE ID_TITULO_PAGAR_MODALIDADE = 31001";
     const std::string antes = sql(valor);
     naTela(kLinhas, 31001, [&] {
         // The supplier-update button too, although the showing enabled it: it writes the supplier.

@@ -16,9 +16,8 @@
 #include "forms/C_PesquisaGlobal.h"
 #include "listas_modalidade.h"
 #include "modalidade_leiaute.h"
-#include "payables/tests/titulo_fixture.h"
 #include "platform/ui/testing/scripted.h"
-#include "tela_modalidade.h"
+#include "tela_modalidade_fixture.h"
 
 namespace {
 
@@ -29,20 +28,8 @@ constexpr std::int64_t kBradesco = 1802;    // supplier at Bradesco, no rows
 constexpr std::int64_t kFavorecido = 1803;  // a payee of its own, at Banco do Brasil
 constexpr std::int64_t kItau = 1804;        // supplier at Itaú with an e-mail key; PIX and boleto rows
 
-class PaginasBancos : public TituloNaBaseDemo {
+class PaginasBancos : public TelaModalidadeNaBaseDemo {
 protected:
-    void SetUp() override {
-        TituloNaBaseDemo::SetUp();
-        InstalaModalidadesPagamento();
-    }
-    void TearDown() override {
-        TituloNaBaseDemo::TearDown();
-        payables::RegistraTelaModalidade({});
-    }
-    TF_Titulo_Pagar_Detalhe_Modalidade& modal() { return *F_Titulo_Pagar_Detalhe_Modalidade; }
-    db::Query& linhas() { return tela().Q_Titulo_Modalidade; }
-    std::string campo(const char* c) { return linhas().fieldByName(c).value().toString(); }
-    std::string sql(const std::string& s) { return host.value(s).toString(); }
     template <class T = QWidget>
     T* w(const char* nome) {
         auto* x = modal().findChild<T*>(nome);
@@ -51,31 +38,6 @@ protected:
     }
     bool abaVisivel(const char* nome) { return modalidade::VisivelPeloProprioFlag(modal(), nome); }
 
-    // Opens the modality screen on a new row (id 0) or the row `id` of the title, runs `durante`
-    // and closes it, discarding what is left.
-    void naTela(std::int64_t titulo, std::int64_t id, const std::function<void()>& durante) {
-        TituloNaBaseDemo::mostra(titulo, [&](TF_Titulo_Pagar_Detalhe& t) {
-            ScriptedModal m;
-            m.then(
-                [&](ui::Form&) {
-                    durante();
-                    if (!modal().modalFinished()) {
-                        if (linhas().inEditMode()) linhas().cancel();
-                        modal().Close();
-                        ui::testkit::processEvents();
-                    }
-                },
-                "TF_Titulo_Pagar_Detalhe_Modalidade");
-            if (id) {
-                ASSERT_TRUE(linhas().locate("ID_TITULO_PAGAR_MODALIDADE", text::Variant(double(id))));
-                t.SpeedButton2Click(t.SpeedButton2);
-            } else {
-                t.SpeedButton1->SetEnabled(true);
-                t.SpeedButton1Click(t.SpeedButton1);
-            }
-            EXPECT_EQ(m.shownCount(), 1);
-        });
-    }
     // The paying bank and the modality as the user leaves them, the page laid out.
     void banco(double codigo, const char* modalidade = nullptr, const char* leiaute = "CNAB 240") {
         modal().leiaute_pagfor = leiaute;
