@@ -12,6 +12,7 @@
 #include "U_Datamodule_Library.h"
 #include "U_KORVA.h"
 #include "U_Titulo_Pagar_Detalhe_Modalidade.h"
+#include "linha_dataset.h"
 #include "modalidade_leitor.h"
 #include "platform/db/errors.h"
 #include "platform/ui/guard.h"
@@ -27,20 +28,6 @@ const char* const kParametroPerifericosSql =
 
 const char* const kAtivado = "Leitor CodBar ativado";
 const char* const kDesativado = "Leitor CodBar desativado";
-
-// The current row of a query as the rules read it.
-class LinhaConsulta : public Linha {
-public:
-    explicit LinhaConsulta(db::Dataset& d) : d_(d) {}
-    text::Variant valor(const std::string& coluna) const override {
-        const db::Field* f = d_.findField(coluna);
-        return f ? f->value() : text::Variant();
-    }
-    void define(const std::string& coluna, const text::Variant& v) override { d_.fieldByName(coluna).setValue(v); }
-
-private:
-    db::Dataset& d_;
-};
 
 const char* const kParadas[] = {"1", "1,5", "2"};
 const char* const kParidades[] = {"Nenhum", "Par", "Ímpar", "Marca", "Espaço"};
@@ -277,7 +264,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::AbreLeitorCodBar() {
         Q_ParametroPerifericos.open();
         // No settings: no reader at this workstation, and nothing to say.
         if (Q_ParametroPerifericos.isEmpty()) return;
-        modalidade::LinhaConsulta linha(Q_ParametroPerifericos);
+        modalidade::LinhaDataset linha(Q_ParametroPerifericos);
         ConfiguracaoLeitor = modalidade::ConfiguracaoDoParametro(ConfiguracaoLeitor, linha);
         AbrePortaLeitor();
     } catch (const std::exception&) {
@@ -297,7 +284,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::B_LeitorClick(QObject*) {
 void TF_Titulo_Pagar_Detalhe_Modalidade::ComDataPacketLeitorPacket(QObject*, const std::string& pacote) {
     const std::string leitura = modalidade::TextoLeitura(pacote);
     if (!MainTable || !MainTable->active()) return;
-    const modalidade::LinhaConsulta linha(*MainTable);
+    const modalidade::LinhaDataset linha(*MainTable);
     const auto editor = modalidade::EditorDaLeitura(linha.numero("CODIGO_BANCO_MODALIDADE"),
                                                     linha.texto("MODALIDADE_PAGAMENTO"), leiaute_pagfor);
     if (!editor) {
