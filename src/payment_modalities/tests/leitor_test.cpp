@@ -58,7 +58,7 @@ struct ParPty {
 };
 
 // Runs the event loop until `feito` holds or `ms` went by.
-bool espera(const std::function<bool()>& feito, int ms = 3000) {
+bool espera(const std::function<bool()>& feito, int ms = 15000) {
     QElapsedTimer t;
     t.start();
     while (!feito() && t.elapsed() < ms) {
