@@ -2,7 +2,7 @@
 // The thirteen bank pages of the payment-modality screen, one class each: a page holds its
 // sub-page control with its named sub-pages, its payee and payee-data panels and the controls the
 // screen's own showing touches (the barcode-entry editor of its boleto sub-page and the
-// barcode-or-line choices). The issues that lay a page out fill its class.
+// barcode-or-line choices). A page laid out by modality has its own unit (pagina_*.cpp).
 #include <QString>
 #include <vector>
 
