@@ -11,11 +11,13 @@
 #include <vector>
 
 #include "forms/C_DetailGrid2.h"
-#include "listas_modalidade.h"
 #include "leitor_regras.h"
+#include "listas_modalidade.h"
 #include "modalidade_paginas.h"
+#include "pagina_bradesco_cnab240.h"
 #include "pagina_brasil.h"
 #include "pagina_citibank.h"
+#include "pagina_hsbc.h"
 #include "pagina_itau.h"
 #include "pagina_real.h"
 #include "pagina_santander.h"
@@ -31,6 +33,7 @@ class TF_Titulo_Pagar_Detalhe;
 class QLineEdit;
 namespace modalidade {
 class Lampada;
+class PlanoLeiaute;
 struct PaginaBoleto;
 class Linha;
 struct Resposta;
@@ -116,7 +119,7 @@ public:
     // layout plans (modalidade_leiaute.h); every other bank family has its own member below.
     void AjustaTelaModalidade();
     void AjustaTelaBradescoPagFor() {}
-    void AjustaTelaBradescoCNAB240() {}
+    void AjustaTelaBradescoCNAB240();
     void AjustaTelaBanrisul() {}
     void LimpaCamposBanrisul() {}
     void AjustaTelaSafra() {}
@@ -158,7 +161,9 @@ public:
     // The row's supplier account copied into the title's supplier (committed at once).
     void AtualizaContaFornecedor();
     void MostraLeiautePagForExibicao() {}
-    void MostraLeiauteHSBCExibicao() {}
+    // The HSBC page laid out for the row's modality when the screen is shown (its list lays it
+    // out on a choice; AjustaTelaModalidade leaves it).
+    void MostraLeiauteHSBCExibicao();
 
     // --- supplier banks of the pages (modalidade_bancos_fornecedor.cpp) ------------------------
     // Binds the pages' supplier-bank editors and their search buttons, found by name.
@@ -216,6 +221,12 @@ public:
     void dbFormaLancamentoCtbChange(QObject* sender);
     void dbFormaLancamentoItauChange(QObject* sender);
     void dbFormaLancamentoSantanderChange(QObject* sender);
+    // --- the Bradesco CNAB 240 and HSBC lists (modalidade_cnab240_hsbc.cpp) --------------------
+    void DBCBFormaLancamentoBradescoChange(QObject* sender);
+    void DBComboBox2Change(QObject* sender);
+    // The HSBC list takes no key: it changes by the mouse only.
+    void DBComboBox2KeyDown(QObject* sender, int& key, Qt::KeyboardModifiers shift);
+    void DBComboBox2KeyPress(QObject* sender, QChar& key);
 
     // --- the barcode reader (modalidade_leitor.cpp) --------------------------------------------
     QSerialPort* ComPortLeitor = nullptr;
@@ -235,8 +246,15 @@ private:
     // One statement on the title's supplier row, committed at once: none changed is a failure.
     void AtualizaFornecedor(const char* sql, db::Params& valores);
     // A modality list's entry chosen (the combo's index) run on the row; the boxes and sub-pages
-    // it asks for shown.
+    // it asks for shown. Nothing without a row in edit.
     void EscolheDaLista(double banco, const ui::ComboBox& lista);
+    std::optional<modalidade::ResultadoEscolha> EscolheDaLista(const modalidade::ListaModalidade& l,
+                                                               modalidade::PaginaBanco* pagina,
+                                                               const ui::ComboBox& lista);
+    // A layout plan put on the page: its controls, then the row's values (while it is edited), the
+    // tax page's barcode entry and the boleto grid.
+    void AplicaPlano(modalidade::PaginaBanco& pagina, const modalidade::PlanoLeiaute& plano);
+    void LigaListasBradescoCNAB240EHSBC();
     modalidade::PaginaBanco* PaginaDoBanco(double banco) const;
     void CriaLeitorCodBar();
     void AbrePortaLeitor();

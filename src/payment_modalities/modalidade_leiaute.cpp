@@ -46,6 +46,7 @@ void PlanoLeiaute::item(const std::string& grupo, int indice, bool h) {
     itens.push_back({grupo, indice, h});
 }
 void PlanoLeiaute::legenda(const std::string& nome, const std::string& texto) { poe(legendas, nome, texto); }
+void PlanoLeiaute::somenteLeitura(const std::string& nome, bool somente) { poe(leitura, nome, somente); }
 void PlanoLeiaute::valor(const std::string& coluna, const text::Variant& v) { poe(valores, coluna, v); }
 
 std::optional<bool> PlanoLeiaute::aba(const std::string& nome) const { return le(abas, nome); }
@@ -57,11 +58,12 @@ std::optional<bool> PlanoLeiaute::item(const std::string& grupo, int indice) con
     return std::nullopt;
 }
 std::optional<std::string> PlanoLeiaute::legenda(const std::string& nome) const { return le(legendas, nome); }
+std::optional<bool> PlanoLeiaute::somenteLeitura(const std::string& nome) const { return le(leitura, nome); }
 std::optional<text::Variant> PlanoLeiaute::valor(const std::string& coluna) const { return le(valores, coluna); }
 
 bool PlanoLeiaute::vazio() const {
     return subpagina.empty() && paginaAtiva.empty() && abas.empty() && visiveis.empty() && habilitados.empty() &&
-           itens.empty() && legendas.empty() && valores.empty() && !grade && !edicaoCodigoBarra;
+           itens.empty() && legendas.empty() && leitura.empty() && valores.empty() && !grade && !edicaoCodigoBarra;
 }
 
 // ------------------------------------------------------------------ the banks' tables
@@ -86,18 +88,24 @@ struct Tributos {
 };
 Tributos tributos(const std::string& s, bool semSufixoExercicio = false) {
     const std::string e = semSufixoExercicio ? "" : s;
-    return {"pnlDataExercicio" + e,   "lblExercicio" + e,       "pnlParcelaTributo" + s,
-            "pnlReceitaTributo" + s,  "pnlValorOutrasEntidades" + s, "pnlIeTributo" + s,
-            "pnlDividaAtivaTributo" + s, "pnlTipoServicoTributo" + s, "pnlFGTS" + s};
+    return {"pnlDataExercicio" + e,
+            "lblExercicio" + e,
+            "pnlParcelaTributo" + s,
+            "pnlReceitaTributo" + s,
+            "pnlValorOutrasEntidades" + s,
+            "pnlIeTributo" + s,
+            "pnlDividaAtivaTributo" + s,
+            "pnlTipoServicoTributo" + s,
+            "pnlFGTS" + s};
 }
 
 // The listed tax panels shown, the others of the list hidden.
 enum Painel { Exercicio, Parcela, Receita, Outras, Ie, Divida, TipoServico };
 void paineisTributo(PlanoLeiaute& p, const Tributos& t, std::initializer_list<Painel> visiveis) {
-    const std::pair<Painel, const std::string*> todos[] = {{Exercicio, &t.exercicio}, {Parcela, &t.parcela},
-                                                          {Receita, &t.receita},     {Outras, &t.outrasEntidades},
-                                                          {Ie, &t.ie},               {Divida, &t.dividaAtiva},
-                                                          {TipoServico, &t.tipoServico}};
+    const std::pair<Painel, const std::string*> todos[] = {
+        {Exercicio, &t.exercicio},    {Parcela, &t.parcela}, {Receita, &t.receita},
+        {Outras, &t.outrasEntidades}, {Ie, &t.ie},           {Divida, &t.dividaAtiva},
+        {TipoServico, &t.tipoServico}};
     for (const auto& [painel, nome] : todos)
         p.mostra(*nome, std::find(visiveis.begin(), visiveis.end(), painel) != visiveis.end());
 }
@@ -141,9 +149,7 @@ void planoBrasil(PlanoLeiaute& p, const EntradaLeiaute& e) {
         else if (m == "18") paineisTributo(p, t, {Exercicio, Receita, Outras});
         else if (m == "21") paineisTributo(p, t, {Exercicio, Ie});
         else paineisTributo(p, t, {Exercicio, Parcela, Outras, Ie, Divida});
-        p.legenda(t.rotuloExercicio, m == "16"   ? kDDMMAAAA
-                                     : m == "21" ? "Exercício (MMAAAA) / N° Parcela"
-                                                 : kMMAAAA);
+        p.legenda(t.rotuloExercicio, m == "16" ? kDDMMAAAA : m == "21" ? "Exercício (MMAAAA) / N° Parcela" : kMMAAAA);
         p.mostra(t.fgts, false);
     }
     p.habilita("dbeCodBancoForn", m != "10");

@@ -101,32 +101,6 @@ PaginaBradesco::PaginaBradesco(ui::PageControl* p, ui::DataSource* fonte)
     static_cast<QVBoxLayout*>(cc->layout())->insertWidget(0, banco);
 }
 
-PaginaHSBC::PaginaHSBC(ui::PageControl* p)
-    : PaginaBanco(p, {"TabHSBC",
-                      "HSBC",
-                      "PageControl3",
-                      {{"TabSheet1", "Crédito em Conta Corrente"}, {"TabSheet2", "Cobrança"}},
-                      "",
-                      "",
-                      {"edtCodBarHSBC", "TabSheet2"},
-                      {{"rgTipoLayoutHSBC", "TabSheet2"}}}) {}
-
-PaginaBradescoCNAB240::PaginaBradescoCNAB240(ui::PageControl* p)
-    : PaginaBanco(p, {"TabBradescoCNAB240",
-                      "Bradesco",
-                      "pgFormaLancBradesco",
-                      {{"TabCreditoCCBradesco", "Crédito em Conta Corrente"},
-                       {"TabDupBancariaBradesco", "Duplicata Bancária"},
-                       {"TabTributoBradesco", "Tributos"},
-                       {"TabIpvaBradeco", "IPVA"},
-                       {"TabContasTributosComCodigoBarras", "Contas e Tributos com Código de Barras"},
-                       {"TabPix", "PIX"}},
-                      "pnlFavorecidoBradesco",
-                      "pnlDadosFavorecidoBradesco",
-                      {"edtCodBarBradesco", "TabDupBancariaBradesco"},
-                      {{"rgTipoLayoutBradesco", "TabDupBancariaBradesco"},
-                       {"rgTipoLayoutBradescoCtaTriComCodigoBarra", "TabContasTributosComCodigoBarras"}}}) {}
-
 PaginaSicoob::PaginaSicoob(ui::PageControl* p)
     : PaginaBanco(p, {"TbSSicoob",
                       "SICOOB",
