@@ -1,6 +1,7 @@
 #include "pagina_bradesco_cnab240.h"
 
 #include <QBoxLayout>
+#include <QGridLayout>
 #include <QPalette>
 #include <string_view>
 
@@ -72,6 +73,16 @@ PaginaBradescoCNAB240::PaginaBradescoCNAB240(ui::PageControl* p, ui::DataSource*
                        {"rgTipoLayoutBradescoCtaTriComCodigoBarra", "TabContasTributosComCodigoBarras"}}}) {
     DBCBFormaLancamentoBradesco = m::listaModalidade(this, fonte, *ListaDoControle("DBCBFormaLancamentoBradesco"));
     m::favorecido(Favorecido, DadosFavorecido, fonte, "Bradesco", "rgTipoPessoaBradesco");
+    // The payee panels above the sub-pages: the PIX sub-page, shown alone, keeps the payee's
+    // person type and document within reach.
+    auto* caixa = static_cast<QBoxLayout*>(layout());
+    auto* linha = new QHBoxLayout;
+    for (ui::Panel* painel : {Favorecido, DadosFavorecido}) {
+        painel->setParent(this);
+        linha->addWidget(painel, 1);
+        painel->show();
+    }
+    caixa->insertLayout(caixa->indexOf(Subpaginas), linha);
 
     ui::TabSheet* cc = aba("TabCreditoCCBradesco");
     m::NomesConta conta{"pnlContaFornBradesco", "dbeCodBancoFornBradesco", "psqBancoBradesco", "",
@@ -83,7 +94,7 @@ PaginaBradescoCNAB240::PaginaBradescoCNAB240(ui::PageControl* p, ui::DataSource*
     m::contaFornecedor(cc, fonte, conta);
     m::campos(m::painel(cc, "pnlTipoServicoBradesco"), fonte,
               {m::celulaRadio("rgTipoServicoBradesco", "Tipo Serviço", "FINALIDADE_DOC", fonte, ServicosBradesco(),
-                              kValoresServicos, 0, 0, 3)});
+                              kValoresServicos, 0, 0, 2)});
 
     ui::TabSheet* dup = aba("TabDupBancariaBradesco");
     m::boleto(dup, fonte, "pnlBoletoBradesco",
@@ -170,9 +181,13 @@ PaginaBradescoCNAB240::PaginaBradescoCNAB240(ui::PageControl* p, ui::DataSource*
                {Kind::Label, "", "QR-Code", 1, 2},
                {Kind::Memo, "DBM_pix_qrcode", "PIX_QRCODE", 1, 3},
                m::celulaRadio("cxDBRG_tipo_do_pagamento", "Tipo Serviço", "FINALIDADE_DOC", fonte, servicosPix(),
-                              kValoresPix, 2, 0, 3, 4)});
+                              kValoresPix, 2, 0, 2, 4)});
     for (const char* nome : {"DBM_chave_pix", "DBM_pix_qrcode"})
         if (auto* memo = pix->findChild<QWidget*>(nome)) memo->setMaximumHeight(30);
+    // The two seventeen-item service types, rows packed, so that the page keeps the screen's size.
+    for (const char* nome : {"rgTipoServicoBradesco", "cxDBRG_tipo_do_pagamento"})
+        if (auto* g = findChild<ui::RadioGroup*>(nome))
+            if (auto* grade = qobject_cast<QGridLayout*>(g->layout())) grade->setVerticalSpacing(0);
 }
 
 }  // namespace modalidade

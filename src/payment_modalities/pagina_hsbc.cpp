@@ -79,7 +79,7 @@ PaginaHSBC::PaginaHSBC(ui::PageControl* p, ui::DataSource* fonte)
          m::celulaRadio("AdrockDBRadioGroup12", "Finalidade", "FINALIDADE_DOC", fonte,
                         {QStringLiteral("Pagamento a Fornecedores"), QStringLiteral("Pagamento de Salários"),
                          QStringLiteral("Pagamentos Diversos"), QStringLiteral("Tributos Federais")},
-                        {"20", "30", "98", "95"}, 0, 1, 4)});
+                        {"20", "30", "98", "95"}, 0, 1, 2)});
     m::campos(m::painel(credito, "pnlCodigoPagamentoHSBC"), fonte,
               {{Kind::Label, "Label17", "Código Pagamento INSS", 0, 0},
                {Kind::Edit, "DBEdit11", "CODIGO_PARAMETRO_PAG_INSS", 0, 1},

@@ -1,6 +1,6 @@
 // The demo's Bradesco CNAB 240 and HSBC rows: a supplier with a phone PIX key and an account at
-// Bradesco, whose title CNAB-2061 has a PIX transfer row and a credit row (its stored description
-// with the list's trailing tab); a supplier without bank data, whose title HSBC-2062 has a
+// Bradesco, whose title PAG-BRD-2061 has a PIX transfer row and a credit row (its stored description
+// with the list's trailing tab); a supplier without bank data, whose title PAG-HSBC-2062 has a
 // federal-tax row with its INSS code and a collection row. Titles 2063 and 2064, one per
 // supplier, have no rows. The titles are dated a hundred days back, out of the lists' default
 // periods.
@@ -23,15 +23,15 @@ void loadCnab240HsbcDemo(HostConnection& conn, double today) {
                          "SITUACAO", "CODIGO_BANCO", "CODIGO_AGENCIA", "DIGITO_AGENCIA", "CONTA_CORRENTE_FORNECEDOR",
                          "DIGITO_CONTA_CORRENTE", "TIPO_CHAVE", "CHAVE_PIX", "TIPO_CONTA"});
     const text::Variant nulo;
-    fornecedor.add({7566, "Cerâmica Rio Pardo Ltda.", "Rio Pardo", "75660000000104", "J", 35501, "A", 237, 3456, "1",
+    fornecedor.add({7566, "Cerâmica Rio Pardo Ltda.", "Rio Pardo", "75660000000117", "J", 35501, "A", 237, 3456, "1",
                     778899, "0", "01", "+5519988776655", "1"});
-    fornecedor.add({7567, "Gráfica Monte Verde Ltda.", "Monte Verde", "75670000000177", "J", 35502, "A", nulo, nulo,
+    fornecedor.add({7567, "Gráfica Monte Verde Ltda.", "Monte Verde", "75670000000106", "J", 35502, "A", nulo, nulo,
                     nulo, nulo, nulo, nulo, nulo, "1"});
 
     // The titles, copied from the demo's first title.
     for (const auto& [key, supplier, value, number] :
-         {std::tuple{2061, 7566, 1500.0, "CNAB-2061"}, std::tuple{2062, 7567, 820.0, "HSBC-2062"},
-          std::tuple{2063, 7566, 640.0, "CNAB-2063"}, std::tuple{2064, 7567, 310.0, "HSBC-2064"}})
+         {std::tuple{2061, 7566, 1500.0, "PAG-BRD-2061"}, std::tuple{2062, 7567, 820.0, "PAG-HSBC-2062"},
+          std::tuple{2063, 7566, 640.0, "PAG-BRD-2063"}, std::tuple{2064, 7567, 310.0, "PAG-HSBC-2064"}})
         conn.executeNative(
             "INSERT INTO KORVA_FIN__TITULO_PAGAR (SEQUENCIAL_TITULO_PAGAR, CODIGO_FORNECEDOR, DATA_EMISSAO, "
             "DATA_VENCIMENTO_ORIGINAL, DATA_VENCIMENTO, VALOR, NUMERO_TITULO, SEQUENCIAL_ESPECIE_TITULO, ORIGEM, "
