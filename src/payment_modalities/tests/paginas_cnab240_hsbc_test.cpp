@@ -281,6 +281,12 @@ TEST_F(PaginasCnab240Hsbc, HsbcChoicesWriteOnlyTheRowsCache) {
     naTela(kHsbc, kTributoHsbc, [&] {
         auto* lista = modal().TabHSBC->DBComboBox2;
         EXPECT_EQ(lista->currentIndex(), 5);
+        // A description put in by code moves the list and runs no choice.
+        linhas().fieldByName("DESCRICAO_MODALIDADE").setValue("Crédito Administrativo");
+        EXPECT_EQ(lista->currentIndex(), 1);
+        EXPECT_EQ(campo("MODALIDADE_PAGAMENTO"), "34");
+        EXPECT_EQ(campo("FINALIDADE_DOC"), "95");
+        EXPECT_EQ(modal().TabHSBC->aba("TabSheet1")->Caption(), QStringLiteral("Arrecadação de Tributos Federeais"));
         for (int i : {0, 3, 6, 7, 8}) escolhe(lista, i);
         EXPECT_EQ(campo("MODALIDADE_PAGAMENTO"), "31");
         EXPECT_EQ(gravado(kTributoHsbc), antes);
