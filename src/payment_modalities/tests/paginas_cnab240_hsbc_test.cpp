@@ -13,6 +13,7 @@
 #include "U_Titulo_Pagar_Detalhe_Modalidade.h"
 #include "aplica_leiaute.h"
 #include "listas_modalidade.h"
+#include "modalidade_boleto.h"
 #include "platform/ui/testing/scripted.h"
 #include "tela_modalidade_fixture.h"
 
@@ -85,6 +86,47 @@ TEST_F(PaginasCnab240Hsbc, EveryLayoutOfBothPagesFindsItsControls) {
         for (int i = 0; i < lista->count(); ++i) {
             SCOPED_TRACE(i);
             EXPECT_NO_THROW(escolhe(lista, i));
+        }
+    });
+}
+
+// The controls that other families bind by name sit where their tables look for them.
+TEST_F(PaginasCnab240Hsbc, BoletoAndTaxBarcodeControlsSitOnTheirSubPagesBoundToTheirColumns) {
+    naTela(kSemLinhas, 0, [&] {
+        for (const char* codigo : {"TabBradescoCNAB240", "TabHSBC"}) {
+            SCOPED_TRACE(codigo);
+            const modalidade::PaginaBoleto* b = nullptr;
+            for (const modalidade::PaginaBoleto& p : modalidade::PaginasBoleto())
+                if (std::string(p.pagina) == codigo) b = &p;
+            ASSERT_NE(b, nullptr);
+            auto* pagina = w<modalidade::PaginaBanco>(b->pagina);
+            ui::TabSheet* aba = pagina->aba(b->subpagina);
+            ASSERT_NE(aba, nullptr);
+            for (const char* c : {b->codigo, b->leiaute, b->campoGrade})
+                EXPECT_NE(aba->findChild<QWidget*>(c), nullptr) << c;
+        }
+        ui::TabSheet* barras = modal().TabBradescoCNAB240->aba("TabContasTributosComCodigoBarras");
+        const struct {
+            const char* nome;
+            const char* campo;  // "" for no column
+        } controles[] = {{"rgTipoLayoutBradescoCtaTriComCodigoBarra", ""},
+                         {"edtCodBarraBradescoCtaTriComCodigoBarra", "CODIGO_BARRA_BOLETO"},
+                         {"edtLinDig1BradescoCtaTriComCodigoBarra", "LINHA_DIGITAVEL_BLOCO1"},
+                         {"edtLinDig2BradescoCtaTriComCodigoBarra", "LINHA_DIGITAVEL_BLOCO2"},
+                         {"edtLinDig3BradescoCtaTriComCodigoBarra", "LINHA_DIGITAVEL_BLOCO3"},
+                         {"edtLinDig4BradescoCtaTriComCodigoBarra", "LINHA_DIGITAVEL_BLOCO4"},
+                         {"edtDataVencimentoCtaTriComCodigoBarra", "DATA_VENCIMENTO_BOLETO"},
+                         {"edtValorCtaTriComCodigoBarra", "VALOR"},
+                         {"SpeedButton27", ""},
+                         {"SpeedButton13", ""}};
+        for (const auto& c : controles) {
+            SCOPED_TRACE(c.nome);
+            QWidget* x = barras->findChild<QWidget*>(c.nome);
+            ASSERT_NE(x, nullptr);
+            auto* e = dynamic_cast<ui::DBEdit*>(x);
+            EXPECT_EQ(e ? e->link().dataField() : std::string(), c.campo);
+            // Nothing of their own: the tax family binds them.
+            EXPECT_FALSE(ui::control(x)->OnExit || ui::control(x)->OnClick);
         }
     });
 }
