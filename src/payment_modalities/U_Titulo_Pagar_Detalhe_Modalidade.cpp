@@ -217,6 +217,7 @@ TF_Titulo_Pagar_Detalhe_Modalidade::TF_Titulo_Pagar_Detalhe_Modalidade(QObject* 
     CriaLeitorCodBar();
     LigaBancosFornecedor();
     LigaCamposConsulta();
+    LigaPaginaBradesco();
 }
 
 TF_Titulo_Pagar_Detalhe_Modalidade::~TF_Titulo_Pagar_Detalhe_Modalidade() {
@@ -380,17 +381,20 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::AjustaFavorecido() {
 // ------------------------------------------------------------------ the modality lists
 
 void TF_Titulo_Pagar_Detalhe_Modalidade::EscolheDaLista(double banco, const ui::ComboBox& lista) {
+    if (const modalidade::ListaModalidade* l = modalidade::ListaDoBanco(banco))
+        EscolheDaLista(*l, PaginaDoBanco(banco), lista);
+}
+
+bool TF_Titulo_Pagar_Detalhe_Modalidade::EscolheDaLista(const modalidade::ListaModalidade& l,
+                                                        modalidade::PaginaBanco* pagina, const ui::ComboBox& lista) {
     db::Query& r = linha();
-    if (!r.inEditMode()) return;
-    const modalidade::ListaModalidade* l = modalidade::ListaDoBanco(banco);
-    if (!l) return;
+    if (!r.inEditMode()) return false;
     LinhaDaTela row(r);
     ConsultasDaTela consultas(r, titulo());
     const modalidade::ResultadoEscolha e = modalidade::EscolheModalidade(
-        *l, lista.currentIndex(), row,
+        l, lista.currentIndex(), row,
         r.state() == db::DatasetState::Insert ? modalidade::EstadoLinha::Insercao : modalidade::EstadoLinha::Edicao,
         consultas);
-    modalidade::PaginaBanco* pagina = PaginaDoBanco(banco);
     if (pagina && !e.subpaginaAtiva.empty())
         pagina->Subpaginas->setActivePage(pagina->aba(QString::fromStdString(e.subpaginaAtiva)));
     if (pagina && !e.abaEscondida.empty())
@@ -401,6 +405,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::EscolheDaLista(double banco, const ui::
                        ui::Buttons::Ok);
     if (e.avisoObservacao)
         ui::MessageDlg(QString::fromUtf8(modalidade::kAvisoObservacaoPagfor), ui::MsgType::Warning, ui::Buttons::Ok);
+    return true;
 }
 
 void TF_Titulo_Pagar_Detalhe_Modalidade::AjustaFormaLancamentoBB() {

@@ -14,6 +14,7 @@
 #include "listas_modalidade.h"
 #include "leitor_regras.h"
 #include "modalidade_paginas.h"
+#include "pagina_bradesco.h"
 #include "pagina_brasil.h"
 #include "pagina_citibank.h"
 #include "pagina_itau.h"
@@ -30,6 +31,8 @@ class QSerialPort;
 class TF_Titulo_Pagar_Detalhe;
 class QLineEdit;
 namespace modalidade {
+struct EntradaLeiaute;
+class PlanoLeiaute;
 class Lampada;
 struct PaginaBoleto;
 class Linha;
@@ -115,7 +118,8 @@ public:
     // defaults. Banco do Brasil, Santander, Itaú, Banco Real, Unibanco and Citibank follow the
     // layout plans (modalidade_leiaute.h); every other bank family has its own member below.
     void AjustaTelaModalidade();
-    void AjustaTelaBradescoPagFor() {}
+    // The Bradesco PagFor page's layout plan (modalidade_pagfor.cpp).
+    void AjustaTelaBradescoPagFor();
     void AjustaTelaBradescoCNAB240() {}
     void AjustaTelaBanrisul() {}
     void LimpaCamposBanrisul() {}
@@ -157,8 +161,16 @@ public:
     void DBM_chave_pixExit(QObject* sender);
     // The row's supplier account copied into the title's supplier (committed at once).
     void AtualizaContaFornecedor();
-    void MostraLeiautePagForExibicao() {}
+    void MostraLeiautePagForExibicao();
     void MostraLeiauteHSBCExibicao() {}
+
+    // --- the Bradesco PagFor page (modalidade_pagfor.cpp) --------------------------------------
+    // Binds its list, whose keys are ignored, and its code field's layout choice.
+    void LigaPaginaBradesco();
+    void DBComboBox1Change(QObject* sender);
+    void DBComboBox1KeyDown(QObject* sender, int& key, Qt::KeyboardModifiers shift);
+    void DBComboBox1KeyPress(QObject* sender, QChar& key);
+    void rg_Linha_BarraClick(QObject* sender);
 
     // --- supplier banks of the pages (modalidade_bancos_fornecedor.cpp) ------------------------
     // Binds the pages' supplier-bank editors and their search buttons, found by name.
@@ -237,6 +249,13 @@ private:
     // A modality list's entry chosen (the combo's index) run on the row; the boxes and sub-pages
     // it asks for shown.
     void EscolheDaLista(double banco, const ui::ComboBox& lista);
+    // The same with the list and the page given; false when the row was not being edited.
+    bool EscolheDaLista(const modalidade::ListaModalidade& l, modalidade::PaginaBanco* pagina,
+                        const ui::ComboBox& lista);
+    // The row's layout inputs for the Bradesco PagFor plans; the plan put on its page, its row
+    // values written while the row is edited and its handlers run.
+    modalidade::EntradaLeiaute EntradaPagFor() const;
+    void AplicaPlanoPagFor(const modalidade::PlanoLeiaute& plano);
     modalidade::PaginaBanco* PaginaDoBanco(double banco) const;
     void CriaLeitorCodBar();
     void AbrePortaLeitor();

@@ -35,6 +35,11 @@ void AplicaLeiaute(PaginaBanco& pagina, const PlanoLeiaute& plano) {
         if (ui::Control* c = ui::control(&w)) c->SetEnabled(habilitado);
         else w.setEnabled(habilitado);
     }
+    for (const auto& [nome, ligado] : plano.leitura) {
+        ui::Control* c = ui::control(&acha(pagina, nome));
+        if (!c) throw std::logic_error(nome + " não é um componente");
+        c->SetReadOnly(ligado);
+    }
     for (const PlanoLeiaute::Item& i : plano.itens) {
         auto* g = dynamic_cast<ui::RadioGroup*>(&acha(pagina, i.grupo));
         QWidget* b = g ? g->button(i.indice) : nullptr;

@@ -234,6 +234,22 @@ ListaModalidade santander() {
     return l;
 }
 
+ListaModalidade pagfor() {
+    return {237,
+            "DBComboBox1",
+            {},
+            {
+                {"Crédito Conta Corrente", "01", junta({limpa({"INSTRUCAO"}), ins("TIPO_DOCUMENTO", "05")})},
+                {"Cheque OP - Ordem Pagamento", "02", {}},
+                {"DOC - Documento Ordem de Crédito", "03", {}},
+                {"Crédito Conta Corrente Real Time", "05", {}},
+                {"TED CIP", "07", ins("CAMPO_LIVRE", "C")},
+                {"TED STR", "08", {}},
+                {"Título de Terceiro (Boleto Bancário)", "31", {}},
+                {"Rastreamento de Titulo (DDA)", "30", {}},
+            }};
+}
+
 bool fgtsZeroOuVazio(const text::Variant& v) {
     const std::string t = v.toString();
     return v.isNull() || t.empty() || t == "0";
@@ -246,6 +262,11 @@ std::vector<const ListaModalidade*> ListasModalidade() {
     std::vector<const ListaModalidade*> v;
     for (const ListaModalidade& l : listas) v.push_back(&l);
     return v;
+}
+
+const ListaModalidade& ListaPagFor() {
+    static const ListaModalidade l = pagfor();
+    return l;
 }
 
 const ListaModalidade* ListaDoBanco(double banco) {

@@ -24,6 +24,7 @@
 #include "hostdb/schema/demo_modalidades.h"
 #include "hostdb/schema/demo_paginas_bancos.h"
 #include "hostdb/schema/demo_payables.h"
+#include "hostdb/schema/demo_pagfor.h"
 #include "hostdb/schema/demo_pix.h"
 #include "hostdb/schema/demo_receipts.h"
 
@@ -886,6 +887,7 @@ void loadDemo(HostConnection& conn) {
         loadBancosListaDemo(conn, today);
         loadPixDemo(conn, today);
         loadPaginasBancosDemo(conn, today);
+        loadPagForDemo(conn, today);
         conn.executeNative("COMMIT");
     } catch (...) {
         conn.executeNative("ROLLBACK");
