@@ -218,6 +218,7 @@ TF_Titulo_Pagar_Detalhe_Modalidade::TF_Titulo_Pagar_Detalhe_Modalidade(QObject* 
     CriaLeitorCodBar();
     LigaBancosFornecedor();
     LigaCamposConsulta();
+    LigaPaginaBradesco();
 }
 
 TF_Titulo_Pagar_Detalhe_Modalidade::~TF_Titulo_Pagar_Detalhe_Modalidade() {

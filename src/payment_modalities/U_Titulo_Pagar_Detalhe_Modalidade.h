@@ -14,6 +14,7 @@
 #include "leitor_regras.h"
 #include "listas_modalidade.h"
 #include "modalidade_paginas.h"
+#include "pagina_bradesco.h"
 #include "pagina_bradesco_cnab240.h"
 #include "pagina_brasil.h"
 #include "pagina_citibank.h"
@@ -32,8 +33,9 @@ class QSerialPort;
 class TF_Titulo_Pagar_Detalhe;
 class QLineEdit;
 namespace modalidade {
-class Lampada;
+struct EntradaLeiaute;
 class PlanoLeiaute;
+class Lampada;
 struct PaginaBoleto;
 class Linha;
 struct Resposta;
@@ -118,7 +120,8 @@ public:
     // defaults. Banco do Brasil, Santander, Itaú, Banco Real, Unibanco and Citibank follow the
     // layout plans (modalidade_leiaute.h); every other bank family has its own member below.
     void AjustaTelaModalidade();
-    void AjustaTelaBradescoPagFor() {}
+    // The Bradesco PagFor page's layout plan (modalidade_pagfor.cpp).
+    void AjustaTelaBradescoPagFor();
     void AjustaTelaBradescoCNAB240();
     void AjustaTelaBanrisul() {}
     void LimpaCamposBanrisul() {}
@@ -160,10 +163,18 @@ public:
     void DBM_chave_pixExit(QObject* sender);
     // The row's supplier account copied into the title's supplier (committed at once).
     void AtualizaContaFornecedor();
-    void MostraLeiautePagForExibicao() {}
+    void MostraLeiautePagForExibicao();
     // The HSBC page laid out for the row's modality when the screen is shown (its list lays it
     // out on a choice; AjustaTelaModalidade leaves it).
     void MostraLeiauteHSBCExibicao();
+
+    // --- the Bradesco PagFor page (modalidade_pagfor.cpp) --------------------------------------
+    // Binds its list, whose keys are ignored, and its code field's layout choice.
+    void LigaPaginaBradesco();
+    void DBComboBox1Change(QObject* sender);
+    void DBComboBox1KeyDown(QObject* sender, int& key, Qt::KeyboardModifiers shift);
+    void DBComboBox1KeyPress(QObject* sender, QChar& key);
+    void rg_Linha_BarraClick(QObject* sender);
 
     // --- supplier banks of the pages (modalidade_bancos_fornecedor.cpp) ------------------------
     // Binds the pages' supplier-bank editors and their search buttons, found by name.
@@ -255,6 +266,10 @@ private:
     // tax page's barcode entry and the boleto grid.
     void AplicaPlano(modalidade::PaginaBanco& pagina, const modalidade::PlanoLeiaute& plano);
     void LigaListasBradescoCNAB240EHSBC();
+    // The row's layout inputs for the Bradesco PagFor plans; the plan put on its page (AplicaPlano)
+    // and its handlers run.
+    modalidade::EntradaLeiaute EntradaPagFor() const;
+    void AplicaPlanoPagFor(const modalidade::PlanoLeiaute& plano);
     modalidade::PaginaBanco* PaginaDoBanco(double banco) const;
     void CriaLeitorCodBar();
     void AbrePortaLeitor();

@@ -234,6 +234,22 @@ ListaModalidade santander() {
     return l;
 }
 
+ListaModalidade pagfor() {
+    return {237,
+            "DBComboBox1",
+            {},
+            {
+                {"Crédito Conta Corrente", "01", junta({limpa({"INSTRUCAO"}), ins("TIPO_DOCUMENTO", "05")})},
+                {"Cheque OP - Ordem Pagamento", "02", {}},
+                {"DOC - Documento Ordem de Crédito", "03", {}},
+                {"Crédito Conta Corrente Real Time", "05", {}},
+                {"TED CIP", "07", ins("CAMPO_LIVRE", "C")},
+                {"TED STR", "08", {}},
+                {"Título de Terceiro (Boleto Bancário)", "31", {}},
+                {"Rastreamento de Titulo (DDA)", "30", {}},
+            }};
+}
+
 // Bradesco in the CNAB 240 layout. The texts are stored in DESCRICAO_MODALIDADE as they stand,
 // most with a trailing tab (three with a blank before it): the row's stored description selects
 // its entry only when it matches byte for byte. The combo holds them in this order, never sorted.
@@ -325,6 +341,11 @@ std::vector<const ListaModalidade*> ListasModalidade() {
     return v;
 }
 
+const ListaModalidade& ListaPagFor() {
+    static const ListaModalidade l = pagfor();
+    return l;
+}
+
 const ListaModalidade* ListaDoBanco(double banco) {
     if (banco == 237) return nullptr;
     for (const ListaModalidade* l : ListasModalidade())
@@ -333,6 +354,7 @@ const ListaModalidade* ListaDoBanco(double banco) {
 }
 
 const ListaModalidade* ListaDoControle(const std::string& controle) {
+    if (controle == ListaPagFor().controle) return &ListaPagFor();
     for (const ListaModalidade* l : ListasModalidade())
         if (l->controle == controle) return l;
     return nullptr;

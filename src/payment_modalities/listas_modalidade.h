@@ -78,6 +78,9 @@ const ListaModalidade* ListaDoBanco(double banco);
 const ListaModalidade* ListaDoControle(const std::string& controle);
 // Every list, for the tests.
 std::vector<const ListaModalidade*> ListasModalidade();
+// Bradesco's list on the PagFor layout (`DBComboBox1`, bank 237): it lays out its own page and
+// leaves the INSS parameter alone.
+const ListaModalidade& ListaPagFor();
 
 // The INSS parameter: its code, its key and the description shown for it.
 const std::vector<std::string>& ColunasInss();

@@ -24,6 +24,7 @@
 #include "hostdb/schema/demo_paginas_bancos.h"
 #include "hostdb/schema/demo_parcelas.h"
 #include "hostdb/schema/demo_payables.h"
+#include "hostdb/schema/demo_pagfor.h"
 #include "hostdb/schema/demo_pix.h"
 #include "hostdb/schema/demo_receipts.h"
 #include "hostdb/schema/demo_rows.h"
@@ -887,6 +888,7 @@ void loadDemo(HostConnection& conn) {
         loadBancosListaDemo(conn, today);
         loadPixDemo(conn, today);
         loadPaginasBancosDemo(conn, today);
+        loadPagForDemo(conn, today);
         loadCnab240HsbcDemo(conn, today);
         conn.executeNative("COMMIT");
     } catch (...) {
