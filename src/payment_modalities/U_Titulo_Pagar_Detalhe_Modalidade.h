@@ -11,14 +11,18 @@
 #include <vector>
 
 #include "forms/C_DetailGrid2.h"
-#include "listas_modalidade.h"
 #include "leitor_regras.h"
+#include "listas_modalidade.h"
 #include "modalidade_paginas.h"
+#include "pagina_banrisul.h"
 #include "pagina_brasil.h"
 #include "pagina_citibank.h"
 #include "pagina_itau.h"
 #include "pagina_real.h"
+#include "pagina_safra.h"
 #include "pagina_santander.h"
+#include "pagina_sicoob.h"
+#include "pagina_sofisa.h"
 #include "pagina_unibanco.h"
 #include "platform/db/query.h"
 #include "platform/db/update_sql.h"
@@ -117,14 +121,18 @@ public:
     void AjustaTelaModalidade();
     void AjustaTelaBradescoPagFor() {}
     void AjustaTelaBradescoCNAB240() {}
-    void AjustaTelaBanrisul() {}
-    void LimpaCamposBanrisul() {}
-    void AjustaTelaSafra() {}
-    void LimpaCamposSafra() {}
-    void AjustaTelaSofisa() {}
-    void LimpaCamposSofisa() {}
-    void AjustaTelaSicoob() {}
-    void LimpaCamposSicoob() {}
+    // The four banks whose lists come from the database (modalidade_consultas_banco.cpp): the
+    // page's plan put on it, then the clearing of a new row.
+    void AjustaTelaBanrisul() { AjustaTelaDeLista(41); }
+    void LimpaCamposBanrisul() { LimpaCamposDeLista(41); }
+    void AjustaTelaSafra() { AjustaTelaDeLista(422); }
+    void LimpaCamposSafra() { LimpaCamposDeLista(422); }
+    void AjustaTelaSofisa() { AjustaTelaDeLista(637); }
+    void LimpaCamposSofisa() { LimpaCamposDeLista(637); }
+    void AjustaTelaSicoob() { AjustaTelaDeLista(756); }
+    void LimpaCamposSicoob() { LimpaCamposDeLista(756); }
+    void AjustaTelaDeLista(double banco);
+    void LimpaCamposDeLista(int banco);
     // The payee and payer defaults that end every layout.
     void AjustaFavorecido();
     // The Banco do Brasil list's choice, only for a row of bank 1.
@@ -216,6 +224,10 @@ public:
     void dbFormaLancamentoCtbChange(QObject* sender);
     void dbFormaLancamentoItauChange(QObject* sender);
     void dbFormaLancamentoSantanderChange(QObject* sender);
+    void cmbBanrisulModalidadeChange(QObject* sender);
+    void cmbSafraModalidadeChange(QObject* sender);
+    void cmbSofisaModalidadeChange(QObject* sender);
+    void DBLkC_ModalidadeSicoobChange(QObject* sender);
 
     // --- the barcode reader (modalidade_leitor.cpp) --------------------------------------------
     QSerialPort* ComPortLeitor = nullptr;

@@ -1,6 +1,8 @@
 #include "modalidade_leiaute.h"
 
 #include <algorithm>
+
+#include "limpeza_modalidade.h"
 #include <initializer_list>
 #include <map>
 #include <set>
@@ -47,6 +49,11 @@ void PlanoLeiaute::item(const std::string& grupo, int indice, bool h) {
 }
 void PlanoLeiaute::legenda(const std::string& nome, const std::string& texto) { poe(legendas, nome, texto); }
 void PlanoLeiaute::valor(const std::string& coluna, const text::Variant& v) { poe(valores, coluna, v); }
+void PlanoLeiaute::comprimento(const std::string& nome, int maximo) { poe(comprimentos, nome, maximo); }
+void PlanoLeiaute::modo(const std::string& nome, bool edicao) { poe(modos, nome, edicao); }
+void PlanoLeiaute::saida(const std::string& nome) {
+    if (std::find(saidas.begin(), saidas.end(), nome) == saidas.end()) saidas.push_back(nome);
+}
 
 std::optional<bool> PlanoLeiaute::aba(const std::string& nome) const { return le(abas, nome); }
 std::optional<bool> PlanoLeiaute::visivel(const std::string& nome) const { return le(visiveis, nome); }
@@ -58,10 +65,13 @@ std::optional<bool> PlanoLeiaute::item(const std::string& grupo, int indice) con
 }
 std::optional<std::string> PlanoLeiaute::legenda(const std::string& nome) const { return le(legendas, nome); }
 std::optional<text::Variant> PlanoLeiaute::valor(const std::string& coluna) const { return le(valores, coluna); }
+std::optional<int> PlanoLeiaute::comprimento(const std::string& nome) const { return le(comprimentos, nome); }
+std::optional<bool> PlanoLeiaute::modo(const std::string& nome) const { return le(modos, nome); }
 
 bool PlanoLeiaute::vazio() const {
     return subpagina.empty() && paginaAtiva.empty() && abas.empty() && visiveis.empty() && habilitados.empty() &&
-           itens.empty() && legendas.empty() && valores.empty() && !grade && !edicaoCodigoBarra;
+           itens.empty() && legendas.empty() && valores.empty() && comprimentos.empty() && modos.empty() &&
+           saidas.empty() && !grade && !edicaoCodigoBarra && !cliqueTipoChavePix;
 }
 
 // ------------------------------------------------------------------ the banks' tables
@@ -86,18 +96,24 @@ struct Tributos {
 };
 Tributos tributos(const std::string& s, bool semSufixoExercicio = false) {
     const std::string e = semSufixoExercicio ? "" : s;
-    return {"pnlDataExercicio" + e,   "lblExercicio" + e,       "pnlParcelaTributo" + s,
-            "pnlReceitaTributo" + s,  "pnlValorOutrasEntidades" + s, "pnlIeTributo" + s,
-            "pnlDividaAtivaTributo" + s, "pnlTipoServicoTributo" + s, "pnlFGTS" + s};
+    return {"pnlDataExercicio" + e,
+            "lblExercicio" + e,
+            "pnlParcelaTributo" + s,
+            "pnlReceitaTributo" + s,
+            "pnlValorOutrasEntidades" + s,
+            "pnlIeTributo" + s,
+            "pnlDividaAtivaTributo" + s,
+            "pnlTipoServicoTributo" + s,
+            "pnlFGTS" + s};
 }
 
 // The listed tax panels shown, the others of the list hidden.
 enum Painel { Exercicio, Parcela, Receita, Outras, Ie, Divida, TipoServico };
 void paineisTributo(PlanoLeiaute& p, const Tributos& t, std::initializer_list<Painel> visiveis) {
-    const std::pair<Painel, const std::string*> todos[] = {{Exercicio, &t.exercicio}, {Parcela, &t.parcela},
-                                                          {Receita, &t.receita},     {Outras, &t.outrasEntidades},
-                                                          {Ie, &t.ie},               {Divida, &t.dividaAtiva},
-                                                          {TipoServico, &t.tipoServico}};
+    const std::pair<Painel, const std::string*> todos[] = {
+        {Exercicio, &t.exercicio},    {Parcela, &t.parcela}, {Receita, &t.receita},
+        {Outras, &t.outrasEntidades}, {Ie, &t.ie},           {Divida, &t.dividaAtiva},
+        {TipoServico, &t.tipoServico}};
     for (const auto& [painel, nome] : todos)
         p.mostra(*nome, std::find(visiveis.begin(), visiveis.end(), painel) != visiveis.end());
 }
@@ -141,9 +157,7 @@ void planoBrasil(PlanoLeiaute& p, const EntradaLeiaute& e) {
         else if (m == "18") paineisTributo(p, t, {Exercicio, Receita, Outras});
         else if (m == "21") paineisTributo(p, t, {Exercicio, Ie});
         else paineisTributo(p, t, {Exercicio, Parcela, Outras, Ie, Divida});
-        p.legenda(t.rotuloExercicio, m == "16"   ? kDDMMAAAA
-                                     : m == "21" ? "Exercício (MMAAAA) / N° Parcela"
-                                                 : kMMAAAA);
+        p.legenda(t.rotuloExercicio, m == "16" ? kDDMMAAAA : m == "21" ? "Exercício (MMAAAA) / N° Parcela" : kMMAAAA);
         p.mostra(t.fgts, false);
     }
     p.habilita("dbeCodBancoForn", m != "10");
@@ -364,7 +378,232 @@ void planoCitibank(PlanoLeiaute& p, const EntradaLeiaute& e) {
     p.mostra("pnlFilialCCCtb", m == "073");
 }
 
+// ---- the four banks whose lists come from the database
+
+bool inserindo(const EntradaLeiaute& e) { return e.estado == EstadoLinha::Insercao; }
+bool emEdicao(const EntradaLeiaute& e) { return e.estado != EstadoLinha::Consulta; }
+
+// Every layout of these pages starts with the sub-page control and all its tabs hidden and the
+// payee panel shown; the code's sub-page is then shown alone.
+void inicioDeLista(PlanoLeiaute& p, double banco, const char* favorecido) {
+    p.mostra(ControleSubpaginas(banco), false);
+    for (const std::string& s : SubpaginasDoBanco(banco)) p.aba(s, false);
+    p.mostra(favorecido, true);
+}
+void subpaginaDeLista(PlanoLeiaute& p, double banco, const char* subpagina) {
+    p.mostra(ControleSubpaginas(banco), true);
+    p.mostraSubpagina(subpagina, SubpaginasDoBanco(banco));
+}
+
+// The tax sub-page: the reference and the INSS payment code only for "16", the payee never; the
+// exercise by day for "16" and "18", by month otherwise.
+struct NomesTributo {
+    const char* favorecido;
+    std::vector<const char*> referenciaEInss;
+    const char* rotuloExercicio;
+    const char* exercicio;
+};
+void tributoDeLista(PlanoLeiaute& p, const std::string& m, const NomesTributo& n) {
+    for (const char* c : n.referenciaEInss) p.mostra(c, m == "16");
+    p.mostra(n.favorecido, false);
+    const bool porDia = CodigoEm(m, "16, 18");
+    p.legenda(n.rotuloExercicio, porDia ? kDDMMAAAA : kMMAAAA);
+    p.comprimento(n.exercicio, porDia ? 8 : 6);
+}
+
+void contasTributos(PlanoLeiaute& p, const EntradaLeiaute& e) {
+    p.edicaoCodigoBarra = true;
+    p.codigoBarraPorLinha = e.tributoPorLinha;
+}
+
+// A supplier-bank exit writes into the row (the bank's name, a default barcode type): a row only
+// shown keeps what it holds.
+void saida(PlanoLeiaute& p, const EntradaLeiaute& e, bool quando, const char* editor) {
+    if (quando && emEdicao(e)) p.saida(editor);
+}
+
+void compensacao(PlanoLeiaute& p, const char* valor) { p.valor("CODIGO_COMPENSACAO", valor); }
+void limpaCompensacao(PlanoLeiaute& p) { p.valor("CODIGO_COMPENSACAO", text::Variant()); }
+
+const char* const kContaBanrisul[] = {"edtBanrisulAgenciaFornecedor", "edtBanrisulBancoFornecedor",
+                                      "edtBanrisulDigitoAgenciaFornecedor", "edtBanrisulContaCorrenteFornecedor",
+                                      "edtBanrisulDigitoContaCorrenteFornecedor"};
+
+void planoBanrisul(PlanoLeiaute& p, const EntradaLeiaute& e) {
+    const std::string& m = e.modalidade;
+    inicioDeLista(p, 41, "PnlBanrisulFavorecido");
+    if (inserindo(e)) {
+        limpaCompensacao(p);
+        // A key type chosen on a new PIX row stays, so that a PIX by bank data keeps its account
+        // when the page is laid out again.
+        if (m != "45") p.valor("TIPO_CHAVE", text::Variant());
+    }
+    if (CodigoEm(m, "01, 03, 05, 10, 41, 43, 45")) {
+        subpaginaDeLista(p, 41, "tabBanrisulContaCorrente");
+        const char* const grupo = "rgpBanrisulCamaraCompensacao";
+        for (const char* c : {"pnlBanrisulPix", "ckb_Banrisul_tipo_chave_pix", "ckb_Banrisul_tipo_conta_pix"})
+            p.habilita(c, false);
+        p.modo("edt_Banrisul_chave_pix", false);
+        for (const char* c : kContaBanrisul) p.modo(c, true);
+        p.habilita("btnBanrisulBancoFornecedor", true);
+        saida(p, e, e.bancoFornecedor > 0, "edtBanrisulBancoFornecedor");
+        p.habilita(grupo, !CodigoEm(m, "03, 05, 41, 43, 45"));
+        if (CodigoEm(m, "01, 03, 05, 41, 43")) {
+            if (emEdicao(e) && CodigoEm(m, "03, 05")) compensacao(p, "700");
+            if (emEdicao(e) && CodigoEm(m, "41, 43")) compensacao(p, "018");
+        } else if (m == "45") {
+            for (const char* c : {"pnlBanrisulPix", "ckb_Banrisul_tipo_chave_pix", "ckb_Banrisul_tipo_conta_pix",
+                                  "edt_Banrisul_chave_pix"})
+                p.habilita(c, true);
+            p.modo("edt_Banrisul_chave_pix", true);
+            p.habilita(grupo, false);
+            if (emEdicao(e)) compensacao(p, "009");
+        }
+        p.cliqueTipoChavePix = true;
+    } else if (CodigoEm(m, "20, 30, 31")) {
+        subpaginaDeLista(p, 41, "tabBanrisulTT");
+        p.grade = true;
+        saida(p, e, e.bancoCobranca, "edtBanrisulBancoFornecedorTT");
+    } else if (m == "11") {
+        subpaginaDeLista(p, 41, "tabBanrisulContasTributosComCodigoBarras");
+        contasTributos(p, e);
+    } else if (CodigoEm(m, "16, 17, 18")) {
+        subpaginaDeLista(p, 41, "tabBanrisulTributo");
+        tributoDeLista(p, m,
+                       {"PnlBanrisulFavorecido",
+                        {"lblBanrisulTributoNumeroReferencia", "edtBanrisulTributoNumeroReferencia",
+                         "lblBanrisulTributoCodPagamento", "edtBanrisulTributoCodPagamento",
+                         "btnBanrisulTributoCodPagamento", "ettBanrisulTributoCodPagamento"},
+                        "LblExercicioBanrisul",
+                        "edtExercicioBanrisul"});
+    }
+}
+
+void planoSafra(PlanoLeiaute& p, const EntradaLeiaute& e) {
+    const std::string& m = e.modalidade;
+    inicioDeLista(p, 422, "PnlSafraFavorecido");
+    if (inserindo(e)) {
+        limpaCompensacao(p);
+        p.valor("TIPO_CHAVE", text::Variant());
+    }
+    static const LinhaMapa vazia;
+    const EscolhasSafra g = EscolhasGruposSafra(m, e.linha ? *e.linha : vazia);
+    if (g.subPagina == EscolhasSafra::SubPagina::Credito) {
+        subpaginaDeLista(p, 422, "tabSafraContaCorrente");
+        p.mostra("pnlSafraCamaraCompensacao", g.camaraVisivel);
+        if (g.camaraVisivel) {
+            p.legenda("tabSafraContaCorrente", "DOC / TED / Crédito em Conta");
+            compensacao(p, CamarasSafra()[std::size_t(g.camara)].c_str());
+            p.habilita("rgpSafraCamaraCompensacao", false);
+        } else {
+            p.legenda("tabSafraContaCorrente", "Cheque Administrativo");
+        }
+        for (const char* c : {"edtSafraBancoFornecedor", "edtSafraAgenciaFornecedor", "edtSafraDigitoAgenciaFornecedor",
+                              "edtSafraContaCorrenteFornecedor", "edtSafraDigitoContaCorrenteFornecedor"})
+            p.modo(c, true);
+        p.habilita("btnSafraBancoFornecedor", true);
+        saida(p, e, e.bancoFornecedor > 0, "edtSafraBancoFornecedor");
+    } else if (g.subPagina == EscolhasSafra::SubPagina::Cobranca) {
+        subpaginaDeLista(p, 422, "tabSafraTitulo");
+        p.legenda("tabSafraTitulo", "Liquidação de cobrança");
+        p.grade = true;
+        saida(p, e, e.bancoCobranca, "edtSafraBancoFornecedorTT");
+    }
+    if (g.tipoDocumento) p.valor("TIPO_DOCUMENTO", *g.tipoDocumento);
+    if (g.ocorrencia) p.valor("INDICATIVO_FORMA_PAGAMENTO", *g.ocorrencia);
+}
+
+void planoSofisa(PlanoLeiaute& p, const EntradaLeiaute& e) {
+    const std::string& m = e.modalidade;
+    inicioDeLista(p, 637, "pnlSofisaFavorecido");
+    if (CodigoEm(m, "01, 03, 04, 05, 41, 43, 44, 50, 70")) {
+        subpaginaDeLista(p, 637, "tabSofisaContaCorrente");
+        p.habilita("rgpSofisaCamaraCompensacao", true);
+        saida(p, e, e.bancoFornecedor > 0, "edtSofisaBancoFornecedor");
+        if (CodigoEm(m, "03, 41, 43, 44")) {
+            p.habilita("rgpSofisaCamaraCompensacao", false);
+            // A new row has it from its clearing.
+            if (e.estado == EstadoLinha::Edicao) compensacao(p, m == "03" ? "700" : "018");
+        } else if (emEdicao(e)) {
+            limpaCompensacao(p);
+        }
+    } else if (CodigoEm(m, "30, 31")) {
+        subpaginaDeLista(p, 637, "tabSofisaTT");
+        p.grade = true;
+        saida(p, e, e.bancoCobranca, "edtSofisaBancoFornecedorTT");
+    } else if (m == "11") {
+        subpaginaDeLista(p, 637, "tabSofisaContasTributosComCodigoBarras");
+        contasTributos(p, e);
+    } else if (CodigoEm(m, "16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27")) {
+        subpaginaDeLista(p, 637, "tabSofisaTributo");
+        tributoDeLista(
+            p, m,
+            {"pnlSofisaFavorecido",
+             {"lblSofisaTributoNumeroReferencia", "edtSofisaTributoNumeroReferencia", "lblSofisaTributoCodPagamento",
+              "edtSofisaTributoCodPagamento", "btnSofisaTributoCodPagamento", "ettSofisaTributoCodPagamento"},
+             "LblExercicioSofisa",
+             "edtExercicioSofisa"});
+    } else if (CodigoEm(m, "45, 47")) {
+        subpaginaDeLista(p, 637, "tabSofisaPIX");
+        p.habilita("ckb_Sofisa_tipo_chave_pix", m == "45");
+        p.habilita("edt_Sofisa_chave_pix", m == "45");
+        p.habilita("edt_sofisa_pix_qrcode", m == "47");
+        // The payment type's first item, " Crédito em Conta".
+        p.valor("FINALIDADE_DOC", "01");
+    }
+}
+
+void planoSicoob(PlanoLeiaute& p, const EntradaLeiaute& e) {
+    const std::string& m = e.modalidade;
+    inicioDeLista(p, 756, "PnlFavorecidoCPF_CNPJSicoob");
+    if (CodigoEm(m, "01, 03, 05, 41, 43")) {
+        subpaginaDeLista(p, 756, "TbSCreditoCCSicoob");
+        p.habilita("cxDBRadioGroup28", true);
+        saida(p, e, e.bancoFornecedor > 0, "DBEdit156");
+        if (CodigoEm(m, "03, 41, 43")) {
+            p.habilita("cxDBRadioGroup28", false);
+            if (e.estado == EstadoLinha::Edicao) compensacao(p, m == "03" ? "700" : "018");
+        } else if (emEdicao(e)) {
+            limpaCompensacao(p);
+        }
+    } else if (CodigoEm(m, "30, 31")) {
+        subpaginaDeLista(p, 756, "TbSDupBancariaSicoob");
+        p.grade = true;
+        saida(p, e, e.bancoCobranca, "DBEdtCodBancoFornSicoob");
+    } else if (m == "11") {
+        subpaginaDeLista(p, 756, "TbSContasTributosComCodigoBarrasSicoob");
+        contasTributos(p, e);
+    } else if (CodigoEm(m, "16, 17, 18")) {
+        subpaginaDeLista(p, 756, "TbSTributoSicoob");
+        tributoDeLista(
+            p, m,
+            {"PnlFavorecidoCPF_CNPJSicoob",
+             {"Label310", "DBEdit189", "Label320", "Edt_CodigoPagamentoSicoob", "SpBCodigoPagamentoSicoob", "DBText25"},
+             "LblExercicioSicoob",
+             "DBEditExercicioSicoob"});
+    }
+}
+
 }  // namespace
+
+bool LeiauteDeLista(double banco) { return banco == 41 || banco == 422 || banco == 637 || banco == 756; }
+
+const char* ControleSubpaginas(double banco) {
+    if (banco == 41) return "pgcBanrisulTipoDocumentos";
+    if (banco == 422) return "pgcSafraTipoDocumentos";
+    if (banco == 637) return "pgcSofisaTipoDocumentos";
+    if (banco == 756) return "PgCSicoob";
+    return "";
+}
+
+PlanoLeiaute PlanoBancoDeLista(const EntradaLeiaute& e) {
+    PlanoLeiaute p;
+    if (e.banco == 41) planoBanrisul(p, e);
+    else if (e.banco == 422) planoSafra(p, e);
+    else if (e.banco == 637) planoSofisa(p, e);
+    else if (e.banco == 756) planoSicoob(p, e);
+    return p;
+}
 
 const std::vector<std::string>& SubpaginasDoBanco(double banco) {
     static const std::map<int, std::vector<std::string>> s{
@@ -375,13 +614,24 @@ const std::vector<std::string>& SubpaginasDoBanco(double banco) {
         {341, {"TabCreditoCCItau", "TabDupBancariaItau", "TabTributoItau", "TabIpvaItau", "tbPIX"}},
         {356, {"TabCreditoCCReal", "TabDupBancariaReal", "TabTributoReal", "TabIpvaReal"}},
         {409, {"TabCreditoCCUnb", "TabDupBancariaUnb", "TabTributoUnb"}},
-        {745, {"TabCreditoCCCtb", "TabDupBancariaCtb"}}};
+        {745, {"TabCreditoCCCtb", "TabDupBancariaCtb"}},
+        {41,
+         {"tabBanrisulContaCorrente", "tabBanrisulTT", "tabBanrisulContasTributosComCodigoBarras",
+          "tabBanrisulTributo"}},
+        {422, {"tabSafraContaCorrente", "tabSafraTitulo"}},
+        {637,
+         {"tabSofisaContaCorrente", "tabSofisaTT", "tabSofisaContasTributosComCodigoBarras", "tabSofisaTributo",
+          "tabSofisaPIX"}},
+        {756,
+         {"TbSCreditoCCSicoob", "TbSDupBancariaSicoob", "TbSContasTributosComCodigoBarrasSicoob", "TbSTributoSicoob"}}};
     static const std::vector<std::string> nenhuma;
     const auto it = s.find(int(banco));
     return it == s.end() || it->first != banco ? nenhuma : it->second;
 }
 
-bool LeiauteEmTabela(double banco) { return !SubpaginasDoBanco(banco).empty(); }
+bool LeiauteEmTabela(double banco) {
+    return banco == 1 || banco == 33 || banco == 341 || banco == 356 || banco == 409 || banco == 745;
+}
 
 PlanoLeiaute PlanoModalidade(const EntradaLeiaute& e) {
     PlanoLeiaute p;

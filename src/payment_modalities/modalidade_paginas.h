@@ -50,7 +50,7 @@ protected:
 };
 
 // The pages in the order of the screen's page control; Banco do Brasil, Santander, Itaú, Banco
-// Real, Unibanco and Citibank have files of their own (pagina_*.h).
+// Real, Unibanco, Citibank, Banrisul, Safra, Sofisa and Sicoob have files of their own (pagina_*.h).
 class PaginaBradesco : public PaginaBanco {
 public:
     PaginaBradesco(ui::PageControl* p, ui::DataSource* fonte);
@@ -66,21 +66,4 @@ class PaginaBradescoCNAB240 : public PaginaBanco {
 public:
     explicit PaginaBradescoCNAB240(ui::PageControl* p);
 };
-class PaginaSicoob : public PaginaBanco {
-public:
-    explicit PaginaSicoob(ui::PageControl* p);
-};
-class PaginaSofisa : public PaginaBanco {
-public:
-    explicit PaginaSofisa(ui::PageControl* p);
-};
-class PaginaBanrisul : public PaginaBanco {
-public:
-    explicit PaginaBanrisul(ui::PageControl* p);
-};
-class PaginaSafra : public PaginaBanco {
-public:
-    explicit PaginaSafra(ui::PageControl* p);
-};
-
 }  // namespace modalidade
