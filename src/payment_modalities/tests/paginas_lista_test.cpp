@@ -11,6 +11,7 @@
 
 #include "U_Titulo_Pagar_Detalhe_Modalidade.h"
 #include "aplica_leiaute.h"
+#include "platform/db/errors.h"
 #include "platform/ui/testing/scripted.h"
 #include "tela_modalidade_fixture.h"
 
@@ -245,6 +246,32 @@ TEST_F(PaginasLista, ViewDrivenListsWriteCodeAndDescriptionAndLayThePageOut) {
         EXPECT_EQ(campo("CODIGO_COMPENSACAO"), "02");
         EXPECT_FALSE(habilitado("rgpSafraCamaraCompensacao"));
     });
+}
+
+TEST_F(PaginasLista, SofisaKeyControlsKeepAStoredKeyAndCheckTheExit) {
+    constexpr std::int64_t kSofisaPix = 36014;  // key type "04", a random key
+    naTela(kSofisa, kSofisaPix, [&] {
+        EXPECT_TRUE(modalidade::VisivelPeloProprioFlag(modal(), "tabSofisaPIX"));
+        auto* tipo = w<ui::RadioGroup>("ckb_Sofisa_tipo_chave_pix");
+        auto* chave = w<QLineEdit>("edt_Sofisa_chave_pix");
+        EXPECT_TRUE(habilitado("edt_Sofisa_chave_pix"));
+        EXPECT_FALSE(habilitado("edt_sofisa_pix_qrcode"));
+        linhas().fieldByName("CHAVE_PIX").setValue("CHAVE-ALEATORIA-0001-ABCD");
+        // A phone type's limit of 14 leaves the longer key whole and takes nothing more.
+        static_cast<QAbstractButton*>(tipo->button(0))->click();
+        EXPECT_EQ(campo("TIPO_CHAVE"), "01");
+        EXPECT_EQ(chave->text(), QStringLiteral("CHAVE-ALEATORIA-0001-ABCD"));
+        chave->setFocus();
+        chave->setCursorPosition(chave->text().size());
+        QTest::keyClicks(chave, "1");
+        EXPECT_EQ(chave->text(), QStringLiteral("CHAVE-ALEATORIA-0001-ABCD"));
+        // An e-mail without "@" is refused when the key is left.
+        static_cast<QAbstractButton*>(tipo->button(1))->click();
+        mensagens->answer(ui::mrOk, "O padrão do Tipo Chave E-mail está incorreto");
+        EXPECT_THROW(ui::control(chave)->OnExit(chave), db::Abort);
+        EXPECT_EQ(mensagens->shown().size(), 1u);
+    });
+    EXPECT_EQ(linhaGravada(kSofisaPix), "45|-|04");
 }
 
 }  // namespace
