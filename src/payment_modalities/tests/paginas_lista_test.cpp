@@ -274,4 +274,31 @@ TEST_F(PaginasLista, SofisaKeyControlsKeepAStoredKeyAndCheckTheExit) {
     EXPECT_EQ(linhaGravada(kSofisaPix), "45|-|04");
 }
 
+TEST_F(PaginasLista, MovingANewRowFromCollectionToCreditResetsTheBarcodeTypeOnThePage) {
+    naTela(kBanrisul, 0, [&] {
+        banco(41);
+        modalidade("30");
+        EXPECT_TRUE(modalidade::VisivelPeloProprioFlag(modal(), "tabBanrisulTT"));
+        auto* codigo = w<ui::Edit>("edtBanrisulCodBarraTT");
+        auto* rotuloBanco = w<QLabel>("LblBancoFornBanrisul");
+        auto* rotuloTipo = w<QLabel>("LblTipoCodigoBarraBanrisul");
+        codigo->setTextSilently(QStringLiteral("0419"));
+        rotuloBanco->setText(QStringLiteral("Banrisul"));
+        rotuloTipo->setText(QStringLiteral("Boleto"));
+        linhas().fieldByName("ID_TIPO_CODBAR").setValue(4101.0);
+        modalidade("01");
+        EXPECT_EQ(campo("ID_TIPO_CODBAR"), "");
+        EXPECT_TRUE(codigo->text().isEmpty());
+        EXPECT_TRUE(rotuloBanco->text().isEmpty());
+        EXPECT_TRUE(rotuloTipo->text().isEmpty());
+        EXPECT_FALSE(modal().Q_Grid.active());
+        // From one credit code to another the type stays.
+        linhas().fieldByName("ID_TIPO_CODBAR").setValue(4101.0);
+        rotuloTipo->setText(QStringLiteral("Boleto"));
+        modalidade("03");
+        EXPECT_EQ(campo("ID_TIPO_CODBAR"), "4101");
+        EXPECT_EQ(rotuloTipo->text(), QStringLiteral("Boleto"));
+    });
+}
+
 }  // namespace
