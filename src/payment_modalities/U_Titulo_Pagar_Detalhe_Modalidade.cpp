@@ -152,30 +152,7 @@ TF_Titulo_Pagar_Detalhe_Modalidade::TF_Titulo_Pagar_Detalhe_Modalidade(QObject* 
     h->setColumnStretch(4, 1);
     ClientLayout->addWidget(Panel_Cabecalho);
 
-    PageControl1 = new ui::PageControl(this, "PageControl1");
-    TabBradesco = new modalidade::PaginaBradesco(PageControl1, fonte);
-    TabHSBC = new modalidade::PaginaHSBC(PageControl1, fonte);
-    TabBrasil = new modalidade::PaginaBrasil(PageControl1, fonte);
-    TabReal = new modalidade::PaginaReal(PageControl1, fonte);
-    TabUnibanco = new modalidade::PaginaUnibanco(PageControl1, fonte);
-    TabCitibank = new modalidade::PaginaCitibank(PageControl1, fonte);
-    TabItau = new modalidade::PaginaItau(PageControl1, fonte);
-    TabSantander = new modalidade::PaginaSantander(PageControl1, fonte, detalhe.DBEdit1->link().dataSource());
-    TabBradescoCNAB240 = new modalidade::PaginaBradescoCNAB240(PageControl1, fonte);
-    TbSSicoob = new modalidade::PaginaSicoob(PageControl1);
-    tabSofisa = new modalidade::PaginaSofisa(PageControl1);
-    tabBanrisul = new modalidade::PaginaBanrisul(PageControl1);
-    tabSafra = new modalidade::PaginaSafra(PageControl1);
-    ClientLayout->addWidget(PageControl1, 1);
-
-    Q_Grid.setName("Q_Grid");
-    Q_Grid.setDatabase(DataBase());
-    Q_Grid.setCachedUpdates(true);
-    Q_Grid.setUpdateObject(&Upd_Grid);
-    DS_Grid = new ui::DataSource(this, "DS_Grid", &Q_Grid);
-    Q_EmpresaLocal.setName("Q_EmpresaLocal");
-    Q_EmpresaLocal.setDatabase(DataBase());
-    Q_EmpresaLocal.setSql(kEmpresaLocalSql);
+    // The per-bank lists, which four of the pages show.
     for (auto [q, ds, nome, sql] :
          std::initializer_list<std::tuple<db::Query*, ui::DataSource**, const char*, const char*>>{
              {&Q_ModalidadePagFor, &DS_ModalidadePagFor, "ModalidadePagFor", kModalidadePagForSql},
@@ -187,6 +164,32 @@ TF_Titulo_Pagar_Detalhe_Modalidade::TF_Titulo_Pagar_Detalhe_Modalidade(QObject* 
         q->setSql(sql);
         *ds = new ui::DataSource(this, QString("DS_") + nome, q);
     }
+    const modalidade::montagem::ListasBanco listas{DS_ModalidadePagFor, DS_FinalidadeDocPagto, DS_CompTipoServicoPagto,
+                                                   DS_FinalidadeTedPagto};
+    PageControl1 = new ui::PageControl(this, "PageControl1");
+    TabBradesco = new modalidade::PaginaBradesco(PageControl1, fonte);
+    TabHSBC = new modalidade::PaginaHSBC(PageControl1, fonte);
+    TabBrasil = new modalidade::PaginaBrasil(PageControl1, fonte);
+    TabReal = new modalidade::PaginaReal(PageControl1, fonte);
+    TabUnibanco = new modalidade::PaginaUnibanco(PageControl1, fonte);
+    TabCitibank = new modalidade::PaginaCitibank(PageControl1, fonte);
+    TabItau = new modalidade::PaginaItau(PageControl1, fonte);
+    TabSantander = new modalidade::PaginaSantander(PageControl1, fonte, detalhe.DBEdit1->link().dataSource());
+    TabBradescoCNAB240 = new modalidade::PaginaBradescoCNAB240(PageControl1, fonte);
+    TbSSicoob = new modalidade::PaginaSicoob(PageControl1, fonte, listas);
+    tabSofisa = new modalidade::PaginaSofisa(PageControl1, fonte, listas);
+    tabBanrisul = new modalidade::PaginaBanrisul(PageControl1, fonte, listas);
+    tabSafra = new modalidade::PaginaSafra(PageControl1, fonte, listas);
+    ClientLayout->addWidget(PageControl1, 1);
+
+    Q_Grid.setName("Q_Grid");
+    Q_Grid.setDatabase(DataBase());
+    Q_Grid.setCachedUpdates(true);
+    Q_Grid.setUpdateObject(&Upd_Grid);
+    DS_Grid = new ui::DataSource(this, "DS_Grid", &Q_Grid);
+    Q_EmpresaLocal.setName("Q_EmpresaLocal");
+    Q_EmpresaLocal.setDatabase(DataBase());
+    Q_EmpresaLocal.setSql(kEmpresaLocalSql);
 
     DBEdit2->OnExit = [this](QObject* s) { DBEdit2Exit(s); };
     ui::bindSearchKey(*DBEdit2, *SpeedButton6, [] { return true; });
@@ -201,6 +204,10 @@ TF_Titulo_Pagar_Detalhe_Modalidade::TF_Titulo_Pagar_Detalhe_Modalidade(QObject* 
     TabItau->dbFormaLancamentoItau->OnChange = [this](QObject* s) { dbFormaLancamentoItauChange(s); };
     TabSantander->dbFormaLancamentoSantander->OnChange = [this](QObject* s) { dbFormaLancamentoSantanderChange(s); };
     LigaListasBradescoCNAB240EHSBC();
+    tabBanrisul->cmbBanrisulModalidade->OnChange = [this](QObject* s) { cmbBanrisulModalidadeChange(s); };
+    tabSafra->cmbSafraModalidade->OnChange = [this](QObject* s) { cmbSafraModalidadeChange(s); };
+    tabSofisa->cmbSofisaModalidade->OnChange = [this](QObject* s) { cmbSofisaModalidadeChange(s); };
+    TbSSicoob->DBLkC_ModalidadeSicoob->OnChange = [this](QObject* s) { DBLkC_ModalidadeSicoobChange(s); };
     Q_Grid.events.beforeInsert = [this](db::Dataset& d) { Q_GridBeforeInsert(d); };
     Q_Grid.events.beforeScroll = [this](db::Dataset& d) { Q_GridBeforeScroll(d); };
     Q_Grid.events.afterScroll = [this](db::Dataset& d) { Q_GridAfterScroll(d); };

@@ -16,12 +16,16 @@
 #include "modalidade_paginas.h"
 #include "pagina_bradesco.h"
 #include "pagina_bradesco_cnab240.h"
+#include "pagina_banrisul.h"
 #include "pagina_brasil.h"
 #include "pagina_citibank.h"
 #include "pagina_hsbc.h"
 #include "pagina_itau.h"
 #include "pagina_real.h"
+#include "pagina_safra.h"
 #include "pagina_santander.h"
+#include "pagina_sicoob.h"
+#include "pagina_sofisa.h"
 #include "pagina_unibanco.h"
 #include "platform/db/query.h"
 #include "platform/db/update_sql.h"
@@ -123,14 +127,18 @@ public:
     // The Bradesco PagFor page's layout plan (modalidade_pagfor.cpp).
     void AjustaTelaBradescoPagFor();
     void AjustaTelaBradescoCNAB240();
-    void AjustaTelaBanrisul() {}
-    void LimpaCamposBanrisul() {}
-    void AjustaTelaSafra() {}
-    void LimpaCamposSafra() {}
-    void AjustaTelaSofisa() {}
-    void LimpaCamposSofisa() {}
-    void AjustaTelaSicoob() {}
-    void LimpaCamposSicoob() {}
+    // The four banks whose lists come from the database (modalidade_consultas_banco.cpp): the
+    // page's plan put on it, then the clearing of a new row.
+    void AjustaTelaBanrisul() { AjustaTelaDeLista(41); }
+    void LimpaCamposBanrisul() { LimpaCamposDeLista(41); }
+    void AjustaTelaSafra() { AjustaTelaDeLista(422); }
+    void LimpaCamposSafra() { LimpaCamposDeLista(422); }
+    void AjustaTelaSofisa() { AjustaTelaDeLista(637); }
+    void LimpaCamposSofisa() { LimpaCamposDeLista(637); }
+    void AjustaTelaSicoob() { AjustaTelaDeLista(756); }
+    void LimpaCamposSicoob() { LimpaCamposDeLista(756); }
+    void AjustaTelaDeLista(double banco);
+    void LimpaCamposDeLista(int banco);
     // The payee and payer defaults that end every layout.
     void AjustaFavorecido();
     // The Banco do Brasil list's choice, only for a row of bank 1.
@@ -238,6 +246,10 @@ public:
     // The HSBC list takes no key: it changes by the mouse only.
     void DBComboBox2KeyDown(QObject* sender, int& key, Qt::KeyboardModifiers shift);
     void DBComboBox2KeyPress(QObject* sender, QChar& key);
+    void cmbBanrisulModalidadeChange(QObject* sender);
+    void cmbSafraModalidadeChange(QObject* sender);
+    void cmbSofisaModalidadeChange(QObject* sender);
+    void DBLkC_ModalidadeSicoobChange(QObject* sender);
 
     // --- the barcode reader (modalidade_leitor.cpp) --------------------------------------------
     QSerialPort* ComPortLeitor = nullptr;

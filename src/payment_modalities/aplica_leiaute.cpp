@@ -3,6 +3,8 @@
 #include <QLineEdit>
 #include <stdexcept>
 
+#include "U_KORVA.h"
+#include "modalidade_boleto.h"
 #include "platform/ui/control.h"
 
 namespace modalidade {
@@ -51,6 +53,13 @@ void AplicaLeiaute(PaginaBanco& pagina, const PlanoLeiaute& plano) {
         b->setEnabled(i.habilitado);
     }
     for (const PlanoLeiaute::Item& i : plano.itens) acha(pagina, i.grupo).update();
+    for (const auto& [nome, edicao] : plano.modos) AlteraModoEdicao(&acha(pagina, nome), edicao);
+    // A limit on typing only: QLineEdit::setMaxLength would cut a longer stored text.
+    for (const auto& [nome, maximo] : plano.comprimentos) {
+        auto* e = qobject_cast<QLineEdit*>(&acha(pagina, nome));
+        if (!e) throw std::logic_error(nome + " não é um editor de linha");
+        LimitaDigitacao(*e, maximo);
+    }
     for (const auto& [nome, texto] : plano.legendas) {
         const QString t = QString::fromStdString(texto);
         if (ui::TabSheet* s = pagina.aba(QString::fromStdString(nome))) s->SetCaption(t);

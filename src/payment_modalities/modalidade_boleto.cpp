@@ -5,10 +5,10 @@
 
 #include <QApplication>
 #include <QEvent>
-#include <QLineEdit>
-#include <QValidator>
 #include <QHBoxLayout>
+#include <QLineEdit>
 #include <QVBoxLayout>
+#include <QValidator>
 #include <map>
 
 #include "U_KORVA.h"
@@ -16,9 +16,9 @@
 #include "U_Titulo_Pagar_Detalhe_Modalidade.h"
 #include "boleto_regras.h"
 #include "platform/db/errors.h"
+#include "platform/text/format.h"
 #include "platform/ui/grid.h"
 #include "platform/ui/guard.h"
-#include "platform/text/format.h"
 #include "platform/ui/messages.h"
 
 namespace modalidade {
@@ -48,8 +48,7 @@ const PaginaBoleto kPaginas[] = {
      false},
     {356, -1, "TabReal", "TabDupBancariaReal", "edtCodBarReal", "rgTipoLayoutReal", "dbeCampoBoletoReal", kDuplicata,
      "", false},
-    {399, -1, "TabHSBC", "TabSheet2", "edtCodBarHSBC", "rgTipoLayoutHSBC", "dbeCampoBoletoHSBC", kTerceiro, "",
-     false},
+    {399, -1, "TabHSBC", "TabSheet2", "edtCodBarHSBC", "rgTipoLayoutHSBC", "dbeCampoBoletoHSBC", kTerceiro, "", false},
     {409, -1, "TabUnibanco", "TabDupBancariaUnb", "edtCodBarUnb", "rgTipoLayoutUnb", "dbeCampoBoletoUnb", kDuplicata,
      "", false},
     {422, -1, "tabSafra", "tabSafraTitulo", "edtSafraCodBarraTT", "rgpSafraTipoLayout", "edtSafraCampoCodBarraTT",
@@ -58,8 +57,8 @@ const PaginaBoleto kPaginas[] = {
      kDuplicata, "edtSofisaBancoFornecedorTT", false},
     {745, -1, "TabCitibank", "TabDupBancariaCtb", "edtCodBarCtb", "rgTipoLayoutCtb", "dbeCampoBoletouCtb", kCitibank,
      "", true},
-    {756, -1, "TbSSicoob", "TbSDupBancariaSicoob", "EdtCodBarraSicoob", "RdGTipoLayoutSicoob", "DBEdit184",
-     kDuplicata, "DBEdtCodBancoFornSicoob", false},
+    {756, -1, "TbSSicoob", "TbSDupBancariaSicoob", "EdtCodBarraSicoob", "RdGTipoLayoutSicoob", "DBEdit184", kDuplicata,
+     "DBEdtCodBancoFornSicoob", false},
 };
 
 // Refuses what the user types or pastes beyond the limit; text that code puts in is taken whole.
@@ -71,6 +70,8 @@ public:
         connect(&campo, &QLineEdit::textChanged, this, [this](const QString& t) { anterior_ = t; });
         campo.setValidator(this);
     }
+
+    void defineMaximo(int maximo) { maximo_ = maximo; }
 
     State validate(QString& entrada, int& cursor) const override {
         if (!usuario_ || entrada.size() <= maximo_ || entrada.size() <= anterior_.size()) return Acceptable;
@@ -115,7 +116,11 @@ const PaginaBoleto* PaginaBoletoDoBanco(double banco, std::string_view leiautePa
     return nullptr;
 }
 
-void LimitaDigitacao(QLineEdit& campo, int maximo) { new LimiteDigitacao(campo, maximo); }
+void LimitaDigitacao(QLineEdit& campo, int maximo) {
+    if (auto* limite = dynamic_cast<LimiteDigitacao*>(const_cast<QValidator*>(campo.validator())))
+        limite->defineMaximo(maximo);
+    else new LimiteDigitacao(campo, maximo);
+}
 
 }  // namespace modalidade
 
@@ -226,11 +231,11 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::SetarCodBarraBoleto() {
             std::vector<boleto::Posicao> posicoes;
             const long long maxima = inteiro(q->fieldByName("POSICAO_MAXIMA"));
             for (q->first(); !q->eof(); q->next())
-                posicoes.push_back({q->fieldByName("NOME_CAMPO").value().toString(),
-                                    inteiro(q->fieldByName("POSICAO")), inteiro(q->fieldByName("TAMANHO"))});
+                posicoes.push_back({q->fieldByName("NOME_CAMPO").value().toString(), inteiro(q->fieldByName("POSICAO")),
+                                    inteiro(q->fieldByName("TAMANHO"))});
             q.reset();
-            const boleto::Divisao d = boleto::Divide(codigo, posicoes, maxima,
-                                                     [this](const std::string& n) { return TipoColunaBoleto(n); });
+            const boleto::Divisao d =
+                boleto::Divide(codigo, posicoes, maxima, [this](const std::string& n) { return TipoColunaBoleto(n); });
             using R = boleto::Divisao::Resultado;
             // 5.
             if (d.resultado == R::Curto) {
@@ -250,7 +255,8 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::SetarCodBarraBoleto() {
                         f.setValue(e.valor);
                     }
                 } catch (...) {
-                    for (auto it = antes.rbegin(); it != antes.rend(); ++it) ui::guard([&] { it->first->setValue(it->second); });
+                    for (auto it = antes.rbegin(); it != antes.rend(); ++it)
+                        ui::guard([&] { it->first->setValue(it->second); });
                     throw;
                 }
             }
@@ -275,14 +281,14 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::MontaGridCamposBoleto() {
                                       {"TIPO", text::Variant(double(LeiauteBoleto(*pagina)))}});
     std::vector<boleto::Par> pares;
     for (q->first(); !q->eof(); q->next())
-        pares.push_back({q->fieldByName("DESCRICAO").value().toString(), q->fieldByName("NOME_CAMPO").value().toString(),
-                         inteiro(q->fieldByName("ORDEM"))});
+        pares.push_back({q->fieldByName("DESCRICAO").value().toString(),
+                         q->fieldByName("NOME_CAMPO").value().toString(), inteiro(q->fieldByName("ORDEM"))});
     q.reset();
     // 4.
     Q_Grid.close();
-    const std::vector<boleto::LinhaGrade> linhas =
-        boleto::LinhasGrade(pares, [this](const std::string& n) { return TipoColunaBoleto(n); },
-                            [&r](const std::string& n) { return r.fieldByName(n).value(); });
+    const std::vector<boleto::LinhaGrade> linhas = boleto::LinhasGrade(
+        pares, [this](const std::string& n) { return TipoColunaBoleto(n); },
+        [&r](const std::string& n) { return r.fieldByName(n).value(); });
     mostradosGrade_.clear();
     if (linhas.empty()) return;
     // 5.-6. Every value bound.

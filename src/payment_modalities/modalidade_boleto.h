@@ -11,13 +11,13 @@ class QLineEdit;
 namespace modalidade {
 
 struct PaginaBoleto {
-    double banco;            // CODIGO_BANCO_MODALIDADE
-    int cnab240;             // bank 237: 1 for the CNAB 240 page, 0 for the PagFor one; -1 others
-    const char* pagina;      // bank page
-    const char* subpagina;   // its boleto sub-page
-    const char* codigo;      // code field
-    const char* leiaute;     // layout choice
-    const char* campoGrade;  // the grid's value field
+    double banco;                           // CODIGO_BANCO_MODALIDADE
+    int cnab240;                            // bank 237: 1 for the CNAB 240 page, 0 for the PagFor one; -1 others
+    const char* pagina;                     // bank page
+    const char* subpagina;                  // its boleto sub-page
+    const char* codigo;                     // code field
+    const char* leiaute;                    // layout choice
+    const char* campoGrade;                 // the grid's value field
     std::span<const char* const> gatilhos;  // modality codes whose codes are checked
     const char* bancoFornecedor;            // tested before the check ("" for none)
     bool apara;                             // Enter trims the code before its tests
@@ -29,7 +29,7 @@ std::span<const PaginaBoleto> PaginasBoleto();
 const PaginaBoleto* PaginaBoletoDoBanco(double banco, std::string_view leiautePagfor);
 
 // The field takes at most `maximo` typed or pasted characters; text put in by code (a reading of
-// the serial reader) stays whole, so that its check can refuse it.
+// the serial reader) stays whole, so that its check can refuse it. A later call changes the limit.
 void LimitaDigitacao(QLineEdit& campo, int maximo);
 
 }  // namespace modalidade

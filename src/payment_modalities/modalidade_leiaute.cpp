@@ -1,6 +1,8 @@
 #include "modalidade_leiaute.h"
 
 #include <algorithm>
+
+#include "limpeza_modalidade.h"
 #include <initializer_list>
 #include <map>
 #include <set>
@@ -49,6 +51,11 @@ void PlanoLeiaute::legenda(const std::string& nome, const std::string& texto) { 
 void PlanoLeiaute::somenteLeitura(const std::string& nome, bool somente) { poe(leitura, nome, somente); }
 void PlanoLeiaute::valor(const std::string& coluna, const text::Variant& v) { poe(valores, coluna, v); }
 void PlanoLeiaute::executa(const std::string& handler) { acoes.push_back(handler); }
+void PlanoLeiaute::comprimento(const std::string& nome, int maximo) { poe(comprimentos, nome, maximo); }
+void PlanoLeiaute::modo(const std::string& nome, bool edicao) { poe(modos, nome, edicao); }
+void PlanoLeiaute::saida(const std::string& nome) {
+    if (std::find(saidas.begin(), saidas.end(), nome) == saidas.end()) saidas.push_back(nome);
+}
 
 std::optional<bool> PlanoLeiaute::aba(const std::string& nome) const { return le(abas, nome); }
 std::optional<bool> PlanoLeiaute::visivel(const std::string& nome) const { return le(visiveis, nome); }
@@ -65,10 +72,14 @@ bool PlanoLeiaute::executa(const std::string& handler) const {
     return std::find(acoes.begin(), acoes.end(), handler) != acoes.end();
 }
 
+std::optional<int> PlanoLeiaute::comprimento(const std::string& nome) const { return le(comprimentos, nome); }
+std::optional<bool> PlanoLeiaute::modo(const std::string& nome) const { return le(modos, nome); }
+
+
 bool PlanoLeiaute::vazio() const {
     return subpagina.empty() && paginaAtiva.empty() && abas.empty() && visiveis.empty() && habilitados.empty() &&
-           itens.empty() && legendas.empty() && leitura.empty() && valores.empty() && acoes.empty() && !grade &&
-           !edicaoCodigoBarra;
+           itens.empty() && legendas.empty() && leitura.empty() && valores.empty() && comprimentos.empty() &&
+           modos.empty() && saidas.empty() && acoes.empty() && !grade && !edicaoCodigoBarra && !cliqueTipoChavePix;
 }
 
 // ------------------------------------------------------------------ the banks' tables
@@ -381,7 +392,7 @@ const char* const kCreditoConta = "Crédito em Conta Corrente";
 const char* const kDoc = "DOC - Documento de Ordem de Crédito";
 const char* const kDda = "Rastreamento de Titulos (DDA)";
 
-bool naoBradesco(const std::optional<double>& banco) { return banco && *banco != 237; }
+bool naoBradesco(double banco) { return banco != 0 && banco != 237; }
 
 // The sub-page of a code shown, with the tabs of `abas` set; the caption where the code has one.
 void subpaginaPagFor(PlanoLeiaute& p, const std::string& nome, const char* legenda, const std::vector<std::string>& abas) {
@@ -426,7 +437,7 @@ bool telaPagFor(PlanoLeiaute& p, const EntradaLeiaute& e, const std::vector<std:
         docTed("TED STR", false, true);
     } else if (m == "31") {
         subpaginaPagFor(p, "TabSheet_terceiro", nullptr, abas);
-        if (e.bancoFornecedor && *e.bancoFornecedor > 0) p.executa("edBancoExit");
+        if (e.bancoFornecedor > 0) p.executa("edBancoExit");
         p.somenteLeitura("DBEdit1", true);
     } else {
         return false;
@@ -442,7 +453,7 @@ void planoPagFor(PlanoLeiaute& p, const EntradaLeiaute& e) {
     const auto& abas = SubpaginasPagFor();
     if (m == "01") {
         subpaginaPagFor(p, "TabSheet_cc", kCreditoConta, abas);
-        if (e.inserindo) p.valor("TIPO_DOCUMENTO", "05");
+        if (e.estado == EstadoLinha::Insercao) p.valor("TIPO_DOCUMENTO", "05");
         return;
     }
     if (m == "02") subpaginaPagFor(p, "TabSheet_ChequeOp", nullptr, abas);
@@ -450,7 +461,7 @@ void planoPagFor(PlanoLeiaute& p, const EntradaLeiaute& e) {
     else if (m == "05") subpaginaPagFor(p, "TabSheet_cc", "Crédito em Conta Corrente Real Time", abas);
     else if (m == "07") {
         subpaginaPagFor(p, "TabSheet_doc", "TED CIP", abas);
-        if (e.inserindo) p.valor("CAMPO_LIVRE", "C");
+        if (e.estado == EstadoLinha::Insercao) p.valor("CAMPO_LIVRE", "C");
     } else if (m == "08") subpaginaPagFor(p, "TabSheet_doc", "TED STR", abas);
     else if (m == "31") {
         for (const std::string& a : abas)
@@ -464,7 +475,232 @@ void planoPagFor(PlanoLeiaute& p, const EntradaLeiaute& e) {
     p.mostra("PageControl2", true);
 }
 
+// ---- the four banks whose lists come from the database
+
+bool inserindo(const EntradaLeiaute& e) { return e.estado == EstadoLinha::Insercao; }
+bool emEdicao(const EntradaLeiaute& e) { return e.estado != EstadoLinha::Consulta; }
+
+// Every layout of these pages starts with the sub-page control and all its tabs hidden and the
+// payee panel shown; the code's sub-page is then shown alone.
+void inicioDeLista(PlanoLeiaute& p, double banco, const char* favorecido) {
+    p.mostra(ControleSubpaginas(banco), false);
+    for (const std::string& s : SubpaginasDoBanco(banco)) p.aba(s, false);
+    p.mostra(favorecido, true);
+}
+void subpaginaDeLista(PlanoLeiaute& p, double banco, const char* subpagina) {
+    p.mostra(ControleSubpaginas(banco), true);
+    p.mostraSubpagina(subpagina, SubpaginasDoBanco(banco));
+}
+
+// The tax sub-page: the reference and the INSS payment code only for "16", the payee never; the
+// exercise by day for "16" and "18", by month otherwise.
+struct NomesTributo {
+    const char* favorecido;
+    std::vector<const char*> referenciaEInss;
+    const char* rotuloExercicio;
+    const char* exercicio;
+};
+void tributoDeLista(PlanoLeiaute& p, const std::string& m, const NomesTributo& n) {
+    for (const char* c : n.referenciaEInss) p.mostra(c, m == "16");
+    p.mostra(n.favorecido, false);
+    const bool porDia = CodigoEm(m, "16, 18");
+    p.legenda(n.rotuloExercicio, porDia ? kDDMMAAAA : kMMAAAA);
+    p.comprimento(n.exercicio, porDia ? 8 : 6);
+}
+
+void contasTributos(PlanoLeiaute& p, const EntradaLeiaute& e) {
+    p.edicaoCodigoBarra = true;
+    p.codigoBarraPorLinha = e.tributoPorLinha;
+}
+
+// A supplier-bank exit writes into the row (the bank's name, a default barcode type): a row only
+// shown keeps what it holds.
+void saida(PlanoLeiaute& p, const EntradaLeiaute& e, bool quando, const char* editor) {
+    if (quando && emEdicao(e)) p.saida(editor);
+}
+
+void compensacao(PlanoLeiaute& p, const char* valor) { p.valor("CODIGO_COMPENSACAO", valor); }
+void limpaCompensacao(PlanoLeiaute& p) { p.valor("CODIGO_COMPENSACAO", text::Variant()); }
+
+const char* const kContaBanrisul[] = {"edtBanrisulAgenciaFornecedor", "edtBanrisulBancoFornecedor",
+                                      "edtBanrisulDigitoAgenciaFornecedor", "edtBanrisulContaCorrenteFornecedor",
+                                      "edtBanrisulDigitoContaCorrenteFornecedor"};
+
+void planoBanrisul(PlanoLeiaute& p, const EntradaLeiaute& e) {
+    const std::string& m = e.modalidade;
+    inicioDeLista(p, 41, "PnlBanrisulFavorecido");
+    if (inserindo(e)) {
+        limpaCompensacao(p);
+        // A key type chosen on a new PIX row stays, so that a PIX by bank data keeps its account
+        // when the page is laid out again.
+        if (m != "45") p.valor("TIPO_CHAVE", text::Variant());
+    }
+    if (CodigoEm(m, "01, 03, 05, 10, 41, 43, 45")) {
+        subpaginaDeLista(p, 41, "tabBanrisulContaCorrente");
+        const char* const grupo = "rgpBanrisulCamaraCompensacao";
+        for (const char* c : {"pnlBanrisulPix", "ckb_Banrisul_tipo_chave_pix", "ckb_Banrisul_tipo_conta_pix"})
+            p.habilita(c, false);
+        p.modo("edt_Banrisul_chave_pix", false);
+        for (const char* c : kContaBanrisul) p.modo(c, true);
+        p.habilita("btnBanrisulBancoFornecedor", true);
+        saida(p, e, e.bancoFornecedor > 0, "edtBanrisulBancoFornecedor");
+        p.habilita(grupo, !CodigoEm(m, "03, 05, 41, 43, 45"));
+        if (CodigoEm(m, "01, 03, 05, 41, 43")) {
+            if (emEdicao(e) && CodigoEm(m, "03, 05")) compensacao(p, "700");
+            if (emEdicao(e) && CodigoEm(m, "41, 43")) compensacao(p, "018");
+        } else if (m == "45") {
+            for (const char* c : {"pnlBanrisulPix", "ckb_Banrisul_tipo_chave_pix", "ckb_Banrisul_tipo_conta_pix",
+                                  "edt_Banrisul_chave_pix"})
+                p.habilita(c, true);
+            p.modo("edt_Banrisul_chave_pix", true);
+            p.habilita(grupo, false);
+            if (emEdicao(e)) compensacao(p, "009");
+        }
+        p.cliqueTipoChavePix = true;
+    } else if (CodigoEm(m, "20, 30, 31")) {
+        subpaginaDeLista(p, 41, "tabBanrisulTT");
+        p.grade = true;
+        saida(p, e, e.bancoCobranca, "edtBanrisulBancoFornecedorTT");
+    } else if (m == "11") {
+        subpaginaDeLista(p, 41, "tabBanrisulContasTributosComCodigoBarras");
+        contasTributos(p, e);
+    } else if (CodigoEm(m, "16, 17, 18")) {
+        subpaginaDeLista(p, 41, "tabBanrisulTributo");
+        tributoDeLista(p, m,
+                       {"PnlBanrisulFavorecido",
+                        {"lblBanrisulTributoNumeroReferencia", "edtBanrisulTributoNumeroReferencia",
+                         "lblBanrisulTributoCodPagamento", "edtBanrisulTributoCodPagamento",
+                         "btnBanrisulTributoCodPagamento", "ettBanrisulTributoCodPagamento"},
+                        "LblExercicioBanrisul",
+                        "edtExercicioBanrisul"});
+    }
+}
+
+void planoSafra(PlanoLeiaute& p, const EntradaLeiaute& e) {
+    const std::string& m = e.modalidade;
+    inicioDeLista(p, 422, "PnlSafraFavorecido");
+    if (inserindo(e)) {
+        limpaCompensacao(p);
+        p.valor("TIPO_CHAVE", text::Variant());
+    }
+    static const LinhaMapa vazia;
+    const EscolhasSafra g = EscolhasGruposSafra(m, e.linha ? *e.linha : vazia);
+    if (g.subPagina == EscolhasSafra::SubPagina::Credito) {
+        subpaginaDeLista(p, 422, "tabSafraContaCorrente");
+        p.mostra("pnlSafraCamaraCompensacao", g.camaraVisivel);
+        if (g.camaraVisivel) {
+            p.legenda("tabSafraContaCorrente", "DOC / TED / Crédito em Conta");
+            compensacao(p, CamarasSafra()[std::size_t(g.camara)].c_str());
+            p.habilita("rgpSafraCamaraCompensacao", false);
+        } else {
+            p.legenda("tabSafraContaCorrente", "Cheque Administrativo");
+        }
+        for (const char* c : {"edtSafraBancoFornecedor", "edtSafraAgenciaFornecedor", "edtSafraDigitoAgenciaFornecedor",
+                              "edtSafraContaCorrenteFornecedor", "edtSafraDigitoContaCorrenteFornecedor"})
+            p.modo(c, true);
+        p.habilita("btnSafraBancoFornecedor", true);
+        saida(p, e, e.bancoFornecedor > 0, "edtSafraBancoFornecedor");
+    } else if (g.subPagina == EscolhasSafra::SubPagina::Cobranca) {
+        subpaginaDeLista(p, 422, "tabSafraTitulo");
+        p.legenda("tabSafraTitulo", "Liquidação de cobrança");
+        p.grade = true;
+        saida(p, e, e.bancoCobranca, "edtSafraBancoFornecedorTT");
+    }
+    if (g.tipoDocumento) p.valor("TIPO_DOCUMENTO", *g.tipoDocumento);
+    if (g.ocorrencia) p.valor("INDICATIVO_FORMA_PAGAMENTO", *g.ocorrencia);
+}
+
+void planoSofisa(PlanoLeiaute& p, const EntradaLeiaute& e) {
+    const std::string& m = e.modalidade;
+    inicioDeLista(p, 637, "pnlSofisaFavorecido");
+    if (CodigoEm(m, "01, 03, 04, 05, 41, 43, 44, 50, 70")) {
+        subpaginaDeLista(p, 637, "tabSofisaContaCorrente");
+        p.habilita("rgpSofisaCamaraCompensacao", true);
+        saida(p, e, e.bancoFornecedor > 0, "edtSofisaBancoFornecedor");
+        if (CodigoEm(m, "03, 41, 43, 44")) {
+            p.habilita("rgpSofisaCamaraCompensacao", false);
+            // A new row has it from its clearing.
+            if (e.estado == EstadoLinha::Edicao) compensacao(p, m == "03" ? "700" : "018");
+        } else if (emEdicao(e)) {
+            limpaCompensacao(p);
+        }
+    } else if (CodigoEm(m, "30, 31")) {
+        subpaginaDeLista(p, 637, "tabSofisaTT");
+        p.grade = true;
+        saida(p, e, e.bancoCobranca, "edtSofisaBancoFornecedorTT");
+    } else if (m == "11") {
+        subpaginaDeLista(p, 637, "tabSofisaContasTributosComCodigoBarras");
+        contasTributos(p, e);
+    } else if (CodigoEm(m, "16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27")) {
+        subpaginaDeLista(p, 637, "tabSofisaTributo");
+        tributoDeLista(
+            p, m,
+            {"pnlSofisaFavorecido",
+             {"lblSofisaTributoNumeroReferencia", "edtSofisaTributoNumeroReferencia", "lblSofisaTributoCodPagamento",
+              "edtSofisaTributoCodPagamento", "btnSofisaTributoCodPagamento", "ettSofisaTributoCodPagamento"},
+             "LblExercicioSofisa",
+             "edtExercicioSofisa"});
+    } else if (CodigoEm(m, "45, 47")) {
+        subpaginaDeLista(p, 637, "tabSofisaPIX");
+        p.habilita("ckb_Sofisa_tipo_chave_pix", m == "45");
+        p.habilita("edt_Sofisa_chave_pix", m == "45");
+        p.habilita("edt_sofisa_pix_qrcode", m == "47");
+        // The payment type's first item, " Crédito em Conta".
+        p.valor("FINALIDADE_DOC", "01");
+    }
+}
+
+void planoSicoob(PlanoLeiaute& p, const EntradaLeiaute& e) {
+    const std::string& m = e.modalidade;
+    inicioDeLista(p, 756, "PnlFavorecidoCPF_CNPJSicoob");
+    if (CodigoEm(m, "01, 03, 05, 41, 43")) {
+        subpaginaDeLista(p, 756, "TbSCreditoCCSicoob");
+        p.habilita("cxDBRadioGroup28", true);
+        saida(p, e, e.bancoFornecedor > 0, "DBEdit156");
+        if (CodigoEm(m, "03, 41, 43")) {
+            p.habilita("cxDBRadioGroup28", false);
+            if (e.estado == EstadoLinha::Edicao) compensacao(p, m == "03" ? "700" : "018");
+        } else if (emEdicao(e)) {
+            limpaCompensacao(p);
+        }
+    } else if (CodigoEm(m, "30, 31")) {
+        subpaginaDeLista(p, 756, "TbSDupBancariaSicoob");
+        p.grade = true;
+        saida(p, e, e.bancoCobranca, "DBEdtCodBancoFornSicoob");
+    } else if (m == "11") {
+        subpaginaDeLista(p, 756, "TbSContasTributosComCodigoBarrasSicoob");
+        contasTributos(p, e);
+    } else if (CodigoEm(m, "16, 17, 18")) {
+        subpaginaDeLista(p, 756, "TbSTributoSicoob");
+        tributoDeLista(
+            p, m,
+            {"PnlFavorecidoCPF_CNPJSicoob",
+             {"Label310", "DBEdit189", "Label320", "Edt_CodigoPagamentoSicoob", "SpBCodigoPagamentoSicoob", "DBText25"},
+             "LblExercicioSicoob",
+             "DBEditExercicioSicoob"});
+    }
+}
+
 }  // namespace
+
+bool LeiauteDeLista(double banco) { return banco == 41 || banco == 422 || banco == 637 || banco == 756; }
+
+const char* ControleSubpaginas(double banco) {
+    if (banco == 41) return "pgcBanrisulTipoDocumentos";
+    if (banco == 422) return "pgcSafraTipoDocumentos";
+    if (banco == 637) return "pgcSofisaTipoDocumentos";
+    if (banco == 756) return "PgCSicoob";
+    return "";
+}
+
+PlanoLeiaute PlanoBancoDeLista(const EntradaLeiaute& e) {
+    PlanoLeiaute p;
+    if (e.banco == 41) planoBanrisul(p, e);
+    else if (e.banco == 422) planoSafra(p, e);
+    else if (e.banco == 637) planoSofisa(p, e);
+    else if (e.banco == 756) planoSicoob(p, e);
+    return p;
+}
 
 const std::vector<std::string>& SubpaginasDoBanco(double banco) {
     static const std::map<int, std::vector<std::string>> s{
@@ -475,13 +711,24 @@ const std::vector<std::string>& SubpaginasDoBanco(double banco) {
         {341, {"TabCreditoCCItau", "TabDupBancariaItau", "TabTributoItau", "TabIpvaItau", "tbPIX"}},
         {356, {"TabCreditoCCReal", "TabDupBancariaReal", "TabTributoReal", "TabIpvaReal"}},
         {409, {"TabCreditoCCUnb", "TabDupBancariaUnb", "TabTributoUnb"}},
-        {745, {"TabCreditoCCCtb", "TabDupBancariaCtb"}}};
+        {745, {"TabCreditoCCCtb", "TabDupBancariaCtb"}},
+        {41,
+         {"tabBanrisulContaCorrente", "tabBanrisulTT", "tabBanrisulContasTributosComCodigoBarras",
+          "tabBanrisulTributo"}},
+        {422, {"tabSafraContaCorrente", "tabSafraTitulo"}},
+        {637,
+         {"tabSofisaContaCorrente", "tabSofisaTT", "tabSofisaContasTributosComCodigoBarras", "tabSofisaTributo",
+          "tabSofisaPIX"}},
+        {756,
+         {"TbSCreditoCCSicoob", "TbSDupBancariaSicoob", "TbSContasTributosComCodigoBarrasSicoob", "TbSTributoSicoob"}}};
     static const std::vector<std::string> nenhuma;
     const auto it = s.find(int(banco));
     return it == s.end() || it->first != banco ? nenhuma : it->second;
 }
 
-bool LeiauteEmTabela(double banco) { return !SubpaginasDoBanco(banco).empty(); }
+bool LeiauteEmTabela(double banco) {
+    return banco == 1 || banco == 33 || banco == 341 || banco == 356 || banco == 409 || banco == 745;
+}
 
 const std::vector<std::string>& SubpaginasPagFor() {
     static const std::vector<std::string> s{"TabSheet_cc", "TabSheet_doc", "TabSheet_terceiro", "TabSheet_ChequeOp",
@@ -496,7 +743,7 @@ PlanoLeiaute PlanoPagForExibicao(const EntradaLeiaute& e) {
     if (!telaPagFor(p, e, abas)) return p;
     if (e.modalidade == "01") {
         p.valor("INSTRUCAO", text::Variant());
-        if (e.inserindo) p.valor("TIPO_DOCUMENTO", "05");
+        if (e.estado == EstadoLinha::Insercao) p.valor("TIPO_DOCUMENTO", "05");
     }
     return p;
 }

@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "listas_modalidade.h"
 #include "modalidade_regras.h"
 #include "platform/text/variant.h"
 
@@ -32,13 +33,19 @@ public:
         int indice;
         bool habilitado;
     };
-    std::vector<Item> itens;                                    // radio items enabled one by one
-    std::vector<std::pair<std::string, std::string>> legendas;  // a label's text or a sub-page's caption
+    std::vector<Item> itens;                                     // radio items enabled one by one
+    std::vector<std::pair<std::string, std::string>> legendas;   // a label's text or a sub-page's caption
     // Editors made read-only (the menu colour) or editable (the window colour).
     std::vector<std::pair<std::string, bool>> leitura;
     std::vector<std::pair<std::string, text::Variant>> valores;  // row columns written
-    bool grade = false;                                          // the boleto-field grid is rebuilt
-    bool edicaoCodigoBarra = false;                              // the tax page's fields set for barcode entry ("B")
+    // Editors' typing limits: a stored text longer than the limit stays whole.
+    std::vector<std::pair<std::string, int>> comprimentos;
+    std::vector<std::pair<std::string, bool>> modos;  // editors put in edit (true) or view mode
+    std::vector<std::string> saidas;                  // supplier-bank editors whose exit runs, in this order
+    bool grade = false;                               // the boleto-field grid is rebuilt
+    bool edicaoCodigoBarra = false;                   // the tax page's fields set for barcode entry ("B")
+    bool codigoBarraPorLinha = false;                 // with edicaoCodigoBarra: for typeable-line entry ("L")
+    bool cliqueTipoChavePix = false;                  // the Banrisul key type's click runs, after the rest
     // The screen's handlers run after the rest, in order, by name (AdrockRadioGroup2Click, edBancoExit).
     std::vector<std::string> acoes;
 
@@ -52,6 +59,9 @@ public:
     void somenteLeitura(const std::string& nome, bool somente);
     void valor(const std::string& coluna, const text::Variant& v);
     void executa(const std::string& handler);
+    void comprimento(const std::string& nome, int maximo);
+    void modo(const std::string& nome, bool edicao);
+    void saida(const std::string& nome);
 
     // Reading (the tests, the screen): nullopt when the plan leaves it.
     std::optional<bool> aba(const std::string& nome) const;
@@ -62,6 +72,8 @@ public:
     std::optional<bool> somenteLeitura(const std::string& nome) const;
     std::optional<text::Variant> valor(const std::string& coluna) const;
     bool executa(const std::string& handler) const;
+    std::optional<int> comprimento(const std::string& nome) const;
+    std::optional<bool> modo(const std::string& nome) const;
     bool vazio() const;
 };
 
@@ -72,8 +84,13 @@ struct EntradaLeiaute {
     text::Variant fgts;          // PAGAMENTO_FGTS
     bool temFavorecido = false;  // the title's CODIGO_FAVORECIDO, null as 0, is not 0
     std::string descricao;       // the modality combo's text, else the row's DESCRICAO_MODALIDADE
-    bool inserindo = false;      // the row is being inserted
-    std::optional<double> bancoFornecedor;  // CODIGO_BANCO_FORNECEDOR
+    // The row's state and what the pages of Bradesco PagFor and of the four banks with lists
+    // from the database also read.
+    EstadoLinha estado = EstadoLinha::Consulta;
+    double bancoFornecedor = 0;    // CODIGO_BANCO_FORNECEDOR, null as 0
+    bool bancoCobranca = false;    // the collection sub-page's supplier-bank editor holds text
+    bool tributoPorLinha = false;  // the tax-barcode sub-page's layout group is past its first item
+    const Linha* linha = nullptr;  // Safra: the row its groups show
 };
 
 // The banks whose pages this plan lays out (1, 33, 341, 356, 409, 745); any other bank gets an
@@ -88,6 +105,15 @@ PlanoLeiaute PlanoModalidade(const EntradaLeiaute& e);
 const std::vector<std::string>& SubpaginasPagFor();
 PlanoLeiaute PlanoPagForExibicao(const EntradaLeiaute& e);
 PlanoLeiaute PlanoPagForEscolha(const EntradaLeiaute& e);
+
+// The pages of Banrisul (41), Safra (422), Sofisa (637) and Sicoob (756), whose modality lists come
+// from the database: the plan of AjustaTelaBanrisul, AjustaTelaSafra, AjustaTelaSofisa and
+// AjustaTelaSicoob. The row's values it names are written only while the row is edited or
+// inserted; the clearing of a new row follows it (LimpaCampos, limpeza_modalidade.h).
+bool LeiauteDeLista(double banco);
+PlanoLeiaute PlanoBancoDeLista(const EntradaLeiaute& e);
+// The page control of the bank's sub-pages, their tabs hidden before each layout.
+const char* ControleSubpaginas(double banco);
 
 // The sub-pages of each page, in the order of its sub-page control.
 const std::vector<std::string>& SubpaginasDoBanco(double banco);

@@ -15,7 +15,9 @@ modalidade::EntradaLeiaute TF_Titulo_Pagar_Detalhe_Modalidade::EntradaPagFor() c
     e.leiaute = leiaute_pagfor;
     e.modalidade = r.fieldByName("MODALIDADE_PAGAMENTO").value().toString();
     e.descricao = r.fieldByName("DESCRICAO_MODALIDADE").value().toString();
-    e.inserindo = r.state() == db::DatasetState::Insert;
+    e.estado = r.state() == db::DatasetState::Insert ? modalidade::EstadoLinha::Insercao
+               : r.inEditMode()                       ? modalidade::EstadoLinha::Edicao
+                                                      : modalidade::EstadoLinha::Consulta;
     const db::Field& fornecedor = r.fieldByName("CODIGO_BANCO_FORNECEDOR");
     if (!fornecedor.isNull()) e.bancoFornecedor = fornecedor.asFloat();
     return e;

@@ -49,23 +49,4 @@ protected:
     PaginaBanco(ui::PageControl* paginas, const DefinicaoPagina& d);
 };
 
-// The pages in the order of the screen's page control; Bradesco (both layouts), HSBC, Banco do
-// Brasil, Santander, Itaú, Banco Real, Unibanco and Citibank have files of their own (pagina_*.h).
-class PaginaSicoob : public PaginaBanco {
-public:
-    explicit PaginaSicoob(ui::PageControl* p);
-};
-class PaginaSofisa : public PaginaBanco {
-public:
-    explicit PaginaSofisa(ui::PageControl* p);
-};
-class PaginaBanrisul : public PaginaBanco {
-public:
-    explicit PaginaBanrisul(ui::PageControl* p);
-};
-class PaginaSafra : public PaginaBanco {
-public:
-    explicit PaginaSafra(ui::PageControl* p);
-};
-
 }  // namespace modalidade

@@ -34,8 +34,8 @@ void campos(QWidget* p, ui::DataSource* fonte, std::initializer_list<Cell> cells
     g->setColumnStretch(g->columnCount(), 1);
 }
 
-ui::DBRadioGroup* radio(QWidget* pai, const char* nome, const char* legenda, ui::DataSource* fonte,
-                        const char* campo, const QStringList& itens, const QStringList& valores, int colunas) {
+ui::DBRadioGroup* radio(QWidget* pai, const char* nome, const char* legenda, ui::DataSource* fonte, const char* campo,
+                        const QStringList& itens, const QStringList& valores, int colunas) {
     auto* rg = new ui::DBRadioGroup(pai, nome, QString::fromUtf8(legenda));
     rg->setItems(itens);
     rg->setValues(valores);
@@ -46,8 +46,9 @@ ui::DBRadioGroup* radio(QWidget* pai, const char* nome, const char* legenda, ui:
 
 Cell celulaRadio(const char* nome, const char* legenda, const char* campo, ui::DataSource* fonte, QStringList itens,
                  QStringList valores, int linha, int coluna, int colunas, int largura) {
-    return {Kind::Own, nome, "", linha, coluna, largura, {}, {},
-            [=](QWidget* pai, const char* n) { return radio(pai, n, legenda, fonte, campo, itens, valores, colunas); }};
+    return {Kind::Own, nome, "", linha, coluna, largura, {}, {}, [=](QWidget* pai, const char* n) {
+                return radio(pai, n, legenda, fonte, campo, itens, valores, colunas);
+            }};
 }
 
 ui::DBComboBox* listaModalidade(QWidget* pagina, ui::DataSource* fonte, const ListaModalidade& lista) {
@@ -78,7 +79,14 @@ ui::DBRadioGroup* favorecido(QWidget* pnlFavorecido, QWidget* pnlDados, ui::Data
     pnlDados->layout()->addWidget(d);
     ui::DBRadioGroup* rg = nullptr;
     campos(d, fonte,
-           {{Kind::Own, tipoPessoa, "", 0, 0, 1, ui::grid_table::Keep(rg), {},
+           {{Kind::Own,
+             tipoPessoa,
+             "",
+             0,
+             0,
+             1,
+             ui::grid_table::Keep(rg),
+             {},
              [fonte](QWidget* pai, const char* n) {
                  return radio(pai, n, "Tipo Pessoa", fonte, "TIPO_PESSOA_FAVORECIDO",
                               {QStringLiteral("Física"), QStringLiteral("Jurídica")}, {"F", "J"}, 2);
@@ -145,7 +153,8 @@ ui::Panel* fgts(QWidget* aba, ui::DataSource* fonte, const char* nome, const cha
     return p;
 }
 
-QGridLayout* tributos(QWidget* aba, ui::DataSource* fonte, const char* sufixo, bool exercicioSemSufixo, QWidget* abaFgts) {
+QGridLayout* tributos(QWidget* aba, ui::DataSource* fonte, const char* sufixo, bool exercicioSemSufixo,
+                      QWidget* abaFgts) {
     const std::string s = sufixo, e = exercicioSemSufixo ? "" : s;
     // Two panels a row, so that a tax sub-page stays as short as the others.
     auto* quadro = new QWidget(aba);
@@ -168,8 +177,8 @@ QGridLayout* tributos(QWidget* aba, ui::DataSource* fonte, const char* sufixo, b
        false);
     um("pnlReceitaTributo" + s, "Receita Bruta Acumulada", "dbeReceitaTributo" + s, "VALOR_RECEITA_BRUTA_ACUMULADA",
        true);
-    um("pnlValorOutrasEntidades" + s, "Valor Outras Entidades", "dbeValorOutrasEntidades" + s,
-       "VALOR_OUTRAS_ENTIDADES", true);
+    um("pnlValorOutrasEntidades" + s, "Valor Outras Entidades", "dbeValorOutrasEntidades" + s, "VALOR_OUTRAS_ENTIDADES",
+       true);
     um("pnlIeTributo" + s, "Inscrição Estadual", "dbeIeTributo" + s, "INSCRICAO_ESTADUAL", false);
     um("pnlDividaAtivaTributo" + s, "Dívida Ativa / N° Etiqueta", "dbeDividaAtivaTributo" + s, "CODIGO_DIVIDA_ATIVA",
        false);
@@ -195,6 +204,149 @@ void contribuinte(QWidget* aba, ui::DataSource* fonte, const char* sufixo, const
         campos(painelContribuinte, fonte,
                {{Kind::Label, rotuloReferencia, "Referência", 1, 1},
                 {Kind::Edit, referencia, "NUMERO_REFERENCIA_TRIBUTO", 1, 2}});
+}
+
+// ---- the pages whose choice lists come from the database
+
+Cell celulaLista(const char* nome, Lista lista, const ListasBanco& listas, ui::DataSource* fonte, int linha, int coluna,
+                 int largura) {
+    ui::DataSource* origem = lista == Lista::FinalidadeDoc ? listas.finalidadesDoc
+                             : lista == Lista::Complemento ? listas.complementos
+                                                           : listas.finalidadesTed;
+    const char* campo = lista == Lista::FinalidadeDoc ? "FINALIDADE_DOC"
+                        : lista == Lista::Complemento ? "COMP_TIPO_SERVICO"
+                                                      : "FINALIDADE_TED";
+    const char* descricao = lista == Lista::FinalidadeDoc ? "DESCRICAO_FINALIDADE_DOC"
+                            : lista == Lista::Complemento ? "DESCRICAO_COMP_TIPO_SERVICO"
+                                                          : "DESCRICAO_FINALIDADE_TED";
+    return {Kind::Own, nome, "", linha, coluna, largura, {}, {}, [=](QWidget* pai, const char* n) {
+                auto* cb = new ui::DBLookupComboBox(pai, n);
+                cb->bind(fonte, campo);
+                cb->setList(origem, campo, descricao);
+                cb->setMinimumContentsLength(30);
+                return cb;
+            }};
+}
+
+ui::DBLookupComboBox* modalidadeDaLista(QWidget* pagina, ui::DataSource* fonte, const ListasBanco& listas,
+                                        const char* nome) {
+    auto* topo = new ui::Panel(pagina, QStringLiteral("pnlFormaLancamento") + QString::fromLatin1(nome));
+    auto* g = grade(topo);
+    g->addWidget(new ui::Label(topo, {}, QStringLiteral("Forma de Lançamento")), 0, 0);
+    auto* cb = new ui::DBLookupComboBox(topo, QString::fromLatin1(nome));
+    cb->bind(fonte, "MODALIDADE_PAGAMENTO");
+    cb->setList(listas.modalidades, "MODALIDADE_PAGAMENTO", "DESCRICAO_MODALIDADE");
+    cb->setMaxVisibleItems(8);
+    cb->setMinimumContentsLength(40);
+    g->addWidget(cb, 0, 1);
+    g->setColumnStretch(2, 1);
+    static_cast<QBoxLayout*>(pagina->layout())->insertWidget(0, topo);
+    return cb;
+}
+
+ui::Panel* painelDaPagina(QWidget* pagina, const char* nome) {
+    auto* p = new ui::Panel(pagina, nome);
+    grade(p);
+    auto* l = static_cast<QBoxLayout*>(pagina->layout());
+    l->insertWidget(l->count() - 1, p);  // before the sub-page control
+    return p;
+}
+
+ui::RadioGroup* escolhaLeiaute(QWidget* pai, const char* nome) {
+    auto* rg = new ui::RadioGroup(pai, nome, QStringLiteral(" Tipo Lay-Out "));
+    rg->setItems({QStringLiteral("Código de Barra"), QStringLiteral("Linha Digitável")});
+    rg->setColumns(2);
+    rg->setItemIndexSilently(0);
+    return rg;
+}
+
+void contasTributos(QWidget* aba, ui::DataSource* fonte, const NomesContasTributos& n) {
+    ui::Panel* p = painel(aba, (std::string("pnl") + n.codigoBarra).c_str());
+    campos(p, fonte,
+           {{Kind::Own,
+             n.leiaute,
+             "",
+             0,
+             0,
+             2,
+             {},
+             {},
+             [](QWidget* pai, const char* nome) { return escolhaLeiaute(pai, nome); }},
+            {Kind::Own,
+             n.fgts,
+             "",
+             0,
+             2,
+             2,
+             {},
+             {},
+             [fonte](QWidget* pai, const char* nome) {
+                 auto* c = new ui::DBCheckBox(pai, nome, QStringLiteral("Pagamento de FGTS"));
+                 c->ValueChecked = QStringLiteral("1");
+                 c->ValueUnchecked = QStringLiteral("0");
+                 c->bind(fonte, "PAGAMENTO_FGTS");
+                 return c;
+             }},
+            {Kind::Label, "", "Código de Barra", 1, 0},
+            {Kind::Edit, n.codigoBarra, "CODIGO_BARRA_BOLETO", 1, 1, 4},
+            {Kind::Button, n.limpaCodigo, "", 1, 5},
+            {Kind::Label, "", "Linha Digitável", 2, 0},
+            {Kind::Edit, n.blocos[0], "LINHA_DIGITAVEL_BLOCO1", 2, 1},
+            {Kind::Edit, n.blocos[1], "LINHA_DIGITAVEL_BLOCO2", 2, 2},
+            {Kind::Edit, n.blocos[2], "LINHA_DIGITAVEL_BLOCO3", 2, 3},
+            {Kind::Edit, n.blocos[3], "LINHA_DIGITAVEL_BLOCO4", 2, 4},
+            {Kind::Button, n.limpaBlocos, "", 2, 5},
+            {Kind::Label, "", "Vencimento", 3, 0},
+            {Kind::DateEdit, n.vencimento, "DATA_VENCIMENTO_BOLETO", 3, 1},
+            {Kind::Label, "", "Valor", 3, 2},
+            {Kind::NumEdit, n.valor, "VALOR", 3, 3}});
+    for (const char* b : {n.limpaCodigo, n.limpaBlocos})
+        if (auto* botao = p->findChild<ui::SpeedButton*>(b)) botao->setText(QStringLiteral("Limpar"));
+}
+
+void tributoDeLista(QWidget* aba, ui::DataSource* fonte, const ListasBanco& listas, const NomesTributoLista& n) {
+    const std::string s = n.sufixo;
+    const std::string tipo = "rgTipoContribuinte" + s, id = "dbeIdContribuinte" + s, nome = "dbeNomeContribuinte" + s,
+                      receita = "dbeCodReceita" + s, outras = "dbeValorOutrasEntidades" + s,
+                      bruta = "dbeReceitaTributo" + s;
+    ui::Panel* p = painel(aba, ("pnlTributo" + s).c_str());
+    campos(p, fonte,
+           {celulaRadio(tipo.c_str(), "Tipo Contribuinte", "TIPO_CONTRIBUINTE", fonte, {"CNPJ", "CPF"}, {"1", "2"}, 0,
+                        0, 2, 2),
+            {Kind::Label, "", "Identificação", 0, 2},
+            {Kind::Edit, id.c_str(), "ID_CONTRIBUINTE", 0, 3},
+            {Kind::Label, "", "Contribuinte", 0, 4},
+            {Kind::Edit, nome.c_str(), "NOME_CONTRIBUINTE", 0, 5, 2},
+            {Kind::Label, "", "Código Receita", 1, 0},
+            {Kind::Edit, receita.c_str(), "CODIGO_RECEITA_TRIBUTO", 1, 1},
+            {Kind::Label, n.rotuloExercicio, "Exercício", 1, 2},
+            {Kind::Edit, n.exercicio, "EXERCICIO", 1, 3},
+            {Kind::Label, n.rotuloReferencia, "Nº Referência (Tributo)", 1, 4},
+            {Kind::Edit, n.referencia, "NUMERO_REFERENCIA_TRIBUTO", 1, 5, 2},
+            {Kind::Label, "", "Valor Outras Entidades", 2, 0},
+            {Kind::NumEdit, outras.c_str(), "VALOR_OUTRAS_ENTIDADES", 2, 1},
+            {Kind::Label, "", "Receita Bruta Acumulada", 2, 2},
+            {Kind::NumEdit, bruta.c_str(), "VALOR_RECEITA_BRUTA_ACUMULADA", 2, 3},
+            {Kind::Label, n.rotuloInss, "Código Pagamento", 3, 0},
+            {Kind::Edit, n.inss, "CODIGO_PARAMETRO_PAG_INSS", 3, 1},
+            {Kind::Button, n.pesquisaInss, "", 3, 2},
+            n.descricaoComoTexto ? Cell{Kind::Own,
+                                        n.descricaoInss,
+                                        "",
+                                        3,
+                                        3,
+                                        4,
+                                        {},
+                                        {},
+                                        [fonte](QWidget* pai, const char* nome) {
+                                            auto* t = new ui::DBText(pai, nome);
+                                            t->bind(fonte, "DESCRICAO_PARAMETRO_PAG_INSS");
+                                            return t;
+                                        }}
+                                 : Cell{Kind::Shown, n.descricaoInss, "DESCRICAO_PARAMETRO_PAG_INSS", 3, 3, 4},
+            {Kind::Label, "", "Tipo Pagamento", 4, 0},
+            celulaLista(n.finalidade, Lista::FinalidadeDoc, listas, fonte, 4, 1, 3)});
+    if (auto* b = p->findChild<ui::SpeedButton*>(n.pesquisaInss)) b->setHint(QStringLiteral("Pesquisa Código"));
 }
 
 }  // namespace modalidade::montagem

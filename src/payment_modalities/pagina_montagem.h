@@ -24,8 +24,8 @@ ui::Panel* painel(QWidget* aba, const char* nome);
 // Controls of a table of cells in the panel's grid.
 void campos(QWidget* painel, ui::DataSource* fonte, std::initializer_list<ui::grid_table::Cell> cells);
 
-ui::DBRadioGroup* radio(QWidget* pai, const char* nome, const char* legenda, ui::DataSource* fonte,
-                        const char* campo, const QStringList& itens, const QStringList& valores, int colunas = 1);
+ui::DBRadioGroup* radio(QWidget* pai, const char* nome, const char* legenda, ui::DataSource* fonte, const char* campo,
+                        const QStringList& itens, const QStringList& valores, int colunas = 1);
 // A radio group made in a cell (Kind::Own).
 ui::grid_table::Cell celulaRadio(const char* nome, const char* legenda, const char* campo, ui::DataSource* fonte,
                                  QStringList itens, QStringList valores, int linha, int coluna, int colunas = 1,
@@ -59,11 +59,11 @@ struct NomesBoleto {
     const char* apaga;         // empties the code field
     const char* banco;
     const char* pesquisaBanco;
-    const char* rotuloBanco;   // the bank's name
-    const char* cadastro;      // opens the bank register
+    const char* rotuloBanco;  // the bank's name
+    const char* cadastro;     // opens the bank register
     const char* tipoCodBar;
     const char* pesquisaTipo;
-    const char* rotuloTipo;    // the type's description
+    const char* rotuloTipo;  // the type's description
 };
 ui::Panel* boleto(QWidget* aba, ui::DataSource* fonte, const char* painel, const NomesBoleto& n);
 
@@ -71,7 +71,8 @@ ui::Panel* boleto(QWidget* aba, ui::DataSource* fonte, const char* painel, const
 // entities, state registration, active debt, tax service type, and the FGTS panel when `fgts`.
 // Banco Real's exercise panel and label have no suffix. The panels sit two a row in the grid
 // returned, seven of them, so a page may add its own after them.
-QGridLayout* tributos(QWidget* aba, ui::DataSource* fonte, const char* sufixo, bool exercicioSemSufixo, QWidget* abaFgts);
+QGridLayout* tributos(QWidget* aba, ui::DataSource* fonte, const char* sufixo, bool exercicioSemSufixo,
+                      QWidget* abaFgts);
 
 // The FGTS panel: identification and the social-connectivity seal with its digit.
 ui::Panel* fgts(QWidget* aba, ui::DataSource* fonte, const char* nome, const char* sufixo);
@@ -80,5 +81,63 @@ ui::Panel* fgts(QWidget* aba, ui::DataSource* fonte, const char* nome, const cha
 // by the page).
 void contribuinte(QWidget* aba, ui::DataSource* fonte, const char* sufixo, const char* rotuloReferencia,
                   const char* referencia);
+
+// ---- the pages whose choice lists come from the database (Banrisul, Safra, Sofisa, Sicoob)
+
+// The screen's per-bank lists: modalities, DOC purposes, service-type complements, TED purposes.
+struct ListasBanco {
+    ui::DataSource* modalidades;
+    ui::DataSource* finalidadesDoc;
+    ui::DataSource* complementos;
+    ui::DataSource* finalidadesTed;
+};
+enum class Lista { FinalidadeDoc, Complemento, FinalidadeTed };
+
+// A lookup over one of the lists: it shows the description and stores the code in the row's
+// column of the same name.
+ui::grid_table::Cell celulaLista(const char* nome, Lista lista, const ListasBanco& listas, ui::DataSource* fonte,
+                                 int linha, int coluna, int largura = 1);
+
+// The page's modality list over the modality view ("Forma de Lançamento", eight rows shown) above
+// its sub-pages.
+ui::DBLookupComboBox* modalidadeDaLista(QWidget* pagina, ui::DataSource* fonte, const ListasBanco& listas,
+                                        const char* nome);
+
+// A panel above the sub-pages (after the modality list), shown on every sub-page.
+ui::Panel* painelDaPagina(QWidget* pagina, const char* nome);
+
+// A plain choice between "Código de Barra" and "Linha Digitável", the first chosen.
+ui::RadioGroup* escolhaLeiaute(QWidget* pai, const char* nome);
+
+// The accounts-and-taxes-with-barcode sub-page: its layout choice, the barcode, the four blocks
+// of the typeable line, the due date, the amount, the two clear buttons and the FGTS box.
+struct NomesContasTributos {
+    const char* leiaute;
+    const char* codigoBarra;
+    const char* blocos[4];
+    const char* vencimento;
+    const char* valor;
+    const char* limpaCodigo;
+    const char* limpaBlocos;
+    const char* fgts;
+};
+void contasTributos(QWidget* aba, ui::DataSource* fonte, const NomesContasTributos& n);
+
+// The tax sub-page: contributor, revenue code, reference, INSS payment code, exercise (its label
+// named, its typing limit set by the layout), other entities and gross revenue, and the purpose.
+struct NomesTributoLista {
+    const char* sufixo;  // of the names the layout does not use
+    const char* rotuloReferencia;
+    const char* referencia;
+    const char* rotuloInss;
+    const char* inss;
+    const char* pesquisaInss;
+    const char* descricaoInss;
+    bool descricaoComoTexto;  // the INSS description a DBText rather than a shown editor
+    const char* rotuloExercicio;
+    const char* exercicio;
+    const char* finalidade;  // the FINALIDADE_DOC lookup
+};
+void tributoDeLista(QWidget* aba, ui::DataSource* fonte, const ListasBanco& listas, const NomesTributoLista& n);
 
 }  // namespace modalidade::montagem

@@ -20,8 +20,8 @@ EntradaLeiaute pagfor(const char* codigo, bool inserindo = false, std::optional<
     e.banco = 237;
     e.leiaute = "CNAB 500";
     e.modalidade = codigo;
-    e.inserindo = inserindo;
-    e.bancoFornecedor = fornecedor;
+    e.estado = inserindo ? EstadoLinha::Insercao : EstadoLinha::Edicao;
+    e.bancoFornecedor = fornecedor.value_or(0);
     return e;
 }
 

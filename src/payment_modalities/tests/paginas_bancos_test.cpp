@@ -80,7 +80,8 @@ TEST_F(PaginasBancos, EachPayingBankShowsItsOwnPageOnly) {
         for (const auto& c : casos) {
             SCOPED_TRACE(std::string(c.pagina) + " " + c.leiaute);
             modal().V_ModalidadePagamento = "01";
-            banco(c.banco, nullptr, c.leiaute);
+            // No code: the clearing of the banks with lists from the database remembers none.
+            banco(c.banco, "", c.leiaute);
             EXPECT_FALSE(modal().PageControl1->isHidden());
             EXPECT_EQ(modal().PageControl1->activePage()->objectName(), c.pagina);
             int visiveis = 0;
