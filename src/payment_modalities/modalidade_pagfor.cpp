@@ -4,7 +4,6 @@
 #include <stdexcept>
 
 #include "U_Titulo_Pagar_Detalhe_Modalidade.h"
-#include "aplica_leiaute.h"
 #include "modalidade_leiaute.h"
 #include "platform/ui/control.h"
 
@@ -24,10 +23,7 @@ modalidade::EntradaLeiaute TF_Titulo_Pagar_Detalhe_Modalidade::EntradaPagFor() c
 }
 
 void TF_Titulo_Pagar_Detalhe_Modalidade::AplicaPlanoPagFor(const modalidade::PlanoLeiaute& plano) {
-    modalidade::AplicaLeiaute(*TabBradesco, plano);
-    db::Query& r = linha();
-    if (r.inEditMode())
-        for (const auto& [coluna, valor] : plano.valores) r.fieldByName(coluna).setValue(valor);
+    AplicaPlano(*TabBradesco, plano);
     for (const std::string& h : plano.acoes) {
         if (h == "AdrockRadioGroup2Click")
             AdrockRadioGroup2Click(TabBradesco->findChild<QObject*>("AdrockRadioGroup2"));

@@ -249,7 +249,8 @@ TEST(PagForLista, EveryEntryInBothStatesAgainstTextCodeAndEffects) {
             EXPECT_FALSE(r.mensagemSantander);
         }
     }
-    // The PagFor list is not one of the lists chosen by bank: 237 names the CNAB 240 page's.
+    // The PagFor list is found by its combo, outside the lists whose INSS rule the others share.
+    EXPECT_EQ(ListaDoControle("DBComboBox1"), &lista);
     for (const ListaModalidade* outra : ListasModalidade()) EXPECT_NE(outra, &lista);
 }
 
