@@ -1,6 +1,7 @@
 #include "pagina_montagem.h"
 
 #include <QBoxLayout>
+#include <QPalette>
 #include <string>
 
 namespace modalidade::montagem {
@@ -34,8 +35,8 @@ void campos(QWidget* p, ui::DataSource* fonte, std::initializer_list<Cell> cells
     g->setColumnStretch(g->columnCount(), 1);
 }
 
-ui::DBRadioGroup* radio(QWidget* pai, const char* nome, const char* legenda, ui::DataSource* fonte,
-                        const char* campo, const QStringList& itens, const QStringList& valores, int colunas) {
+ui::DBRadioGroup* radio(QWidget* pai, const char* nome, const char* legenda, ui::DataSource* fonte, const char* campo,
+                        const QStringList& itens, const QStringList& valores, int colunas) {
     auto* rg = new ui::DBRadioGroup(pai, nome, QString::fromUtf8(legenda));
     rg->setItems(itens);
     rg->setValues(valores);
@@ -46,8 +47,9 @@ ui::DBRadioGroup* radio(QWidget* pai, const char* nome, const char* legenda, ui:
 
 Cell celulaRadio(const char* nome, const char* legenda, const char* campo, ui::DataSource* fonte, QStringList itens,
                  QStringList valores, int linha, int coluna, int colunas, int largura) {
-    return {Kind::Own, nome, "", linha, coluna, largura, {}, {},
-            [=](QWidget* pai, const char* n) { return radio(pai, n, legenda, fonte, campo, itens, valores, colunas); }};
+    return {Kind::Own, nome, "", linha, coluna, largura, {}, {}, [=](QWidget* pai, const char* n) {
+                return radio(pai, n, legenda, fonte, campo, itens, valores, colunas);
+            }};
 }
 
 ui::DBComboBox* listaModalidade(QWidget* pagina, ui::DataSource* fonte, const ListaModalidade& lista) {
@@ -78,7 +80,14 @@ ui::DBRadioGroup* favorecido(QWidget* pnlFavorecido, QWidget* pnlDados, ui::Data
     pnlDados->layout()->addWidget(d);
     ui::DBRadioGroup* rg = nullptr;
     campos(d, fonte,
-           {{Kind::Own, tipoPessoa, "", 0, 0, 1, ui::grid_table::Keep(rg), {},
+           {{Kind::Own,
+             tipoPessoa,
+             "",
+             0,
+             0,
+             1,
+             ui::grid_table::Keep(rg),
+             {},
              [fonte](QWidget* pai, const char* n) {
                  return radio(pai, n, "Tipo Pessoa", fonte, "TIPO_PESSOA_FAVORECIDO",
                               {QStringLiteral("Física"), QStringLiteral("Jurídica")}, {"F", "J"}, 2);
@@ -145,7 +154,8 @@ ui::Panel* fgts(QWidget* aba, ui::DataSource* fonte, const char* nome, const cha
     return p;
 }
 
-QGridLayout* tributos(QWidget* aba, ui::DataSource* fonte, const char* sufixo, bool exercicioSemSufixo, QWidget* abaFgts) {
+QGridLayout* tributos(QWidget* aba, ui::DataSource* fonte, const char* sufixo, bool exercicioSemSufixo,
+                      QWidget* abaFgts) {
     const std::string s = sufixo, e = exercicioSemSufixo ? "" : s;
     // Two panels a row, so that a tax sub-page stays as short as the others.
     auto* quadro = new QWidget(aba);
@@ -168,8 +178,8 @@ QGridLayout* tributos(QWidget* aba, ui::DataSource* fonte, const char* sufixo, b
        false);
     um("pnlReceitaTributo" + s, "Receita Bruta Acumulada", "dbeReceitaTributo" + s, "VALOR_RECEITA_BRUTA_ACUMULADA",
        true);
-    um("pnlValorOutrasEntidades" + s, "Valor Outras Entidades", "dbeValorOutrasEntidades" + s,
-       "VALOR_OUTRAS_ENTIDADES", true);
+    um("pnlValorOutrasEntidades" + s, "Valor Outras Entidades", "dbeValorOutrasEntidades" + s, "VALOR_OUTRAS_ENTIDADES",
+       true);
     um("pnlIeTributo" + s, "Inscrição Estadual", "dbeIeTributo" + s, "INSCRICAO_ESTADUAL", false);
     um("pnlDividaAtivaTributo" + s, "Dívida Ativa / N° Etiqueta", "dbeDividaAtivaTributo" + s, "CODIGO_DIVIDA_ATIVA",
        false);
@@ -195,6 +205,43 @@ void contribuinte(QWidget* aba, ui::DataSource* fonte, const char* sufixo, const
         campos(painelContribuinte, fonte,
                {{Kind::Label, rotuloReferencia, "Referência", 1, 1},
                 {Kind::Edit, referencia, "NUMERO_REFERENCIA_TRIBUTO", 1, 2}});
+}
+
+ui::Panel* codigoArrecadacao(QWidget* aba, ui::DataSource* fonte, const char* nome, const PaginaTributos& t) {
+    ui::Panel* p = painel(aba, nome);
+    campos(p, fonte,
+           {{Kind::Label, "", "Código de Barra", 0, 0},
+            {Kind::Edit, t.codigo, "CODIGO_BARRA_BOLETO", 0, 1, 4},
+            {Kind::Button, t.limpaCodigo, "", 0, 5},
+            {Kind::Label, "", "Linha Digitável", 1, 0},
+            {Kind::Edit, t.blocos[0], "LINHA_DIGITAVEL_BLOCO1", 1, 1},
+            {Kind::Edit, t.blocos[1], "LINHA_DIGITAVEL_BLOCO2", 1, 2},
+            {Kind::Edit, t.blocos[2], "LINHA_DIGITAVEL_BLOCO3", 1, 3},
+            {Kind::Edit, t.blocos[3], "LINHA_DIGITAVEL_BLOCO4", 1, 4},
+            {Kind::Button, t.limpaBlocos, "", 1, 5},
+            {Kind::Label, "", "Data Vencimento", 2, 0},
+            {Kind::DateEdit, t.vencimento, "DATA_VENCIMENTO_BOLETO", 2, 1},
+            {Kind::Label, "", "Valor", 2, 2},
+            {Kind::NumEdit, t.valor, "VALOR", 2, 3}});
+    for (const char* b : {t.limpaCodigo, t.limpaBlocos})
+        if (auto* botao = p->findChild<ui::SpeedButton*>(b)) botao->setText(QStringLiteral("Limpar"));
+    auto dica = [p](const char* n) {
+        auto* e = p->findChild<ui::DBEdit*>(n);
+        if (!e) return;
+        QPalette cores = e->palette();
+        cores.setColor(QPalette::Base, cores.color(QPalette::ToolTipBase));
+        cores.setColor(QPalette::Text, cores.color(QPalette::ToolTipText));
+        e->setPalette(cores);
+    };
+    dica(t.codigo);
+    for (const char* b : t.blocos) {
+        dica(b);
+        if (auto* e = p->findChild<ui::DBEdit*>(b)) {
+            e->setMaxLength(12);
+            e->setMinimumWidth(e->fontMetrics().horizontalAdvance(QStringLiteral("0000000000000")) + 12);
+        }
+    }
+    return p;
 }
 
 }  // namespace modalidade::montagem

@@ -8,6 +8,7 @@
 #include <initializer_list>
 
 #include "listas_modalidade.h"
+#include "paginas_tributos.h"
 #include "platform/ui/datasource.h"
 #include "platform/ui/dbcontrols.h"
 #include "platform/ui/grid_table.h"
@@ -24,8 +25,8 @@ ui::Panel* painel(QWidget* aba, const char* nome);
 // Controls of a table of cells in the panel's grid.
 void campos(QWidget* painel, ui::DataSource* fonte, std::initializer_list<ui::grid_table::Cell> cells);
 
-ui::DBRadioGroup* radio(QWidget* pai, const char* nome, const char* legenda, ui::DataSource* fonte,
-                        const char* campo, const QStringList& itens, const QStringList& valores, int colunas = 1);
+ui::DBRadioGroup* radio(QWidget* pai, const char* nome, const char* legenda, ui::DataSource* fonte, const char* campo,
+                        const QStringList& itens, const QStringList& valores, int colunas = 1);
 // A radio group made in a cell (Kind::Own).
 ui::grid_table::Cell celulaRadio(const char* nome, const char* legenda, const char* campo, ui::DataSource* fonte,
                                  QStringList itens, QStringList valores, int linha, int coluna, int colunas = 1,
@@ -59,11 +60,11 @@ struct NomesBoleto {
     const char* apaga;         // empties the code field
     const char* banco;
     const char* pesquisaBanco;
-    const char* rotuloBanco;   // the bank's name
-    const char* cadastro;      // opens the bank register
+    const char* rotuloBanco;  // the bank's name
+    const char* cadastro;     // opens the bank register
     const char* tipoCodBar;
     const char* pesquisaTipo;
-    const char* rotuloTipo;    // the type's description
+    const char* rotuloTipo;  // the type's description
 };
 ui::Panel* boleto(QWidget* aba, ui::DataSource* fonte, const char* painel, const NomesBoleto& n);
 
@@ -71,7 +72,8 @@ ui::Panel* boleto(QWidget* aba, ui::DataSource* fonte, const char* painel, const
 // entities, state registration, active debt, tax service type, and the FGTS panel when `fgts`.
 // Banco Real's exercise panel and label have no suffix. The panels sit two a row in the grid
 // returned, seven of them, so a page may add its own after them.
-QGridLayout* tributos(QWidget* aba, ui::DataSource* fonte, const char* sufixo, bool exercicioSemSufixo, QWidget* abaFgts);
+QGridLayout* tributos(QWidget* aba, ui::DataSource* fonte, const char* sufixo, bool exercicioSemSufixo,
+                      QWidget* abaFgts);
 
 // The FGTS panel: identification and the social-connectivity seal with its digit.
 ui::Panel* fgts(QWidget* aba, ui::DataSource* fonte, const char* nome, const char* sufixo);
@@ -80,5 +82,10 @@ ui::Panel* fgts(QWidget* aba, ui::DataSource* fonte, const char* nome, const cha
 // by the page).
 void contribuinte(QWidget* aba, ui::DataSource* fonte, const char* sufixo, const char* rotuloReferencia,
                   const char* referencia);
+
+// The barcode, its four blocks, the due date and the amount of a tax and utility sub-page, named
+// by the page's row of the tax pages' table, in a panel of that name. The barcode and the blocks
+// have the information-tip background.
+ui::Panel* codigoArrecadacao(QWidget* aba, ui::DataSource* fonte, const char* painel, const PaginaTributos& p);
 
 }  // namespace modalidade::montagem

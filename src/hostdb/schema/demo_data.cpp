@@ -26,6 +26,7 @@
 #include "hostdb/schema/demo_payables.h"
 #include "hostdb/schema/demo_pix.h"
 #include "hostdb/schema/demo_receipts.h"
+#include "hostdb/schema/demo_tributos.h"
 
 namespace hostdb::schema {
 
@@ -886,6 +887,7 @@ void loadDemo(HostConnection& conn) {
         loadBancosListaDemo(conn, today);
         loadPixDemo(conn, today);
         loadPaginasBancosDemo(conn, today);
+        loadTributosDemo(conn);
         conn.executeNative("COMMIT");
     } catch (...) {
         conn.executeNative("ROLLBACK");
