@@ -30,7 +30,7 @@ void loadTributosDemo(HostConnection& conn) {
             "CODIGO_EMPRESA, CODIGO_EMPRESA_LOCAL, CODIGO_INDICE, NUMERO_TITULO_BANCO, USUARIO_CRIACAO, "
             "CODIGO_USUARIO, SITUACAO_APROVACAO, DATA_CRIACAO) "
             "SELECT " +
-            std::to_string(titulo) + ", CODIGO_FORNECEDOR, " + e + ", " + v + ", " + v + ", 123.46, 'TRIB-" +
+            std::to_string(titulo) + ", CODIGO_FORNECEDOR, " + e + ", " + v + ", " + v + ", 123.46, 'CONTA-" +
             std::to_string(titulo) +
             "', SEQUENCIAL_ESPECIE_TITULO, 'D', CODIGO_EMPRESA, CODIGO_EMPRESA_LOCAL, CODIGO_INDICE, '.', 'KORVA', "
             "1, 'N', " +
