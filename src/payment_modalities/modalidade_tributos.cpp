@@ -104,9 +104,11 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::LeCodBarTributos(const PaginaTributos& 
     db::Query& r = linha();
     if (!r.inEditMode()) r.edit();
     modalidade::LinhaDataset l(r);
-    const bool travaVencimento =
-        modalidade::GravaCodBarFEBRABAN(l, std::get<modalidade::TCodBarFEBRABAN>(lido), p.valorDocumento);
+    const auto& codigo = std::get<modalidade::TCodBarFEBRABAN>(lido);
+    const bool travaVencimento = modalidade::GravaCodBarFEBRABAN(l, codigo, p.valorDocumento);
     if (ui::Control* c = ui::control(findChild<QObject*>(p.vencimento))) c->SetReadOnly(travaVencimento);
+    // A reference quantity is no amount: the user types it.
+    if (ui::Control* c = ui::control(findChild<QObject*>(p.valor))) c->SetReadOnly(!codigo.ValorReferencia);
 }
 
 void TF_Titulo_Pagar_Detalhe_Modalidade::DevolveTributos(const char* coluna, QObject* campo) {

@@ -143,6 +143,15 @@ TEST_F(TributosNaTela, BlocksWriteNothingUntilTheFourthCompletesTheCodeThenEvery
         EXPECT_DOUBLE_EQ(linhas().fieldByName("VALOR").asFloat(), 123.46);
         EXPECT_EQ(dia("DATA_VENCIMENTO_BOLETO"), k31Out2024);
         EXPECT_FALSE(somenteLeitura(p.vencimento));
+        EXPECT_TRUE(somenteLeitura(p.valor));
+
+        // Kind 9 carries a reference quantity, no amount: the amounts stay and the field opens.
+        linhas().fieldByName("VALOR").setAsFloat(50);
+        linhas().fieldByName("VALOR_DOCUMENTO").setAsFloat(50);
+        digita(p.codigo, "85950000000015001232025010100000000000000042");
+        EXPECT_EQ(campo("VALOR"), "50");
+        EXPECT_EQ(campo("VALOR_DOCUMENTO"), "50");
+        EXPECT_FALSE(somenteLeitura(p.valor));
     });
 }
 
