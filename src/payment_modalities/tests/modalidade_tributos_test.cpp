@@ -303,6 +303,23 @@ TEST_F(TributosNaTela, ClearButtonsEmptyTheirPagesFieldsAndTheirColumns) {
     });
 }
 
+TEST_F(TributosNaTela, ReadingIntoTheBarcodeFieldIsReadWhenTheFieldIsLeft) {
+    naTela(33, [&] {
+        const PaginaTributos& p = *modalidade::PaginaTributosDoBanco(33);
+        mostra(p, 0);
+        modal().ComDataPacketLeitorPacket(nullptr, kCodigo + "\r\n");
+        ui::DBEdit* c = e(p.codigo);
+        EXPECT_EQ(c->text().toStdString(), kCodigo);
+        EXPECT_EQ(campo("CODIGO_BARRA_BOLETO"), "");  // nothing before the field is left
+        if (c->OnEnter) c->OnEnter(c);
+        c->updateRecord();
+        c->OnExit(c);
+        EXPECT_EQ(campo("CODIGO_BARRA_BOLETO"), kCodigo);
+        EXPECT_EQ(campo("LINHA_DIGITAVEL_BOLETO"), junta(kBlocos));
+        EXPECT_DOUBLE_EQ(linhas().fieldByName("VALOR_DOCUMENTO").asFloat(), 987.65);
+    });
+}
+
 TEST(PaginasTributos, EachTaxPageOnceWithItsFocusTargets) {
     using F = modalidade::FocoBloco;
     for (const PaginaTributos& p : modalidade::PaginasTributos()) {
