@@ -154,14 +154,14 @@ TF_Titulo_Pagar_Detalhe_Modalidade::TF_Titulo_Pagar_Detalhe_Modalidade(QObject* 
 
     PageControl1 = new ui::PageControl(this, "PageControl1");
     TabBradesco = new modalidade::PaginaBradesco(PageControl1, fonte);
-    TabHSBC = new modalidade::PaginaHSBC(PageControl1);
+    TabHSBC = new modalidade::PaginaHSBC(PageControl1, fonte);
     TabBrasil = new modalidade::PaginaBrasil(PageControl1, fonte);
     TabReal = new modalidade::PaginaReal(PageControl1, fonte);
     TabUnibanco = new modalidade::PaginaUnibanco(PageControl1, fonte);
     TabCitibank = new modalidade::PaginaCitibank(PageControl1, fonte);
     TabItau = new modalidade::PaginaItau(PageControl1, fonte);
     TabSantander = new modalidade::PaginaSantander(PageControl1, fonte, detalhe.DBEdit1->link().dataSource());
-    TabBradescoCNAB240 = new modalidade::PaginaBradescoCNAB240(PageControl1);
+    TabBradescoCNAB240 = new modalidade::PaginaBradescoCNAB240(PageControl1, fonte);
     TbSSicoob = new modalidade::PaginaSicoob(PageControl1);
     tabSofisa = new modalidade::PaginaSofisa(PageControl1);
     tabBanrisul = new modalidade::PaginaBanrisul(PageControl1);
@@ -200,6 +200,7 @@ TF_Titulo_Pagar_Detalhe_Modalidade::TF_Titulo_Pagar_Detalhe_Modalidade(QObject* 
     TabCitibank->dbFormaLancamentoCtb->OnChange = [this](QObject* s) { dbFormaLancamentoCtbChange(s); };
     TabItau->dbFormaLancamentoItau->OnChange = [this](QObject* s) { dbFormaLancamentoItauChange(s); };
     TabSantander->dbFormaLancamentoSantander->OnChange = [this](QObject* s) { dbFormaLancamentoSantanderChange(s); };
+    LigaListasBradescoCNAB240EHSBC();
     Q_Grid.events.beforeInsert = [this](db::Dataset& d) { Q_GridBeforeInsert(d); };
     Q_Grid.events.beforeScroll = [this](db::Dataset& d) { Q_GridBeforeScroll(d); };
     Q_Grid.events.afterScroll = [this](db::Dataset& d) { Q_GridAfterScroll(d); };
@@ -219,6 +220,7 @@ TF_Titulo_Pagar_Detalhe_Modalidade::TF_Titulo_Pagar_Detalhe_Modalidade(QObject* 
     CriaLeitorCodBar();
     LigaBancosFornecedor();
     LigaCamposConsulta();
+    LigaPaginaBradesco();
 }
 
 TF_Titulo_Pagar_Detalhe_Modalidade::~TF_Titulo_Pagar_Detalhe_Modalidade() {
@@ -329,11 +331,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::AjustaTelaModalidade() {
         e.descricao = lista.isEmpty() ? r.fieldByName("DESCRICAO_MODALIDADE").value().toString() : lista.toStdString();
         const modalidade::PlanoLeiaute plano = modalidade::PlanoModalidade(e);
         if (!plano.paginaAtiva.empty()) PageControl1->setActivePage(pagina);
-        modalidade::AplicaLeiaute(*pagina, plano);
-        if (r.inEditMode())
-            for (const auto& [coluna, valor] : plano.valores) r.fieldByName(coluna).setValue(valor);
-        if (plano.edicaoCodigoBarra) AjustaEdicaoCodBarra("B");
-        if (plano.grade) MontaGridCamposBoleto();
+        AplicaPlano(*pagina, plano);
         if (banco == 745 && modalidade::VisivelPeloProprioFlag(*TabCitibank, "TabCreditoCCCtb"))
             dbeFilialCitiBankExit(TabCitibank->findChild<QWidget*>("dbeFilialCitiBank"));
     } else if (banco == 237) {
@@ -353,6 +351,16 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::AjustaTelaModalidade() {
         LimpaCamposSicoob();
     }
     AjustaFavorecido();
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::AplicaPlano(modalidade::PaginaBanco& pagina,
+                                                     const modalidade::PlanoLeiaute& plano) {
+    db::Query& r = linha();
+    modalidade::AplicaLeiaute(pagina, plano);
+    if (r.inEditMode())
+        for (const auto& [coluna, valor] : plano.valores) r.fieldByName(coluna).setValue(valor);
+    if (plano.edicaoCodigoBarra) AjustaEdicaoCodBarra("B");
+    if (plano.grade) MontaGridCamposBoleto();
 }
 
 void TF_Titulo_Pagar_Detalhe_Modalidade::AjustaFavorecido() {
@@ -382,17 +390,20 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::AjustaFavorecido() {
 // ------------------------------------------------------------------ the modality lists
 
 void TF_Titulo_Pagar_Detalhe_Modalidade::EscolheDaLista(double banco, const ui::ComboBox& lista) {
+    if (const modalidade::ListaModalidade* l = modalidade::ListaDoBanco(banco))
+        EscolheDaLista(*l, PaginaDoBanco(banco), lista);
+}
+
+std::optional<modalidade::ResultadoEscolha> TF_Titulo_Pagar_Detalhe_Modalidade::EscolheDaLista(
+    const modalidade::ListaModalidade& l, modalidade::PaginaBanco* pagina, const ui::ComboBox& lista) {
     db::Query& r = linha();
-    if (!r.inEditMode()) return;
-    const modalidade::ListaModalidade* l = modalidade::ListaDoBanco(banco);
-    if (!l) return;
+    if (!r.inEditMode()) return std::nullopt;
     LinhaDaTela row(r);
     ConsultasDaTela consultas(r, titulo());
     const modalidade::ResultadoEscolha e = modalidade::EscolheModalidade(
-        *l, lista.currentIndex(), row,
+        l, lista.currentIndex(), row,
         r.state() == db::DatasetState::Insert ? modalidade::EstadoLinha::Insercao : modalidade::EstadoLinha::Edicao,
         consultas);
-    modalidade::PaginaBanco* pagina = PaginaDoBanco(banco);
     if (pagina && !e.subpaginaAtiva.empty())
         pagina->Subpaginas->setActivePage(pagina->aba(QString::fromStdString(e.subpaginaAtiva)));
     if (pagina && !e.abaEscondida.empty())
@@ -403,6 +414,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::EscolheDaLista(double banco, const ui::
                        ui::Buttons::Ok);
     if (e.avisoObservacao)
         ui::MessageDlg(QString::fromUtf8(modalidade::kAvisoObservacaoPagfor), ui::MsgType::Warning, ui::Buttons::Ok);
+    return e;
 }
 
 void TF_Titulo_Pagar_Detalhe_Modalidade::AjustaFormaLancamentoBB() {

@@ -15,8 +15,11 @@
 #include "leitor_regras.h"
 #include "listas_modalidade.h"
 #include "modalidade_paginas.h"
+#include "pagina_bradesco.h"
+#include "pagina_bradesco_cnab240.h"
 #include "pagina_brasil.h"
 #include "pagina_citibank.h"
+#include "pagina_hsbc.h"
 #include "pagina_itau.h"
 #include "pagina_real.h"
 #include "pagina_santander.h"
@@ -31,6 +34,8 @@ class QSerialPort;
 class TF_Titulo_Pagar_Detalhe;
 class QLineEdit;
 namespace modalidade {
+struct EntradaLeiaute;
+class PlanoLeiaute;
 class Lampada;
 struct PaginaBoleto;
 struct PaginaTributos;
@@ -117,8 +122,9 @@ public:
     // defaults. Banco do Brasil, Santander, Itaú, Banco Real, Unibanco and Citibank follow the
     // layout plans (modalidade_leiaute.h); every other bank family has its own member below.
     void AjustaTelaModalidade();
-    void AjustaTelaBradescoPagFor() {}
-    void AjustaTelaBradescoCNAB240() {}
+    // The Bradesco PagFor page's layout plan (modalidade_pagfor.cpp).
+    void AjustaTelaBradescoPagFor();
+    void AjustaTelaBradescoCNAB240();
     void AjustaTelaBanrisul() {}
     void LimpaCamposBanrisul() {}
     void AjustaTelaSafra() {}
@@ -173,8 +179,18 @@ public:
     void DBM_chave_pixExit(QObject* sender);
     // The row's supplier account copied into the title's supplier (committed at once).
     void AtualizaContaFornecedor();
-    void MostraLeiautePagForExibicao() {}
-    void MostraLeiauteHSBCExibicao() {}
+    void MostraLeiautePagForExibicao();
+    // The HSBC page laid out for the row's modality when the screen is shown (its list lays it
+    // out on a choice; AjustaTelaModalidade leaves it).
+    void MostraLeiauteHSBCExibicao();
+
+    // --- the Bradesco PagFor page (modalidade_pagfor.cpp) --------------------------------------
+    // Binds its list, whose keys are ignored, and its code field's layout choice.
+    void LigaPaginaBradesco();
+    void DBComboBox1Change(QObject* sender);
+    void DBComboBox1KeyDown(QObject* sender, int& key, Qt::KeyboardModifiers shift);
+    void DBComboBox1KeyPress(QObject* sender, QChar& key);
+    void rg_Linha_BarraClick(QObject* sender);
 
     // --- supplier banks of the pages (modalidade_bancos_fornecedor.cpp) ------------------------
     // Binds the pages' supplier-bank editors and their search buttons, found by name.
@@ -234,6 +250,12 @@ public:
     void dbFormaLancamentoCtbChange(QObject* sender);
     void dbFormaLancamentoItauChange(QObject* sender);
     void dbFormaLancamentoSantanderChange(QObject* sender);
+    // --- the Bradesco CNAB 240 and HSBC lists (modalidade_cnab240_hsbc.cpp) --------------------
+    void DBCBFormaLancamentoBradescoChange(QObject* sender);
+    void DBComboBox2Change(QObject* sender);
+    // The HSBC list takes no key: it changes by the mouse only.
+    void DBComboBox2KeyDown(QObject* sender, int& key, Qt::KeyboardModifiers shift);
+    void DBComboBox2KeyPress(QObject* sender, QChar& key);
 
     // --- the barcode reader (modalidade_leitor.cpp) --------------------------------------------
     QSerialPort* ComPortLeitor = nullptr;
@@ -253,8 +275,19 @@ private:
     // One statement on the title's supplier row, committed at once: none changed is a failure.
     void AtualizaFornecedor(const char* sql, db::Params& valores);
     // A modality list's entry chosen (the combo's index) run on the row; the boxes and sub-pages
-    // it asks for shown.
+    // it asks for shown. Nothing without a row in edit.
     void EscolheDaLista(double banco, const ui::ComboBox& lista);
+    std::optional<modalidade::ResultadoEscolha> EscolheDaLista(const modalidade::ListaModalidade& l,
+                                                               modalidade::PaginaBanco* pagina,
+                                                               const ui::ComboBox& lista);
+    // A layout plan put on the page: its controls, then the row's values (while it is edited), the
+    // tax page's barcode entry and the boleto grid.
+    void AplicaPlano(modalidade::PaginaBanco& pagina, const modalidade::PlanoLeiaute& plano);
+    void LigaListasBradescoCNAB240EHSBC();
+    // The row's layout inputs for the Bradesco PagFor plans; the plan put on its page (AplicaPlano)
+    // and its handlers run.
+    modalidade::EntradaLeiaute EntradaPagFor() const;
+    void AplicaPlanoPagFor(const modalidade::PlanoLeiaute& plano);
     modalidade::PaginaBanco* PaginaDoBanco(double banco) const;
     void CriaLeitorCodBar();
     void AbrePortaLeitor();

@@ -1,5 +1,6 @@
 #include "aplica_leiaute.h"
 
+#include <QLineEdit>
 #include <stdexcept>
 
 #include "platform/ui/control.h"
@@ -34,6 +35,14 @@ void AplicaLeiaute(PaginaBanco& pagina, const PlanoLeiaute& plano) {
         QWidget& w = acha(pagina, nome);
         if (ui::Control* c = ui::control(&w)) c->SetEnabled(habilitado);
         else w.setEnabled(habilitado);
+    }
+    for (const auto& [nome, somente] : plano.leitura) {
+        QWidget& w = acha(pagina, nome);
+        ui::Control* c = ui::control(&w);
+        if (!c) throw std::logic_error(nome + " não é um controle da tela");
+        c->SetReadOnly(somente);
+        // An editor's look follows: the menu colour read-only, the window colour editable.
+        if (qobject_cast<QLineEdit*>(&w)) c->SetColor(somente ? ui::clMenu : ui::clWhite);
     }
     for (const PlanoLeiaute::Item& i : plano.itens) {
         auto* g = dynamic_cast<ui::RadioGroup*>(&acha(pagina, i.grupo));

@@ -2,7 +2,7 @@
 // Puts a layout plan on a bank page: only what the plan names is touched, so what an earlier plan
 // set and this one leaves stays. Controls are found on the page by component name; a name the page
 // lacks is a fault of the plan or of the page and throws, so the tests that apply every plan keep
-// the two in step.
+// the two in step. The plan's handlers (`acoes`) and row values are the screen's to run.
 #include <string>
 
 #include "modalidade_leiaute.h"

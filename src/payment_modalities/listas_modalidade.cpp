@@ -100,7 +100,8 @@ ListaModalidade real() {
             {"DOC / TED", "03", contribuinte()},
             {"Recibo (OP à Disposição)", "10",
              junta({def("CODIGO_BANCO_FORNECEDOR", 356), contaEDigito(), contribuinte()})},
-            {"Pagamento de Contas e Tributos com Código de Barras", "11",
+            {"Pagamento de Contas e Tributos com Código de Barras",
+             "11",
              {{Efeito::Tipo::Acao, "", {}, Quando::Inserindo, Acao::FinalidadeFgts}}},
             tributo("Tributo - DARF Normal", "16", f22),
             tributo("Tributo - GPS (Guia da Previdência Social)", "17", f22),
@@ -209,8 +210,7 @@ ListaModalidade santander() {
         "dbFormaLancamentoSantander",
         junta({inss(), ins("FINALIDADE_DOC", "20")}),
         {
-            {"Crédito em Conta Corrente", "01",
-             junta({def("CODIGO_COMPENSACAO", "000"), acao(Acao::BancoSantander)})},
+            {"Crédito em Conta Corrente", "01", junta({def("CODIGO_COMPENSACAO", "000"), acao(Acao::BancoSantander)})},
             {"Transferências para outros bancos (DOC, TED CIP e TED STR)", "03", def("CODIGO_COMPENSACAO", "700")},
             {"Crédito em Conta Poupança", "05", {}},
             {"Ordem de Pagamento/Recibo", "10", contaFornecedor()},
@@ -234,6 +234,98 @@ ListaModalidade santander() {
     return l;
 }
 
+ListaModalidade pagfor() {
+    return {237,
+            "DBComboBox1",
+            {},
+            {
+                {"Crédito Conta Corrente", "01", junta({limpa({"INSTRUCAO"}), ins("TIPO_DOCUMENTO", "05")})},
+                {"Cheque OP - Ordem Pagamento", "02", {}},
+                {"DOC - Documento Ordem de Crédito", "03", {}},
+                {"Crédito Conta Corrente Real Time", "05", {}},
+                {"TED CIP", "07", ins("CAMPO_LIVRE", "C")},
+                {"TED STR", "08", {}},
+                {"Título de Terceiro (Boleto Bancário)", "31", {}},
+                {"Rastreamento de Titulo (DDA)", "30", {}},
+            }};
+}
+
+// Bradesco in the CNAB 240 layout. The texts are stored in DESCRICAO_MODALIDADE as they stand,
+// most with a trailing tab (three with a blank before it): the row's stored description selects
+// its entry only when it matches byte for byte. The combo holds them in this order, never sorted.
+ListaModalidade bradescoCnab240() {
+    ListaModalidade l{
+        237,
+        "DBCBFormaLancamentoBradesco",
+        junta({ins("TIPO_PESSOA_FAVORECIDO", "F"), ins("TIPO_CONTRIBUINTE", 2), ins("FINALIDADE_DOC", "01")}),
+        {
+            {"Cadastro de favorecidos \t", "99", {}},
+            {"Cartão Salário\t", "04", {}},
+            {"Cheque Pagamento / Administrativo\t", "02", contaFornecedor()},
+            {"Crédito em Conta Corrente\t", "01", {}},
+            {"Crédito em Conta Poupança\t", "05", {}},
+            {"Débito em Conta Corrente\t", "50", {}},
+            {"Depósito Judicial em Conta Corrente\t", "71", {}},
+            {"Depósito Judicial em Poupança\t", "72", {}},
+            {"DOC/TED\t", "03", {}},
+            {"Extrato de Conta Corrente\t", "40", {}},
+            {"Extrato de Conta Investimento\t", "73", {}},
+            {"Extrato para Gestão de Caixa\t", "70", {}},
+            {"Liquidação de Títulos do Próprio Banco", "30", {}},
+            {"OP à Disposição\t", "10", {}},
+            {"Pagamento com Autenticação\t", "20", {}},
+            {"Pagamento de Contas e Tributos com Código de Barras\t", "11", {}},
+            {"Pagamento de Títulos de Outros Bancos", "31", {}},
+            {"Pix QR-CODE", "47", junta({acao(Acao::SubpaginaPix), bancoEConta(), limpa({"TIPO_CHAVE", "CHAVE_PIX"})})},
+            {"Pix Transferência", "45",
+             junta({acao(Acao::DefaultsPix), acao(Acao::SubpaginaPix), bancoEConta(), limpa({"PIX_QRCODE"})})},
+            {"TED - Mesma Titularidade \t", "43", {}},
+            {"TED - Outra Titularidade \t", "41", {}},
+            {"TED para Transferência de Conta Investimento\t", "44", {}},
+            {"Tributo - DARF Normal\t", "16", {}},
+            {"Tributo - DARF Simples\t", "18", {}},
+            {"Tributo - DARJ\t", "21", {}},
+            {"Tributo - DPVAT\t", "27", {}},
+            {"Tributo - GARE-SP DR\t", "23", {}},
+            {"Tributo - GARE-SP ICMS\t", "22", {}},
+            {"Tributo - GARE-SP ITCMD\t", "24", {}},
+            {"Tributo - GPS (Guia da Previdência Social)\t", "17", {}},
+            {"Tributo - IPTU - Prefeituras\t", "19", {}},
+            {"Tributo - IPVA\t", "25", {}},
+            {"Tributo - Licenciamento\t", "26", {}},
+        }};
+    l.inssFicaPara = "16";
+    l.subpaginaPix = "TabPix";
+    return l;
+}
+
+// HSBC: the credit entries take the HSBC bank when none is set (then the credit bank field's exit
+// runs), the collection entries act on the collection page's bank field. The INSS parameter
+// survives only the federal-tax entry. The blank entry does nothing at all.
+ListaModalidade hsbc() {
+    auto banco = [](Acao a, const char* campo) { return Efeitos{{Efeito::Tipo::Acao, campo, 399, Quando::Sempre, a}}; };
+    const Efeitos credito = banco(Acao::BancoPadrao, "DBEdit6");
+    const Efeitos cobranca = junta({def("TIPO_CONTA", 1), def("FINALIDADE_DOC", 1)});
+    EntradaModalidade branco{" ", "", {}};
+    branco.inerte = true;
+    return {399,
+            "DBComboBox2",
+            {},
+            {
+                {"Crédito Conta Corrente", "01", junta({ins("TIPO_CONTA", 1), credito, inss()})},
+                {"Crédito Administrativo", "02", junta({credito, inss()})},
+                {"DOC - Documento de Crédito", "03", inss()},
+                {"Crédito em Conta Poupança", "05", junta({def("TIPO_CONTA", 2), credito, inss()})},
+                {"Emissão de Cheque Salário", "07", junta({credito, inss()})},
+                {"Arrecadação de Tributos Federais", "34", junta({def("FINALIDADE_DOC", 95), credito})},
+                {"Liquidação de Títulos em Carteira de Cobrança no HSBC", "30",
+                 junta({cobranca, banco(Acao::BancoPadrao, "DBEdit13"), inss()})},
+                {"Liquidação de Títulos em Carteira em outros Bancos", "31",
+                 junta({banco(Acao::LimpaBanco, "DBEdit13"), cobranca, inss()})},
+                branco,
+            }};
+}
+
 bool fgtsZeroOuVazio(const text::Variant& v) {
     const std::string t = v.toString();
     return v.isNull() || t.empty() || t == "0";
@@ -242,15 +334,29 @@ bool fgtsZeroOuVazio(const text::Variant& v) {
 }  // namespace
 
 std::vector<const ListaModalidade*> ListasModalidade() {
-    static const ListaModalidade listas[] = {brasil(), santander(), itau(), real(), unibanco(), citibank()};
+    static const ListaModalidade listas[] = {brasil(),   santander(),       itau(), real(), unibanco(),
+                                             citibank(), bradescoCnab240(), hsbc()};
     std::vector<const ListaModalidade*> v;
     for (const ListaModalidade& l : listas) v.push_back(&l);
     return v;
 }
 
+const ListaModalidade& ListaPagFor() {
+    static const ListaModalidade l = pagfor();
+    return l;
+}
+
 const ListaModalidade* ListaDoBanco(double banco) {
+    if (banco == 237) return nullptr;
     for (const ListaModalidade* l : ListasModalidade())
         if (l->banco == banco) return l;
+    return nullptr;
+}
+
+const ListaModalidade* ListaDoControle(const std::string& controle) {
+    if (controle == ListaPagFor().controle) return &ListaPagFor();
+    for (const ListaModalidade* l : ListasModalidade())
+        if (l->controle == controle) return l;
     return nullptr;
 }
 
@@ -262,34 +368,43 @@ const std::vector<std::string>& ColunasInss() {
 
 namespace {
 
-void executa(const Efeitos& efeitos, Linha& linha, EstadoLinha estado, ConsultasModalidade& consultas,
-             ResultadoEscolha& r) {
+void executa(const ListaModalidade& lista, const Efeitos& efeitos, Linha& linha, EstadoLinha estado,
+             ConsultasModalidade& consultas, ResultadoEscolha& r) {
     const bool inserindo = estado == EstadoLinha::Insercao;
     for (const Efeito& e : efeitos) {
         if (e.quando == Quando::Inserindo && !inserindo) continue;
         switch (e.tipo) {
-            case Efeito::Tipo::Define: linha.define(e.coluna, e.valor); break;
-            case Efeito::Tipo::Limpa: linha.limpa(e.coluna); break;
-            case Efeito::Tipo::Acao:
-                switch (e.acao) {
-                    case Acao::Nenhuma: break;
-                    case Acao::FinalidadeFgts:
-                        linha.define("FINALIDADE_DOC", fgtsZeroOuVazio(linha.valor("PAGAMENTO_FGTS")) ? "98" : "22");
-                        break;
-                    case Acao::DefaultsPix:
-                        for (const char* c : {"CHAVE_PIX", "TIPO_CHAVE"})
-                            if (linha.vazio(c)) linha.define(c, consultas.campoFornecedor(c));
-                        break;
-                    case Acao::SubpaginaPix: r.subpaginaAtiva = "tbPIX"; break;
-                    case Acao::BancoSantander:
-                        // Compared as a number: a text column's "033" and a number column's 33 agree.
-                        if (linha.numero("CODIGO_BANCO_FORNECEDOR") != 33) {
-                            r.mensagemSantander = true;
-                            linha.define("CODIGO_BANCO_FORNECEDOR", 33);
-                        }
-                        break;
+        case Efeito::Tipo::Define: linha.define(e.coluna, e.valor); break;
+        case Efeito::Tipo::Limpa: linha.limpa(e.coluna); break;
+        case Efeito::Tipo::Acao:
+            switch (e.acao) {
+            case Acao::Nenhuma: break;
+            case Acao::FinalidadeFgts:
+                linha.define("FINALIDADE_DOC", fgtsZeroOuVazio(linha.valor("PAGAMENTO_FGTS")) ? "98" : "22");
+                break;
+            case Acao::DefaultsPix:
+                for (const char* c : {"CHAVE_PIX", "TIPO_CHAVE"})
+                    if (linha.vazio(c)) linha.define(c, consultas.campoFornecedor(c));
+                break;
+            case Acao::SubpaginaPix: r.subpaginaAtiva = lista.subpaginaPix; break;
+            case Acao::BancoSantander:
+                // Compared as a number: a text column's "033" and a number column's 33 agree.
+                if (linha.numero("CODIGO_BANCO_FORNECEDOR") != 33) {
+                    r.mensagemSantander = true;
+                    linha.define("CODIGO_BANCO_FORNECEDOR", 33);
                 }
                 break;
+            case Acao::BancoPadrao:
+                if (linha.vazio("CODIGO_BANCO_FORNECEDOR")) linha.define("CODIGO_BANCO_FORNECEDOR", e.valor);
+                r.saidaCampo = e.coluna;
+                break;
+            case Acao::LimpaBanco:
+                if (linha.numero("CODIGO_BANCO_FORNECEDOR") == static_cast<long long>(e.valor.toDouble()))
+                    linha.limpa("CODIGO_BANCO_FORNECEDOR");
+                r.saidaCampo = e.coluna;
+                break;
+            }
+            break;
         }
     }
 }
@@ -301,18 +416,19 @@ ResultadoEscolha EscolheModalidade(const ListaModalidade& lista, int indice, Lin
     ResultadoEscolha r;
     const bool escolhida = indice >= 0 && indice < int(lista.entradas.size());
     const EntradaModalidade* entrada = escolhida ? &lista.entradas[std::size_t(indice)] : nullptr;
+    if (entrada && entrada->inerte) return r;
     if (entrada) {
         linha.define("DESCRICAO_MODALIDADE", entrada->texto);
         linha.define("MODALIDADE_PAGAMENTO", entrada->codigo);
     }
-    executa(lista.antes, linha, estado, consultas, r);
+    executa(lista, lista.antes, linha, estado, consultas, r);
     if (lista.bancoFornecedorSalvo && estado != EstadoLinha::Consulta && indice != 0 &&
         linha.numero("CODIGO_BANCO_MODALIDADE") == lista.banco)
         if (const std::optional<text::Variant> banco = consultas.bancoFornecedorSalvo()) {
             linha.define("CODIGO_BANCO_FORNECEDOR", *banco);
             linha.define("BANCO_CREDITO", banco->isNull() ? text::Variant() : consultas.nomeBanco(*banco));
         }
-    executa(entrada ? entrada->efeitos : lista.semEntrada, linha, estado, consultas, r);
+    executa(lista, entrada ? entrada->efeitos : lista.semEntrada, linha, estado, consultas, r);
     if (!lista.inssFicaPara.empty() && linha.texto("MODALIDADE_PAGAMENTO") != lista.inssFicaPara)
         for (const std::string& c : ColunasInss()) linha.limpa(c);
     r.abaEscondida = lista.abaEscondida;

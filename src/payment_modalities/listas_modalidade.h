@@ -27,6 +27,12 @@ enum class Acao {
     SubpaginaPix,
     // The supplier must bank at Santander: a message when its bank is another, and bank 33.
     BancoSantander,
+    // An empty CODIGO_BANCO_FORNECEDOR becomes the effect's value; then, filled or not, the
+    // screen runs the exit of the bank field the effect's `coluna` names (HSBC's default bank).
+    BancoPadrao,
+    // A CODIGO_BANCO_FORNECEDOR equal to the effect's value is cleared; then the screen runs the
+    // exit of the bank field the effect's `coluna` names.
+    LimpaBanco,
 };
 
 struct Efeito {
@@ -43,14 +49,16 @@ struct EntradaModalidade {
     std::vector<Efeito> efeitos;
     // The modality takes the title's electronic-payment observation (Santander).
     bool observacao = true;
+    // Choosing the entry changes nothing in the row, not even its text (HSBC's blank entry).
+    bool inerte = false;
 };
 
 struct ListaModalidade {
     int banco;
-    std::string controle;  // the combo's component name
-    std::vector<Efeito> antes;           // before any entry's effects
+    std::string controle;       // the combo's component name
+    std::vector<Efeito> antes;  // before any entry's effects
     std::vector<EntradaModalidade> entradas;
-    std::vector<Efeito> semEntrada;      // when no entry is chosen
+    std::vector<Efeito> semEntrada;  // when no entry is chosen
     // The INSS parameter survives only a change to this code ("" : the list never keeps it here).
     std::string inssFicaPara;
     // The saved row's (or the supplier's) bank taken for every entry but the first (Santander).
@@ -59,13 +67,20 @@ struct ListaModalidade {
     std::string abaEscondida;
     // The modality-observation warning checked after the entry (Santander).
     bool avisaObservacao = false;
+    // The PIX sub-page the PIX entries make active.
+    std::string subpaginaPix = "tbPIX";
 };
 
-// The lists of Banco do Brasil, Santander, Itaú, Banco Real, Unibanco and Citibank; nullptr for
-// another bank.
+// The lists of Banco do Brasil, Santander, Itaú, Banco Real, Unibanco, Citibank and HSBC; nullptr
+// for another bank. Bradesco has one list per layout: it is found by its combo.
 const ListaModalidade* ListaDoBanco(double banco);
+// The list of the combo with this component name; nullptr for none.
+const ListaModalidade* ListaDoControle(const std::string& controle);
 // Every list, for the tests.
 std::vector<const ListaModalidade*> ListasModalidade();
+// Bradesco's list on the PagFor layout (`DBComboBox1`, bank 237): it lays out its own page and
+// leaves the INSS parameter alone.
+const ListaModalidade& ListaPagFor();
 
 // The INSS parameter: its code, its key and the description shown for it.
 const std::vector<std::string>& ColunasInss();
@@ -92,6 +107,7 @@ struct ResultadoEscolha {
     bool avisoObservacao = false;    // the title's observation is not sent with this modality
     std::string subpaginaAtiva;      // "" when the choice leaves it
     std::string abaEscondida;
+    std::string saidaCampo;  // the field whose exit the screen runs after the choice ("" for none)
 };
 
 // Runs the choice of entry `indice` (-1: none) of the list on the row.

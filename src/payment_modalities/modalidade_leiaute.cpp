@@ -46,7 +46,9 @@ void PlanoLeiaute::item(const std::string& grupo, int indice, bool h) {
     itens.push_back({grupo, indice, h});
 }
 void PlanoLeiaute::legenda(const std::string& nome, const std::string& texto) { poe(legendas, nome, texto); }
+void PlanoLeiaute::somenteLeitura(const std::string& nome, bool somente) { poe(leitura, nome, somente); }
 void PlanoLeiaute::valor(const std::string& coluna, const text::Variant& v) { poe(valores, coluna, v); }
+void PlanoLeiaute::executa(const std::string& handler) { acoes.push_back(handler); }
 
 std::optional<bool> PlanoLeiaute::aba(const std::string& nome) const { return le(abas, nome); }
 std::optional<bool> PlanoLeiaute::visivel(const std::string& nome) const { return le(visiveis, nome); }
@@ -57,11 +59,16 @@ std::optional<bool> PlanoLeiaute::item(const std::string& grupo, int indice) con
     return std::nullopt;
 }
 std::optional<std::string> PlanoLeiaute::legenda(const std::string& nome) const { return le(legendas, nome); }
+std::optional<bool> PlanoLeiaute::somenteLeitura(const std::string& nome) const { return le(leitura, nome); }
 std::optional<text::Variant> PlanoLeiaute::valor(const std::string& coluna) const { return le(valores, coluna); }
+bool PlanoLeiaute::executa(const std::string& handler) const {
+    return std::find(acoes.begin(), acoes.end(), handler) != acoes.end();
+}
 
 bool PlanoLeiaute::vazio() const {
     return subpagina.empty() && paginaAtiva.empty() && abas.empty() && visiveis.empty() && habilitados.empty() &&
-           itens.empty() && legendas.empty() && valores.empty() && !grade && !edicaoCodigoBarra;
+           itens.empty() && legendas.empty() && leitura.empty() && valores.empty() && acoes.empty() && !grade &&
+           !edicaoCodigoBarra;
 }
 
 // ------------------------------------------------------------------ the banks' tables
@@ -86,18 +93,24 @@ struct Tributos {
 };
 Tributos tributos(const std::string& s, bool semSufixoExercicio = false) {
     const std::string e = semSufixoExercicio ? "" : s;
-    return {"pnlDataExercicio" + e,   "lblExercicio" + e,       "pnlParcelaTributo" + s,
-            "pnlReceitaTributo" + s,  "pnlValorOutrasEntidades" + s, "pnlIeTributo" + s,
-            "pnlDividaAtivaTributo" + s, "pnlTipoServicoTributo" + s, "pnlFGTS" + s};
+    return {"pnlDataExercicio" + e,
+            "lblExercicio" + e,
+            "pnlParcelaTributo" + s,
+            "pnlReceitaTributo" + s,
+            "pnlValorOutrasEntidades" + s,
+            "pnlIeTributo" + s,
+            "pnlDividaAtivaTributo" + s,
+            "pnlTipoServicoTributo" + s,
+            "pnlFGTS" + s};
 }
 
 // The listed tax panels shown, the others of the list hidden.
 enum Painel { Exercicio, Parcela, Receita, Outras, Ie, Divida, TipoServico };
 void paineisTributo(PlanoLeiaute& p, const Tributos& t, std::initializer_list<Painel> visiveis) {
-    const std::pair<Painel, const std::string*> todos[] = {{Exercicio, &t.exercicio}, {Parcela, &t.parcela},
-                                                          {Receita, &t.receita},     {Outras, &t.outrasEntidades},
-                                                          {Ie, &t.ie},               {Divida, &t.dividaAtiva},
-                                                          {TipoServico, &t.tipoServico}};
+    const std::pair<Painel, const std::string*> todos[] = {
+        {Exercicio, &t.exercicio},    {Parcela, &t.parcela}, {Receita, &t.receita},
+        {Outras, &t.outrasEntidades}, {Ie, &t.ie},           {Divida, &t.dividaAtiva},
+        {TipoServico, &t.tipoServico}};
     for (const auto& [painel, nome] : todos)
         p.mostra(*nome, std::find(visiveis.begin(), visiveis.end(), painel) != visiveis.end());
 }
@@ -141,9 +154,7 @@ void planoBrasil(PlanoLeiaute& p, const EntradaLeiaute& e) {
         else if (m == "18") paineisTributo(p, t, {Exercicio, Receita, Outras});
         else if (m == "21") paineisTributo(p, t, {Exercicio, Ie});
         else paineisTributo(p, t, {Exercicio, Parcela, Outras, Ie, Divida});
-        p.legenda(t.rotuloExercicio, m == "16"   ? kDDMMAAAA
-                                     : m == "21" ? "Exercício (MMAAAA) / N° Parcela"
-                                                 : kMMAAAA);
+        p.legenda(t.rotuloExercicio, m == "16" ? kDDMMAAAA : m == "21" ? "Exercício (MMAAAA) / N° Parcela" : kMMAAAA);
         p.mostra(t.fgts, false);
     }
     p.habilita("dbeCodBancoForn", m != "10");
@@ -364,6 +375,95 @@ void planoCitibank(PlanoLeiaute& p, const EntradaLeiaute& e) {
     p.mostra("pnlFilialCCCtb", m == "073");
 }
 
+// ---- Bradesco, PagFor layout
+
+const char* const kCreditoConta = "Crédito em Conta Corrente";
+const char* const kDoc = "DOC - Documento de Ordem de Crédito";
+const char* const kDda = "Rastreamento de Titulos (DDA)";
+
+bool naoBradesco(const std::optional<double>& banco) { return banco && *banco != 237; }
+
+// The sub-page of a code shown, with the tabs of `abas` set; the caption where the code has one.
+void subpaginaPagFor(PlanoLeiaute& p, const std::string& nome, const char* legenda, const std::vector<std::string>& abas) {
+    p.mostraSubpagina(nome, abas);
+    if (legenda) p.legenda(nome, legenda);
+}
+
+// What the showing and a choice from the list do to the widgets; `abas` are the tabs they set.
+// Returns false for a code they leave alone.
+bool telaPagFor(PlanoLeiaute& p, const EntradaLeiaute& e, const std::vector<std::string>& abas) {
+    const std::string& m = e.modalidade;
+    auto docTed = [&](const char* legenda, bool valorSomenteLeitura, bool hora) {
+        subpaginaPagFor(p, "TabSheet_doc", legenda, abas);
+        p.habilita("AdrockRadioGroup2", true);
+        p.executa("AdrockRadioGroup2Click");
+        p.habilita("AdrockRadioGroup3", true);
+        p.habilita("AdrockRadioGroup4", true);
+        p.somenteLeitura("DBEdit1", valorSomenteLeitura);
+        p.mostra("AdrockDBDateTimeEdit4", hora);
+        p.mostra("Label2", hora);
+    };
+    auto credito = [&](const char* legenda, bool documento) {
+        subpaginaPagFor(p, "TabSheet_cc", legenda, abas);
+        p.mostra("AdrockRadioGroup5", documento);
+        p.mostra("Label45", documento);
+        p.somenteLeitura("DBEdit1", false);
+        p.mostra("AdrockDBDateTimeEdit1", !documento);
+        p.mostra("Label3", !documento);
+    };
+    if (m == "01") {
+        credito(kCreditoConta, true);
+    } else if (m == "02") {
+        subpaginaPagFor(p, "TabSheet_ChequeOp", nullptr, abas);
+        p.somenteLeitura("DBEdit1", true);
+    } else if (m == "03") {
+        docTed(kDoc, false, false);
+    } else if (m == "05") {
+        credito("Crédito em Conta Corrente Real Time", false);
+    } else if (m == "07") {
+        docTed("TED CIP", true, true);
+    } else if (m == "08") {
+        docTed("TED STR", false, true);
+    } else if (m == "31") {
+        subpaginaPagFor(p, "TabSheet_terceiro", nullptr, abas);
+        if (e.bancoFornecedor && *e.bancoFornecedor > 0) p.executa("edBancoExit");
+        p.somenteLeitura("DBEdit1", true);
+    } else {
+        return false;
+    }
+    p.mostra("PageControl2", true);
+    return true;
+}
+
+// AjustaTelaModalidade's table: every tab set, but for 31, which leaves the DDA tab and the
+// active sub-page.
+void planoPagFor(PlanoLeiaute& p, const EntradaLeiaute& e) {
+    const std::string& m = e.modalidade;
+    const auto& abas = SubpaginasPagFor();
+    if (m == "01") {
+        subpaginaPagFor(p, "TabSheet_cc", kCreditoConta, abas);
+        if (e.inserindo) p.valor("TIPO_DOCUMENTO", "05");
+        return;
+    }
+    if (m == "02") subpaginaPagFor(p, "TabSheet_ChequeOp", nullptr, abas);
+    else if (m == "03") subpaginaPagFor(p, "TabSheet_doc", kDoc, abas);
+    else if (m == "05") subpaginaPagFor(p, "TabSheet_cc", "Crédito em Conta Corrente Real Time", abas);
+    else if (m == "07") {
+        subpaginaPagFor(p, "TabSheet_doc", "TED CIP", abas);
+        if (e.inserindo) p.valor("CAMPO_LIVRE", "C");
+    } else if (m == "08") subpaginaPagFor(p, "TabSheet_doc", "TED STR", abas);
+    else if (m == "31") {
+        for (const std::string& a : abas)
+            if (a != "TabDDA") p.aba(a, a == "TabSheet_terceiro");
+    } else if (m == "30") {
+        subpaginaPagFor(p, "TabDDA", kDda, abas);
+        p.mostra("Panel14", naoBradesco(e.bancoFornecedor));
+    } else {
+        return;
+    }
+    p.mostra("PageControl2", true);
+}
+
 }  // namespace
 
 const std::vector<std::string>& SubpaginasDoBanco(double banco) {
@@ -383,6 +483,35 @@ const std::vector<std::string>& SubpaginasDoBanco(double banco) {
 
 bool LeiauteEmTabela(double banco) { return !SubpaginasDoBanco(banco).empty(); }
 
+const std::vector<std::string>& SubpaginasPagFor() {
+    static const std::vector<std::string> s{"TabSheet_cc", "TabSheet_doc", "TabSheet_terceiro", "TabSheet_ChequeOp",
+                                            "TabDDA"};
+    return s;
+}
+
+PlanoLeiaute PlanoPagForExibicao(const EntradaLeiaute& e) {
+    PlanoLeiaute p;
+    // The first four sub-pages: the DDA tab keeps whatever it had.
+    const std::vector<std::string> abas(SubpaginasPagFor().begin(), SubpaginasPagFor().end() - 1);
+    if (!telaPagFor(p, e, abas)) return p;
+    if (e.modalidade == "01") {
+        p.valor("INSTRUCAO", text::Variant());
+        if (e.inserindo) p.valor("TIPO_DOCUMENTO", "05");
+    }
+    return p;
+}
+
+PlanoLeiaute PlanoPagForEscolha(const EntradaLeiaute& e) {
+    PlanoLeiaute p;
+    if (telaPagFor(p, e, SubpaginasPagFor())) return p;
+    if (e.modalidade == "30") {
+        subpaginaPagFor(p, "TabDDA", kDda, SubpaginasPagFor());
+        p.mostra("Panel14", naoBradesco(e.bancoFornecedor));
+        p.mostra("PageControl2", true);
+    }
+    return p;
+}
+
 PlanoLeiaute PlanoModalidade(const EntradaLeiaute& e) {
     PlanoLeiaute p;
     if (e.banco == 1) planoBrasil(p, e);
@@ -391,6 +520,7 @@ PlanoLeiaute PlanoModalidade(const EntradaLeiaute& e) {
     else if (e.banco == 356) planoReal(p, e);
     else if (e.banco == 409) planoUnibanco(p, e);
     else if (e.banco == 745) planoCitibank(p, e);
+    else if (e.banco == 237 && e.leiaute != "CNAB 240") planoPagFor(p, e);
     return p;
 }
 

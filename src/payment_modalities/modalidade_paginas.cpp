@@ -1,6 +1,5 @@
 #include "modalidade_paginas.h"
 
-#include <QGridLayout>
 #include <QVBoxLayout>
 
 namespace modalidade {
@@ -11,17 +10,6 @@ QVBoxLayout* coluna(QWidget* w) {
     auto* l = new QVBoxLayout(w);
     l->setContentsMargins(4, 4, 4, 4);
     return l;
-}
-
-// A bound edit with its caption, in a row of its own.
-template <class E>
-E* campo(QWidget* pai, QGridLayout* g, int linha, const char* nome, const char* legenda, ui::DataSource* fonte,
-         const char* coluna) {
-    g->addWidget(new ui::Label(pai, QString(), QString::fromUtf8(legenda)), linha, 0);
-    auto* e = new E(pai, nome);
-    e->bind(fonte, coluna);
-    g->addWidget(e, linha, 1);
-    return e;
 }
 
 }  // namespace
@@ -73,59 +61,6 @@ ui::TabSheet* PaginaBanco::aba(const QString& nome) const {
     return nullptr;
 }
 
-PaginaBradesco::PaginaBradesco(ui::PageControl* p, ui::DataSource* fonte)
-    : PaginaBanco(p, {"TabBradesco",
-                      "Bradesco",
-                      "PageControl2",
-                      {{"TabSheet_cc", "Crédito em Conta Corrente"},
-                       {"TabSheet_doc", "DOC - Documento de Ordem de Crédito"},
-                       {"TabSheet_terceiro", "Título de Terceiro"},
-                       {"TabSheet_ChequeOp", "Cheque OP"},
-                       {"TabDDA", "Rastreamento de Títulos (DDA)"}},
-                      "",
-                      "",
-                      {"ed_Codigo_Barra", "TabSheet_terceiro"},
-                      {{"rg_Linha_Barra", "TabSheet_terceiro"}}}) {
-    // The amount and the modality list above the sub-pages; the supplier's bank on the credit page.
-    auto* topo = new ui::Panel(this, "Panel_Bradesco");
-    auto* g = new QGridLayout(topo);
-    DBEdit1 = campo<ui::DBNumEdit>(topo, g, 0, "DBEdit1", "Valor", fonte, "VALOR");
-    DBComboBox1 =
-        campo<ui::DBComboBox>(topo, g, 1, "DBComboBox1", "Forma de Lançamento", fonte, "DESCRICAO_MODALIDADE");
-    g->setColumnStretch(1, 1);
-    static_cast<QVBoxLayout*>(layout())->insertWidget(0, topo);
-    ui::TabSheet* cc = aba("TabSheet_cc");
-    auto* banco = new ui::Panel(cc, "Panel_BancoFornecedor");
-    auto* gb = new QGridLayout(banco);
-    DBEdit19 = campo<ui::DBEdit>(banco, gb, 0, "DBEdit19", "Banco do Fornecedor", fonte, "CODIGO_BANCO_FORNECEDOR");
-    static_cast<QVBoxLayout*>(cc->layout())->insertWidget(0, banco);
-}
-
-PaginaHSBC::PaginaHSBC(ui::PageControl* p)
-    : PaginaBanco(p, {"TabHSBC",
-                      "HSBC",
-                      "PageControl3",
-                      {{"TabSheet1", "Crédito em Conta Corrente"}, {"TabSheet2", "Cobrança"}},
-                      "",
-                      "",
-                      {"edtCodBarHSBC", "TabSheet2"},
-                      {{"rgTipoLayoutHSBC", "TabSheet2"}}}) {}
-
-PaginaBradescoCNAB240::PaginaBradescoCNAB240(ui::PageControl* p)
-    : PaginaBanco(p, {"TabBradescoCNAB240",
-                      "Bradesco",
-                      "pgFormaLancBradesco",
-                      {{"TabCreditoCCBradesco", "Crédito em Conta Corrente"},
-                       {"TabDupBancariaBradesco", "Duplicata Bancária"},
-                       {"TabTributoBradesco", "Tributos"},
-                       {"TabIpvaBradeco", "IPVA"},
-                       {"TabContasTributosComCodigoBarras", "Contas e Tributos com Código de Barras"},
-                       {"TabPix", "PIX"}},
-                      "pnlFavorecidoBradesco",
-                      "pnlDadosFavorecidoBradesco",
-                      {"edtCodBarBradesco", "TabDupBancariaBradesco"},
-                      {{"rgTipoLayoutBradesco", "TabDupBancariaBradesco"},
-                       {"rgTipoLayoutBradescoCtaTriComCodigoBarra", "TabContasTributosComCodigoBarras"}}}) {}
 
 PaginaSicoob::PaginaSicoob(ui::PageControl* p)
     : PaginaBanco(p, {"TbSSicoob",

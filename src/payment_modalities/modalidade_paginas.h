@@ -49,23 +49,8 @@ protected:
     PaginaBanco(ui::PageControl* paginas, const DefinicaoPagina& d);
 };
 
-// The pages in the order of the screen's page control; Banco do Brasil, Santander, Itaú, Banco
-// Real, Unibanco and Citibank have files of their own (pagina_*.h).
-class PaginaBradesco : public PaginaBanco {
-public:
-    PaginaBradesco(ui::PageControl* p, ui::DataSource* fonte);
-    ui::DBNumEdit* DBEdit1;       // VALOR
-    ui::DBComboBox* DBComboBox1;  // DESCRICAO_MODALIDADE
-    ui::DBEdit* DBEdit19;         // CODIGO_BANCO_FORNECEDOR
-};
-class PaginaHSBC : public PaginaBanco {
-public:
-    explicit PaginaHSBC(ui::PageControl* p);
-};
-class PaginaBradescoCNAB240 : public PaginaBanco {
-public:
-    explicit PaginaBradescoCNAB240(ui::PageControl* p);
-};
+// The pages in the order of the screen's page control; Bradesco (both layouts), HSBC, Banco do
+// Brasil, Santander, Itaú, Banco Real, Unibanco and Citibank have files of their own (pagina_*.h).
 class PaginaSicoob : public PaginaBanco {
 public:
     explicit PaginaSicoob(ui::PageControl* p);

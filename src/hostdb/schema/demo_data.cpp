@@ -12,20 +12,22 @@
 #include "hostdb/day_numbers.h"
 #include "hostdb/host_connection.h"
 #include "hostdb/packages/support.h"
-#include "hostdb/schema/demo_rows.h"
 #include "hostdb/schema/create.h"
-#include "hostdb/schema/demo_contract_titles.h"
-#include "hostdb/schema/demo_campos_titulo.h"
-#include "hostdb/schema/demo_favorecido.h"
-#include "hostdb/schema/demo_banks.h"
 #include "hostdb/schema/demo_bancos_lista.h"
+#include "hostdb/schema/demo_banks.h"
+#include "hostdb/schema/demo_campos_titulo.h"
+#include "hostdb/schema/demo_cnab240_hsbc.h"
 #include "hostdb/schema/demo_codbar.h"
-#include "hostdb/schema/demo_parcelas.h"
+#include "hostdb/schema/demo_contract_titles.h"
+#include "hostdb/schema/demo_favorecido.h"
 #include "hostdb/schema/demo_modalidades.h"
 #include "hostdb/schema/demo_paginas_bancos.h"
+#include "hostdb/schema/demo_parcelas.h"
 #include "hostdb/schema/demo_payables.h"
+#include "hostdb/schema/demo_pagfor.h"
 #include "hostdb/schema/demo_pix.h"
 #include "hostdb/schema/demo_receipts.h"
+#include "hostdb/schema/demo_rows.h"
 #include "hostdb/schema/demo_tributos.h"
 
 namespace hostdb::schema {
@@ -887,6 +889,8 @@ void loadDemo(HostConnection& conn) {
         loadBancosListaDemo(conn, today);
         loadPixDemo(conn, today);
         loadPaginasBancosDemo(conn, today);
+        loadPagForDemo(conn, today);
+        loadCnab240HsbcDemo(conn, today);
         loadTributosDemo(conn);
         conn.executeNative("COMMIT");
     } catch (...) {

@@ -36,13 +36,27 @@ public:
 };
 
 // Every column an entry may touch, with a value that none of them writes.
-const char* const kColunas[] = {
-    "CODIGO_PARAMETRO_PAG_INSS", "ID_PARAMETRO_PAGAMENTO_INSS", "DESCRICAO_PARAMETRO_PAG_INSS", "TIPO_PESSOA_FAVORECIDO",
-    "RAZAO_SOCIAL_FAVORECIDO",   "FINALIDADE_DOC",              "TIPO_CONTRIBUINTE",            "ID_CONTRIBUINTE",
-    "CODIGO_AGENCIA_FORNECEDOR", "DIGITO_AGENCIA_FORNECEDOR",   "CONTA_CORRENTE_FORNECEDOR",    "DIGITO_CONTA_FORNECEDOR",
-    "BANCO_CREDITO",             "CODIGO_RECEITA_TRIBUTO",      "VALOR_RECEITA_BRUTA_ACUMULADA", "CODIGO_COMPENSACAO",
-    "CODIGO_FILIAL",             "NUMERO_PARCELA_NOTIFICACAO",  "PIX_QRCODE",                   "TIPO_CHAVE",
-    "CHAVE_PIX"};
+const char* const kColunas[] = {"CODIGO_PARAMETRO_PAG_INSS",
+                                "ID_PARAMETRO_PAGAMENTO_INSS",
+                                "DESCRICAO_PARAMETRO_PAG_INSS",
+                                "TIPO_PESSOA_FAVORECIDO",
+                                "RAZAO_SOCIAL_FAVORECIDO",
+                                "FINALIDADE_DOC",
+                                "TIPO_CONTRIBUINTE",
+                                "ID_CONTRIBUINTE",
+                                "CODIGO_AGENCIA_FORNECEDOR",
+                                "DIGITO_AGENCIA_FORNECEDOR",
+                                "CONTA_CORRENTE_FORNECEDOR",
+                                "DIGITO_CONTA_FORNECEDOR",
+                                "BANCO_CREDITO",
+                                "CODIGO_RECEITA_TRIBUTO",
+                                "VALOR_RECEITA_BRUTA_ACUMULADA",
+                                "CODIGO_COMPENSACAO",
+                                "CODIGO_FILIAL",
+                                "NUMERO_PARCELA_NOTIFICACAO",
+                                "PIX_QRCODE",
+                                "TIPO_CHAVE",
+                                "CHAVE_PIX"};
 
 LinhaMapa linhaCheia(int banco) {
     LinhaMapa l;
@@ -65,7 +79,8 @@ std::map<std::string, std::string> efeitos(const std::string& s) {
         for (const char* c : cs) m[c] = "~";
     };
     while (in >> w) {
-        if (w == "INSS") nulos({"CODIGO_PARAMETRO_PAG_INSS", "ID_PARAMETRO_PAGAMENTO_INSS", "DESCRICAO_PARAMETRO_PAG_INSS"});
+        if (w == "INSS")
+            nulos({"CODIGO_PARAMETRO_PAG_INSS", "ID_PARAMETRO_PAGAMENTO_INSS", "DESCRICAO_PARAMETRO_PAG_INSS"});
         else if (w == "CONTRIB") nulos({"TIPO_CONTRIBUINTE", "ID_CONTRIBUINTE"});
         else if (w == "CONTA")
             nulos({"CODIGO_AGENCIA_FORNECEDOR", "DIGITO_AGENCIA_FORNECEDOR", "CONTA_CORRENTE_FORNECEDOR",
@@ -96,8 +111,8 @@ std::map<std::string, std::string> mudancas(const LinhaMapa& antes, const LinhaM
 struct Entrada {
     const char* texto;
     const char* codigo;
-    const char* sempre;      // in both states
-    const char* inserindo;   // only while inserting
+    const char* sempre;     // in both states
+    const char* inserindo;  // only while inserting
 };
 
 struct Banco {
@@ -110,7 +125,11 @@ struct Banco {
 };
 
 const Banco kBancos[] = {
-    {1, "dbFormaLancamento", "INSS", "TIPO_PESSOA_FAVORECIDO=F FINALIDADE_DOC=20", "",
+    {1,
+     "dbFormaLancamento",
+     "INSS",
+     "TIPO_PESSOA_FAVORECIDO=F FINALIDADE_DOC=20",
+     "",
      {
          {"Crédito em Conta Corrente", "01", "CODIGO_BANCO_FORNECEDOR=1 CONTRIB", ""},
          {"Crédito Administrativo", "02", "CC CONTRIB", ""},
@@ -130,7 +149,11 @@ const Banco kBancos[] = {
          {"Tributo - GARE-SP DR", "23", "", "FINALIDADE_DOC=98"},
          {"Tributo - GARE-SP ITCMD", "24", "", "FINALIDADE_DOC=98"},
      }},
-    {356, "dbFormaLancamentoReal", "INSS", "TIPO_PESSOA_FAVORECIDO=F TIPO_CONTRIBUINTE=2 FINALIDADE_DOC=20", "",
+    {356,
+     "dbFormaLancamentoReal",
+     "INSS",
+     "TIPO_PESSOA_FAVORECIDO=F TIPO_CONTRIBUINTE=2 FINALIDADE_DOC=20",
+     "",
      {
          {"Crédito em Conta Corrente", "01", "CODIGO_BANCO_FORNECEDOR=356 CONTRIB", ""},
          {"Cheque Pagamento / Administrativo", "02", "CC CONTRIB", ""},
@@ -147,8 +170,8 @@ const Banco kBancos[] = {
          {"Tributo - GARE SP DR", "23", "RAZAO_SOCIAL_FAVORECIDO=~ TIPO_PESSOA_FAVORECIDO=~", "FINALIDADE_DOC=22"},
          {"Tributo - GARE SP ITCMD", "24", "RAZAO_SOCIAL_FAVORECIDO=~ TIPO_PESSOA_FAVORECIDO=~", "FINALIDADE_DOC=22"},
          {"Tributo - IPVA SP", "25", "RAZAO_SOCIAL_FAVORECIDO=~ TIPO_PESSOA_FAVORECIDO=~", "FINALIDADE_DOC=22"},
-         {"Tributo - Licenciamento SP", "26",
-          "FINALIDADE_DOC=22 RAZAO_SOCIAL_FAVORECIDO=~ TIPO_PESSOA_FAVORECIDO=~", ""},
+         {"Tributo - Licenciamento SP", "26", "FINALIDADE_DOC=22 RAZAO_SOCIAL_FAVORECIDO=~ TIPO_PESSOA_FAVORECIDO=~",
+          ""},
          {"Tributo - DPVAT SP", "27",
           "FINALIDADE_DOC=22 NUMERO_PARCELA_NOTIFICACAO=5 RAZAO_SOCIAL_FAVORECIDO=~ TIPO_PESSOA_FAVORECIDO=~", ""},
          {"Liquidação de Títulos do Próprio Banco", "30", "FINALIDADE_DOC=98", ""},
@@ -156,7 +179,11 @@ const Banco kBancos[] = {
          {"TED - Outra Titularidade", "41", "CONTRIB", ""},
          {"TED - Mesma Titularidade", "43", "CONTRIB", ""},
      }},
-    {409, "dbFormaLancamentoUnb", "INSS", "TIPO_PESSOA_FAVORECIDO=F CODIGO_COMPENSACAO=5", "",
+    {409,
+     "dbFormaLancamentoUnb",
+     "INSS",
+     "TIPO_PESSOA_FAVORECIDO=F CODIGO_COMPENSACAO=5",
+     "",
      {
          {"Crédito em Conta Corrente de Outros Bancos (DOC / TED)", "01", "CONTRIB", "FINALIDADE_DOC=2"},
          {"Crédito em Conta Corrente do Unibanco", "02", "CONTRIB CODIGO_BANCO_FORNECEDOR=409", "FINALIDADE_DOC=2"},
@@ -169,7 +196,11 @@ const Banco kBancos[] = {
          {"Tributo - DARF Normal", "06", "TIPO_CONTRIBUINTE=1 FINALIDADE_DOC=6", ""},
          {"Tributo - GPS (Guia da Previdência Social)", "07", "TIPO_CONTRIBUINTE=1 FINALIDADE_DOC=6", ""},
      }},
-    {745, "dbFormaLancamentoCtb", "INSS FINALIDADE_DOC=~ CODIGO_COMPENSACAO=~", "TIPO_PESSOA_FAVORECIDO=F", "",
+    {745,
+     "dbFormaLancamentoCtb",
+     "INSS FINALIDADE_DOC=~ CODIGO_COMPENSACAO=~",
+     "TIPO_PESSOA_FAVORECIDO=F",
+     "",
      {
          {"DOC COMPE", "071", "CODIGO_FILIAL=~", ""},
          {"Transf. de fundos de uma conta Citibank para outra conta Citibank", "072", "CODIGO_FILIAL=~", ""},
@@ -177,7 +208,11 @@ const Banco kBancos[] = {
          {"Pagamento de título bancário (Ficha de Compensação)", "081", "CODIGO_FILIAL=~", ""},
          {"TED (novo)", "083", "CODIGO_FILIAL=~", ""},
      }},
-    {341, "dbFormaLancamentoItau", "", "TIPO_PESSOA_FAVORECIDO=F TIPO_CONTRIBUINTE=2 FINALIDADE_DOC=20", "INSS",
+    {341,
+     "dbFormaLancamentoItau",
+     "",
+     "TIPO_PESSOA_FAVORECIDO=F TIPO_CONTRIBUINTE=2 FINALIDADE_DOC=20",
+     "INSS",
      {
          {"CRÉDITO EM CONTA CORRENTE NO ITAÚ", "01", "", ""},
          {"CHEQUE PAGAMENTO/ADMINISTRATIVO", "02", "CONTA", ""},
@@ -205,7 +240,11 @@ const Banco kBancos[] = {
          {"PIX QR-CODE", "47", "BANCO TIPO_CHAVE=~ CHAVE_PIX=~ FINALIDADE_DOC=20", ""},
      }},
     // Every entry but the first takes the saved row's bank (104 in the fake) with its name.
-    {33, "dbFormaLancamentoSantander", "INSS", "FINALIDADE_DOC=20", "CODIGO_BANCO_FORNECEDOR=104 BANCO_CREDITO=Banco_104",
+    {33,
+     "dbFormaLancamentoSantander",
+     "INSS",
+     "FINALIDADE_DOC=20",
+     "CODIGO_BANCO_FORNECEDOR=104 BANCO_CREDITO=Banco_104",
      {
          {"Crédito em Conta Corrente", "01", "CODIGO_COMPENSACAO=000 CODIGO_BANCO_FORNECEDOR=33", ""},
          {"Transferências para outros bancos (DOC, TED CIP e TED STR)", "03", "CODIGO_COMPENSACAO=700", ""},
@@ -229,7 +268,8 @@ const Banco kBancos[] = {
 };
 
 TEST(ListasModalidade, EveryEntryWritesItsTextAndCodeAndExactlyItsEffectsInEachState) {
-    ASSERT_EQ(ListasModalidade().size(), std::size(kBancos));
+    // Bradesco CNAB 240 and HSBC have their table in listas_cnab240_hsbc_test.cpp.
+    ASSERT_EQ(ListasModalidade().size(), std::size(kBancos) + 2);
     for (const Banco& b : kBancos) {
         SCOPED_TRACE(b.controle);
         const ListaModalidade* lista = ListaDoBanco(b.codigo);
@@ -261,7 +301,7 @@ TEST(ListasModalidade, EveryEntryWritesItsTextAndCodeAndExactlyItsEffectsInEachS
     }
 }
 
-TEST(ListasModalidade, InssParameterSurvivesOnlyAnItauChangeTo16) {
+TEST(ListasModalidade, InssParameterSurvivesOnlyTheCodesThatKeepIt) {
     for (const ListaModalidade* lista : ListasModalidade())
         for (int i = 0; i < int(lista->entradas.size()); ++i) {
             SCOPED_TRACE(lista->controle + " " + lista->entradas[std::size_t(i)].codigo);
@@ -271,7 +311,9 @@ TEST(ListasModalidade, InssParameterSurvivesOnlyAnItauChangeTo16) {
             l.define("DESCRICAO_PARAMETRO_PAG_INSS", "Empresas em Geral CNPJ");
             Consultas q;
             EscolheModalidade(*lista, i, l, EstadoLinha::Edicao, q);
-            const bool fica = lista->banco == 341 && lista->entradas[std::size_t(i)].codigo == "16";
+            const EntradaModalidade& e = lista->entradas[std::size_t(i)];
+            const bool fica = ((lista->banco == 341 || lista->banco == 237) && e.codigo == "16") ||
+                              (lista->banco == 399 && e.codigo == "34") || e.inerte;
             for (const std::string& c : ColunasInss()) EXPECT_EQ(l.vazio(c), !fica) << c;
         }
 }

@@ -77,7 +77,7 @@ void confereBanco(double banco, const std::vector<Caso>& casos, const std::strin
 }
 
 TEST(PlanoLeiaute, BankWithoutAPageOfTheseChangesNoLayout) {
-    for (double banco : {999.0, 0.0, 237.0, 41.0, 399.0, 33.5}) {
+    for (double banco : {999.0, 0.0, 41.0, 399.0, 33.5}) {
         SCOPED_TRACE(banco);
         EXPECT_TRUE(PlanoModalidade({banco, "", "01", {}, false, "x"}).vazio());
         EXPECT_FALSE(LeiauteEmTabela(banco));
