@@ -60,6 +60,7 @@ protected:
                 [&] {
                     if (!modal().findChild<ui::DBEdit*>(p.blocos[3])) return;
                     ++paginas;
+                    mensagens->clear();
                     f(p);
                 },
                 codigoGravado);
@@ -185,7 +186,7 @@ TEST_F(TributosNaTela, RefusedCodeOrBlockLeavesTheRowAsItWasAndTheTypedTextInIts
             linhaIntacta();
             EXPECT_EQ(e(p.codigo)->text().toStdString(), c.codigo);
         }
-        EXPECT_EQ(mensagens->texts().size(), 5);
+        EXPECT_EQ(mensagens->texts().size(), 5) << mensagens->texts().join(" / ").toStdString();
 
         // Blocks: each refusal leaves its column; four good blocks of a code with a wrong general
         // digit write no barcode.
