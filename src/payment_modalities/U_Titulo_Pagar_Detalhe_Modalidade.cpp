@@ -222,6 +222,8 @@ TF_Titulo_Pagar_Detalhe_Modalidade::TF_Titulo_Pagar_Detalhe_Modalidade(QObject* 
              {TabBradescoCNAB240, "TabCreditoCCBradesco"}})
         if (ui::TabSheet* t = pagina->aba(aba)) new AoMostrar(t, [this, t] { TabCreditoCCBBShow(t); });
     LigaPaginasBoleto();
+    LigaTiposCodBar();
+    LigaPaginasTributos();
     CriaLeitorCodBar();
     LigaBancosFornecedor();
     LigaCamposConsulta();

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "U_KORVA.h"
 #include "forms/C_DetailGrid2.h"
 #include "leitor_regras.h"
 #include "listas_modalidade.h"
@@ -41,6 +42,7 @@ struct EntradaLeiaute;
 class PlanoLeiaute;
 class Lampada;
 struct PaginaBoleto;
+struct PaginaTributos;
 class Linha;
 struct Resposta;
 }  // namespace modalidade
@@ -143,8 +145,9 @@ public:
     void AjustaFavorecido();
     // The Banco do Brasil list's choice, only for a row of bank 1.
     void AjustaFormaLancamentoBB();
-    // Empty until the tax-barcode and branch fields have their own units.
-    void AjustaEdicaoCodBarra(const std::string& modo) { (void)modo; }
+    // Which fields of the paying bank's tax page may be typed in: "B" the barcode, anything else
+    // the four blocks (modalidade_tributos.cpp).
+    void AjustaEdicaoCodBarra(const std::string& modo);
     // The paying bank's choice lists (modalidade_consultas_banco.cpp).
     void AbreConsultasBanco();
     void AbreLeitorCodBar();
@@ -166,6 +169,19 @@ public:
     std::optional<boleto::Tipo> TipoColunaBoleto(const std::string& nome) const;
     void CodigoBoletoExit(QObject* sender);
     void CodigoBoletoKeyPress(QObject* sender, QChar& key);
+    // --- barcode types and clear buttons of the boleto pages (modalidade_boleto_tipo.cpp) -------
+    // The search over the supplier bank's barcode types; a choice runs the type field's exit.
+    void PesquisaTipoCodBar(const char* editorTipo);
+    // Empties the page's code field and focuses it; the row is not touched.
+    void ApagaCodigoBoletoClick(QObject* sender);
+    // --- tax and utility pages (modalidade_tributos.cpp) ---------------------------------------
+    // The tax page of the row's paying bank; nullptr for a bank without one.
+    const modalidade::PaginaTributos* PaginaTributosDaLinha() const;
+    void CodBarTributosExit(QObject* sender);
+    void BlocoTributosExit(QObject* sender);
+    void LimpaCodBarTributosClick(QObject* sender);
+    void LimpaBlocosTributosClick(QObject* sender);
+    void LeiauteTributosClick(QObject* sender);
     // The check of the row's PIX key when the Bradesco CNAB 240 key editor is left; the save
     // button and the supplier's PIX update run it too. A refusal shows its box and aborts silently.
     void DBM_chave_pixExit(QObject* sender);
@@ -209,14 +225,18 @@ public:
     void NaLinha(const std::function<modalidade::Resposta(modalidade::Linha&)>& regra);
     void Responde(const modalidade::Resposta& r);
     // The search dialog over `sql`: the chosen value with the row in edit, or null.
-    text::Variant Pesquisa(const char* campo, const std::string& sql, int coluna, bool palavra);
+    text::Variant Pesquisa(const char* campo, const std::string& sql, int coluna, bool palavra,
+                           const Vinculos& vinculos = {});
     void CodigoPagamentoInssExit(bool quieto);
     void PesquisaCodigoPagamentoInss(const char* campo);
     void PesquisaListaConstante(const char* campo, const std::string& sql, int coluna, const char* destino);
     void dbeFilialCitiBankExit(QObject* sender);
     void AdrockRadioGroup2Click(QObject* sender);
-    // The barcode-type editor's exit (its description and the grid); empty until that field is built.
-    void SaidaTipoCodBar(const char* editorTipo) { (void)editorTipo; }
+    // The barcode-type editor's exit: its description into the label and the grid rebuilt
+    // (modalidade_boleto_tipo.cpp).
+    // Without a supplier bank it cancels; only the user's own leaving of the type field is told
+    // so, not the supplier-bank exits and layouts that run it from code.
+    void SaidaTipoCodBar(const char* editorTipo, bool avisaSemBanco = false);
 
     // --- handlers -----------------------------------------------------------------------------
     void FormShow(QObject* sender) override;
@@ -290,6 +310,16 @@ private:
     db::Query& linha() const;
     const modalidade::PaginaBoleto* PaginaDoCampo(QObject* campo) const;
     void LigaPaginasBoleto();
+    void LigaTiposCodBar();
+    void LigaPaginasTributos();
+    // The barcode field's exit with its text: parsed, then written into the row (nothing when
+    // refused). Shared by the barcode field and the fourth block.
+    void LeCodBarTributos(const modalidade::PaginaTributos& p, const std::string& texto);
+    // A refused entry leaves its column as it was when the field was entered; the text typed stays
+    // in the field, for the user to mend.
+    void DevolveTributos(const char* coluna, QObject* campo);
+    // The column of the tax field last entered and what it held then.
+    std::optional<std::pair<std::string, text::Variant>> antesTributos_;
     std::vector<std::string> mostradosGrade_;  // what each grid row showed when built
     bool escrevendoGrade_ = false;
 };

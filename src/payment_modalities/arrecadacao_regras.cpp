@@ -105,16 +105,6 @@ SaidaBloco SaiBlocoLinhaDigitavel(std::string_view bloco, const std::array<std::
     return s;
 }
 
-FocoBloco FocoAposRecusaBloco(long long banco, PassoBloco passo) {
-    if ((banco == 41 || banco == 637) && passo != PassoBloco::Tamanho)
-        return passo == PassoBloco::Bloco1 ? FocoBloco::CodigoBarra : FocoBloco::Bloco1;
-    return FocoBloco::BlocoDeixado;
-}
-
-bool TemPaginaTributos(std::optional<long long> banco) {
-    return banco && (*banco == 33 || *banco == 41 || *banco == 237 || *banco == 637 || *banco == 756);
-}
-
 bool GravaCodBarFEBRABAN(Linha& linha, const TCodBarFEBRABAN& c, bool santander) {
     linha.define("CODIGO_BARRA_BOLETO", c.codigoBarra);
     if (c.DataVencimento > 0) linha.define("DATA_VENCIMENTO_BOLETO", text::DateTime{c.DataVencimento});

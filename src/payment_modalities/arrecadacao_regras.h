@@ -63,11 +63,12 @@ struct SaidaBloco {
 };
 SaidaBloco SaiBlocoLinhaDigitavel(std::string_view bloco, const std::array<std::string, 4>& blocos);
 
-// Where the focus goes after a refused block on a paying bank's tax page.
+// Where the focus goes after a refused block on a paying bank's tax page (the pages' table,
+// paginas_tributos.h).
 enum class FocoBloco { BlocoDeixado, CodigoBarra, Bloco1 };
 FocoBloco FocoAposRecusaBloco(long long banco, PassoBloco passo);
 
-// The paying banks with a tax page (33, 41, 237, 637, 756).
+// The paying banks with a tax page (33, 41, 237, 637, 756; the pages' table).
 bool TemPaginaTributos(std::optional<long long> banco);
 
 // What a read code writes into the modality row: the barcode, its blocks and their line, the

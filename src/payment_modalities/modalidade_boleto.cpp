@@ -33,33 +33,63 @@ constexpr const char* kBradesco[] = {"19", "30", "31"};
 constexpr const char* kCitibank[] = {"081"};
 constexpr const char* kSafra[] = {"CAB", "COB"};
 
+constexpr auto kEditor = GuardaF3::EditorHabilitado;
+constexpr auto kHabilitado = GuardaF3::BotaoHabilitado;
+constexpr auto kVisivel = GuardaF3::BotaoVisivel;
+
+// clang-format off
 const PaginaBoleto kPaginas[] = {
-    {1, -1, "TabBrasil", "TabDupBancariaBB", "edtCodBarBB", "rgTipoLayoutBB", "dbeCampoBoletoBB", kDuplicata, "",
-     false},
+    {1, -1, "TabBrasil", "TabDupBancariaBB", "edtCodBarBB", "rgTipoLayoutBB", "dbeCampoBoletoBB", kDuplicata, "", false,
+     "btnApagaCodBarBB", "dbtTipoCodBarBB", "psqTipoCodBarBB", "lblTipoCodBarBB", "dbtCodBancoFornBB", kEditor, false, true},
     {33, -1, "TabSantander", "TabDupBancariaSantander", "edtCodBarSantander", "rgTipoLayoutSantander",
-     "dbeCampoBoletoSantander", kSantander, "", false},
+     "dbeCampoBoletoSantander", kSantander, "", false,
+     "SpeedButton23", "dbtTipoCodBarSantander", "psqTipoCodBarSantander", "lblTipoCodBarSantander",
+     "dbtCodBancoFornSantander", kHabilitado, false, false},
     {41, -1, "tabBanrisul", "tabBanrisulTT", "edtBanrisulCodBarraTT", "rgpBanrisulTipoLayout",
-     "edtBanrisulCampoCodBarraTT", kDuplicata, "edtBanrisulBancoFornecedorTT", false},
+     "edtBanrisulCampoCodBarraTT", kDuplicata, "edtBanrisulBancoFornecedorTT", false,
+     "btnBanrisulCodBarraLimpa", "edtBanrisulTipoCodBarraTT", "btnBanrisulTipoCodigoBarra", "LblTipoCodigoBarraBanrisul",
+     "edtBanrisulBancoFornecedorTT", kVisivel, true, false},
     {237, 0, "TabBradesco", "TabSheet_terceiro", "ed_Codigo_Barra", "rg_Linha_Barra", "dbeCampoBoletoBrd", kTerceiro,
-     "", false},
+     "", false,
+     "SpeedButton1", "dbtTipoCodBar", "psqTipoCodBar", "lblTipoCodBar", "edBanco", kHabilitado, false, false},
     {237, 1, "TabBradescoCNAB240", "TabDupBancariaBradesco", "edtCodBarBradesco", "rgTipoLayoutBradesco", "DBEdit157",
-     kBradesco, "", false},
+     kBradesco, "", false,
+     "SpeedButton26", "dbtTipoCodBarBradesco", "psqTipoCodBarbradesco", "lblTipoCodBarBradesco",
+     "dbtCodBancoFornBradesco", kHabilitado, false, false},
     {341, -1, "TabItau", "TabDupBancariaItau", "edtCodBarItau", "rgTipoLayoutItau", "dbeCampoBoletoItau", kItau, "",
-     false},
+     false,
+     "SpeedButton22", "dbtTipoCodBarItau", "psqTipoCodBarItau", "lblTipoCodBarItau", "dbtCodBancoFornItau",
+     kHabilitado, false, false},
     {356, -1, "TabReal", "TabDupBancariaReal", "edtCodBarReal", "rgTipoLayoutReal", "dbeCampoBoletoReal", kDuplicata,
-     "", false},
-    {399, -1, "TabHSBC", "TabSheet2", "edtCodBarHSBC", "rgTipoLayoutHSBC", "dbeCampoBoletoHSBC", kTerceiro, "", false},
+     "", false,
+     "SpeedButton16", "dbtTipoCodBarReal", "psqTipoCodBarReal", "lblTipoCodBarReal", "dbtCodBancoFornReal",
+     kHabilitado, false, false},
+    {399, -1, "TabHSBC", "TabSheet2", "edtCodBarHSBC", "rgTipoLayoutHSBC", "dbeCampoBoletoHSBC", kTerceiro, "", false,
+     "SpeedButton12", "dbtTipoCodBarHSBC", "psqTipoCodBarHSBC", "lblTipoCodBarHSBC", "DBEdit13", kHabilitado, false,
+     false},
     {409, -1, "TabUnibanco", "TabDupBancariaUnb", "edtCodBarUnb", "rgTipoLayoutUnb", "dbeCampoBoletoUnb", kDuplicata,
-     "", false},
+     "", false,
+     "SpeedButton18", "dbtTipoCodBarUnb", "psqTipoCodBarUnb", "lblTipoCodBarUnb", "dbtCodBancoFornUnb", kHabilitado,
+     false, false},
     {422, -1, "tabSafra", "tabSafraTitulo", "edtSafraCodBarraTT", "rgpSafraTipoLayout", "edtSafraCampoCodBarraTT",
-     kSafra, "edtSafraBancoFornecedorTT", false},
+     kSafra, "edtSafraBancoFornecedorTT", false,
+     "btnSafraCodBarraLimpa", "edtSafraTipoCodBarraTT", "btnSafraTipoCodigoBarra", "LblTipoCodigoBarraSafra",
+     "edtSafraBancoFornecedorTT", kVisivel, true, false},
     {637, -1, "tabSofisa", "tabSofisaTT", "edtSofisaCodBarraTT", "rgpSofisaTipoLayout", "edtSofisaCampoCodBarraTT",
-     kDuplicata, "edtSofisaBancoFornecedorTT", false},
+     kDuplicata, "edtSofisaBancoFornecedorTT", false,
+     "btnSofisaCodBarraLimpa", "edtSofisaTipoCodBarraTT", "btnSofisaTipoCodigoBarra", "LblTipoCodigoBarraSofisa",
+     "edtSofisaBancoFornecedorTT", kVisivel, true, false},
     {745, -1, "TabCitibank", "TabDupBancariaCtb", "edtCodBarCtb", "rgTipoLayoutCtb", "dbeCampoBoletouCtb", kCitibank,
-     "", true},
-    {756, -1, "TbSSicoob", "TbSDupBancariaSicoob", "EdtCodBarraSicoob", "RdGTipoLayoutSicoob", "DBEdit184", kDuplicata,
-     "DBEdtCodBancoFornSicoob", false},
+     "", true,
+     "SpeedButton20", "dbtTipoCodBarCtb", "psqTipoCodBarCtb", "lblTipoCodBarCtb", "dbtCodBancoFornCtb", kHabilitado,
+     false, false},
+    // The Sicoob type field has no F3.
+    {756, -1, "TbSSicoob", "TbSDupBancariaSicoob", "EdtCodBarraSicoob", "RdGTipoLayoutSicoob", "DBEdit184",
+     kDuplicata, "DBEdtCodBancoFornSicoob", false,
+     "SpBCodigoBarraSicoob", "DBEdTipoCodBarSicoob", "SpBTipoCodigoBarraSicoob", "LblTipoCodigoBarraSicoob",
+     "DBEdtCodBancoFornSicoob", std::nullopt, true, false},
 };
+// clang-format on
 
 // Refuses what the user types or pastes beyond the limit; text that code puts in is taken whole.
 // The user's input is told apart by the events that carry it, which pass through here.

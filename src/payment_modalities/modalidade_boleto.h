@@ -2,9 +2,13 @@
 // The boleto pages of the payment-modality screen as data: for each paying bank with one, the
 // page and sub-page, its code field, layout choice and grid value field, the modality codes whose
 // codes are checked, and the supplier-bank field tested first, by the screen's component names.
-// A control that a page does not have yet is simply not found, and what needs it does nothing.
+// Also its clear button and its barcode-type field with search, label and F3 guard. A control
+// that a page does not have yet is simply not found, and what needs it does nothing.
+#include <optional>
 #include <span>
 #include <string_view>
+
+#include "consultas_regras.h"
 
 class QLineEdit;
 
@@ -21,6 +25,16 @@ struct PaginaBoleto {
     std::span<const char* const> gatilhos;  // modality codes whose codes are checked
     const char* bancoFornecedor;            // tested before the check ("" for none)
     bool apara;                             // Enter trims the code before its tests
+    const char* apaga;                      // empties the code field
+    // The barcode-type field, its search button and description label, the supplier-bank field
+    // focused when the bank is missing.
+    const char* tipo;
+    const char* pesquisaTipo;
+    const char* rotuloTipo;
+    const char* bancoTipo;
+    std::optional<GuardaF3> f3;  // when F3 in the type field presses its search (none: no F3)
+    bool reportaErros;           // a lookup error of the type's description reaches the user
+    bool pesquisaExigeBanco;     // the search without a supplier bank goes to the bank field
 };
 
 std::span<const PaginaBoleto> PaginasBoleto();

@@ -158,12 +158,13 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::CodigoPagamentoInssExit(bool quieto) {
 
 // A search over a statement with its result column; the choice is written into the row.
 text::Variant TF_Titulo_Pagar_Detalhe_Modalidade::Pesquisa(const char* campo, const std::string& sql, int coluna,
-                                                           bool palavra) {
+                                                           bool palavra, const Vinculos& vinculos) {
     if (QWidget* w = findChild<QWidget*>(campo); w && ui::CanFocus(w)) ui::SetFocus(w);
     TF_PesquisaGlobal& p = PesquisaGlobal();
     p.Query.close();
     p.Query.setDatabase(DataBase());
     p.Query.setSql(sql);
+    for (const auto& [nome, valor] : vinculos) p.Query.paramByName(nome).setValue(valor);
     p.ResultField = coluna;
     p.WordSearch = palavra;
     const text::Variant escolhido = p.Open();

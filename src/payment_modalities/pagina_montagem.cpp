@@ -1,6 +1,7 @@
 #include "pagina_montagem.h"
 
 #include <QBoxLayout>
+#include <QPalette>
 #include <string>
 
 namespace modalidade::montagem {
@@ -347,6 +348,43 @@ void tributoDeLista(QWidget* aba, ui::DataSource* fonte, const ListasBanco& list
             {Kind::Label, "", "Tipo Pagamento", 4, 0},
             celulaLista(n.finalidade, Lista::FinalidadeDoc, listas, fonte, 4, 1, 3)});
     if (auto* b = p->findChild<ui::SpeedButton*>(n.pesquisaInss)) b->setHint(QStringLiteral("Pesquisa Código"));
+}
+
+ui::Panel* codigoArrecadacao(QWidget* aba, ui::DataSource* fonte, const char* nome, const PaginaTributos& t) {
+    ui::Panel* p = painel(aba, nome);
+    campos(p, fonte,
+           {{Kind::Label, "", "Código de Barra", 0, 0},
+            {Kind::Edit, t.codigo, "CODIGO_BARRA_BOLETO", 0, 1, 4},
+            {Kind::Button, t.limpaCodigo, "", 0, 5},
+            {Kind::Label, "", "Linha Digitável", 1, 0},
+            {Kind::Edit, t.blocos[0], "LINHA_DIGITAVEL_BLOCO1", 1, 1},
+            {Kind::Edit, t.blocos[1], "LINHA_DIGITAVEL_BLOCO2", 1, 2},
+            {Kind::Edit, t.blocos[2], "LINHA_DIGITAVEL_BLOCO3", 1, 3},
+            {Kind::Edit, t.blocos[3], "LINHA_DIGITAVEL_BLOCO4", 1, 4},
+            {Kind::Button, t.limpaBlocos, "", 1, 5},
+            {Kind::Label, "", "Data Vencimento", 2, 0},
+            {Kind::DateEdit, t.vencimento, "DATA_VENCIMENTO_BOLETO", 2, 1},
+            {Kind::Label, "", "Valor", 2, 2},
+            {Kind::NumEdit, t.valor, "VALOR", 2, 3}});
+    for (const char* b : {t.limpaCodigo, t.limpaBlocos})
+        if (auto* botao = p->findChild<ui::SpeedButton*>(b)) botao->setText(QStringLiteral("Limpar"));
+    auto dica = [p](const char* n) {
+        auto* e = p->findChild<ui::DBEdit*>(n);
+        if (!e) return;
+        QPalette cores = e->palette();
+        cores.setColor(QPalette::Base, cores.color(QPalette::ToolTipBase));
+        cores.setColor(QPalette::Text, cores.color(QPalette::ToolTipText));
+        e->setPalette(cores);
+    };
+    dica(t.codigo);
+    for (const char* b : t.blocos) {
+        dica(b);
+        if (auto* e = p->findChild<ui::DBEdit*>(b)) {
+            e->setMaxLength(12);
+            e->setMinimumWidth(e->fontMetrics().horizontalAdvance(QStringLiteral("0000000000000")) + 12);
+        }
+    }
+    return p;
 }
 
 }  // namespace modalidade::montagem

@@ -8,6 +8,7 @@
 #include <initializer_list>
 
 #include "listas_modalidade.h"
+#include "paginas_tributos.h"
 #include "platform/ui/datasource.h"
 #include "platform/ui/dbcontrols.h"
 #include "platform/ui/grid_table.h"
@@ -139,5 +140,10 @@ struct NomesTributoLista {
     const char* finalidade;  // the FINALIDADE_DOC lookup
 };
 void tributoDeLista(QWidget* aba, ui::DataSource* fonte, const ListasBanco& listas, const NomesTributoLista& n);
+
+// The barcode, its four blocks, the due date and the amount of a tax and utility sub-page, named
+// by the page's row of the tax pages' table, in a panel of that name. The barcode and the blocks
+// have the information-tip background.
+ui::Panel* codigoArrecadacao(QWidget* aba, ui::DataSource* fonte, const char* painel, const PaginaTributos& p);
 
 }  // namespace modalidade::montagem

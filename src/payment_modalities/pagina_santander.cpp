@@ -36,13 +36,14 @@ PaginaSantander::PaginaSantander(ui::PageControl* p, ui::DataSource* fonte, ui::
     auto* h = new QHBoxLayout(linha);
     h->setContentsMargins(0, 0, 0, 0);
     m::coloca(cc, linha);
-    for (auto* p : {new ui::Panel(linha, "pnlTipoContaSantander"), new ui::Panel(linha, "pnlCamaraCompensacaoSantander")})
+    for (auto* p :
+         {new ui::Panel(linha, "pnlTipoContaSantander"), new ui::Panel(linha, "pnlCamaraCompensacaoSantander")})
         h->addWidget(p);
     h->addStretch(1);
-    m::campos(linha->findChild<QWidget*>("pnlTipoContaSantander"), fonte,
-              {m::celulaRadio("rgTipoContaSantander", "Tipo Conta", "TIPO_CONTA", fonte,
-                              {QStringLiteral("Conta Corrente"), QStringLiteral("Conta Poupança")}, {"1", "2"}, 0, 0,
-                              2)});
+    m::campos(
+        linha->findChild<QWidget*>("pnlTipoContaSantander"), fonte,
+        {m::celulaRadio("rgTipoContaSantander", "Tipo Conta", "TIPO_CONTA", fonte,
+                        {QStringLiteral("Conta Corrente"), QStringLiteral("Conta Poupança")}, {"1", "2"}, 0, 0, 2)});
     m::campos(linha->findChild<QWidget*>("pnlCamaraCompensacaoSantander"), fonte,
               {m::celulaRadio("rgCamaraCompensacaoSantander", "Câmara de Compensação", "CODIGO_COMPENSACAO", fonte,
                               {QStringLiteral("Crédito em Conta"), "DOC", "TED"}, {"000", "700", "018"}, 0, 0, 3)});
@@ -59,7 +60,9 @@ PaginaSantander::PaginaSantander(ui::PageControl* p, ui::DataSource* fonte, ui::
 
     ui::TabSheet* tributo = aba("TabTributoSantander");
     m::contribuinte(tributo, fonte, "Santander", "lblReferenciaTributoSantander", "dbeReferenciaTributoSantander");
-    m::tributos(tributo, fonte, "Santander", false, aba("TabContasTributosComCodigoBarrasSantander"));
+    ui::TabSheet* contas = aba("TabContasTributosComCodigoBarrasSantander");
+    m::codigoArrecadacao(contas, fonte, "pnlCtaTriComCodigoBarraSantander", *PaginaTributosDoBanco(33));
+    m::tributos(tributo, fonte, "Santander", false, contas);
 
     m::campos(m::painel(aba("TabIpvaSantander"), "pnlVeiculoSantander"), fonte,
               {{Kind::Label, "", "Renavam", 0, 0},

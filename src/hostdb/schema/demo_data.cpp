@@ -28,6 +28,7 @@
 #include "hostdb/schema/demo_pix.h"
 #include "hostdb/schema/demo_receipts.h"
 #include "hostdb/schema/demo_rows.h"
+#include "hostdb/schema/demo_tributos.h"
 
 namespace hostdb::schema {
 
@@ -890,6 +891,7 @@ void loadDemo(HostConnection& conn) {
         loadPaginasBancosDemo(conn, today);
         loadPagForDemo(conn, today);
         loadCnab240HsbcDemo(conn, today);
+        loadTributosDemo(conn);
         conn.executeNative("COMMIT");
     } catch (...) {
         conn.executeNative("ROLLBACK");

@@ -15,6 +15,7 @@ target_sources(korva_hostdb PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/demo_pix.cpp
   ${CMAKE_CURRENT_LIST_DIR}/demo_pagfor.cpp
   ${CMAKE_CURRENT_LIST_DIR}/demo_cnab240_hsbc.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/demo_tributos.cpp
   ${CMAKE_CURRENT_LIST_DIR}/demo_parcelas.cpp
   ${CMAKE_CURRENT_LIST_DIR}/demo_receipts.cpp
   ${CMAKE_CURRENT_LIST_DIR}/korva.cpp
