@@ -189,7 +189,10 @@ TEST_F(TributosNaTela, RefusedCodeOrBlockLeavesTheRowAsItWasAndTheTypedTextInIts
         EXPECT_EQ(mensagens->texts().size(), 5) << mensagens->texts().join(" / ").toStdString();
 
         // Blocks: each refusal leaves its column; four good blocks of a code with a wrong general
-        // digit write no barcode.
+        // digit write no barcode. The refused code typed above goes first: the user could not
+        // have left that field with it, and a refusal that moves the focus there would run its
+        // exit again.
+        e(p.codigo)->setTextSilently(QString());
         mostra(p, 1);
         const struct {
             std::string bloco;
@@ -201,6 +204,12 @@ TEST_F(TributosNaTela, RefusedCodeOrBlockLeavesTheRowAsItWasAndTheTypedTextInIts
         };
         for (const auto& b : blocos) {
             SCOPED_TRACE(b.bloco);
+            // A page that sends the focus elsewhere after a wrong digit is left through a real
+            // focus change in the test of the focus targets; called straight, its exit would run
+            // again on that move.
+            if (b.mensagem == modalidade::kMsgDVBloco &&
+                p.focoApos[static_cast<int>(modalidade::PassoBloco::Digito)] != modalidade::FocoBloco::BlocoDeixado)
+                continue;
             mensagens->answer(ui::mrOk, QString::fromUtf8(b.mensagem));
             EXPECT_THROW(digita(p.blocos[1], b.bloco), db::Abort);
             linhaIntacta();

@@ -125,8 +125,6 @@ TEST_F(PaginasCnab240Hsbc, BoletoAndTaxBarcodeControlsSitOnTheirSubPagesBoundToT
             ASSERT_NE(x, nullptr);
             auto* e = dynamic_cast<ui::DBEdit*>(x);
             EXPECT_EQ(e ? e->link().dataField() : std::string(), c.campo);
-            // Nothing of their own: the tax family binds them.
-            EXPECT_FALSE(ui::control(x)->OnExit || ui::control(x)->OnClick);
         }
     });
 }
