@@ -70,16 +70,8 @@ PaginaBanrisul::PaginaBanrisul(ui::PageControl* p, ui::DataSource* fonte, const 
               {{Kind::Label, "", "Tipo Pagamento", 0, 0},
                m::celulaLista("cmbBanrisulTipoPagamento", m::Lista::FinalidadeDoc, listas, fonte, 0, 1)});
 
-    m::contasTributos(aba("tabBanrisulContasTributosComCodigoBarras"), fonte,
-                      {"RdGTipoLayoutTributosBanrisul",
-                       "EdtCodBarraBanrisulCtaTriComCodigoBarra",
-                       {"EdtLinDig1BanrisulCtaTriComCodigoBarra", "edtLinDig2BanrisulCtaTriComCodigoBarra",
-                        "edtLinDig3BanrisulCtaTriComCodigoBarra", "edtLinDig4BanrisulCtaTriComCodigoBarra"},
-                       "edtDataVencimentoBanrisulCtaTriComCodigoBarra",
-                       "edtValorBanrisulCtaTriComCodigoBarra",
-                       "SpeedButton39",
-                       "btnBanrisulCodBrrasLimpaLinhaDigitavel",
-                       "cxDBCheckBox2"});
+    m::contasTributos(aba("tabBanrisulContasTributosComCodigoBarras"), fonte, *PaginaTributosDoBanco(41),
+                      "cxDBCheckBox2");
 
     m::tributoDeLista(aba("tabBanrisulTributo"), fonte, listas,
                       {"Banrisul", "lblBanrisulTributoNumeroReferencia", "edtBanrisulTributoNumeroReferencia",

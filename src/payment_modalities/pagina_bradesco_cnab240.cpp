@@ -140,31 +140,8 @@ PaginaBradescoCNAB240::PaginaBradescoCNAB240(ui::PageControl* p, ui::DataSource*
     // The collection barcode or its four blocks, the due date and the amount they carry; their
     // handlers are bound by name with the other tax pages'.
     ui::TabSheet* barras = aba("TabContasTributosComCodigoBarras");
-    ui::Panel* codigo = m::painel(barras, "pnlCodBarraBradescoCtaTriComCodigoBarra");
-    m::campos(codigo, fonte,
-              {{Kind::Label, "", "Código de Barra", 0, 0},
-               {Kind::Edit, "edtCodBarraBradescoCtaTriComCodigoBarra", "CODIGO_BARRA_BOLETO", 0, 1, 4},
-               {Kind::Button, "SpeedButton27", "", 0, 5},
-               {Kind::Label, "", "Linha Digitável", 1, 0},
-               {Kind::Edit, "edtLinDig1BradescoCtaTriComCodigoBarra", "LINHA_DIGITAVEL_BLOCO1", 1, 1},
-               {Kind::Edit, "edtLinDig2BradescoCtaTriComCodigoBarra", "LINHA_DIGITAVEL_BLOCO2", 1, 2},
-               {Kind::Edit, "edtLinDig3BradescoCtaTriComCodigoBarra", "LINHA_DIGITAVEL_BLOCO3", 1, 3},
-               {Kind::Edit, "edtLinDig4BradescoCtaTriComCodigoBarra", "LINHA_DIGITAVEL_BLOCO4", 1, 4},
-               {Kind::Button, "SpeedButton13", "", 1, 5},
-               {Kind::Label, "", "Vencimento", 2, 0},
-               {Kind::DateEdit, "edtDataVencimentoCtaTriComCodigoBarra", "DATA_VENCIMENTO_BOLETO", 2, 1},
-               {Kind::Label, "", "Valor", 2, 2},
-               {Kind::NumEdit, "edtValorCtaTriComCodigoBarra", "VALOR", 2, 3}});
-    for (const char* b : {"SpeedButton27", "SpeedButton13"})
-        if (auto* botao = codigo->findChild<ui::SpeedButton*>(b)) botao->setText(QStringLiteral("Limpar"));
-    for (const char* nome : {"edtCodBarraBradescoCtaTriComCodigoBarra", "edtLinDig1BradescoCtaTriComCodigoBarra",
-                             "edtLinDig2BradescoCtaTriComCodigoBarra", "edtLinDig3BradescoCtaTriComCodigoBarra",
-                             "edtLinDig4BradescoCtaTriComCodigoBarra"})
-        if (auto* e = codigo->findChild<ui::DBEdit*>(nome)) {
-            e->SetColor(e->palette().color(QPalette::ToolTipBase));
-            // A block holds 12 characters; a longer barcode is left to its check.
-            if (std::string_view(nome).starts_with("edtLinDig")) LimitaDigitacao(*e, 12);
-        }
+    m::codigoArrecadacao(m::painel(barras, "pnlCodBarraBradescoCtaTriComCodigoBarra"), fonte,
+                         *PaginaTributosDoBanco(237));
 
     ui::TabSheet* pix = aba("TabPix");
     m::campos(m::painel(pix, "pnlPixBradesco"), fonte,

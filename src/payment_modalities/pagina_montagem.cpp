@@ -4,6 +4,8 @@
 #include <QPalette>
 #include <string>
 
+#include "modalidade_boleto.h"
+
 namespace modalidade::montagem {
 
 using ui::grid_table::Cell;
@@ -261,11 +263,11 @@ ui::RadioGroup* escolhaLeiaute(QWidget* pai, const char* nome) {
     return rg;
 }
 
-void contasTributos(QWidget* aba, ui::DataSource* fonte, const NomesContasTributos& n) {
-    ui::Panel* p = painel(aba, (std::string("pnl") + n.codigoBarra).c_str());
+void contasTributos(QWidget* aba, ui::DataSource* fonte, const PaginaTributos& t, const char* fgts) {
+    ui::Panel* p = painel(aba, (std::string("pnl") + t.codigo).c_str());
     campos(p, fonte,
            {{Kind::Own,
-             n.leiaute,
+             t.leiaute,
              "",
              0,
              0,
@@ -273,36 +275,14 @@ void contasTributos(QWidget* aba, ui::DataSource* fonte, const NomesContasTribut
              {},
              {},
              [](QWidget* pai, const char* nome) { return escolhaLeiaute(pai, nome); }},
-            {Kind::Own,
-             n.fgts,
-             "",
-             0,
-             2,
-             2,
-             {},
-             {},
-             [fonte](QWidget* pai, const char* nome) {
+            {Kind::Own, fgts, "", 0, 2, 2, {}, {}, [fonte](QWidget* pai, const char* nome) {
                  auto* c = new ui::DBCheckBox(pai, nome, QStringLiteral("Pagamento de FGTS"));
                  c->ValueChecked = QStringLiteral("1");
                  c->ValueUnchecked = QStringLiteral("0");
                  c->bind(fonte, "PAGAMENTO_FGTS");
                  return c;
-             }},
-            {Kind::Label, "", "Código de Barra", 1, 0},
-            {Kind::Edit, n.codigoBarra, "CODIGO_BARRA_BOLETO", 1, 1, 4},
-            {Kind::Button, n.limpaCodigo, "", 1, 5},
-            {Kind::Label, "", "Linha Digitável", 2, 0},
-            {Kind::Edit, n.blocos[0], "LINHA_DIGITAVEL_BLOCO1", 2, 1},
-            {Kind::Edit, n.blocos[1], "LINHA_DIGITAVEL_BLOCO2", 2, 2},
-            {Kind::Edit, n.blocos[2], "LINHA_DIGITAVEL_BLOCO3", 2, 3},
-            {Kind::Edit, n.blocos[3], "LINHA_DIGITAVEL_BLOCO4", 2, 4},
-            {Kind::Button, n.limpaBlocos, "", 2, 5},
-            {Kind::Label, "", "Vencimento", 3, 0},
-            {Kind::DateEdit, n.vencimento, "DATA_VENCIMENTO_BOLETO", 3, 1},
-            {Kind::Label, "", "Valor", 3, 2},
-            {Kind::NumEdit, n.valor, "VALOR", 3, 3}});
-    for (const char* b : {n.limpaCodigo, n.limpaBlocos})
-        if (auto* botao = p->findChild<ui::SpeedButton*>(b)) botao->setText(QStringLiteral("Limpar"));
+             }}});
+    codigoArrecadacao(p, fonte, t, 1);
 }
 
 void tributoDeLista(QWidget* aba, ui::DataSource* fonte, const ListasBanco& listas, const NomesTributoLista& n) {
@@ -350,22 +330,21 @@ void tributoDeLista(QWidget* aba, ui::DataSource* fonte, const ListasBanco& list
     if (auto* b = p->findChild<ui::SpeedButton*>(n.pesquisaInss)) b->setHint(QStringLiteral("Pesquisa Código"));
 }
 
-ui::Panel* codigoArrecadacao(QWidget* aba, ui::DataSource* fonte, const char* nome, const PaginaTributos& t) {
-    ui::Panel* p = painel(aba, nome);
+void codigoArrecadacao(QWidget* p, ui::DataSource* fonte, const PaginaTributos& t, int l) {
     campos(p, fonte,
-           {{Kind::Label, "", "Código de Barra", 0, 0},
-            {Kind::Edit, t.codigo, "CODIGO_BARRA_BOLETO", 0, 1, 4},
-            {Kind::Button, t.limpaCodigo, "", 0, 5},
-            {Kind::Label, "", "Linha Digitável", 1, 0},
-            {Kind::Edit, t.blocos[0], "LINHA_DIGITAVEL_BLOCO1", 1, 1},
-            {Kind::Edit, t.blocos[1], "LINHA_DIGITAVEL_BLOCO2", 1, 2},
-            {Kind::Edit, t.blocos[2], "LINHA_DIGITAVEL_BLOCO3", 1, 3},
-            {Kind::Edit, t.blocos[3], "LINHA_DIGITAVEL_BLOCO4", 1, 4},
-            {Kind::Button, t.limpaBlocos, "", 1, 5},
-            {Kind::Label, "", "Data Vencimento", 2, 0},
-            {Kind::DateEdit, t.vencimento, "DATA_VENCIMENTO_BOLETO", 2, 1},
-            {Kind::Label, "", "Valor", 2, 2},
-            {Kind::NumEdit, t.valor, "VALOR", 2, 3}});
+           {{Kind::Label, "", "Código de Barra", l, 0},
+            {Kind::Edit, t.codigo, "CODIGO_BARRA_BOLETO", l, 1, 4},
+            {Kind::Button, t.limpaCodigo, "", l, 5},
+            {Kind::Label, "", "Linha Digitável", l + 1, 0},
+            {Kind::Edit, t.blocos[0], "LINHA_DIGITAVEL_BLOCO1", l + 1, 1},
+            {Kind::Edit, t.blocos[1], "LINHA_DIGITAVEL_BLOCO2", l + 1, 2},
+            {Kind::Edit, t.blocos[2], "LINHA_DIGITAVEL_BLOCO3", l + 1, 3},
+            {Kind::Edit, t.blocos[3], "LINHA_DIGITAVEL_BLOCO4", l + 1, 4},
+            {Kind::Button, t.limpaBlocos, "", l + 1, 5},
+            {Kind::Label, "", "Data Vencimento", l + 2, 0},
+            {Kind::DateEdit, t.vencimento, "DATA_VENCIMENTO_BOLETO", l + 2, 1},
+            {Kind::Label, "", "Valor", l + 2, 2},
+            {Kind::NumEdit, t.valor, "VALOR", l + 2, 3}});
     for (const char* b : {t.limpaCodigo, t.limpaBlocos})
         if (auto* botao = p->findChild<ui::SpeedButton*>(b)) botao->setText(QStringLiteral("Limpar"));
     auto dica = [p](const char* n) {
@@ -380,11 +359,11 @@ ui::Panel* codigoArrecadacao(QWidget* aba, ui::DataSource* fonte, const char* no
     for (const char* b : t.blocos) {
         dica(b);
         if (auto* e = p->findChild<ui::DBEdit*>(b)) {
-            e->setMaxLength(12);
+            // A block holds 12 characters: typing stops there, a stored text is never cut.
+            LimitaDigitacao(*e, 12);
             e->setMinimumWidth(e->fontMetrics().horizontalAdvance(QStringLiteral("0000000000000")) + 12);
         }
     }
-    return p;
 }
 
 }  // namespace modalidade::montagem

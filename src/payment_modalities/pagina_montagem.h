@@ -110,19 +110,9 @@ ui::Panel* painelDaPagina(QWidget* pagina, const char* nome);
 // A plain choice between "Código de Barra" and "Linha Digitável", the first chosen.
 ui::RadioGroup* escolhaLeiaute(QWidget* pai, const char* nome);
 
-// The accounts-and-taxes-with-barcode sub-page: its layout choice, the barcode, the four blocks
-// of the typeable line, the due date, the amount, the two clear buttons and the FGTS box.
-struct NomesContasTributos {
-    const char* leiaute;
-    const char* codigoBarra;
-    const char* blocos[4];
-    const char* vencimento;
-    const char* valor;
-    const char* limpaCodigo;
-    const char* limpaBlocos;
-    const char* fgts;
-};
-void contasTributos(QWidget* aba, ui::DataSource* fonte, const NomesContasTributos& n);
+// The accounts-and-taxes-with-barcode sub-page of a page with a choice list from the database:
+// its layout choice and FGTS box above the page's fields of the tax pages' table.
+void contasTributos(QWidget* aba, ui::DataSource* fonte, const PaginaTributos& t, const char* fgts);
 
 // The tax sub-page: contributor, revenue code, reference, INSS payment code, exercise (its label
 // named, its typing limit set by the layout), other entities and gross revenue, and the purpose.
@@ -142,8 +132,8 @@ struct NomesTributoLista {
 void tributoDeLista(QWidget* aba, ui::DataSource* fonte, const ListasBanco& listas, const NomesTributoLista& n);
 
 // The barcode, its four blocks, the due date and the amount of a tax and utility sub-page, named
-// by the page's row of the tax pages' table, in a panel of that name. The barcode and the blocks
-// have the information-tip background.
-ui::Panel* codigoArrecadacao(QWidget* aba, ui::DataSource* fonte, const char* painel, const PaginaTributos& p);
+// by the page's row of the tax pages' table, in the panel's rows from `linha` on. The barcode and
+// the blocks have the information-tip background.
+void codigoArrecadacao(QWidget* painel, ui::DataSource* fonte, const PaginaTributos& t, int linha = 0);
 
 }  // namespace modalidade::montagem

@@ -61,7 +61,7 @@ PaginaSantander::PaginaSantander(ui::PageControl* p, ui::DataSource* fonte, ui::
     ui::TabSheet* tributo = aba("TabTributoSantander");
     m::contribuinte(tributo, fonte, "Santander", "lblReferenciaTributoSantander", "dbeReferenciaTributoSantander");
     ui::TabSheet* contas = aba("TabContasTributosComCodigoBarrasSantander");
-    m::codigoArrecadacao(contas, fonte, "pnlCtaTriComCodigoBarraSantander", *PaginaTributosDoBanco(33));
+    m::codigoArrecadacao(m::painel(contas, "pnlCtaTriComCodigoBarraSantander"), fonte, *PaginaTributosDoBanco(33));
     m::tributos(tributo, fonte, "Santander", false, contas);
 
     m::campos(m::painel(aba("TabIpvaSantander"), "pnlVeiculoSantander"), fonte,

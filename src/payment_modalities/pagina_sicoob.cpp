@@ -62,16 +62,7 @@ PaginaSicoob::PaginaSicoob(ui::PageControl* p, ui::DataSource* fonte, const m::L
                m::celulaLista("DBLookupComboBox4", m::Lista::FinalidadeDoc, listas, fonte, 0, 1)});
 
     ui::TabSheet* contas = aba("TbSContasTributosComCodigoBarrasSicoob");
-    m::contasTributos(contas, fonte,
-                      {"RdGTipoLayoutTributosSicoob",
-                       "EdtCodBarraSicoobCtaTriComCodigoBarra",
-                       {"EdtLinDig1SicoobCtaTriComCodigoBarra", "EdtLinDig2SicoobCtaTriComCodigoBarra",
-                        "EdtLinDig3SicoobCtaTriComCodigoBarra", "EdtLinDig4SicoobCtaTriComCodigoBarra"},
-                       "EdtDataVencimentoSicoobCtaTriComCodigoBarra",
-                       "edtValorSicoobCtaTriComCodigoBarra",
-                       "SpeedButton30",
-                       "SpeedButton32",
-                       "CkBPgtoFGTSSicoob"});
+    m::contasTributos(contas, fonte, *PaginaTributosDoBanco(756), "CkBPgtoFGTSSicoob");
     Leiautes.push_back(contas->findChild<ui::RadioGroup*>("RdGTipoLayoutTributosSicoob"));
 
     m::tributoDeLista(

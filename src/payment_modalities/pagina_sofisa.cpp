@@ -80,16 +80,8 @@ PaginaSofisa::PaginaSofisa(ui::PageControl* p, ui::DataSource* fonte, const m::L
               {{Kind::Label, "", "Tipo Pagamento", 0, 0},
                m::celulaLista("DBLookupComboBox9", m::Lista::FinalidadeDoc, listas, fonte, 0, 1)});
 
-    m::contasTributos(aba("tabSofisaContasTributosComCodigoBarras"), fonte,
-                      {"RdGTipoLayoutTributosSofisa",
-                       "EdtCodBarraSofisaCtaTriComCodigoBarra",
-                       {"EdtLinDig1SofisaCtaTriComCodigoBarra", "EdtLinDig2SofisaCtaTriComCodigoBarra",
-                        "EdtLinDig3SofisaCtaTriComCodigoBarra", "EdtLinDig4SofisaCtaTriComCodigoBarra"},
-                       "EdtDataVencimentoSofisaCtaTriComCodigoBarra",
-                       "edtValorSofisaCtaTriComCodigoBarra",
-                       "btnCodBarraSofisaCtaTriComCodigoBarra",
-                       "btnSofisaCodBrrasLimpaLinhaDigitavel",
-                       "cxDBCheckBox1"});
+    m::contasTributos(aba("tabSofisaContasTributosComCodigoBarras"), fonte, *PaginaTributosDoBanco(637),
+                      "cxDBCheckBox1");
 
     m::tributoDeLista(
         aba("tabSofisaTributo"), fonte, listas,
