@@ -32,18 +32,7 @@ void loadCnab240HsbcDemo(HostConnection& conn, double today) {
     for (const auto& [key, supplier, value, number] :
          {std::tuple{2061, 7566, 1500.0, "PAG-BRD-2061"}, std::tuple{2062, 7567, 820.0, "PAG-HSBC-2062"},
           std::tuple{2063, 7566, 640.0, "PAG-BRD-2063"}, std::tuple{2064, 7567, 310.0, "PAG-HSBC-2064"}})
-        conn.executeNative(
-            "INSERT INTO KORVA_FIN__TITULO_PAGAR (SEQUENCIAL_TITULO_PAGAR, CODIGO_FORNECEDOR, DATA_EMISSAO, "
-            "DATA_VENCIMENTO_ORIGINAL, DATA_VENCIMENTO, VALOR, NUMERO_TITULO, SEQUENCIAL_ESPECIE_TITULO, ORIGEM, "
-            "CODIGO_EMPRESA, CODIGO_EMPRESA_LOCAL, CODIGO_INDICE, NUMERO_TITULO_BANCO, USUARIO_CRIACAO, "
-            "CODIGO_USUARIO, SITUACAO_APROVACAO, DATA_CRIACAO) "
-            "SELECT " +
-            std::to_string(key) + ", " + std::to_string(supplier) + ", " + std::to_string(today - 100) + ", " +
-            std::to_string(today + 20) + ", " + std::to_string(today + 20) + ", " + std::to_string(value) + ", '" +
-            number +
-            "', SEQUENCIAL_ESPECIE_TITULO, 'D', CODIGO_EMPRESA, CODIGO_EMPRESA_LOCAL, CODIGO_INDICE, '.', 'KORVA', "
-            "1, 'N', " +
-            std::to_string(today - 100) + " FROM KORVA_FIN__TITULO_PAGAR WHERE SEQUENCIAL_TITULO_PAGAR = 1001");
+        CopiaPrimeiroTitulo(conn, key, supplier, today - 100, today + 20, value, number);
 
     DemoRows linha(conn, "KORVA_FIN__TITULO_PAGAR_MODALIDADE",
                    {"ID_TITULO_PAGAR_MODALIDADE",

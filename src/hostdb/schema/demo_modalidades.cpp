@@ -12,6 +12,7 @@
 #include <tuple>
 
 #include "hostdb/host_connection.h"
+#include "hostdb/schema/demo_rows.h"
 
 namespace hostdb::schema {
 
@@ -58,17 +59,7 @@ void loadModalidadesDemo(HostConnection& conn, double today) {
     for (const auto& [key, supplier, value, number] :
          {std::tuple{1751, 7451, 1000.0, "MOD-1751"}, std::tuple{1752, 7452, 500.0, "MOD-1752"},
           std::tuple{1753, 7453, 300.0, "MOD-1753"}})
-        conn.executeNative(
-            "INSERT INTO KORVA_FIN__TITULO_PAGAR (SEQUENCIAL_TITULO_PAGAR, CODIGO_FORNECEDOR, DATA_EMISSAO, "
-            "DATA_VENCIMENTO_ORIGINAL, DATA_VENCIMENTO, VALOR, NUMERO_TITULO, SEQUENCIAL_ESPECIE_TITULO, ORIGEM, "
-            "CODIGO_EMPRESA, CODIGO_EMPRESA_LOCAL, CODIGO_INDICE, NUMERO_TITULO_BANCO, USUARIO_CRIACAO, "
-            "CODIGO_USUARIO, SITUACAO_APROVACAO, DATA_CRIACAO) "
-            "SELECT " +
-            std::to_string(key) + ", " + std::to_string(supplier) + ", " + n(today - 100) + ", " + n(today + 20) +
-            ", " + n(today + 20) + ", " + n(value) + ", '" + number +
-            "', SEQUENCIAL_ESPECIE_TITULO, 'D', CODIGO_EMPRESA, CODIGO_EMPRESA_LOCAL, CODIGO_INDICE, '.', 'KORVA', "
-            "1, 'N', " +
-            n(today - 100) + " FROM KORVA_FIN__TITULO_PAGAR WHERE SEQUENCIAL_TITULO_PAGAR = 1001");
+        CopiaPrimeiroTitulo(conn, key, supplier, today - 100, today + 20, value, number);
     conn.executeNative(
         R"(
         INSERT INTO KORVA_FIN__TITULO_PAGAR_MODALIDADE (ID_TITULO_PAGAR_MODALIDADE, SEQUENCIAL_TITULO_PAGAR, VALOR,

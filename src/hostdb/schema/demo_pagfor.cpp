@@ -25,16 +25,7 @@ void loadPagForDemo(HostConnection& conn, double today) {
 
     // The titles, copied from the demo's first title.
     for (const auto& [chave, valor] : {std::pair{2051, 1500}, std::pair{2052, 800}})
-        conn.executeNative(
-            "INSERT INTO KORVA_FIN__TITULO_PAGAR (SEQUENCIAL_TITULO_PAGAR, CODIGO_FORNECEDOR, DATA_EMISSAO, "
-            "DATA_VENCIMENTO_ORIGINAL, DATA_VENCIMENTO, VALOR, NUMERO_TITULO, SEQUENCIAL_ESPECIE_TITULO, ORIGEM, "
-            "CODIGO_EMPRESA, CODIGO_EMPRESA_LOCAL, CODIGO_INDICE, NUMERO_TITULO_BANCO, USUARIO_CRIACAO, "
-            "CODIGO_USUARIO, SITUACAO_APROVACAO, DATA_CRIACAO) SELECT " +
-            std::to_string(chave) + ", 7561, " + std::to_string(today - 100) + ", " + std::to_string(today + 20) +
-            ", " + std::to_string(today + 20) + ", " + std::to_string(valor) + ", 'PAGFOR-" + std::to_string(chave) +
-            "', SEQUENCIAL_ESPECIE_TITULO, 'D', CODIGO_EMPRESA, CODIGO_EMPRESA_LOCAL, CODIGO_INDICE, '.', 'KORVA', 1, "
-            "'N', " +
-            std::to_string(today - 100) + " FROM KORVA_FIN__TITULO_PAGAR WHERE SEQUENCIAL_TITULO_PAGAR = 1001");
+        CopiaPrimeiroTitulo(conn, chave, 7561, today - 100, today + 20, valor, "PAGFOR-" + std::to_string(chave));
 
     DemoRows linha(conn, "KORVA_FIN__TITULO_PAGAR_MODALIDADE",
                    {"ID_TITULO_PAGAR_MODALIDADE",

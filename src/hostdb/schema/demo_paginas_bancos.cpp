@@ -17,8 +17,6 @@ namespace {
 
 using text::Variant;
 
-std::string n(double v) { return std::to_string(v); }
-
 }  // namespace
 
 void loadPaginasBancosDemo(HostConnection& conn, double today) {
@@ -67,17 +65,7 @@ void loadPaginasBancosDemo(HostConnection& conn, double today) {
         {1806, 7503, "PAG-1806", {}, {}, {}},
     };
     for (const auto& t : titulos) {
-        conn.executeNative(
-            "INSERT INTO KORVA_FIN__TITULO_PAGAR (SEQUENCIAL_TITULO_PAGAR, CODIGO_FORNECEDOR, DATA_EMISSAO, "
-            "DATA_VENCIMENTO_ORIGINAL, DATA_VENCIMENTO, VALOR, NUMERO_TITULO, SEQUENCIAL_ESPECIE_TITULO, ORIGEM, "
-            "CODIGO_EMPRESA, CODIGO_EMPRESA_LOCAL, CODIGO_INDICE, NUMERO_TITULO_BANCO, USUARIO_CRIACAO, "
-            "CODIGO_USUARIO, SITUACAO_APROVACAO, DATA_CRIACAO) "
-            "SELECT " +
-            std::to_string(t.chave) + ", " + std::to_string(t.fornecedor) + ", " + n(today - 100) + ", " +
-            n(today + 20) + ", " + n(today + 20) + ", 1000, '" + t.numero +
-            "', SEQUENCIAL_ESPECIE_TITULO, 'D', CODIGO_EMPRESA, CODIGO_EMPRESA_LOCAL, CODIGO_INDICE, '.', 'KORVA', "
-            "1, 'N', " +
-            n(today - 100) + " FROM KORVA_FIN__TITULO_PAGAR WHERE SEQUENCIAL_TITULO_PAGAR = 1001");
+        CopiaPrimeiroTitulo(conn, t.chave, t.fornecedor, today - 100, today + 20, 1000, t.numero);
     }
     // The payee and the observation, bound.
     for (const auto& t : titulos) {
@@ -91,17 +79,17 @@ void loadPaginasBancosDemo(HostConnection& conn, double today) {
         u.step();
     }
 
-    DemoRows modalidade(conn, "KORVA_FIN__TITULO_PAGAR_MODALIDADE",
-                        {"ID_TITULO_PAGAR_MODALIDADE", "SEQUENCIAL_TITULO_PAGAR", "VALOR", "MODALIDADE_PAGAMENTO",
-                         "DESCRICAO_MODALIDADE", "CODIGO_BANCO_MODALIDADE", "CODIGO_BANCO_FORNECEDOR",
-                         "CODIGO_AGENCIA_FORNECEDOR", "CONTA_CORRENTE_FORNECEDOR", "FINALIDADE_DOC",
-                         "CODIGO_COMPENSACAO", "TIPO_CHAVE", "CHAVE_PIX", "CODIGO_FILIAL", "PAGAMENTO_FGTS",
-                         "TIPO_CONTRIBUINTE", "CODIGO_INDICE"});
+    DemoRows modalidade(
+        conn, "KORVA_FIN__TITULO_PAGAR_MODALIDADE",
+        {"ID_TITULO_PAGAR_MODALIDADE", "SEQUENCIAL_TITULO_PAGAR", "VALOR", "MODALIDADE_PAGAMENTO",
+         "DESCRICAO_MODALIDADE", "CODIGO_BANCO_MODALIDADE", "CODIGO_BANCO_FORNECEDOR", "CODIGO_AGENCIA_FORNECEDOR",
+         "CONTA_CORRENTE_FORNECEDOR", "FINALIDADE_DOC", "CODIGO_COMPENSACAO", "TIPO_CHAVE", "CHAVE_PIX",
+         "CODIGO_FILIAL", "PAGAMENTO_FGTS", "TIPO_CONTRIBUINTE", "CODIGO_INDICE"});
     const Variant z;
-    modalidade.add({34001, 1801, 200, "01", "Crédito em Conta Corrente", 33, 33, "1001", "77501", "20", "000", z, z, z,
-                    0, z, 1});
-    modalidade.add({34002, 1801, 150, "31", "Pagamento de Títulos de outros Bancos", 1, 237, z, z, "98", z, z, z, z, 0,
-                    z, 1});
+    modalidade.add(
+        {34001, 1801, 200, "01", "Crédito em Conta Corrente", 33, 33, "1001", "77501", "20", "000", z, z, z, 0, z, 1});
+    modalidade.add(
+        {34002, 1801, 150, "31", "Pagamento de Títulos de outros Bancos", 1, 237, z, z, "98", z, z, z, z, 0, z, 1});
     modalidade.add({34003, 1801, 100, "16", "Tributo - DARF Normal", 356, z, z, z, "22", z, z, z, z, 0, "2", 1});
     modalidade.add({34004, 1804, 300, "45", "PIX TRANSFERÊNCIA", 341, z, z, z, "20", z, "02",
                     "maria.souza@exemplo.com.br", z, 0, "2", 1});

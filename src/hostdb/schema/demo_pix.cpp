@@ -27,39 +27,67 @@ void loadPixDemo(HostConnection& conn, double today) {
                     99001, "3", text::Variant(), text::Variant(), "1"});
 
     // The titles, copied from the demo's first title; 7559 has no supplier row.
-    for (const auto& [key, supplier, value, number] : {std::tuple{2001, 7541, 900.0, "PIX-2001"},
-                                                       std::tuple{2002, 7542, 400.0, "PIX-2002"},
-                                                       std::tuple{2003, 7559, 250.0, "PIX-2003"}})
-        conn.executeNative(
-            "INSERT INTO KORVA_FIN__TITULO_PAGAR (SEQUENCIAL_TITULO_PAGAR, CODIGO_FORNECEDOR, DATA_EMISSAO, "
-            "DATA_VENCIMENTO_ORIGINAL, DATA_VENCIMENTO, VALOR, NUMERO_TITULO, SEQUENCIAL_ESPECIE_TITULO, ORIGEM, "
-            "CODIGO_EMPRESA, CODIGO_EMPRESA_LOCAL, CODIGO_INDICE, NUMERO_TITULO_BANCO, USUARIO_CRIACAO, "
-            "CODIGO_USUARIO, SITUACAO_APROVACAO, DATA_CRIACAO) "
-            "SELECT " +
-            std::to_string(key) + ", " + std::to_string(supplier) + ", " + std::to_string(today - 100) + ", " +
-            std::to_string(today + 20) + ", " + std::to_string(today + 20) + ", " + std::to_string(value) + ", '" +
-            number +
-            "', SEQUENCIAL_ESPECIE_TITULO, 'D', CODIGO_EMPRESA, CODIGO_EMPRESA_LOCAL, CODIGO_INDICE, '.', 'KORVA', "
-            "1, 'N', " +
-            std::to_string(today - 100) + " FROM KORVA_FIN__TITULO_PAGAR WHERE SEQUENCIAL_TITULO_PAGAR = 1001");
+    for (const auto& [key, supplier, value, number] :
+         {std::tuple{2001, 7541, 900.0, "PIX-2001"}, std::tuple{2002, 7542, 400.0, "PIX-2002"},
+          std::tuple{2003, 7559, 250.0, "PIX-2003"}})
+        CopiaPrimeiroTitulo(conn, key, supplier, today - 100, today + 20, value, number);
 
     DemoRows linha(conn, "KORVA_FIN__TITULO_PAGAR_MODALIDADE",
-                   {"ID_TITULO_PAGAR_MODALIDADE", "SEQUENCIAL_TITULO_PAGAR", "VALOR", "MODALIDADE_PAGAMENTO",
-                    "DESCRICAO_MODALIDADE", "CODIGO_BANCO_MODALIDADE", "CODIGO_BANCO_FORNECEDOR",
-                    "CODIGO_AGENCIA_FORNECEDOR", "DIGITO_AGENCIA_FORNECEDOR", "CONTA_CORRENTE_FORNECEDOR",
-                    "DIGITO_CONTA_FORNECEDOR", "TIPO_CONTA", "FINALIDADE_DOC", "TIPO_CHAVE", "CHAVE_PIX", "PIX_QRCODE",
-                    "CODIGO_INDICE", "PAGAMENTO_FGTS", "VALOR_RECEITA_BRUTA_ACUMULADA", "VALOR_OUTRAS_ENTIDADES"});
+                   {"ID_TITULO_PAGAR_MODALIDADE",
+                    "SEQUENCIAL_TITULO_PAGAR",
+                    "VALOR",
+                    "MODALIDADE_PAGAMENTO",
+                    "DESCRICAO_MODALIDADE",
+                    "CODIGO_BANCO_MODALIDADE",
+                    "CODIGO_BANCO_FORNECEDOR",
+                    "CODIGO_AGENCIA_FORNECEDOR",
+                    "DIGITO_AGENCIA_FORNECEDOR",
+                    "CONTA_CORRENTE_FORNECEDOR",
+                    "DIGITO_CONTA_FORNECEDOR",
+                    "TIPO_CONTA",
+                    "FINALIDADE_DOC",
+                    "TIPO_CHAVE",
+                    "CHAVE_PIX",
+                    "PIX_QRCODE",
+                    "CODIGO_INDICE",
+                    "PAGAMENTO_FGTS",
+                    "VALOR_RECEITA_BRUTA_ACUMULADA",
+                    "VALOR_OUTRAS_ENTIDADES"});
     const text::Variant nulo;
-    linha.add({40001, 2001, 300.0, "01", "Crédito Conta Corrente", 237, 341, "0321", "5", "0777001", "2", "01", nulo,
-               nulo, nulo, nulo, 1, 0, 0, 0});
-    linha.add({40002, 2001, 300.0, "45", "Transferências via PIX", 341, nulo, nulo, nulo, nulo, nulo, "01", "20", "01",
-               "+5511987654321", nulo, 1, 0, 0, 0});
-    linha.add({40003, 2001, 200.0, "47", "Pix QR-Code", 237, nulo, nulo, nulo, nulo, nulo, "01", "01", "02",
-               "QR@CAMPOALEGRE.COM.BR", "00020126580014BR.GOV.BCB.PIX0136CAMPOALEGRE", 1, 0, 0, 0});
-    linha.add({40004, 2001, 100.0, "45", "Transferências via PIX", 1, 104, "2020", nulo, "123456", "0", "01", "20",
-               "04", "9F1C2D3E", nulo, 1, 0, 0, 0});
-    linha.add({40005, 2002, 400.0, "01", "Crédito Conta Corrente", 237, 237, "12-3", nulo, "99001", "3", "01", nulo,
-               nulo, nulo, nulo, 1, 0, 0, 0});
+    linha.add({40001, 2001, 300.0,  "01", "Crédito Conta Corrente",
+               237,   341,  "0321", "5",  "0777001",
+               "2",   "01", nulo,   nulo, nulo,
+               nulo,  1,    0,      0,    0});
+    linha.add({40002, 2001, 300.0, "45", "Transferências via PIX", 341,  nulo, nulo, nulo, nulo,
+               nulo,  "01", "20",  "01", "+5511987654321",         nulo, 1,    0,    0,    0});
+    linha.add({40003,
+               2001,
+               200.0,
+               "47",
+               "Pix QR-Code",
+               237,
+               nulo,
+               nulo,
+               nulo,
+               nulo,
+               nulo,
+               "01",
+               "01",
+               "02",
+               "QR@CAMPOALEGRE.COM.BR",
+               "00020126580014BR.GOV.BCB.PIX0136CAMPOALEGRE",
+               1,
+               0,
+               0,
+               0});
+    linha.add({40004, 2001, 100.0,  "45", "Transferências via PIX",
+               1,     104,  "2020", nulo, "123456",
+               "0",   "01", "20",   "04", "9F1C2D3E",
+               nulo,  1,    0,      0,    0});
+    linha.add({40005, 2002, 400.0,  "01", "Crédito Conta Corrente",
+               237,   237,  "12-3", nulo, "99001",
+               "3",   "01", nulo,   nulo, nulo,
+               nulo,  1,    0,      0,    0});
 }
 
 }  // namespace hostdb::schema

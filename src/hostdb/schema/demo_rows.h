@@ -37,4 +37,22 @@ private:
     int count_;
 };
 
+// A payable title copied from the demo's first title (its species, companies and index) under its
+// own key, supplier (none: the first title's), day numbers of emission and due date, value and
+// number; created on its emission day by KORVA, not approved.
+inline void CopiaPrimeiroTitulo(HostConnection& conn, long long chave, long long fornecedor, long long emissao,
+                                long long vencimento, double valor, const std::string& numero) {
+    const std::string e = std::to_string(emissao), v = std::to_string(vencimento);
+    conn.executeNative(
+        "INSERT INTO KORVA_FIN__TITULO_PAGAR (SEQUENCIAL_TITULO_PAGAR, CODIGO_FORNECEDOR, DATA_EMISSAO, "
+        "DATA_VENCIMENTO_ORIGINAL, DATA_VENCIMENTO, VALOR, NUMERO_TITULO, SEQUENCIAL_ESPECIE_TITULO, ORIGEM, "
+        "CODIGO_EMPRESA, CODIGO_EMPRESA_LOCAL, CODIGO_INDICE, NUMERO_TITULO_BANCO, USUARIO_CRIACAO, "
+        "CODIGO_USUARIO, SITUACAO_APROVACAO, DATA_CRIACAO) SELECT " +
+        std::to_string(chave) + ", " + (fornecedor ? std::to_string(fornecedor) : std::string("CODIGO_FORNECEDOR")) +
+        ", " + e + ", " + v + ", " + v + ", " + std::to_string(valor) + ", '" + numero +
+        "', SEQUENCIAL_ESPECIE_TITULO, 'D', CODIGO_EMPRESA, CODIGO_EMPRESA_LOCAL, CODIGO_INDICE, '.', 'KORVA', 1, "
+        "'N', " +
+        e + " FROM KORVA_FIN__TITULO_PAGAR WHERE SEQUENCIAL_TITULO_PAGAR = 1001");
+}
+
 }  // namespace hostdb::schema

@@ -22,19 +22,8 @@ void loadTributosDemo(HostConnection& conn) {
     for (const auto& [titulo, banco, emissao] :
          {std::tuple{2071, 33, k10Jan2024}, std::tuple{2072, 41, k10Jan2024}, std::tuple{2073, 237, k10Jan2024},
           std::tuple{2074, 637, k01Jun2024}, std::tuple{2075, 756, k01Jun2024}}) {
-        const std::string e = std::to_string(emissao), v = std::to_string(emissao + 90);
         // Copied from the demo's first title, with its supplier.
-        conn.executeNative(
-            "INSERT INTO KORVA_FIN__TITULO_PAGAR (SEQUENCIAL_TITULO_PAGAR, CODIGO_FORNECEDOR, DATA_EMISSAO, "
-            "DATA_VENCIMENTO_ORIGINAL, DATA_VENCIMENTO, VALOR, NUMERO_TITULO, SEQUENCIAL_ESPECIE_TITULO, ORIGEM, "
-            "CODIGO_EMPRESA, CODIGO_EMPRESA_LOCAL, CODIGO_INDICE, NUMERO_TITULO_BANCO, USUARIO_CRIACAO, "
-            "CODIGO_USUARIO, SITUACAO_APROVACAO, DATA_CRIACAO) "
-            "SELECT " +
-            std::to_string(titulo) + ", CODIGO_FORNECEDOR, " + e + ", " + v + ", " + v + ", 123.46, 'CONTA-" +
-            std::to_string(titulo) +
-            "', SEQUENCIAL_ESPECIE_TITULO, 'D', CODIGO_EMPRESA, CODIGO_EMPRESA_LOCAL, CODIGO_INDICE, '.', 'KORVA', "
-            "1, 'N', " +
-            e + " FROM KORVA_FIN__TITULO_PAGAR WHERE SEQUENCIAL_TITULO_PAGAR = 1001");
+        CopiaPrimeiroTitulo(conn, titulo, 0, emissao, emissao + 90, 123.46, "CONTA-" + std::to_string(titulo));
         linha.add({38600 + (titulo - 2071), titulo, 123.46, "11", "Pagamento de Contas e Tributos com Código de Barras",
                    banco, 1, 0, 0, 0});
     }
