@@ -48,14 +48,8 @@ PaginaBanrisul::PaginaBanrisul(ui::PageControl* p, ui::DataSource* fonte, const 
                {Kind::Label, "", "Finalidade TED", 3, 0},
                m::celulaLista("cmbBanrisulFinalidadeTed", m::Lista::FinalidadeTed, listas, fonte, 3, 1)});
     m::campos(m::painel(cc, "pnlBanrisulPix"), fonte,
-              {m::celulaRadio(kTipoChaveBanrisul, "Tipo PIX", "TIPO_CHAVE", fonte,
-                              {QStringLiteral("Telefone"), QStringLiteral("E-mail"), QStringLiteral("CPF/CNPJ"),
-                               QStringLiteral("Chave Aleatória"), QStringLiteral("Dados Bancários")},
-                              {"01", "02", "03", "04", "05"}, 0, 0, 3, 2),
-               m::celulaRadio("ckb_Banrisul_tipo_conta_pix", "Tipo Conta", "TIPO_CONTA", fonte,
-                              {QStringLiteral("Conta Corrente"), QStringLiteral("Conta Pagamento"),
-                               QStringLiteral("Conta Poupança")},
-                              {"01", "02", "03"}, 0, 2, 1, 2),
+              {m::celulaTipoChavePix(kTipoChaveBanrisul, "Tipo PIX", fonte, 0, 0, 3, true),
+               m::celulaTipoContaPix("ckb_Banrisul_tipo_conta_pix", fonte, 0, 2, 1),
                {Kind::Label, "", "Chave PIX", 1, 0},
                {Kind::Edit, "edt_Banrisul_chave_pix", "CHAVE_PIX", 1, 1, 3}});
 

@@ -145,14 +145,8 @@ PaginaBradescoCNAB240::PaginaBradescoCNAB240(ui::PageControl* p, ui::DataSource*
 
     ui::TabSheet* pix = aba("TabPix");
     m::campos(m::painel(pix, "pnlPixBradesco"), fonte,
-              {m::celulaRadio("cxDBRG_tipo_chave_pix", "Tipo Chave", "TIPO_CHAVE", fonte,
-                              {QStringLiteral("Telefone"), QStringLiteral("E-mail"), QStringLiteral("CPF/CNPJ"),
-                               QStringLiteral("Chave Aleatória")},
-                              {"01", "02", "03", "04"}, 0, 0, 4, 2),
-               m::celulaRadio("cxDBRG_tipo_conta", "Tipo Conta", "TIPO_CONTA", fonte,
-                              {QStringLiteral("Conta Corrente"), QStringLiteral("Conta Pagamento"),
-                               QStringLiteral("Conta Poupança")},
-                              {"01", "02", "03"}, 0, 2, 3, 2),
+              {m::celulaTipoChavePix("cxDBRG_tipo_chave_pix", "Tipo Chave", fonte, 0, 0, 4),
+               m::celulaTipoContaPix("cxDBRG_tipo_conta", fonte, 0, 2, 3),
                {Kind::Label, "", "Chave", 1, 0},
                {Kind::Memo, "DBM_chave_pix", "CHAVE_PIX", 1, 1},
                {Kind::Label, "", "QR-Code", 1, 2},

@@ -45,13 +45,13 @@ PaginaItau::PaginaItau(ui::PageControl* p, ui::DataSource* fonte)
     // The service type serves every sub-page but the PIX one: it sits under the list.
     auto* servico = new ui::Panel(this, "pnlTipoServicoItau");
     m::campos(servico, fonte,
-              {m::celulaRadio("rgTipoServicoItau", "Tipo Serviço", "FINALIDADE_DOC", fonte, kServicos,
-                              kValoresServicos, 0, 0, 4)});
+              {m::celulaRadio("rgTipoServicoItau", "Tipo Serviço", "FINALIDADE_DOC", fonte, kServicos, kValoresServicos,
+                              0, 0, 4)});
     static_cast<QBoxLayout*>(layout())->insertWidget(1, servico);
 
     ui::TabSheet* cc = aba("TabCreditoCCItau");
-    m::NomesConta conta{"pnlContaFornItau", "dbeCodBancoFornItau", "psqBancoItau1", "", "dbAgFornItau",
-                     "dbDigAgFornItau",  "dbCcFornItau",        "dbDigCcFornItau"};
+    m::NomesConta conta{"pnlContaFornItau", "dbeCodBancoFornItau", "psqBancoItau1", "",
+                        "dbAgFornItau",     "dbDigAgFornItau",     "dbCcFornItau",  "dbDigCcFornItau"};
     conta.rotulos[0] = "lblAgFornItau";
     conta.rotulos[1] = "lblDigAgFornItau";
     conta.rotulos[2] = "lblContaFornItau";
@@ -92,8 +92,9 @@ PaginaItau::PaginaItau(ui::PageControl* p, ui::DataSource* fonte)
         g->addWidget(p, linha, coluna, 1, largura);
         return p;
     };
-    m::campos(painel("pnlHonorarioItau", 3, 1), fonte,
-              {{Kind::Label, "", "Valor Honorário", 0, 0}, {Kind::NumEdit, "dbeHonorarioItau", "VALOR_HONORARIO", 0, 1}});
+    m::campos(
+        painel("pnlHonorarioItau", 3, 1), fonte,
+        {{Kind::Label, "", "Valor Honorário", 0, 0}, {Kind::NumEdit, "dbeHonorarioItau", "VALOR_HONORARIO", 0, 1}});
     m::campos(painel("pnlNumReferenciaItau", 4, 0), fonte,
               {{Kind::Label, "", "N° Referência", 0, 0},
                {Kind::Edit, "dbeNumReferenciaItau", "NUMERO_REFERENCIA_TRIBUTO", 0, 1}});
@@ -115,20 +116,14 @@ PaginaItau::PaginaItau(ui::PageControl* p, ui::DataSource* fonte)
 
     ui::TabSheet* pix = aba("tbPIX");
     m::campos(m::painel(pix, "pnlPixItau"), fonte,
-              {m::celulaRadio("cxTipoChave", "Tipo Chave", "TIPO_CHAVE", fonte,
-                              {QStringLiteral("Telefone"), QStringLiteral("E-mail"), QStringLiteral("CPF/CNPJ"),
-                               QStringLiteral("Chave Aleatória")},
-                              {"01", "02", "03", "04"}, 0, 0, 4, 2),
-               m::celulaRadio("rgTipoConta", "Tipo Conta", "TIPO_CONTA", fonte,
-                              {QStringLiteral("Conta Corrente"), QStringLiteral("Conta Pagamento"),
-                               QStringLiteral("Conta Poupança")},
-                              {"01", "02", "03"}, 0, 2, 3, 2),
+              {m::celulaTipoChavePix("cxTipoChave", "Tipo Chave", fonte, 0, 0, 4),
+               m::celulaTipoContaPix("rgTipoConta", fonte, 0, 2, 3),
                {Kind::Label, "", "Chave", 1, 0},
                {Kind::Memo, "memoChave", "CHAVE_PIX", 1, 1},
                {Kind::Label, "", "QR-Code", 1, 2},
                {Kind::Memo, "memoQRCode", "PIX_QRCODE", 1, 3},
-               m::celulaRadio("cxDBRG_itau_pix", "Tipo Serviço", "FINALIDADE_DOC", fonte, kServicos,
-                              kValoresServicos, 2, 0, 4, 4)});
+               m::celulaRadio("cxDBRG_itau_pix", "Tipo Serviço", "FINALIDADE_DOC", fonte, kServicos, kValoresServicos,
+                              2, 0, 4, 4)});
     for (const char* nome : {"memoChave", "memoQRCode"})
         if (auto* memo = pix->findChild<QWidget*>(nome)) memo->setMaximumHeight(30);
 }

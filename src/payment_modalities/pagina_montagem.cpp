@@ -54,6 +54,25 @@ Cell celulaRadio(const char* nome, const char* legenda, const char* campo, ui::D
             }};
 }
 
+Cell celulaTipoChavePix(const char* nome, const char* legenda, ui::DataSource* fonte, int linha, int coluna,
+                        int colunas, bool dadosBancarios) {
+    QStringList itens{QStringLiteral("Telefone"), QStringLiteral("E-mail"), QStringLiteral("CPF/CNPJ"),
+                      QStringLiteral("Chave Aleatória")};
+    QStringList valores{"01", "02", "03", "04"};
+    if (dadosBancarios) {
+        itens << QStringLiteral("Dados Bancários");
+        valores << "05";
+    }
+    return celulaRadio(nome, legenda, "TIPO_CHAVE", fonte, itens, valores, linha, coluna, colunas, 2);
+}
+
+Cell celulaTipoContaPix(const char* nome, ui::DataSource* fonte, int linha, int coluna, int colunas) {
+    return celulaRadio(
+        nome, "Tipo Conta", "TIPO_CONTA", fonte,
+        {QStringLiteral("Conta Corrente"), QStringLiteral("Conta Pagamento"), QStringLiteral("Conta Poupança")},
+        {"01", "02", "03"}, linha, coluna, colunas, 2);
+}
+
 ui::DBComboBox* listaModalidade(QWidget* pagina, ui::DataSource* fonte, const ListaModalidade& lista) {
     auto* topo = new ui::Panel(pagina, QString::fromStdString("pnlFormaLancamento" + std::to_string(lista.banco)));
     auto* g = grade(topo);

@@ -31,6 +31,11 @@ ui::DBRadioGroup* radio(QWidget* pai, const char* nome, const char* legenda, ui:
 ui::grid_table::Cell celulaRadio(const char* nome, const char* legenda, const char* campo, ui::DataSource* fonte,
                                  QStringList itens, QStringList valores, int linha, int coluna, int colunas = 1,
                                  int largura = 1);
+// The PIX key type (TIPO_CHAVE "01" to "04", and "05" "Dados Bancários" where the page pays by
+// bank data too) and the PIX account type (TIPO_CONTA "01" to "03") of the pages that pay by PIX.
+ui::grid_table::Cell celulaTipoChavePix(const char* nome, const char* legenda, ui::DataSource* fonte, int linha,
+                                        int coluna, int colunas, bool dadosBancarios = false);
+ui::grid_table::Cell celulaTipoContaPix(const char* nome, ui::DataSource* fonte, int linha, int coluna, int colunas);
 
 // The page's modality list ("Forma de Lançamento") above its sub-pages, filled from the table.
 ui::DBComboBox* listaModalidade(QWidget* pagina, ui::DataSource* fonte, const ListaModalidade& lista);

@@ -91,14 +91,8 @@ PaginaSofisa::PaginaSofisa(ui::PageControl* p, ui::DataSource* fonte, const m::L
 
     ui::TabSheet* pix = aba("tabSofisaPIX");
     m::campos(m::painel(pix, "pnlSofisaPix"), fonte,
-              {m::celulaRadio("ckb_Sofisa_tipo_chave_pix", "Tipo Chave", "TIPO_CHAVE", fonte,
-                              {QStringLiteral("Telefone"), QStringLiteral("E-mail"), QStringLiteral("CPF/CNPJ"),
-                               QStringLiteral("Chave Aleatória")},
-                              {"01", "02", "03", "04"}, 0, 0, 4, 2),
-               m::celulaRadio("cxDBRadioGroup34", "Tipo Conta", "TIPO_CONTA", fonte,
-                              {QStringLiteral("Conta Corrente"), QStringLiteral("Conta Pagamento"),
-                               QStringLiteral("Conta Poupança")},
-                              {"01", "02", "03"}, 0, 2, 3, 2),
+              {m::celulaTipoChavePix("ckb_Sofisa_tipo_chave_pix", "Tipo Chave", fonte, 0, 0, 4),
+               m::celulaTipoContaPix("cxDBRadioGroup34", fonte, 0, 2, 3),
                {Kind::Label, "", "Chave", 1, 0},
                {Kind::Edit, "edt_Sofisa_chave_pix", "CHAVE_PIX", 1, 1},
                {Kind::Label, "", "QR-Code", 1, 2},
