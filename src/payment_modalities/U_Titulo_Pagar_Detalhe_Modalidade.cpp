@@ -4,6 +4,7 @@
 #include <QGridLayout>
 #include <QSerialPort>
 #include <set>
+#include <stdexcept>
 
 #include "U_Datamodule_Library.h"
 #include "U_KORVA.h"
@@ -366,8 +367,16 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::AplicaPlano(modalidade::PaginaBanco& pa
     modalidade::AplicaLeiaute(pagina, plano);
     if (r.inEditMode())
         for (const auto& [coluna, valor] : plano.valores) r.fieldByName(coluna).setValue(valor);
-    if (plano.edicaoCodigoBarra) AjustaEdicaoCodBarra("B");
+    // The exits write into the row: only after its values.
+    for (const std::string& editor : plano.saidas) SaidaBancoFornecedor(editor);
+    for (const std::string& h : plano.acoes) {
+        if (h == "AdrockRadioGroup2Click") AdrockRadioGroup2Click(pagina.findChild<QObject*>("AdrockRadioGroup2"));
+        else if (h == "edBancoExit") edBancoExit(pagina.findChild<QObject*>("edBanco"));
+        else throw std::logic_error("a página " + pagina.objectName().toStdString() + " não tem o handler " + h);
+    }
     if (plano.grade) MontaGridCamposBoleto();
+    if (plano.edicaoCodigoBarra) AjustaEdicaoCodBarra(plano.codigoBarraPorLinha ? "L" : "B");
+    if (plano.cliqueTipoChavePix) ckb_Banrisul_tipo_chave_pixClick(findChild<QWidget*>(modalidade::kTipoChaveBanrisul));
 }
 
 void TF_Titulo_Pagar_Detalhe_Modalidade::AjustaFavorecido() {

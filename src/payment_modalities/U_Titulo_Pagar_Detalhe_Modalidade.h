@@ -15,9 +15,9 @@
 #include "leitor_regras.h"
 #include "listas_modalidade.h"
 #include "modalidade_paginas.h"
+#include "pagina_banrisul.h"
 #include "pagina_bradesco.h"
 #include "pagina_bradesco_cnab240.h"
-#include "pagina_banrisul.h"
 #include "pagina_brasil.h"
 #include "pagina_citibank.h"
 #include "pagina_hsbc.h"
@@ -295,13 +295,12 @@ private:
                                                                modalidade::PaginaBanco* pagina,
                                                                const ui::ComboBox& lista);
     // A layout plan put on the page: its controls, then the row's values (while it is edited), the
-    // tax page's barcode entry and the boleto grid.
+    // exits and handlers it names, the boleto grid, the tax page's barcode entry and the Banrisul
+    // key-type click.
     void AplicaPlano(modalidade::PaginaBanco& pagina, const modalidade::PlanoLeiaute& plano);
     void LigaListasBradescoCNAB240EHSBC();
-    // The row's layout inputs for the Bradesco PagFor plans; the plan put on its page (AplicaPlano)
-    // and its handlers run.
+    // The row's layout inputs for the Bradesco PagFor plans.
     modalidade::EntradaLeiaute EntradaPagFor() const;
-    void AplicaPlanoPagFor(const modalidade::PlanoLeiaute& plano);
     modalidade::PaginaBanco* PaginaDoBanco(double banco) const;
     void CriaLeitorCodBar();
     void AbrePortaLeitor();

@@ -77,14 +77,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::AjustaTelaDeLista(double banco) {
             e.bancoCobranca = !editor->text().trimmed().isEmpty();
     if (auto* g = componente<ui::RadioGroup>(pagina, d.leiauteTributo)) e.tributoPorLinha = g->itemIndex() > 0;
     e.linha = &row;
-    const modalidade::PlanoLeiaute plano = modalidade::PlanoBancoDeLista(e);
-    modalidade::AplicaLeiaute(*pagina, plano);
-    if (r.inEditMode())
-        for (const auto& [coluna, valor] : plano.valores) r.fieldByName(coluna).setValue(valor);
-    for (const std::string& editor : plano.saidas) SaidaBancoFornecedor(editor);
-    if (plano.grade) MontaGridCamposBoleto();
-    if (plano.edicaoCodigoBarra) AjustaEdicaoCodBarra(plano.codigoBarraPorLinha ? "L" : "B");
-    if (plano.cliqueTipoChavePix) ckb_Banrisul_tipo_chave_pixClick(findChild<QWidget*>(modalidade::kTipoChaveBanrisul));
+    AplicaPlano(*pagina, modalidade::PlanoBancoDeLista(e));
 }
 
 void TF_Titulo_Pagar_Detalhe_Modalidade::LimpaCamposDeLista(int banco) {

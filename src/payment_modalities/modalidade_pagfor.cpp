@@ -1,7 +1,6 @@
 // The Bradesco PagFor page of the payment-modality screen: its layout on showing, in
 // AjustaTelaModalidade and after a choice from its list (three plans of modalidade_leiaute.h),
 // the list that takes no key, and the layout choice of its boleto code field.
-#include <stdexcept>
 
 #include "U_Titulo_Pagar_Detalhe_Modalidade.h"
 #include "modalidade_leiaute.h"
@@ -15,31 +14,21 @@ modalidade::EntradaLeiaute TF_Titulo_Pagar_Detalhe_Modalidade::EntradaPagFor() c
     e.modalidade = r.fieldByName("MODALIDADE_PAGAMENTO").value().toString();
     e.descricao = r.fieldByName("DESCRICAO_MODALIDADE").value().toString();
     e.estado = r.state() == db::DatasetState::Insert ? modalidade::EstadoLinha::Insercao
-               : r.inEditMode()                       ? modalidade::EstadoLinha::Edicao
-                                                      : modalidade::EstadoLinha::Consulta;
+               : r.inEditMode()                      ? modalidade::EstadoLinha::Edicao
+                                                     : modalidade::EstadoLinha::Consulta;
     const db::Field& fornecedor = r.fieldByName("CODIGO_BANCO_FORNECEDOR");
     if (!fornecedor.isNull()) e.bancoFornecedor = fornecedor.asFloat();
     return e;
 }
 
-void TF_Titulo_Pagar_Detalhe_Modalidade::AplicaPlanoPagFor(const modalidade::PlanoLeiaute& plano) {
-    AplicaPlano(*TabBradesco, plano);
-    for (const std::string& h : plano.acoes) {
-        if (h == "AdrockRadioGroup2Click")
-            AdrockRadioGroup2Click(TabBradesco->findChild<QObject*>("AdrockRadioGroup2"));
-        else if (h == "edBancoExit") edBancoExit(TabBradesco->findChild<QObject*>("edBanco"));
-        else throw std::logic_error("a página do Bradesco não tem o handler " + h);
-    }
-}
-
 void TF_Titulo_Pagar_Detalhe_Modalidade::MostraLeiautePagForExibicao() {
     if (!MainTable || !MainTable->active()) return;
-    AplicaPlanoPagFor(modalidade::PlanoPagForExibicao(EntradaPagFor()));
+    AplicaPlano(*TabBradesco, modalidade::PlanoPagForExibicao(EntradaPagFor()));
 }
 
 void TF_Titulo_Pagar_Detalhe_Modalidade::AjustaTelaBradescoPagFor() {
     if (!MainTable || !MainTable->active()) return;
-    AplicaPlanoPagFor(modalidade::PlanoModalidade(EntradaPagFor()));
+    AplicaPlano(*TabBradesco, modalidade::PlanoModalidade(EntradaPagFor()));
 }
 
 void TF_Titulo_Pagar_Detalhe_Modalidade::LigaPaginaBradesco() {
@@ -57,7 +46,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::DBComboBox1Change(QObject*) {
     const int i = lista.currentIndex();
     if (i < 0 || i >= int(modalidade::ListaPagFor().entradas.size())) return;
     if (!EscolheDaLista(modalidade::ListaPagFor(), TabBradesco, lista)) return;
-    AplicaPlanoPagFor(modalidade::PlanoPagForEscolha(EntradaPagFor()));
+    AplicaPlano(*TabBradesco, modalidade::PlanoPagForEscolha(EntradaPagFor()));
 }
 
 // No key changes the list, so it changes by the mouse only. Tab still leaves it: focus moves
