@@ -2,7 +2,6 @@
 // A data module on a test host database, as DBSync leaves it: Database1 holds the connection.
 #include <gtest/gtest.h>
 
-#include <QThreadPool>
 #include <memory>
 
 #include "U_Datamodule_Library.h"
@@ -18,12 +17,7 @@ protected:
         DataModule_Library = module_.get();
         module_->Database1.adopt(&db_.connection());
     }
-    void TearDown() override {
-        module_.reset();
-        // Qt scales large images on its global pool; threads of it still idling when the process
-        // ends can crash the leak checker's stop-the-world at exit.
-        QThreadPool::globalInstance()->waitForDone();
-    }
+    void TearDown() override { module_.reset(); }
 
     db::Database& database() { return module_->Database1; }
 
