@@ -454,6 +454,8 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::LigaPaginasBoleto() {
             if (auto* l = qobject_cast<QVBoxLayout*>(aba->layout())) {
                 const int fim = std::max(0, l->count() - 1);  // before the sub-page's stretch
                 l->insertLayout(fim, linha, 1);
+                // The room left goes to the grid, not shared with the closing stretch.
+                if (l->itemAt(l->count() - 1)->spacerItem()) l->setStretch(l->count() - 1, 0);
             } else {
                 delete linha;
             }
