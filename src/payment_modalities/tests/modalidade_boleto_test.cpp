@@ -171,6 +171,88 @@ TEST_F(BoletoNaTela, FailedCheckKeepsTheUserInTheFieldAndSplitsNothing) {
     });
 }
 
+TEST_F(BoletoNaTela, WithoutASupplierBankLeavingTheCodeWarnsWhateverTheModality) {
+    // Sicoob's own boleto, worked out in boleto_sicoob_setup.sql; split by type 33003 whatever the
+    // page, since the grid and the split do not look at the bank.
+    const std::string barra = "75696133200000500001306901012345600001502001";
+    const std::string linha = "75691306980101234560700015020019613320000050000";
+    std::string errada = linha;
+    errada[13] = '7';  // the second field's digit no longer matches
+    const char* const kDac = "Dac´s da Linha Digitável não conferem!";
+    struct Caso {
+        int banco;
+        const char* modalidade;  // "" stays null in the row
+        int leiaute;
+        std::string codigo;
+        bool alcancavel;     // the modality lays the boleto sub-page out: the user can be in the field
+        const char* recusa;  // once the bank is in, the check's message (nullptr: it passes)
+    };
+    // clang-format off
+    const Caso casos[] = {
+        {756, "30", boleto::kLinhaDigitavel, linha, true, nullptr},
+        {756, "31", boleto::kCodigoBarra, barra, true, nullptr},
+        {756, "31", boleto::kLinhaDigitavel, errada, true, kDac},  // the bank is asked for first
+        // Modalities that lay another sub-page out: the exit asks all the same.
+        {756, "01", boleto::kLinhaDigitavel, linha, false, nullptr},
+        {756, "3", boleto::kLinhaDigitavel, errada, false, nullptr},  // inside "30, 31", no code of it
+        {756, "", boleto::kLinhaDigitavel, linha, false, nullptr},
+        {422, "COB", boleto::kLinhaDigitavel, linha, true, nullptr},
+        {637, "31", boleto::kCodigoBarra, barra, true, nullptr},
+        {41, "30", boleto::kLinhaDigitavel, errada, true, kDac},
+    };
+    // clang-format on
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::to_string(c.banco) + " '" + c.modalidade + "' " + c.codigo);
+        const modalidade::PaginaBoleto* p = modalidade::PaginaBoletoDoBanco(c.banco, "");
+        ASSERT_TRUE(p && *p->bancoFornecedor);
+        naTela(c.banco, c.modalidade, "33003", [&] {
+            const std::size_t antes = mensagens->shown().size();
+            QLineEdit* f = digita(p->codigo, p->leiaute, c.leiaute, c.codigo);
+            QWidget* banco = modal().findChild<QWidget*>(p->bancoFornecedor);
+            ASSERT_NE(banco, nullptr);
+            if (c.alcancavel) {
+                // The user in the code field (the paying bank's exit, which sets the supplier bank,
+                // is past), then the supplier bank emptied.
+                for (QWidget* x = f; x; x = x->parentWidget())
+                    if (auto* t = dynamic_cast<ui::TabSheet*>(x)) t->pageControl()->setActivePage(t);
+                modal().activateWindow();
+                ui::SetFocus(f);
+                ui::testkit::processEvents();
+                ASSERT_TRUE(f->hasFocus());
+            }
+            linhas().fieldByName("CODIGO_BANCO_FORNECEDOR").clear();
+            mensagens->answer(ui::mrOk, "Informe o banco do fornecedor/pagamento para continuar!");
+            if (c.alcancavel) {
+                EXPECT_THROW(ui::SetFocus(modal().DBEdit2), db::Abort);  // the leave refused
+                ui::testkit::processEvents();
+                EXPECT_EQ(QApplication::focusWidget(), banco);
+            } else {
+                EXPECT_THROW(modal().CodigoBoletoExit(f), db::Abort);
+            }
+            ASSERT_EQ(mensagens->shown().size(), antes + 1);  // the bank asked for, the code not checked
+            EXPECT_EQ(mensagens->shown().back().caption.toStdString(), ".:: Advertência ::.");
+            EXPECT_EQ(campo("NOSSO_NUMERO"), "");
+            // With the bank the same exit goes on: the check, then a line is split, a barcode
+            // waits for Enter.
+            linhas().fieldByName("CODIGO_BANCO_FORNECEDOR").setAsFloat(c.banco);
+            if (c.recusa) {
+                mensagens->answer(ui::mrOk, c.recusa);
+                EXPECT_THROW(modal().CodigoBoletoExit(f), db::Abort);
+                EXPECT_EQ(campo("NOSSO_NUMERO"), "");
+            } else {
+                EXPECT_NO_THROW(modal().CodigoBoletoExit(f));
+                EXPECT_EQ(campo("NOSSO_NUMERO"), c.leiaute == boleto::kLinhaDigitavel ? "00001502" : "");
+            }
+            // No code, no bank: nothing to ask for.
+            const std::size_t depois = mensagens->shown().size();
+            linhas().fieldByName("CODIGO_BANCO_FORNECEDOR").clear();
+            f->clear();
+            EXPECT_NO_THROW(modal().CodigoBoletoExit(f));
+            EXPECT_EQ(mensagens->shown().size(), depois);
+        });
+    }
+}
+
 TEST_F(BoletoNaTela, SantanderLineStoresItsBarcode) {
     naTela(33, "31", "33001", [&] {
         QLineEdit* c = digita("edtCodBarSantander", "rgTipoLayoutSantander", boleto::kLinhaDigitavel, kLinhaSantander);
