@@ -1,8 +1,7 @@
 // The bank pages' small lookup fields and choices: the INSS payment codes, the GPS code and
 // document type, the Citibank branch, the defaults set on leaving a field, the "Cadastrar Bancos"
 // buttons, the DOC/TED choices of the Bradesco PagFor page, the FGTS boxes and the Banrisul
-// clearing house. Each family is a
-// table of control names, bound to whatever the pages hold.
+// clearing house. Each family is a table of control names, bound to whatever the pages hold.
 #include <QLineEdit>
 
 #include "U_Datamodule_Library.h"

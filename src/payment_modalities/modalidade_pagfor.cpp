@@ -59,6 +59,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::DBComboBox1KeyDown(QObject*, int& key, 
 void TF_Titulo_Pagar_Detalhe_Modalidade::DBComboBox1KeyPress(QObject*, QChar& key) { key = QChar(); }
 
 void TF_Titulo_Pagar_Detalhe_Modalidade::rg_Linha_BarraClick(QObject*) {
+    // The page of 237 under any layout but "CNAB 240".
     if (const modalidade::PaginaBoleto* p = modalidade::PaginaBoletoDoBanco(237, "")) RotulaCodigoBoleto(*p);
     if (!MainTable || !MainTable->active()) return;
     if (MainTable->fieldByName("CODIGO_BANCO_FORNECEDOR").isNull()) MontaGridCamposBoleto();
