@@ -1,6 +1,6 @@
 // The payment modalities of the demo: the twelve paying banks of the modality screen with their
 // electronic-payment layout and remittance generator (Banco Real added, Bradesco on CNAB 240),
-// three social-security payment codes, and three suppliers: one with its whole bank data and a
+// four social-security payment codes, and three suppliers: one with its whole bank data and a
 // CNPJ PIX key, one with no bank data whose entity has two active accounts (and an inactive one
 // of a smaller key), one person with only a bank code and an e-mail key. The first supplier's
 // title has rows of four banks and modalities, one rejected by the bank and one paid; the other
@@ -33,7 +33,8 @@ void loadModalidadesDemo(HostConnection& conn, double today) {
 
         INSERT INTO KORVA_RH__PARAMETRO_PAGAMENTO_INSS (ID_PARAMETRO_PAGAMENTO_INSS, CODIGO, DESCRICAO)
         VALUES (31001, 2100, 'Empresas em Geral CNPJ'), (31002, 2003, 'Empresas Optantes pelo Simples CNPJ'),
-               (31003, 1007, 'Contribuinte Individual - Recolhimento Mensal - NIT/PIS/PASEP');
+               (31003, 1007, 'Contribuinte Individual - Recolhimento Mensal - NIT/PIS/PASEP'),
+               (39001, 2208, 'Empresas em Geral CEI');
 
         INSERT INTO KORVA_VEN__ENTIDADE (ID_ENTIDADE, RAZAO_SOCIAL, ATIVA)
         VALUES (7451, 'Frigorífico Serra Azul Ltda.', 1), (7452, 'Cooperativa Vale Verde', 1),

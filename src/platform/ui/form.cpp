@@ -43,8 +43,14 @@ public:
     void runExit(QWidget* comp) {
         Control* c = control(comp);
         if (!c) return;
+        QWidget* win = comp->window();
+        const bool wasActive = QApplication::activeWindow() == win;
         ++inExit_;
-        ScopeExit down{[this] { --inExit_; }};
+        ScopeExit down{[&] {
+            --inExit_;
+            // A box shown by the exit took the window's activation; the focus comes back with it.
+            activationLost_ = wasActive && QApplication::activeWindow() != win ? win : nullptr;
+        }};
         c->updateRecord();
         if (c->OnExit) c->OnExit(c->object());
     }
@@ -56,7 +62,20 @@ public:
     // Marks the exit of `comp` as done for the focus change that is about to happen.
     void exitDone(QWidget* comp) {
         exitDone_ = comp;
-        QTimer::singleShot(0, this, [this] { exitDone_ = nullptr; });
+        // When the exit's box took the activation, the focus change that the leave makes comes
+        // with the window's activation, after a zero timer: the leave ran its exit already.
+        if (activationLost_ && activationLost_ == comp->window()) {
+            awaitingActivation_ = activationLost_;
+            return;
+        }
+        awaitingActivation_ = nullptr;
+        clearExitDoneLater();
+    }
+
+    void clearExitDoneLater() {
+        QTimer::singleShot(0, this, [this, done = exitDone_] {
+            if (exitDone_ == done) exitDone_ = nullptr;
+        });
     }
 
     bool inExit() const { return inExit_ > 0; }
@@ -194,6 +213,13 @@ private:
 protected:
     bool eventFilter(QObject* obj, QEvent* ev) override {
         switch (ev->type()) {
+        case QEvent::WindowActivate: {
+            if (awaitingActivation_ && obj == awaitingActivation_) {
+                awaitingActivation_ = nullptr;
+                clearExitDoneLater();
+            }
+            return false;
+        }
         case QEvent::KeyPress: {
             if (bypass_ || obj != QApplication::focusWidget()) return false;
             return handleKey(static_cast<QWidget*>(obj), static_cast<QKeyEvent*>(ev));
@@ -235,6 +261,8 @@ protected:
 
 private:
     QPointer<QWidget> exitDone_;
+    QPointer<QWidget> activationLost_;      // the window whose last exit's box took its activation
+    QPointer<QWidget> awaitingActivation_;  // keeps exitDone_ until this window is active again
     int inExit_ = 0;
     bool restoring_ = false;
     bool bypass_ = false;

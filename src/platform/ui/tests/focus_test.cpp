@@ -1,6 +1,8 @@
 #include <QApplication>
+#include <QDialog>
 #include <QStandardItemModel>
 #include <QTest>
+#include <QTimer>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -107,6 +109,34 @@ TEST_F(Focus, AnAcceptedExitLetsTheFocusMoveOnce) {
     QTest::mouseClick(s.button, Qt::LeftButton);
     EXPECT_EQ(s.buttonClicks, 1);
     EXPECT_EQ(s.exits, 3);
+}
+
+// A warning box shown by an accepting exit takes the window's activation; the focus that Tab
+// moved comes back with the activation, after the exit's leave was done: the exit runs once.
+TEST_F(Focus, AnAcceptedExitThatShowsABoxRunsOnceWhenLeftByTab) {
+    CheckScreen s;
+    s.code->OnExit = [&](QObject*) {
+        ++s.exits;
+        QDialog box(&s.form);
+        QTimer::singleShot(20, &box, &QDialog::accept);
+        box.exec();
+    };
+    QTest::keyClick(s.code, Qt::Key_Tab);
+    // The window system gives the activation back a moment after the box closed.
+    QTest::qWait(20);
+    s.form.activateWindow();
+    QApplication::setActiveWindow(&s.form);
+    QTest::qWait(20);
+    EXPECT_EQ(s.exits, 1);
+    EXPECT_EQ(QApplication::focusWidget(), s.next);
+    EXPECT_EQ(s.nextEnters, 1);
+
+    // Without a box in between, the next leave of the field runs its exit again.
+    SetFocus(s.code);
+    s.code->OnExit = [&](QObject*) { ++s.exits; };
+    QTest::keyClick(s.code, Qt::Key_Tab);
+    EXPECT_EQ(s.exits, 2);
+    EXPECT_EQ(QApplication::focusWidget(), s.next);
 }
 
 TEST_F(Focus, ASpeedButtonDoesNotTakeTheFocusSoTheExitDoesNotRun) {
