@@ -13,6 +13,7 @@
 #include "cadastro_bancos.h"
 #include "forms/C_PesquisaGlobal.h"
 #include "linha_dataset.h"
+#include "modalidade_boleto.h"
 #include "modalidade_leiaute.h"
 #include "modalidade_pix.h"
 #include "modalidade_regras.h"
@@ -498,6 +499,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::FormShow(QObject* sender) {
         if (p->CodigoBarra) p->CodigoBarra->setTextSilently({});
         for (ui::RadioGroup* rg : p->Leiautes) rg->setItemIndexSilently(0);
     }
+    for (const modalidade::PaginaBoleto& p : modalidade::PaginasBoleto()) RotulaCodigoBoleto(p);
     // 10.-11.
     if (!TabBradesco->isHidden() && leiaute_pagfor != "CNAB 240") MostraLeiautePagForExibicao();
     MostraLeiauteHSBCExibicao();

@@ -169,6 +169,10 @@ public:
     std::optional<boleto::Tipo> TipoColunaBoleto(const std::string& nome) const;
     void CodigoBoletoExit(QObject* sender);
     void CodigoBoletoKeyPress(QObject* sender, QChar& key);
+    // The code field's label takes the caption of the layout chosen on its page.
+    void RotulaCodigoBoleto(const modalidade::PaginaBoleto& p);
+    // A boleto page's layout choice (not PagFor's): the label, then the grid rebuilt.
+    void TipoLayoutBoletoClick(QObject* sender);
     // --- barcode types and clear buttons of the boleto pages (modalidade_boleto_tipo.cpp) -------
     // The search over the supplier bank's barcode types; a choice runs the type field's exit.
     void PesquisaTipoCodBar(const char* editorTipo);
@@ -232,6 +236,9 @@ public:
     void PesquisaListaConstante(const char* campo, const std::string& sql, int coluna, const char* destino);
     void dbeFilialCitiBankExit(QObject* sender);
     void AdrockRadioGroup2Click(QObject* sender);
+    // The Banrisul clearing house, also bound to the Safra group: it always works on the Banrisul
+    // group. A refused "PIX" takes the click back.
+    void rgpBanrisulCamaraCompensacaoClick(QObject* sender);
     // The barcode-type editor's exit: its description into the label and the grid rebuilt
     // (modalidade_boleto_tipo.cpp).
     // Without a supplier bank it cancels; only the user's own leaving of the type field is told

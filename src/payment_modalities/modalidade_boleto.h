@@ -21,6 +21,7 @@ struct PaginaBoleto {
     const char* subpagina;                  // its boleto sub-page
     const char* codigo;                     // code field
     const char* leiaute;                    // layout choice
+    const char* rotuloCodigo;               // the code field's label, named by the layout chosen
     const char* campoGrade;                 // the grid's value field
     std::span<const char* const> gatilhos;  // modality codes whose codes are checked
     const char* bancoFornecedor;            // tested before the check ("" for none)

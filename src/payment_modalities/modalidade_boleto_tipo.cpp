@@ -1,6 +1,6 @@
 // The barcode-type fields of the boleto pages (the type's description, the grid it drives, its
-// search and F3) and the clear buttons of the code fields, bound from the boleto page table to
-// whatever controls the pages hold.
+// search and F3), the clear buttons of the code fields and the layout choices, bound from the
+// boleto page table to whatever controls the pages hold.
 #include <QLineEdit>
 
 #include "U_KORVA.h"
@@ -22,10 +22,11 @@ const modalidade::PaginaBoleto* paginaDoTipo(std::string_view editorTipo) {
     return nullptr;
 }
 
-const modalidade::PaginaBoleto* paginaDaLimpeza(const QObject* botao) {
-    if (!botao) return nullptr;
+// The page whose control of that role is `c`.
+const modalidade::PaginaBoleto* paginaDe(const QObject* c, const char* modalidade::PaginaBoleto::*papel) {
+    if (!c) return nullptr;
     for (const modalidade::PaginaBoleto& p : modalidade::PaginasBoleto())
-        if (botao->objectName() == QLatin1String(p.apaga)) return &p;
+        if (c->objectName() == QLatin1String(p.*papel)) return &p;
     return nullptr;
 }
 
@@ -37,6 +38,10 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::LigaTiposCodBar() {
     auto controle = [this](const char* nome) { return ui::control(findChild<QObject*>(nome)); };
     for (const modalidade::PaginaBoleto& p : modalidade::PaginasBoleto()) {
         if (ui::Control* apaga = controle(p.apaga)) apaga->OnClick = [this](QObject* s) { ApagaCodigoBoletoClick(s); };
+        // PagFor's choice has a handler of its own.
+        if (p.cnab240 != 0)
+            if (ui::Control* leiaute = controle(p.leiaute))
+                leiaute->OnClick = [this](QObject* s) { TipoLayoutBoletoClick(s); };
         ui::Control* tipo = controle(p.tipo);
         ui::Control* botao = controle(p.pesquisaTipo);
         if (tipo) tipo->OnExit = [this, nome = p.tipo](QObject*) { SaidaTipoCodBar(nome, true); };
@@ -100,10 +105,24 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::PesquisaTipoCodBar(const char* editorTi
 }
 
 void TF_Titulo_Pagar_Detalhe_Modalidade::ApagaCodigoBoletoClick(QObject* sender) {
-    const modalidade::PaginaBoleto* p = paginaDaLimpeza(sender);
+    const modalidade::PaginaBoleto* p = paginaDe(sender, &modalidade::PaginaBoleto::apaga);
     if (!p) return;
     auto* campo = findChild<ui::Edit*>(p->codigo);
     if (!campo) return;
     campo->setTextSilently(QString());
     if (ui::CanFocus(campo)) ui::SetFocus(campo);
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::RotulaCodigoBoleto(const modalidade::PaginaBoleto& p) {
+    const auto* leiaute = dynamic_cast<const ui::RadioGroup*>(findChild<QObject*>(p.leiaute));
+    const int i = leiaute ? leiaute->itemIndex() : -1;
+    if (i >= 0 && i < leiaute->items().size())
+        ui::setCaption(findChild<QObject*>(p.rotuloCodigo), leiaute->items().at(i));
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::TipoLayoutBoletoClick(QObject* sender) {
+    const modalidade::PaginaBoleto* p = paginaDe(sender, &modalidade::PaginaBoleto::leiaute);
+    if (!p) return;
+    RotulaCodigoBoleto(*p);
+    MontaGridCamposBoleto();
 }

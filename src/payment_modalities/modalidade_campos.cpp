@@ -1,7 +1,7 @@
 // The bank pages' small lookup fields and choices: the INSS payment codes, the GPS code and
 // document type, the Citibank branch, the defaults set on leaving a field, the "Cadastrar Bancos"
-// buttons, the DOC/TED choices of the Bradesco PagFor page and the FGTS boxes. Each family is a
-// table of control names, bound to whatever the pages hold.
+// buttons, the DOC/TED choices of the Bradesco PagFor page, the FGTS boxes and the Banrisul
+// clearing house. Each family is a table of control names, bound to whatever the pages hold.
 #include <QLineEdit>
 
 #include "U_Datamodule_Library.h"
@@ -117,6 +117,8 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::LigaCamposConsulta() {
         return modalidade::SaidaTipoContaDda(l, visivel(findChild<QWidget*>("cxDBRadioGroup18")));
     });
     if (ui::Control* c = controle("AdrockRadioGroup2")) c->OnClick = [this](QObject* s) { AdrockRadioGroup2Click(s); };
+    for (const char* nome : {"rgpBanrisulCamaraCompensacao", "rgpSafraCamaraCompensacao"})
+        if (ui::Control* c = controle(nome)) c->OnClick = [this](QObject* s) { rgpBanrisulCamaraCompensacaoClick(s); };
     for (const char* nome : kBotoesCadastroBancos)
         if (ui::Control* c = controle(nome)) c->OnClick = [](QObject*) { CadastrarBancos(); };
     // A box changed by the user lays the page out once; one set from code runs nothing.
@@ -203,4 +205,24 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::AdrockRadioGroup2Click(QObject*) {
     const bool mesma = tipo && tipo->itemIndex() == 1;
     if (QWidget* w = findChild<QWidget*>("AdrockRadioGroup3")) w->setVisible(!mesma);
     if (QWidget* w = findChild<QWidget*>("AdrockRadioGroup4")) w->setVisible(mesma);
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::rgpBanrisulCamaraCompensacaoClick(QObject*) {
+    auto* grupo = dynamic_cast<ui::RadioGroup*>(findChild<QObject*>("rgpBanrisulCamaraCompensacao"));
+    if (!grupo || !MainTable || !MainTable->active()) return;
+    modalidade::LinhaDataset linha(*MainTable);
+    const modalidade::CliqueCompensacao c = modalidade::CliqueCamaraCompensacaoBanrisul(
+        linha, grupo->Enabled(), grupo->itemIndex(), MainTable->inEditMode());
+    // A refused click leaves the panel as the choice it puts back had it.
+    if (c.pixHabilitado && !c.recusa) {
+        for (const char* nome : {"pnlBanrisulPix", "ckb_Banrisul_tipo_chave_pix", "ckb_Banrisul_tipo_conta_pix"})
+            if (QWidget* w = findChild<QWidget*>(nome)) w->setEnabled(*c.pixHabilitado);
+        if (QWidget* chave = findChild<QWidget*>("edt_Banrisul_chave_pix")) AlteraModoEdicao(chave, *c.pixHabilitado);
+    }
+    if (c.recusa) {
+        ui::MessageBox(QString::fromStdString(c.recusa->mensagem), QStringLiteral(".:: Opção Não Disponível ::."),
+                       ui::MsgType::Information, ui::Buttons::Ok);
+        // The group puts its choice and its column back.
+        db::silentAbort();
+    }
 }

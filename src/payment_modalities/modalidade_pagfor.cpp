@@ -3,6 +3,7 @@
 // the list that takes no key, and the layout choice of its boleto code field.
 
 #include "U_Titulo_Pagar_Detalhe_Modalidade.h"
+#include "modalidade_boleto.h"
 #include "modalidade_leiaute.h"
 #include "platform/ui/control.h"
 
@@ -57,11 +58,9 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::DBComboBox1KeyDown(QObject*, int& key, 
 
 void TF_Titulo_Pagar_Detalhe_Modalidade::DBComboBox1KeyPress(QObject*, QChar& key) { key = QChar(); }
 
-void TF_Titulo_Pagar_Detalhe_Modalidade::rg_Linha_BarraClick(QObject* sender) {
-    auto* grupo = dynamic_cast<ui::RadioGroup*>(sender);
-    if (!grupo) grupo = dynamic_cast<ui::RadioGroup*>(TabBradesco->findChild<QObject*>("rg_Linha_Barra"));
-    const int i = grupo ? grupo->itemIndex() : -1;
-    if (grupo && i >= 0) ui::setCaption(TabBradesco->findChild<QObject*>("lb_Linha_Barra"), grupo->items().at(i));
+void TF_Titulo_Pagar_Detalhe_Modalidade::rg_Linha_BarraClick(QObject*) {
+    // The page of 237 under any layout but "CNAB 240".
+    if (const modalidade::PaginaBoleto* p = modalidade::PaginaBoletoDoBanco(237, "")) RotulaCodigoBoleto(*p);
     if (!MainTable || !MainTable->active()) return;
     if (MainTable->fieldByName("CODIGO_BANCO_FORNECEDOR").isNull()) MontaGridCamposBoleto();
     else edBancoExit(TabBradesco->findChild<QObject*>("edBanco"));

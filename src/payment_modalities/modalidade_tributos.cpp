@@ -1,7 +1,7 @@
 // The tax and utility pages (modality "11") of the five paying banks that have one, bound from the
 // tax pages' table to whatever controls the pages hold: the barcode field's exit, the block
-// fields' exit, the clear buttons, the layout choices of the Bradesco and Santander pages and
-// which fields may be typed in. The rules are in arrecadacao_regras.h.
+// fields' exit, the clear buttons, the layout choices and which fields may be typed in. The
+// rules are in arrecadacao_regras.h.
 #include <QLineEdit>
 #include <utility>
 
@@ -67,8 +67,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::LigaPaginasTributos() {
             }
         if (ui::Control* c = controle(p.limpaCodigo)) c->OnClick = [this](QObject* s) { LimpaCodBarTributosClick(s); };
         if (ui::Control* c = controle(p.limpaBlocos)) c->OnClick = [this](QObject* s) { LimpaBlocosTributosClick(s); };
-        if (p.cliqueLeiaute)
-            if (ui::Control* c = controle(p.leiaute)) c->OnClick = [this](QObject* s) { LeiauteTributosClick(s); };
+        if (ui::Control* c = controle(p.leiaute)) c->OnClick = [this](QObject* s) { LeiauteTributosClick(s); };
     }
 }
 

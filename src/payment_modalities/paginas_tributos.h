@@ -25,7 +25,6 @@ struct PaginaTributos {
     // Where the focus goes after a refused block, by the step that refused it (PassoBloco).
     std::array<FocoBloco, 3> focoApos;
     bool valorDocumento;  // the amount also into VALOR_DOCUMENTO
-    bool cliqueLeiaute;   // the layout choice's click sets the page's editing
 };
 
 std::span<const PaginaTributos> PaginasTributos();

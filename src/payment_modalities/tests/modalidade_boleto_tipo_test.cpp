@@ -1,8 +1,9 @@
-// The barcode-type fields and the code fields' clear buttons of the boleto pages on the demo
-// database: the type's description and the grid it drives, the search and F3, on every page of
-// the boleto page table whose controls the screen holds.
+// The barcode-type fields, the code fields' clear buttons and the layout choices of the boleto
+// pages on the demo database: the type's description and the grid it drives, the search and F3,
+// on every page of the boleto page table whose controls the screen holds.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QLineEdit>
 #include <functional>
@@ -48,10 +49,10 @@ protected:
     std::string rotulo(const PaginaBoleto& p) { return ui::control(w(p.rotuloTipo))->Caption().toStdString(); }
     void sai(const char* nome) { ui::control(w(nome))->OnExit(w(nome)); }
     int linhasGrade() { return modal().Q_Grid.active() ? modal().Q_Grid.recordCount() : -1; }
-    int pares(const char* tipo) {
+    int pares(const char* tipo, int leiaute = 0) {
         return std::stoi(sql(std::string("SELECT COUNT(*) FROM (SELECT DISTINCT DESCRICAO, NOME_CAMPO FROM "
                                          "KORVA_FIN__CONFIG_BOLETO WHERE ID_TIPO_CODBAR = ") +
-                             tipo + " AND TIPO = 0)"));
+                             tipo + " AND TIPO = " + std::to_string(leiaute) + ")"));
     }
 };
 
@@ -150,6 +151,27 @@ TEST_F(TipoCodBarNaTela, F3PressesTheSearchAsEachPagesGuardSays) {
         tipo->setEnabled(true);
         botao->setEnabled(true);
         botao->setHidden(false);
+    });
+}
+
+TEST_F(TipoCodBarNaTela, LayoutChoiceRenamesItsCodeFieldAndRebuildsTheGrid) {
+    ASSERT_NE(pares("3", 1), pares("3", 0));  // the grid tells the layouts apart
+    emCadaPagina([&](const PaginaBoleto& p) {
+        auto* leiaute = dynamic_cast<ui::RadioGroup*>(w(p.leiaute));
+        ASSERT_NE(leiaute, nullptr);
+        auto* botao = qobject_cast<QAbstractButton*>(leiaute->button(1));
+        ASSERT_NE(botao, nullptr);
+        botao->click();
+        EXPECT_EQ(ui::control(w(p.rotuloCodigo))->Caption().toStdString(), "Linha Digitável");
+        EXPECT_EQ(linhasGrade(), pares("3", 1));
+        qobject_cast<QAbstractButton*>(leiaute->button(0))->click();
+        EXPECT_EQ(ui::control(w(p.rotuloCodigo))->Caption().toStdString(), "Código de Barra");
+        EXPECT_EQ(linhasGrade(), pares("3", 0));
+        // A new showing chooses the barcode again on most pages; the label follows what it chose.
+        botao->click();
+        modal().FormShow(&modal());
+        ASSERT_GE(leiaute->itemIndex(), 0);
+        EXPECT_EQ(ui::control(w(p.rotuloCodigo))->Caption(), leiaute->items().at(leiaute->itemIndex()));
     });
 }
 

@@ -84,9 +84,7 @@ protected:
         auto* rg = dynamic_cast<ui::RadioGroup*>(modal().findChild<QWidget*>(p.leiaute));
         ASSERT_NE(rg, nullptr);
         rg->setItemIndexSilently(leiaute);
-        // The pages whose click is bound elsewhere are set up as that click would.
-        if (p.cliqueLeiaute) rg->OnClick(rg);
-        else modal().AjustaEdicaoCodBarra(leiaute ? "L" : "B");
+        rg->OnClick(rg);
         ui::testkit::processEvents();
     }
     // The user enters the field, types the text and leaves it (the field writes its column first).
@@ -336,7 +334,6 @@ TEST(PaginasTributos, EachTaxPageOnceWithItsFocusTargets) {
         SCOPED_TRACE(p.banco);
         EXPECT_EQ(modalidade::PaginaTributosDoBanco(p.banco), &p);
         EXPECT_EQ(p.valorDocumento, p.banco == 33);
-        EXPECT_EQ(p.cliqueLeiaute, p.banco == 33 || p.banco == 237);
         EXPECT_EQ(p.focoApos[0], F::BlocoDeixado);
     }
     EXPECT_EQ(modalidade::PaginaTributosDoBanco(1), nullptr);

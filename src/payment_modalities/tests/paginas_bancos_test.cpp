@@ -1,8 +1,8 @@
 // The bank pages of the payment-modality screen on the demo database: which page the paying bank
 // shows, the layout plans put on the real widgets (every code of each bank, so that plans and
 // component names agree, and sequences that keep what a layout leaves), the panels' own flags
-// under a hidden page, the payee defaults of a new row, and the modality choices with their
-// Santander query and boxes, which change only the row's cache.
+// under a hidden page, the payee defaults of a new row, the modality choices with their
+// Santander query and boxes, which change only the row's cache, and the pages' lookup fields.
 #include <gtest/gtest.h>
 
 #include <QRadioButton>
@@ -395,6 +395,83 @@ TEST_F(PaginasBancos, SupplierBankSearchWritesTheChosenBankAndF3FollowsItsGuard)
         QWidget* editor = w("dbeCodBancoFornReal");
         ui::control(editor)->OnKeyDown(editor, f3, {});
         EXPECT_EQ(m.shownCount(), 2);
+    });
+}
+
+TEST_F(PaginasBancos, F3InEveryLookupFieldPressesItsSearchOnlyAsItsGuardAllows) {
+    enum Guarda { Sempre, Editor, Botao, Visivel, BotaoEVisivel };
+    const struct {
+        const char* campo;
+        const char* botao;
+        Guarda guarda;
+    } campos[] = {
+        // the supplier-bank editors
+        {"edBanco", "B_Banco_Pagfor", Sempre},
+        {"dbeCodBancoForn", "psqBancoBB1", Sempre},
+        {"dbtCodBancoFornBB", "psqBancoBB", Editor},
+        {"dbeCodBancoFornReal", "psqBancoReal1", Botao},
+        {"dbtCodBancoFornReal", "psqBancoReal", Editor},
+        {"dbeCodBancoFornUnb", "psqBancoUnb1", Sempre},
+        {"dbtCodBancoFornUnb", "psqBancoUnb", Editor},
+        {"dbeCodBancoFornCtb", "psqBancoCtb1", Sempre},
+        {"dbtCodBancoFornCtb", "psqBancoCtb", Editor},
+        {"dbeCodBancoFornItau", "psqBancoItau1", Sempre},
+        {"dbtCodBancoFornItau", "psqBancoItau", Editor},
+        {"dbeCodBancoFornSantander", "psqBancoSantander1", Sempre},
+        {"dbtCodBancoFornSantander", "psqBancoSantander", Editor},
+        {"dbeCodBancoFornBradesco", "psqBancoBradesco", Sempre},
+        {"dbtCodBancoFornBradesco", "psqBancoBradesco1", Editor},
+        {"edtBanrisulBancoFornecedor", "btnBanrisulBancoFornecedor", Sempre},
+        {"edtBanrisulBancoFornecedorTT", "btnBanrisulBancoTT", Sempre},
+        {"edtSafraBancoFornecedor", "btnSafraBancoFornecedor", Sempre},
+        {"edtSafraBancoFornecedorTT", "btnSafraBancoTT", Sempre},
+        {"edtSofisaBancoFornecedor", "btnSofisaBancoFornecedor", Sempre},
+        {"edtSofisaBancoFornecedorTT", "btnSofisaBancoTT", Sempre},
+        {"DBEdtCodBancoFornSicoob", "SpBBancoFornSicoob", Sempre},
+        // the other bank fields, the INSS codes, GPS, document type and branch
+        {"DBEdit19", "SpeedButton2", Sempre},
+        {"DBEdit26", "SpeedButton3", Sempre},
+        {"DBEdit115", "SpeedButton4", Sempre},
+        {"DBEdit6", "SpeedButton8", Sempre},
+        {"DBEdit13", "SpeedButton10", Sempre},
+        {"DBEdit156", "SpeedButton29", Sempre},
+        {"DBEdit11", "SpeedButton9", Sempre},
+        {"dbtCodigoPagamentoItau", "psqCodigoPagamentoItau", BotaoEVisivel},
+        {"dbtCodigoPagamentoBradesco", "psqCodigoPagamentoBradesco", BotaoEVisivel},
+        {"edtBanrisulTributoCodPagamento", "btnBanrisulTributoCodPagamento", BotaoEVisivel},
+        {"edtSofisaTributoCodPagamento", "btnSofisaTributoCodPagamento", BotaoEVisivel},
+        {"Edt_CodigoPagamentoSicoob", "SpBCodigoPagamentoSicoob", BotaoEVisivel},
+        {"dbeCodReceitaUnb", "psqCodPagGPSUnb", Visivel},
+        {"dbeTipoDocUnb", "psqTipoDocUnb", Visivel},
+        {"dbeFilialCitiBank", "psqFilialCitiBank", Sempre},
+    };
+    naTela(kBradesco, 0, [&] {
+        for (const auto& c : campos) {
+            QWidget* campo = w(c.campo);
+            QWidget* botao = w(c.botao);
+            ASSERT_TRUE(campo && botao);
+            const struct {
+                const char* estado;
+                bool editor, habilitado, visivel;
+            } estados[] = {{"all on", true, true, true},
+                           {"editor disabled", false, true, true},
+                           {"button disabled", true, false, true},
+                           {"button hidden", true, true, false}};
+            for (const auto& e : estados) {
+                SCOPED_TRACE(std::string(c.campo) + ", " + e.estado);
+                campo->setEnabled(e.editor);
+                botao->setEnabled(e.habilitado);
+                botao->setHidden(!e.visivel);
+                const bool pesquisa = (e.editor || c.guarda != Editor) &&
+                                      (e.habilitado || (c.guarda != Botao && c.guarda != BotaoEVisivel)) &&
+                                      (e.visivel || (c.guarda != Visivel && c.guarda != BotaoEVisivel));
+                ScriptedModal m;
+                if (pesquisa) m.then([](ui::Form&) { PesquisaGlobal().B_Cancela->Click(); }, "TF_PesquisaGlobal");
+                int f3 = ui::VK_F3;
+                ui::control(campo)->OnKeyDown(campo, f3, {});
+                EXPECT_EQ(m.shownCount(), pesquisa ? 1 : 0);
+            }
+        }
     });
 }
 

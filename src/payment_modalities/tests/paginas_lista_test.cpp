@@ -1,8 +1,9 @@
 // The Banrisul, Safra, Sofisa and Sicoob pages of the payment-modality screen on the demo
 // database: every code of the four banks laid out on the real widgets, the clearing-house code
 // and group after layout and clearing of new and edited Banrisul rows, the tax sub-page's
-// controls and exercise editor, the Banrisul PIX row with its key type, and the view-driven lists'
-// choices. The pages change only the row's cache: nothing reaches the database before a save.
+// controls and exercise editor, the Banrisul PIX row with its key type and its clearing-house
+// click, and the view-driven lists' choices. The pages change only the row's cache: nothing
+// reaches the database before a save.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
@@ -118,6 +119,68 @@ TEST_F(PaginasLista, BanrisulCreditCodesEndWithTheirClearingHouseNewAndEdited) {
             EXPECT_EQ(campo("CODIGO_COMPENSACAO"), c.editado);
             EXPECT_EQ(habilitado("rgpBanrisulCamaraCompensacao"), c.grupoEditado);
         }
+    });
+    EXPECT_EQ(linhaGravada(kBanrisulDoc), "03|700|-");
+}
+
+TEST_F(PaginasLista, BanrisulClearingHouseClickRefusesPixOutsideTransfersAndPutsTheChoiceBack) {
+    auto grupo = [&](const char* nome) { return w<ui::RadioGroup>(nome); };
+    auto clica = [&](const char* nome, int item) {
+        qobject_cast<QAbstractButton*>(grupo(nome)->button(item))->click();
+    };
+    auto comChave = [&] {
+        linhas().fieldByName("CHAVE_PIX").setValue("pix@guaiba.com.br");
+        linhas().fieldByName("TIPO_CHAVE").setValue("02");
+    };
+    const char* const banrisul = "rgpBanrisulCamaraCompensacao";
+    naTela(kBanrisul, kBanrisulDoc, [&] {
+        banco(41);
+        modalidade("01");
+        linhas().fieldByName("CODIGO_COMPENSACAO").setValue("018");
+        comChave();
+        ASSERT_TRUE(habilitado(banrisul));
+        ASSERT_EQ(grupo(banrisul)->itemIndex(), 1);
+        mensagens->answer(ui::mrOk,
+                          "Atenção: Somente é permitido PIX para Forma de Lançamento = "
+                          "\"Transferências via PIX\"");
+        clica(banrisul, 2);
+        ASSERT_EQ(mensagens->shown().size(), 1u);
+        EXPECT_EQ(mensagens->shown().back().caption.toStdString(), ".:: Opção Não Disponível ::.");
+        EXPECT_EQ(grupo(banrisul)->itemIndex(), 1);
+        EXPECT_EQ(campo("CODIGO_COMPENSACAO"), "018");
+        EXPECT_EQ(campo("CHAVE_PIX") + campo("TIPO_CHAVE"), "");
+        EXPECT_FALSE(habilitado("pnlBanrisulPix"));
+        // Another house takes, and clears the key of a row that is no PIX transfer.
+        comChave();
+        clica(banrisul, 0);
+        EXPECT_EQ(campo("CODIGO_COMPENSACAO"), "700");
+        EXPECT_EQ(campo("CHAVE_PIX") + campo("TIPO_CHAVE"), "");
+        // The Safra group (which its layouts keep disabled) only clears the key.
+        banco(422);
+        modalidade("DOC");
+        comChave();
+        w("rgpSafraCamaraCompensacao")->setEnabled(true);
+        clica("rgpSafraCamaraCompensacao", 1);
+        EXPECT_EQ(campo("CODIGO_COMPENSACAO"), "02");
+        EXPECT_EQ(campo("CHAVE_PIX") + campo("TIPO_CHAVE"), "");
+        EXPECT_EQ(mensagens->shown().size(), 1u);
+    });
+    // A new PIX transfer: choosing "PIX" opens the key; another house closes it and keeps the key.
+    naTela(kBanrisul, 0, [&] {
+        banco(41);
+        modalidade("45");
+        ASSERT_TRUE(habilitado(banrisul));
+        comChave();
+        clica(banrisul, 2);
+        EXPECT_EQ(campo("CODIGO_COMPENSACAO"), "009");
+        EXPECT_TRUE(habilitado("pnlBanrisulPix"));
+        EXPECT_TRUE(habilitado("ckb_Banrisul_tipo_chave_pix"));
+        EXPECT_FALSE(ui::control(w("edt_Banrisul_chave_pix"))->ReadOnly());
+        clica(banrisul, 1);
+        EXPECT_FALSE(habilitado("pnlBanrisulPix"));
+        EXPECT_TRUE(ui::control(w("edt_Banrisul_chave_pix"))->ReadOnly());
+        EXPECT_EQ(campo("CHAVE_PIX"), "pix@guaiba.com.br");
+        EXPECT_EQ(mensagens->shown().size(), 1u);  // only the first row's refusal
     });
     EXPECT_EQ(linhaGravada(kBanrisulDoc), "03|700|-");
 }

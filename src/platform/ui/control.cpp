@@ -55,9 +55,8 @@ QWidget* Control::widget() const { return qobject_cast<QWidget*>(self_); }
 
 Control* control(const QObject* obj) { return obj ? dynamic_cast<Control*>(const_cast<QObject*>(obj)) : nullptr; }
 
-void Control::fire(const Notify& handler) {
-    if (!handler) return;
-    guard([&] { handler(self_); });
+bool Control::fire(const Notify& handler) {
+    return !handler || guard([&] { handler(self_); });
 }
 
 void Control::Click() { fire(OnClick); }

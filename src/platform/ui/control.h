@@ -90,8 +90,9 @@ public:
     bool Enabled() const;
     void SetEnabled(bool on);
 
-    // Runs a handler guarded, with this component as sender.
-    void fire(const Notify& handler);
+    // Runs a handler guarded, with this component as sender; false when it threw (a silent abort
+    // included).
+    bool fire(const Notify& handler);
 
 protected:
     // While code changes the control, user-change handlers stay quiet.

@@ -387,11 +387,21 @@ void DBRadioGroup::load() {
 
 void DBRadioGroup::userPicked(int index) {
     db::Field* f = link_.field();
-    if (!f || !link_.beginEdit() || !guard([&] { f->setAsString(s(valueOf(index))); })) {
+    if (!f || !link_.beginEdit()) {
         load();
         return;
     }
-    RadioGroup::userPicked(index);
+    const text::Variant antes = f->value();
+    if (!guard([&] { f->setAsString(s(valueOf(index))); })) {
+        load();
+        return;
+    }
+    fireChange();
+    // A click handler that cancels (or fails) takes the choice back, its column too.
+    if (!fire(OnClick)) {
+        if (db::Field* g = link_.field()) guard([&] { g->setValue(antes); });
+        load();
+    }
 }
 
 DBSpinEdit::DBSpinEdit(QWidget* parent, const QString& name, std::string cls)

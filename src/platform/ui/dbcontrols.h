@@ -128,7 +128,8 @@ private:
     FieldLink link_;
 };
 
-// Radio group; item i stands for Values[i] (the item's text when Values is shorter).
+// Radio group; item i stands for Values[i] (the item's text when Values is shorter). A click
+// whose handler throws (a silent abort: the click cancelled) puts the earlier choice back.
 class DBRadioGroup : public RadioGroup {
 public:
     explicit DBRadioGroup(QWidget* parent, const QString& name = {}, const QString& caption = {},

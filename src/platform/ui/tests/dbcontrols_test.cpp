@@ -575,6 +575,32 @@ TEST_F(DataAware, CharacterCaseTurnsWhatIsTypedAndPasted) {
     EXPECT_EQ(livre->text(), "remessa_x");
 }
 
+TEST_F(DataAware, RadioClickCancelledByItsHandlerPutsTheChoiceAndColumnBack) {
+    auto* tipo = new DBRadioGroup(&form, "rgTipo", "Tipo");
+    tipo->setItems({"Adiantamento", "Pagamento"});
+    tipo->setValues({"A", "P"});
+    tipo->bind(ds, "TIPO");
+    auto* layout = new QVBoxLayout(&form);
+    layout->addWidget(tipo);
+    showActive();
+    ASSERT_EQ(tipo->itemIndex(), 0);
+    bool recusa = true;
+    std::string visto;
+    tipo->OnClick = [&](QObject*) {
+        visto = t.f("TIPO").asString();  // the handler sees the new value
+        if (recusa) db::silentAbort();
+    };
+    const QPoint indicator(6, 10);
+    QTest::mouseClick(tipo->button(1), Qt::LeftButton, {}, indicator);
+    EXPECT_EQ(visto, "P");
+    EXPECT_EQ(t.f("TIPO").asString(), "A");
+    EXPECT_EQ(tipo->itemIndex(), 0);
+    recusa = false;
+    QTest::mouseClick(tipo->button(1), Qt::LeftButton, {}, indicator);
+    EXPECT_EQ(t.f("TIPO").asString(), "P");
+    EXPECT_EQ(tipo->itemIndex(), 1);
+}
+
 TEST(DataAwareFreed, ACheckedBoxBesideARadioGroupGoesWithItsParent) {
     testkit::ensureApp();
     Titles t;
