@@ -283,7 +283,7 @@ void SetFocus(QWidget* w) {
     QWidget* comp = componentOf(w);
     if (comp == f) comp = nullptr;
     QWidget* prev = f->focused_;
-    fc.notePlacedFocus();
+    if (CanFocus(w)) fc.notePlacedFocus();  // a control that cannot take it leaves the move as it was
     if (prev && prev != comp && !fc.inExit()) {
         fc.runExit(prev);
         fc.exitDone(prev);

@@ -164,6 +164,13 @@ TEST_F(Focus, AnExitThatMovesTheFocusKeepsItWhereItPutIt) {
         EXPECT_EQ(s.nextEnters, 0);
         EXPECT_EQ(s.buttonClicks, 0);
     }
+    // A control that cannot take the focus (not shown) leaves the move as it was.
+    CheckScreen s;
+    auto* hidden = new Edit(&s.form, "edtOculto");
+    s.code->OnExit = [&](QObject*) { SetFocus(hidden); };
+    QTest::keyClick(s.code, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), s.next);
+    EXPECT_EQ(s.nextEnters, 1);
 }
 
 // The exit puts the focus on the control the user was moving to: that control is then the
