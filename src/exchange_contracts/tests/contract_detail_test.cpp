@@ -376,17 +376,23 @@ TEST_F(ContractDetail, TypedProductAndSearchAgree) {
         EXPECT_TRUE(f("ID_PRODUTO_FINANCEIRO").isNull());
         EXPECT_TRUE(f("PRODUTO_FINANCEIRO").isNull());
         EXPECT_EQ(boxes_.shown().back().type, ui::MsgType::Warning);
+        EXPECT_EQ(detalhe_->activeControl(), detalhe_->NumEditProdutoFinanceiro);  // sent back to it
 
         EXPECT_EQ(pesquisa(detalhe_->BtnBuscaProdutoFinanceiro, 0, 2), (std::vector<std::int64_t>{1, 2}));
         EXPECT_EQ(f("ID_PRODUTO_FINANCEIRO").asInteger(), 2);
         EXPECT_EQ(f("PRODUTO_FINANCEIRO").asString(), "Pronto de março");
 
-        // Prerequisites come first, the bank before the account.
+        // Prerequisites come first, the bank before the account. The product field still has the
+        // focus: going to the bank leaves it, and its own check of the product says so once more.
         f("CODIGO_BANCO").clear();
         f("SEQUENCIAL_CONTA_CORRENTE").clear();
+        const std::size_t antes = boxes_.shown().size();
+        boxes_.answer(ui::mrOk, "O Banco não foi informado. Por favor Verifique!");
         boxes_.answer(ui::mrOk, "O Banco não foi informado. Por favor Verifique!");
         detalhe_->BtnBuscaProdutoFinanceiro->Click();
+        EXPECT_EQ(boxes_.shown().size(), antes + 2);
         EXPECT_EQ(boxes_.shown().back().type, ui::MsgType::Warning);
+        EXPECT_EQ(detalhe_->activeControl(), detalhe_->DBEditCODIGO_BANCO);
         sai();
     });
     EXPECT_TRUE(errors_.errors().empty());

@@ -45,6 +45,7 @@ public:
         if (!c) return;
         QWidget* win = comp->window();
         const bool wasActive = QApplication::activeWindow() == win;
+        if (inExit_ == 0) exitPlacedFocus_ = false;
         ++inExit_;
         ScopeExit down{[&] {
             --inExit_;
@@ -80,6 +81,13 @@ public:
 
     bool inExit() const { return inExit_ > 0; }
 
+    // An exit that sets the focus decides where it goes: the key, click or call that left the
+    // control moves it no further.
+    void notePlacedFocus() {
+        if (inExit_ > 0) exitPlacedFocus_ = true;
+    }
+    bool exitPlacedFocus() const { return exitPlacedFocus_; }
+
 private:
     QWidget* componentIn(Form* f, QWidget* w) const {
         QWidget* comp = componentOf(w);
@@ -111,6 +119,16 @@ private:
                 restoring_ = false;
             }
             return;
+        }
+        if (prev && prev != exitDone_ && exitPlacedFocus_) {
+            QWidget* placed = componentIn(f, QApplication::focusWidget());
+            if (placed != comp) {
+                // The press that moved the focus goes no further either.
+                f->focused_ = placed;
+                pressRefused_ = true;
+                QTimer::singleShot(0, this, [this] { pressRefused_ = false; });
+                return;
+            }
         }
         exitDone_ = nullptr;
         entered(f, comp);
@@ -148,6 +166,7 @@ private:
         if (QApplication::focusWidget() == nullptr || formOf(QApplication::focusWidget()) != f) return false;
         if (inExit_ > 0) return false;
         if (!tryExit(prev)) return true;  // refused: the event goes nowhere
+        if (exitPlacedFocus_) return true;
         exitDone(prev);
         return false;
     }
@@ -204,7 +223,7 @@ private:
         }
         if ((e->key() == Qt::Key_Tab || e->key() == Qt::Key_Backtab) &&
             !(mods & (Qt::ControlModifier | Qt::AltModifier)) && tabMovesFocus(fw) && f->focused_) {
-            if (!tryExit(f->focused_)) return true;
+            if (!tryExit(f->focused_) || exitPlacedFocus_) return true;
             if (f->focused_) exitDone(f->focused_);
         }
         return false;
@@ -264,6 +283,7 @@ private:
     QPointer<QWidget> activationLost_;      // the window whose last exit's box took its activation
     QPointer<QWidget> awaitingActivation_;  // keeps exitDone_ until this window is active again
     int inExit_ = 0;
+    bool exitPlacedFocus_ = false;
     bool restoring_ = false;
     bool bypass_ = false;
     bool eatRelease_ = false;
@@ -272,10 +292,16 @@ private:
 
 Form* formOf(const QWidget* w) { return w ? dynamic_cast<Form*>(w->window()) : nullptr; }
 
-bool CanFocus(const QWidget* w) { return w && w->isVisible() && w->isEnabled() && w->focusPolicy() != Qt::NoFocus; }
+bool CanFocus(const QWidget* w) {
+    if (!w || !w->isVisible() || !w->isEnabled()) return false;
+    if (auto* rg = dynamic_cast<const RadioGroup*>(w)) return rg->tabStop() != nullptr;
+    return w->focusPolicy() != Qt::NoFocus;
+}
 
 void SetFocus(QWidget* w) {
     if (!w) return;
+    // A radio group takes the focus on its item, as Tab enters it.
+    if (auto* rg = dynamic_cast<RadioGroup*>(w); rg && rg->tabStop()) w = rg->tabStop();
     Form* f = formOf(w);
     if (!f) {
         w->setFocus(Qt::OtherFocusReason);
@@ -285,9 +311,11 @@ void SetFocus(QWidget* w) {
     QWidget* comp = componentOf(w);
     if (comp == f) comp = nullptr;
     QWidget* prev = f->focused_;
+    if (CanFocus(w)) fc.notePlacedFocus();  // a control that cannot take it leaves the move as it was
     if (prev && prev != comp && !fc.inExit()) {
         fc.runExit(prev);
         fc.exitDone(prev);
+        if (fc.exitPlacedFocus()) return;
     }
     w->setFocus(Qt::OtherFocusReason);
     // A screen that is not the active window gets no focus events: keep the books anyway.
@@ -536,6 +564,7 @@ bool Form::SelectNext(bool forward) {
     if (prev && !fc.inExit()) {
         if (!fc.tryExit(prev)) return false;
         fc.exitDone(prev);
+        if (fc.exitPlacedFocus()) return true;
     }
     focusNextPrevChild(forward);
     return true;

@@ -167,7 +167,7 @@ void SetFocus(QWidget* w);
 // Before a button or menu item acts: the focused editor of that screen hands on what the user typed
 // into it, so a value typed and not left still counts.
 void commitTypedInput(QWidget* from);
-// True when the control is visible, enabled and takes the focus.
+// True when the control is visible, enabled and takes the focus (a radio group on its item).
 bool CanFocus(const QWidget* w);
 
 // Runs a modal showing. The default one runs an event loop until the screen closes.

@@ -6,8 +6,8 @@
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QRadioButton>
-#include <QValidator>
 #include <QVBoxLayout>
+#include <QValidator>
 #include <algorithm>
 
 #include "platform/text/edit_mask.h"
@@ -311,11 +311,15 @@ RadioGroup::RadioGroup(QWidget* parent, const QString& name, const QString& capt
     connect(group_, &QButtonGroup::idToggled, this, [this](int, bool) { updateTabStop(); });
 }
 
-void RadioGroup::updateTabStop() {
-    const QList<QAbstractButton*> buttons = group_->buttons();
+QWidget* RadioGroup::tabStop() const {
     QAbstractButton* stop = group_->checkedButton();
-    if (!stop && !buttons.isEmpty()) stop = group_->button(0);
-    for (QAbstractButton* b : buttons) b->setFocusPolicy(b == stop ? Qt::StrongFocus : Qt::ClickFocus);
+    if (!stop && !group_->buttons().isEmpty()) stop = group_->button(0);
+    return stop;
+}
+
+void RadioGroup::updateTabStop() {
+    QWidget* stop = tabStop();
+    for (QAbstractButton* b : group_->buttons()) b->setFocusPolicy(b == stop ? Qt::StrongFocus : Qt::ClickFocus);
 }
 
 void RadioGroup::userPicked(int) {

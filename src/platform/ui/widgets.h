@@ -154,6 +154,8 @@ public:
     void setItemIndexSilently(int index);
     void SetReadOnly(bool on) override;
     QWidget* button(int index) const;
+    // The item that takes the group's focus: the checked one, the first when none is.
+    QWidget* tabStop() const;
 
 protected:
     // The user chose an item: runs OnChange and OnClick.

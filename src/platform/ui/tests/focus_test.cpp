@@ -161,6 +161,68 @@ TEST_F(Focus, ARefusingExitMaySendTheFocusElsewhere) {
     EXPECT_EQ(s.nextEnters, 0);
 }
 
+// An exit that accepts the leave but puts the focus on a field of its choosing (a default it has
+// just filled in) keeps it there: the key or click that left goes no further.
+TEST_F(Focus, AnExitThatMovesTheFocusKeepsItWhereItPutIt) {
+    struct Way {
+        const char* name;
+        std::function<void(CheckScreen&)> leave;
+    };
+    const Way ways[] = {
+        {"Tab", [](CheckScreen& s) { QTest::keyClick(s.code, Qt::Key_Tab); }},
+        {"Shift+Tab", [](CheckScreen& s) { QTest::keyClick(s.code, Qt::Key_Backtab, Qt::ShiftModifier); }},
+        {"Enter", [](CheckScreen& s) { QTest::keyClick(s.code, Qt::Key_Return); }},
+        {"click on the other field", [](CheckScreen& s) { QTest::mouseClick(s.next, Qt::LeftButton); }},
+        {"click on a button", [](CheckScreen& s) { QTest::mouseClick(s.button, Qt::LeftButton); }},
+        {"the button's shortcut", [](CheckScreen& s) { QTest::keyClick(&s.form, Qt::Key_C, Qt::AltModifier); }},
+    };
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.name);
+        CheckScreen s;
+        auto* target = new Edit(&s.form, "edtPadrao");
+        target->setGeometry(120, 40, 100, 24);
+        target->show();
+        s.code->OnExit = [&](QObject*) {
+            ++s.exits;
+            SetFocus(target);
+        };
+        way.leave(s);
+        testkit::processEvents();
+        EXPECT_EQ(s.exits, 1);
+        EXPECT_EQ(QApplication::focusWidget(), target);
+        EXPECT_EQ(s.form.activeControl(), target);
+        EXPECT_EQ(s.nextEnters, 0);
+        EXPECT_EQ(s.buttonClicks, 0);
+    }
+    // A control that cannot take the focus (not shown) leaves the move as it was.
+    CheckScreen s;
+    auto* hidden = new Edit(&s.form, "edtOculto");
+    s.code->OnExit = [&](QObject*) { SetFocus(hidden); };
+    QTest::keyClick(s.code, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), s.next);
+    EXPECT_EQ(s.nextEnters, 1);
+}
+
+// The exit puts the focus on the control the user was moving to: that control is then the
+// screen's, and leaving it runs its own exit.
+TEST_F(Focus, AnExitThatFocusesTheControlBeingEnteredHandsItOver) {
+    CheckScreen s;
+    int nextExits = 0;
+    s.next->OnExit = [&](QObject*) { ++nextExits; };
+    s.code->OnExit = [&](QObject*) {
+        ++s.exits;
+        SetFocus(s.next);
+    };
+    QTest::mouseClick(s.next, Qt::LeftButton);
+    testkit::processEvents();
+    EXPECT_EQ(QApplication::focusWidget(), s.next);
+    EXPECT_EQ(s.form.activeControl(), s.next);
+    QTest::keyClick(s.next, Qt::Key_Tab);
+    EXPECT_EQ(s.exits, 1);
+    EXPECT_EQ(nextExits, 1);
+    EXPECT_EQ(QApplication::focusWidget(), s.button);
+}
+
 TEST_F(Focus, RemovingTheFocusRunsTheExit) {
     CheckScreen s;
     QTest::keyClicks(s.code, "bad");
@@ -360,4 +422,34 @@ TEST_F(Focus, TabEntersARadioGroupOnItsCheckedItem) {
     EXPECT_EQ(QApplication::focusWidget(), after);
     QTest::keyClick(after, Qt::Key_Backtab);
     EXPECT_EQ(QApplication::focusWidget(), group->button(2));
+}
+
+// Code focuses a radio group as Tab enters it, on its checked item (the first when none is); a
+// group without items takes no focus.
+TEST_F(Focus, CodeFocusesARadioGroupOnItsCheckedItem) {
+    Form form{nullptr, "TF_Radio"};
+    form.resize(300, 200);
+    auto* before = new Edit(&form, "edtAntes");
+    before->setGeometry(10, 10, 100, 24);
+    auto* group = new RadioGroup(&form, "rgOperacao", "Operação");
+    group->setGeometry(10, 40, 200, 100);
+    group->setItems({"Pronto", "ACC", "ACE"});
+    auto* empty = new RadioGroup(&form, "rgVazio", "Vazio");
+    empty->setGeometry(210, 40, 80, 100);
+    form.Show();
+    QApplication::setActiveWindow(&form);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    EXPECT_TRUE(CanFocus(group));
+    EXPECT_FALSE(CanFocus(empty));
+    SetFocus(group);
+    EXPECT_EQ(QApplication::focusWidget(), group->button(0));
+    EXPECT_EQ(form.activeControl(), group);
+    group->setItemIndexSilently(2);
+    SetFocus(before);
+    // An exit that sends the user on to the group.
+    before->OnExit = [&](QObject*) { SetFocus(group); };
+    SetFocus(before);
+    QTest::keyClick(before, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), group->button(2));
+    EXPECT_EQ(form.activeControl(), group);
 }
