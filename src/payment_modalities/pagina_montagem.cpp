@@ -364,6 +364,10 @@ void codigoArrecadacao(QWidget* p, ui::DataSource* fonte, const PaginaTributos& 
             {Kind::DateEdit, t.vencimento, "DATA_VENCIMENTO_BOLETO", l + 2, 1},
             {Kind::Label, "", "Valor", l + 2, 2},
             {Kind::NumEdit, t.valor, "VALOR", l + 2, 3}});
+    if (*t.pagamento)
+        campos(p, fonte,
+               {{Kind::Label, "", "Data Pagamento", l + 2, 4},
+                {Kind::DateEdit, t.pagamento, "DATA_PAGAMENTO_BOLETO", l + 2, 5}});
     for (const char* b : {t.limpaCodigo, t.limpaBlocos})
         if (auto* botao = p->findChild<ui::SpeedButton*>(b)) botao->setText(QStringLiteral("Limpar"));
     auto dica = [p](const char* n) {

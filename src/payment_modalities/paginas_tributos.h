@@ -20,6 +20,8 @@ struct PaginaTributos {
     std::array<const char*, 4> blocos;  // LINHA_DIGITAVEL_BLOCO1 to 4
     const char* vencimento;             // DATA_VENCIMENTO_BOLETO
     const char* valor;                  // VALOR
+    // DATA_PAGAMENTO_BOLETO, which the banks that require it at saving ask for ("" for none).
+    const char* pagamento;
     const char* limpaCodigo;
     const char* limpaBlocos;
     // Where the focus goes after a refused block, by the step that refused it (PassoBloco).

@@ -311,6 +311,34 @@ TEST_F(TributosNaTela, ClearButtonsEmptyTheirPagesFieldsAndTheirColumns) {
     });
 }
 
+TEST_F(TributosNaTela, CodeTypedOnEveryPageSavesWithThePaymentDateItsBankRequires) {
+    // A title of the code's value paid by this row alone, so that only the page's own checks remain.
+    host.exec("UPDATE KORVA_FIN__TITULO_PAGAR SET VALOR = 987.65 WHERE SEQUENCIAL_TITULO_PAGAR = " +
+              std::to_string(kTitulo));
+    host.exec("DELETE FROM KORVA_FIN__TITULO_PAGAR_MODALIDADE WHERE SEQUENCIAL_TITULO_PAGAR = " +
+              std::to_string(kTitulo) + " AND ID_TITULO_PAGAR_MODALIDADE <> " + std::to_string(kLinha));
+    emCadaPagina([&](const PaginaTributos& p) {
+        mostra(p, 0);
+        digita(p.codigo, kCodigo);
+        if (*p.pagamento) {
+            // The banks that refuse a row without it give the user its field.
+            ui::DBEdit* pagamento = e(p.pagamento);
+            pagamento->setText("05/11/2024");
+            pagamento->link().setModified();
+            pagamento->updateRecord();
+            EXPECT_EQ(dia("DATA_PAGAMENTO_BOLETO"), k31Out2024 + 5);
+        }
+        linhas().fieldByName("VALOR_DOCUMENTO").setAsFloat(987.65);  // only Santander's code fills it
+        modal().B_Grava->Click();
+        EXPECT_EQ(linhas().state(), db::DatasetState::Browse);
+        EXPECT_TRUE(mensagens->shown().empty());
+        EXPECT_EQ(sql("SELECT CODIGO_BARRA_BOLETO FROM KORVA_FIN__TITULO_PAGAR_MODALIDADE WHERE "
+                      "ID_TITULO_PAGAR_MODALIDADE = " +
+                      std::to_string(kLinha)),
+                  kCodigo);
+    });
+}
+
 TEST_F(TributosNaTela, ReadingIntoTheBarcodeFieldIsReadWhenTheFieldIsLeft) {
     naTela(33, [&] {
         const PaginaTributos& p = *modalidade::PaginaTributosDoBanco(33);

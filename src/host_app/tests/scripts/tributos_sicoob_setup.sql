@@ -1,6 +1,5 @@
 # Demo title MOD-1752 (Cooperativa Vale Verde) goes with contract 1, emitted on 03/11/2025 for the
-# tax's 287.34, with one row of bills and taxes with barcode paid by Sicoob. The page has no field
-# for the payment date, which Sicoob's bills require: the row has it already.
+# tax's 287.34, with one row of bills and taxes with barcode paid by Sicoob.
 #
 # The tax, a city's property tax worked out by hand: product 8, segment 1 (city halls), value kind
 # 8 (an amount in reais, check digits by modulo 11: weights 2..9 from the right, 11 less the
@@ -13,4 +12,4 @@
 #   818800000025 873403652029 511200001237 456000000036
 # The flow's first try types D as 7.
 UPDATE KORVA_FIN.TITULO_PAGAR SET ID_CONTRATO_CAMBIO = 1, USUARIO_CRIACAO = 'CONSULTA', DATA_EMISSAO = TO_DATE('03/11/2025', 'DD/MM/YYYY'), VALOR = 287.34 WHERE SEQUENCIAL_TITULO_PAGAR = 1752
-INSERT INTO KORVA_FIN.TITULO_PAGAR_MODALIDADE (ID_TITULO_PAGAR_MODALIDADE, SEQUENCIAL_TITULO_PAGAR, VALOR, MODALIDADE_PAGAMENTO, DESCRICAO_MODALIDADE, CODIGO_BANCO_MODALIDADE, DATA_PAGAMENTO_BOLETO) VALUES (38701, 1752, 100, '11', 'Pagamento de Contas e Tributos com Código de Barras', 756, TO_DATE('19/11/2025', 'DD/MM/YYYY'))
+INSERT INTO KORVA_FIN.TITULO_PAGAR_MODALIDADE (ID_TITULO_PAGAR_MODALIDADE, SEQUENCIAL_TITULO_PAGAR, VALOR, MODALIDADE_PAGAMENTO, DESCRICAO_MODALIDADE, CODIGO_BANCO_MODALIDADE) VALUES (38701, 1752, 100, '11', 'Pagamento de Contas e Tributos com Código de Barras', 756)
