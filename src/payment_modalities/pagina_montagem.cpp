@@ -138,6 +138,29 @@ ui::Panel* contaFornecedor(QWidget* aba, ui::DataSource* fonte, const NomesConta
     return p;
 }
 
+namespace {
+
+// The code field's caption and clear button go on its own line, beside it.
+void linhaCodigo(QWidget* aba, ui::Panel* p, const NomesBoleto& n) {
+    const PaginaBoleto* pagina = nullptr;
+    for (const PaginaBoleto& b : PaginasBoleto())
+        if (std::string_view(b.apaga) == n.apaga) pagina = &b;
+    auto* codigo = pagina ? aba->findChild<QWidget*>(pagina->codigo) : nullptr;
+    auto* l = qobject_cast<QBoxLayout*>(aba->layout());
+    auto* rotulo = p->findChild<QWidget*>(n.rotuloCodigo);
+    auto* apaga = p->findChild<QWidget*>(n.apaga);
+    if (!codigo || !l || l->indexOf(codigo) < 0 || !rotulo || !apaga) return;
+    auto* linha = new QWidget(aba);
+    auto* h = new QHBoxLayout(linha);
+    h->setContentsMargins(0, 0, 0, 0);
+    l->insertWidget(l->indexOf(codigo), linha);
+    h->addWidget(rotulo);
+    h->addWidget(codigo, 1);
+    h->addWidget(apaga);
+}
+
+}  // namespace
+
 ui::Panel* boleto(QWidget* aba, ui::DataSource* fonte, const char* nome, const NomesBoleto& n) {
     ui::Panel* p = painel(aba, nome);
     const std::string nomeTipo = std::string(n.tipoCodBar) + "Descricao";
@@ -154,6 +177,7 @@ ui::Panel* boleto(QWidget* aba, ui::DataSource* fonte, const char* nome, const N
             {Kind::Button, n.pesquisaTipo, "", 1, 2},
             {Kind::Label, n.rotuloTipo, "", 1, 4, 3}});
     if (auto* b = p->findChild<ui::SpeedButton*>(n.apaga)) b->setText(QStringLiteral("Limpar"));
+    linhaCodigo(aba, p, n);
     if (auto* b = p->findChild<ui::SpeedButton*>(n.pesquisaBanco)) b->setHint(QStringLiteral("Pesquisa Banco"));
     if (auto* b = p->findChild<ui::SpeedButton*>(n.cadastro)) {
         b->setText(QStringLiteral("+"));
