@@ -5,6 +5,7 @@
 #include <QTimer>
 #include <functional>
 #include <gtest/gtest.h>
+#include <vector>
 
 #include "platform/db/errors.h"
 #include "platform/ui/enter_rule.h"
@@ -55,25 +56,30 @@ struct CheckScreen {
     }
 };
 
-class Focus : public ::testing::Test {
-protected:
-    void SetUp() override { testkit::ensureApp(); }
+// The ways a user leaves the code field.
+struct Way {
+    const char* name;
+    std::function<void(CheckScreen&)> leave;
 };
-
-TEST_F(Focus, ARefusedExitKeepsTheFocusAndTheOtherControlRunsNothing) {
-    struct Way {
-        const char* name;
-        std::function<void(CheckScreen&)> leave;
-    };
-    const Way ways[] = {
+std::vector<Way> waysOfLeaving() {
+    return {
         {"Tab", [](CheckScreen& s) { QTest::keyClick(s.code, Qt::Key_Tab); }},
         {"Shift+Tab", [](CheckScreen& s) { QTest::keyClick(s.code, Qt::Key_Backtab, Qt::ShiftModifier); }},
         {"Enter", [](CheckScreen& s) { QTest::keyClick(s.code, Qt::Key_Return); }},
         {"click on the other field", [](CheckScreen& s) { QTest::mouseClick(s.next, Qt::LeftButton); }},
         {"click on a button", [](CheckScreen& s) { QTest::mouseClick(s.button, Qt::LeftButton); }},
         {"the button's shortcut", [](CheckScreen& s) { QTest::keyClick(&s.form, Qt::Key_C, Qt::AltModifier); }},
-        {"code", [](CheckScreen& s) { EXPECT_THROW(SetFocus(s.next), db::Abort); }},
     };
+}
+
+class Focus : public ::testing::Test {
+protected:
+    void SetUp() override { testkit::ensureApp(); }
+};
+
+TEST_F(Focus, ARefusedExitKeepsTheFocusAndTheOtherControlRunsNothing) {
+    std::vector<Way> ways = waysOfLeaving();
+    ways.push_back({"code", [](CheckScreen& s) { EXPECT_THROW(SetFocus(s.next), db::Abort); }});
     for (const Way& way : ways) {
         SCOPED_TRACE(way.name);
         CheckScreen s;
@@ -164,18 +170,7 @@ TEST_F(Focus, ARefusingExitMaySendTheFocusElsewhere) {
 // An exit that accepts the leave but puts the focus on a field of its choosing (a default it has
 // just filled in) keeps it there: the key or click that left goes no further.
 TEST_F(Focus, AnExitThatMovesTheFocusKeepsItWhereItPutIt) {
-    struct Way {
-        const char* name;
-        std::function<void(CheckScreen&)> leave;
-    };
-    const Way ways[] = {
-        {"Tab", [](CheckScreen& s) { QTest::keyClick(s.code, Qt::Key_Tab); }},
-        {"Shift+Tab", [](CheckScreen& s) { QTest::keyClick(s.code, Qt::Key_Backtab, Qt::ShiftModifier); }},
-        {"Enter", [](CheckScreen& s) { QTest::keyClick(s.code, Qt::Key_Return); }},
-        {"click on the other field", [](CheckScreen& s) { QTest::mouseClick(s.next, Qt::LeftButton); }},
-        {"click on a button", [](CheckScreen& s) { QTest::mouseClick(s.button, Qt::LeftButton); }},
-        {"the button's shortcut", [](CheckScreen& s) { QTest::keyClick(&s.form, Qt::Key_C, Qt::AltModifier); }},
-    };
+    const std::vector<Way> ways = waysOfLeaving();
     for (const Way& way : ways) {
         SCOPED_TRACE(way.name);
         CheckScreen s;
