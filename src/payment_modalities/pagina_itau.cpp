@@ -59,14 +59,18 @@ PaginaItau::PaginaItau(ui::PageControl* p, ui::DataSource* fonte)
     m::contaFornecedor(cc, fonte, conta);
 
     ui::TabSheet* dup = aba("TabDupBancariaItau");
-    m::boleto(dup, fonte, "pnlBoletoItau",
-              {"lblCodBarItau", "SpeedButton22", "dbtCodBancoFornItau", "psqBancoItau", "lblBancoFornItau",
-               "SpeedButton21", "dbtTipoCodBarItau", "psqTipoCodBarItau", "lblTipoCodBarItau"});
-    m::campos(m::painel(dup, "pnlServicoDupItau"), fonte,
+    ui::Panel* boleto =
+        m::boleto(dup, fonte, "pnlBoletoItau",
+                  {"lblCodBarItau", "SpeedButton22", "dbtCodBancoFornItau", "psqBancoItau", "lblBancoFornItau",
+                   "SpeedButton21", "dbtTipoCodBarItau", "psqTipoCodBarItau", "lblTipoCodBarItau"});
+    ui::Panel* servicoDup = m::painel(dup, "pnlServicoDupItau");
+    m::campos(servicoDup, fonte,
               {m::celulaRadio("rgTipoServicoDupItau", "Tipo Serviço", "FINALIDADE_DOC", fonte,
                               {QStringLiteral("Pagamento Fornecedores"), QStringLiteral("Pagamentos Diversos"),
                                QStringLiteral("Tributos")},
                               {"20", "98", "22"}, 0, 0, 3)});
+    // Beside the bank and type rows, so that the payer panels leave the grid its room.
+    m::grade(boleto)->addWidget(servicoDup, 0, 7, 2, 1);
     pnlPagadorItau = m::painel(dup, "pnlPagadorItau");
     m::campos(pnlPagadorItau, fonte,
               {{Kind::Label, "", "Pagador", 0, 0},
