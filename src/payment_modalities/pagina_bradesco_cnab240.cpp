@@ -144,15 +144,9 @@ PaginaBradescoCNAB240::PaginaBradescoCNAB240(ui::PageControl* p, ui::DataSource*
                          *PaginaTributosDoBanco(237));
 
     ui::TabSheet* pix = aba("TabPix");
-    m::campos(m::painel(pix, "pnlPixBradesco"), fonte,
-              {m::celulaTipoChavePix("cxDBRG_tipo_chave_pix", "Tipo Chave", fonte, 0, 0, 4),
-               m::celulaTipoContaPix("cxDBRG_tipo_conta", fonte, 0, 2, 3),
-               {Kind::Label, "", "Chave", 1, 0},
-               {Kind::Memo, "DBM_chave_pix", "CHAVE_PIX", 1, 1},
-               {Kind::Label, "", "QR-Code", 1, 2},
-               {Kind::Memo, "DBM_pix_qrcode", "PIX_QRCODE", 1, 3},
-               m::celulaRadio("cxDBRG_tipo_do_pagamento", "Tipo Serviço", "FINALIDADE_DOC", fonte, servicosPix(),
-                              kValoresPix, 2, 0, 2, 4)});
+    m::painelPix(pix, fonte,
+                 {"pnlPixBradesco", "cxDBRG_tipo_chave_pix", "cxDBRG_tipo_conta", "DBM_chave_pix", true,
+                  "DBM_pix_qrcode", "cxDBRG_tipo_do_pagamento", "Tipo Serviço", servicosPix(), kValoresPix, 2});
     for (const char* nome : {"DBM_chave_pix", "DBM_pix_qrcode"})
         if (auto* memo = pix->findChild<QWidget*>(nome)) memo->setMaximumHeight(30);
     // The two seventeen-item service types, rows packed, so that the page keeps the screen's size.

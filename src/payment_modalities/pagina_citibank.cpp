@@ -31,8 +31,8 @@ PaginaCitibank::PaginaCitibank(ui::PageControl* p, ui::DataSource* fonte)
                {Kind::Label, "lblFilialCitiBank", "", 0, 3}});
 
     m::boleto(aba("TabDupBancariaCtb"), fonte, "pnlBoletoCtb",
-              {"lblCodBarCtb", "SpeedButton20", "dbtCodBancoFornCtb", "psqBancoCtb", "lblBancoFornCtb",
-               "SpeedButton19", "dbtTipoCodBarCtb", "psqTipoCodBarCtb", "lblTipoCodBarCtb"});
+              {"lblCodBarCtb", "SpeedButton20", "dbtCodBancoFornCtb", "psqBancoCtb", "lblBancoFornCtb", "SpeedButton19",
+               "dbtTipoCodBarCtb", "psqTipoCodBarCtb", "lblTipoCodBarCtb"});
 }
 
 }  // namespace modalidade

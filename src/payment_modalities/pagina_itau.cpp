@@ -119,15 +119,9 @@ PaginaItau::PaginaItau(ui::PageControl* p, ui::DataSource* fonte)
                {Kind::Edit, "dbeMunicipioItau", "CODIGO_MUNICIPIO", 1, 3}});
 
     ui::TabSheet* pix = aba("tbPIX");
-    m::campos(m::painel(pix, "pnlPixItau"), fonte,
-              {m::celulaTipoChavePix("cxTipoChave", "Tipo Chave", fonte, 0, 0, 4),
-               m::celulaTipoContaPix("rgTipoConta", fonte, 0, 2, 3),
-               {Kind::Label, "", "Chave", 1, 0},
-               {Kind::Memo, "memoChave", "CHAVE_PIX", 1, 1},
-               {Kind::Label, "", "QR-Code", 1, 2},
-               {Kind::Memo, "memoQRCode", "PIX_QRCODE", 1, 3},
-               m::celulaRadio("cxDBRG_itau_pix", "Tipo Serviço", "FINALIDADE_DOC", fonte, kServicos, kValoresServicos,
-                              2, 0, 4, 4)});
+    m::painelPix(pix, fonte,
+                 {"pnlPixItau", "cxTipoChave", "rgTipoConta", "memoChave", true, "memoQRCode", "cxDBRG_itau_pix",
+                  "Tipo Serviço", kServicos, kValoresServicos, 4});
     for (const char* nome : {"memoChave", "memoQRCode"})
         if (auto* memo = pix->findChild<QWidget*>(nome)) memo->setMaximumHeight(30);
 }

@@ -73,6 +73,20 @@ Cell celulaTipoContaPix(const char* nome, ui::DataSource* fonte, int linha, int 
         {"01", "02", "03"}, linha, coluna, colunas, 2);
 }
 
+ui::Panel* painelPix(QWidget* aba, ui::DataSource* fonte, const NomesPix& n) {
+    ui::Panel* p = painel(aba, n.painel);
+    campos(p, fonte,
+           {celulaTipoChavePix(n.tipoChave, "Tipo Chave", fonte, 0, 0, 4),
+            celulaTipoContaPix(n.tipoConta, fonte, 0, 2, 3),
+            {Kind::Label, "", "Chave", 1, 0},
+            {n.chaveMemo ? Kind::Memo : Kind::Edit, n.chave, "CHAVE_PIX", 1, 1},
+            {Kind::Label, "", "QR-Code", 1, 2},
+            {Kind::Memo, n.qrcode, "PIX_QRCODE", 1, 3},
+            celulaRadio(n.tipoPagamento, n.legendaPagamento, "FINALIDADE_DOC", fonte, n.itens, n.valores, 2, 0,
+                        n.colunasPagamento, 4)});
+    return p;
+}
+
 ui::DBComboBox* listaModalidade(QWidget* pagina, ui::DataSource* fonte, const ListaModalidade& lista) {
     auto* topo = new ui::Panel(pagina, QString::fromStdString("pnlFormaLancamento" + std::to_string(lista.banco)));
     auto* g = grade(topo);

@@ -37,6 +37,23 @@ ui::grid_table::Cell celulaTipoChavePix(const char* nome, const char* legenda, u
                                         int coluna, int colunas, bool dadosBancarios = false);
 ui::grid_table::Cell celulaTipoContaPix(const char* nome, ui::DataSource* fonte, int linha, int coluna, int colunas);
 
+// A PIX sub-page's panel: key type, account type, the key (an editor or a memo), the QR code and
+// the payment-type choice over FINALIDADE_DOC.
+struct NomesPix {
+    const char* painel;
+    const char* tipoChave;
+    const char* tipoConta;
+    const char* chave;
+    bool chaveMemo;
+    const char* qrcode;
+    const char* tipoPagamento;
+    const char* legendaPagamento;
+    QStringList itens;
+    QStringList valores;
+    int colunasPagamento;
+};
+ui::Panel* painelPix(QWidget* aba, ui::DataSource* fonte, const NomesPix& n);
+
 // The page's modality list ("Forma de Lançamento") above its sub-pages, filled from the table.
 ui::DBComboBox* listaModalidade(QWidget* pagina, ui::DataSource* fonte, const ListaModalidade& lista);
 

@@ -90,15 +90,10 @@ PaginaSofisa::PaginaSofisa(ui::PageControl* p, ui::DataSource* fonte, const m::L
          "ettSofisaTributoCodPagamento", false, "LblExercicioSofisa", "edtExercicioSofisa", "DBLookupComboBox10"});
 
     ui::TabSheet* pix = aba("tabSofisaPIX");
-    m::campos(m::painel(pix, "pnlSofisaPix"), fonte,
-              {m::celulaTipoChavePix("ckb_Sofisa_tipo_chave_pix", "Tipo Chave", fonte, 0, 0, 4),
-               m::celulaTipoContaPix("cxDBRadioGroup34", fonte, 0, 2, 3),
-               {Kind::Label, "", "Chave", 1, 0},
-               {Kind::Edit, "edt_Sofisa_chave_pix", "CHAVE_PIX", 1, 1},
-               {Kind::Label, "", "QR-Code", 1, 2},
-               {Kind::Memo, "edt_sofisa_pix_qrcode", "PIX_QRCODE", 1, 3},
-               m::celulaRadio("ckb_sofisa_tipo_do_pagamento", "Tipo Pagamento", "FINALIDADE_DOC", fonte,
-                              kTiposPagamentoPix, kValoresPagamentoPix, 2, 0, 2, 4)});
+    m::painelPix(pix, fonte,
+                 {"pnlSofisaPix", "ckb_Sofisa_tipo_chave_pix", "cxDBRadioGroup34", "edt_Sofisa_chave_pix", false,
+                  "edt_sofisa_pix_qrcode", "ckb_sofisa_tipo_do_pagamento", "Tipo Pagamento", kTiposPagamentoPix,
+                  kValoresPagamentoPix, 2});
     if (auto* memo = pix->findChild<QWidget*>("edt_sofisa_pix_qrcode")) memo->setMaximumHeight(22);
 }
 

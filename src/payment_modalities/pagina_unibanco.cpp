@@ -36,8 +36,8 @@ PaginaUnibanco::PaginaUnibanco(ui::PageControl* p, ui::DataSource* fonte)
                               {"1", "2", "3", "4", "7", "8"}, 1, 0, 3)});
 
     m::boleto(aba("TabDupBancariaUnb"), fonte, "pnlBoletoUnb",
-              {"lblCodBarUnb", "SpeedButton18", "dbtCodBancoFornUnb", "psqBancoUnb", "lblBancoFornUnb",
-               "SpeedButton17", "dbtTipoCodBarUnb", "psqTipoCodBarUnb", "lblTipoCodBarUnb"});
+              {"lblCodBarUnb", "SpeedButton18", "dbtCodBancoFornUnb", "psqBancoUnb", "lblBancoFornUnb", "SpeedButton17",
+               "dbtTipoCodBarUnb", "psqTipoCodBarUnb", "lblTipoCodBarUnb"});
 
     ui::TabSheet* tributo = aba("TabTributoUnb");
     m::contribuinte(tributo, fonte, "Unb", "lblReferenciaTributoUnb", "dbeReferenciaTributoUnb");

@@ -392,22 +392,34 @@ TEST_F(Focus, TypedTextCountsWhenAButtonActs) {
     EXPECT_EQ(s.written, "7");
 }
 
+// An editor above a radio group of three items.
+struct RadioScreen {
+    Form form{nullptr, "TF_Radio"};
+    Edit* before = new Edit(&form, "edtAntes");
+    RadioGroup* group = new RadioGroup(&form, "rgOperacao", "Operação");
+    RadioScreen() {
+        form.resize(300, 200);
+        before->setGeometry(10, 10, 100, 24);
+        group->setGeometry(10, 40, 200, 100);
+        group->setItems({"Pronto", "ACC", "ACE"});
+    }
+    bool show() {
+        form.Show();
+        QApplication::setActiveWindow(&form);
+        return QTest::qWaitForWindowActive(&form);
+    }
+};
+
 // Tab enters a radio group on its checked item, so the arrow keys change the choice from there;
 // leaving again goes past the group's other items.
 TEST_F(Focus, TabEntersARadioGroupOnItsCheckedItem) {
-    Form form{nullptr, "TF_Radio"};
-    form.resize(300, 200);
-    auto* before = new Edit(&form, "edtAntes");
-    before->setGeometry(10, 10, 100, 24);
-    auto* group = new RadioGroup(&form, "rgOperacao", "Operação");
-    group->setGeometry(10, 40, 200, 100);
-    group->setItems({"Pronto", "ACC", "ACE"});
-    auto* after = new Edit(&form, "edtDepois");
+    RadioScreen s;
+    auto* after = new Edit(&s.form, "edtDepois");
     after->setGeometry(10, 150, 100, 24);
-    group->setItemIndexSilently(1);
-    form.Show();
-    QApplication::setActiveWindow(&form);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    s.group->setItemIndexSilently(1);
+    ASSERT_TRUE(s.show());
+    Edit* before = s.before;
+    RadioGroup* group = s.group;
     SetFocus(before);
     QTest::keyClick(before, Qt::Key_Tab);
     EXPECT_EQ(QApplication::focusWidget(), group->button(1));
@@ -422,18 +434,13 @@ TEST_F(Focus, TabEntersARadioGroupOnItsCheckedItem) {
 // Code focuses a radio group as Tab enters it, on its checked item (the first when none is); a
 // group without items takes no focus.
 TEST_F(Focus, CodeFocusesARadioGroupOnItsCheckedItem) {
-    Form form{nullptr, "TF_Radio"};
-    form.resize(300, 200);
-    auto* before = new Edit(&form, "edtAntes");
-    before->setGeometry(10, 10, 100, 24);
-    auto* group = new RadioGroup(&form, "rgOperacao", "Operação");
-    group->setGeometry(10, 40, 200, 100);
-    group->setItems({"Pronto", "ACC", "ACE"});
-    auto* empty = new RadioGroup(&form, "rgVazio", "Vazio");
+    RadioScreen s;
+    auto* empty = new RadioGroup(&s.form, "rgVazio", "Vazio");
     empty->setGeometry(210, 40, 80, 100);
-    form.Show();
-    QApplication::setActiveWindow(&form);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    ASSERT_TRUE(s.show());
+    Form& form = s.form;
+    Edit* before = s.before;
+    RadioGroup* group = s.group;
     EXPECT_TRUE(CanFocus(group));
     EXPECT_FALSE(CanFocus(empty));
     SetFocus(group);
