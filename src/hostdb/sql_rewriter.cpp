@@ -51,7 +51,8 @@ std::string quoteName(const std::string& name) {
 
 class Rewriter {
 public:
-    Rewriter(std::vector<Token> tokens, const Catalog& catalog) : t_(std::move(tokens)), cat_(catalog) {
+    Rewriter(std::vector<Token> tokens, const Catalog& catalog, Dialect dialect)
+        : t_(std::move(tokens)), cat_(catalog), pg_(dialect == Dialect::Postgres) {
         up_.resize(t_.size());
         for (std::size_t i = 0; i < t_.size(); ++i)
             if (t_[i].kind == TokenKind::Word || t_[i].kind == TokenKind::Param) up_[i] = upperAscii(t_[i].text);
@@ -303,6 +304,18 @@ private:
             if (next < chains.size() && chains[next].start == i) {
                 const auto& ch = chains[next++];
                 space(out);
+                if (pg_) {
+                    // Oracle's ||: a null operand counts as empty text, and empty text is null.
+                    out += "NULLIF(CONCAT(";
+                    for (std::size_t k = 0; k < ch.operands.size(); ++k) {
+                        out += k ? ", ORA_TEXT(" : "ORA_TEXT(";
+                        emit(ch.operands[k].first, ch.operands[k].second, out, r);
+                        out += ")";
+                    }
+                    out += "), '')";
+                    i = ch.end;
+                    continue;
+                }
                 out += "ORA_CONCAT(";
                 for (std::size_t k = 0; k < ch.operands.size(); ++k) {
                     if (k) out += ", ";
@@ -333,6 +346,9 @@ private:
                 out += "(";
                 emit(i + 1, m, out, r);
                 out += ")";
+                // The server wants a name for every subquery in FROM; Oracle does not.
+                if (pg_ && isWord(i + 1, "SELECT") && inFromList(i) && !hasAlias(m + 1))
+                    out += " KORVA_SUB" + std::to_string(i);
                 return m + 1;
             }
             if (tk.text == ":=") unsupported("PL/SQL assignment (:=)");
@@ -362,7 +378,7 @@ private:
         if (w == "CONNECT" && isWord(i + 1, "BY")) unsupported("CONNECT BY");
         if (w == "START" && isWord(i + 1, "WITH")) unsupported("START WITH");
         if (w == "MERGE" && i == 0) unsupported("MERGE");
-        if (w == "FOR" && isWord(i + 1, "UPDATE")) unsupported("SELECT ... FOR UPDATE");
+        if (w == "FOR" && isWord(i + 1, "UPDATE") && !pg_) unsupported("SELECT ... FOR UPDATE");
         if (w == "RETURNING" && i > 0) unsupported("RETURNING ... INTO");
         if (w == "MINUS") {
             space(out);
@@ -375,8 +391,11 @@ private:
             return i + 1;
         }
         Chain c = chainAt(i);
+        if (pg_ && c.call && c.parts.size() == 1 && c.plain && (w == "DECODE" || w == "NVL2"))
+            return caseOf(c, out, r);
         std::string head = expressionHead(c);
-        if (head == "TO_CHAR" && c.call && isDate(c.end + 1, argumentEnd(c.end), r)) head = "ORA_TO_CHAR_DATE";
+        if (pg_) head = serverName(c, head);
+        else if (head == "TO_CHAR" && c.call && isDate(c.end + 1, argumentEnd(c.end), r)) head = "ORA_TO_CHAR_DATE";
         space(out);
         out += head;
         if (c.call) {
@@ -391,10 +410,98 @@ private:
             out += "(";
             emit(c.end + 1, m, out, r);
             out += ")";
+            if (pg_ && c.parts.size() == 1 && isOneOf(w, {"FROM", "JOIN"}) && isWord(c.end + 1, "SELECT") &&
+                !hasAlias(m + 1))
+                out += " KORVA_SUB" + std::to_string(c.end);
             return m + 1;
         }
-        if (isPseudo(c) || !functionOf(c).empty()) out += "()";
+        if (isPseudo(c) || (!pg_ && !functionOf(c).empty())) out += "()";
         return c.end;
+    }
+
+    // DECODE and NVL2 on the server: a CASE (DECODE's null matches a null, as in Oracle).
+    int caseOf(const Chain& c, std::string& out, Rewritten& r) {
+        const std::string& w = up_[c.parts[0]];
+        auto args = arguments(c.end);
+        space(out);
+        auto arg = [&](std::size_t k) {
+            out += "(";
+            emit(args[k].first, args[k].second, out, r);
+            out += ")";
+        };
+        if (w == "NVL2") {
+            if (args.size() != 3) throw db::DatabaseError("ORA-00909: invalid number of arguments");
+            out += "CASE WHEN ";
+            arg(0);
+            out += " IS NOT NULL THEN ";
+            arg(1);
+            out += " ELSE ";
+            arg(2);
+            out += " END";
+            return match_[c.end] + 1;
+        }
+        if (args.size() < 3) throw db::DatabaseError("ORA-00938: not enough arguments for function DECODE");
+        out += "CASE";
+        std::size_t k = 1;
+        for (; k + 1 < args.size(); k += 2) {
+            out += " WHEN ";
+            arg(0);
+            out += " IS NOT DISTINCT FROM ";
+            arg(k);
+            out += " THEN ";
+            arg(k + 1);
+        }
+        if (k < args.size()) {
+            out += " ELSE ";
+            arg(k);
+        }
+        out += " END";
+        return match_[c.end] + 1;
+    }
+
+    // The server's name for a call or pseudo column: NVL is COALESCE; the Oracle functions that
+    // PostgreSQL lacks or computes otherwise are ORA_* functions of the korva_sql schema.
+    std::string serverName(const Chain& c, const std::string& head) const {
+        if (c.parts.size() != 1 || !c.plain) return head;
+        const std::string& w = up_[c.parts[0]];
+        if (isPseudo(c)) {
+            if (w == "UID") unsupported("UID");
+            return "ORA_" + w;
+        }
+        if (!c.call) return head;
+        if (w == "NVL") return "COALESCE";
+        if (isOneOf(w, {"TO_CHAR", "TO_DATE", "TO_NUMBER", "TRUNC", "ROUND", "SUBSTR", "INSTR", "LPAD", "RPAD",
+                        "ADD_MONTHS", "LAST_DAY", "MONTHS_BETWEEN", "LENGTH"}))
+            return "ORA_" + w;
+        return head;
+    }
+
+    // Whether the group opening at i stands in a FROM list (after FROM, JOIN or a comma of one).
+    bool inFromList(int i) const {
+        for (int k = i - 1; k >= 0; --k) {
+            if ((isPunct(k, ")") || isWord(k, "END")) && match_[k] >= 0) {
+                k = match_[k];
+                continue;
+            }
+            if (isPunct(k, "(")) return false;
+            if (t_[k].kind != TokenKind::Word) {
+                if (isPunct(k, ",")) continue;
+                if (k == i - 1) return false;
+                continue;
+            }
+            if (k == i - 1) return isOneOf(up_[k], {"FROM", "JOIN"});
+            if (up_[k] == "FROM") return isPunct(i - 1, ",");
+            if (isClauseWord(up_[k]) || up_[k] == "SELECT" || up_[k] == "ON") return false;
+        }
+        return false;
+    }
+    bool hasAlias(int k) const {
+        if (k >= int(t_.size())) return false;
+        if (t_[k].kind == TokenKind::QuotedIdent) return true;
+        return t_[k].kind == TokenKind::Word &&
+               !isOneOf(up_[k], {"WHERE", "GROUP",  "ORDER", "UNION", "INTERSECT", "EXCEPT", "MINUS",   "JOIN",
+                                 "LEFT",  "RIGHT",  "INNER", "FULL",  "CROSS",     "NATURAL", "ON",    "LIMIT",
+                                 "OFFSET", "FETCH", "CONNECT", "START", "FOR",     "HAVING",  "WINDOW", "USING"});
     }
 
     bool isOuterJoinMark(int open) const { return match_[open] == open + 2 && isPunct(open + 1, "+"); }
@@ -418,13 +525,25 @@ private:
         if (n == 1) return t_[c.parts[0]].kind == TokenKind::Word ? up_[c.parts[0]] : std::string(t_[c.parts[0]].text);
         if (c.plain) {
             const std::string& last = up_[c.parts.back()];
-            if (last == "CURRVAL") unsupported("CURRVAL");
-            if (last == "NEXTVAL") {
+            if (last == "CURRVAL" && !pg_) unsupported("CURRVAL");
+            if (last == "NEXTVAL" || last == "CURRVAL") {
                 if (n > 3) unsupported("sequence name " + joined(c, n, "."));
+                if (pg_) return last + "('" + joined(c, n - 1, ".") + "')";
                 return "ORA_NEXTVAL('" + joined(c, n - 1, ".") + "')";
             }
             std::string fn = functionOf(c);
             if (!fn.empty()) return fn;
+            if (isHostSchema(up_[c.parts[0]]) && pg_) {
+                // Real schemas on the server; a call of a schema's name is a package the server lacks.
+                if (n > 3) unsupported("name " + joined(c, n, "."));
+                if (up_[c.parts[0]] == "KORVA" && up_[c.parts[1]] == "DUAL") return n == 3 ? "DUAL." + up_[c.parts[2]] : "DUAL";
+                int before = c.parts[0] - 1;
+                bool tableContext = before >= 0 && t_[before].kind == TokenKind::Word &&
+                                    isOneOf(up_[before], {"INTO", "TABLE", "ON", "REFERENCES", "VIEW", "INDEX"});
+                if (c.call && !tableContext && !isOuterJoinMark(c.end))
+                    throw db::DatabaseError("function " + joined(c, n, ".") + " does not exist");
+                return joined(c, n, ".");
+            }
             if (isHostSchema(up_[c.parts[0]])) {
                 if (n > 3) unsupported("name " + joined(c, n, "."));
                 std::string rel = up_[c.parts[0]] == "KORVA" && up_[c.parts[1]] == "DUAL"
@@ -521,7 +640,7 @@ private:
         }
         // A date the statement computes (arithmetic, a CASE, NVL...) is checked against the
         // calendar where it leaves the statement; a column and SYSDATE are dates as they stand.
-        const bool dateArithmetic = isDate(s, exprEnd, r) && !isColumnOrPseudo(s, exprEnd);
+        const bool dateArithmetic = !pg_ && isDate(s, exprEnd, r) && !isColumnOrPseudo(s, exprEnd);
         if (dateArithmetic) {
             space(out);
             out += "ORA_DATE(";
@@ -638,6 +757,7 @@ private:
     std::vector<std::string> up_;
     std::vector<int> match_;
     const Catalog& cat_;
+    const bool pg_;  // written for the server (see Dialect)
 };
 
 }  // namespace
@@ -649,9 +769,11 @@ bool isHostSchema(std::string_view n) {
     return std::find(schemas.begin(), schemas.end(), n) != schemas.end();
 }
 
-Rewritten rewriteOracle(std::string_view sql, const Catalog& catalog) {
+Rewritten rewriteOracle(std::string_view sql, const Catalog& catalog, Dialect dialect) {
     std::deque<std::string> added;  // the texts of the tokens the structural forms add
-    Rewritten r = Rewriter(rewriteOracleForms(tokenize(sql), added), catalog).run();
+    Rewritten r = Rewriter(rewriteOracleForms(tokenize(sql), added), catalog, dialect).run();
+    // The server's numbers are exact and its errors its own: no arithmetic rewriting there.
+    if (dialect == Dialect::Postgres) return r;
     for (auto& part : r.parts)
         if (part.kind == RewrittenPart::Kind::Sql) part.sql = withHostArithmetic(part.sql);
     return r;

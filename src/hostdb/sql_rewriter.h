@@ -37,7 +37,12 @@ struct Rewritten {
 // The schemas whose objects are stored as SCHEMA__NAME.
 bool isHostSchema(std::string_view upperName);
 
+// The engine a statement is written for. On the server the schemas are real schemas, numbers
+// exact and dates timestamps; the Oracle functions it lacks are ORA_* functions of its korva_sql
+// schema (hostdb/server/dialect.cpp).
+enum class Dialect { Sqlite, Postgres };
+
 // Throws db::DatabaseError naming the construct for anything it cannot translate faithfully.
-Rewritten rewriteOracle(std::string_view sql, const Catalog& catalog);
+Rewritten rewriteOracle(std::string_view sql, const Catalog& catalog, Dialect dialect = Dialect::Sqlite);
 
 }  // namespace hostdb

@@ -1,0 +1,293 @@
+// The Oracle functions and operators the server's dialect target calls (sql_rewriter.h, Dialect):
+// schema korva_sql, first on every session's search path, so that its operators win over
+// PostgreSQL's own for the same operand types (date arithmetic in days, exact integer division).
+// Each function keeps the host's results; the functions that call other operators fix their own
+// search path, so that they read PostgreSQL's operators as PostgreSQL defines them.
+#include "hostdb/server/dialect.h"
+
+namespace hostdb::server {
+
+const char* dialectScript() {
+    return R"SQL(
+SET check_function_bodies = off;
+CREATE SCHEMA IF NOT EXISTS korva_sql;
+
+CREATE OR REPLACE VIEW korva_sql.dual AS SELECT CAST('X' AS varchar(1)) AS dummy;
+
+-- SYSDATE: the server's clock to the second, or the fixed clock a test sets (korva.clock).
+CREATE OR REPLACE FUNCTION korva_sql.ora_sysdate() RETURNS timestamp
+LANGUAGE sql STABLE AS $$
+  SELECT COALESCE(CAST(NULLIF(current_setting('korva.clock', true), '') AS timestamp(0)),
+                  CAST(date_trunc('second', statement_timestamp()) AS timestamp(0)))
+$$;
+CREATE OR REPLACE FUNCTION korva_sql.ora_user() RETURNS text
+LANGUAGE sql STABLE AS $$ SELECT upper(CAST(session_user AS text)) $$;
+
+-- Date arithmetic in days; a date minus a date is a number of days.
+CREATE OR REPLACE FUNCTION korva_sql.ora_date_plus(d timestamp, n numeric) RETURNS timestamp
+LANGUAGE sql IMMUTABLE SET search_path = pg_catalog AS $$
+  SELECT CAST(d + make_interval(secs => CAST(round(n * 86400) AS double precision)) AS timestamp(0))
+$$;
+CREATE OR REPLACE FUNCTION korva_sql.ora_plus_date(n numeric, d timestamp) RETURNS timestamp
+LANGUAGE sql IMMUTABLE AS $$ SELECT korva_sql.ora_date_plus(d, n) $$;
+CREATE OR REPLACE FUNCTION korva_sql.ora_date_minus(d timestamp, n numeric) RETURNS timestamp
+LANGUAGE sql IMMUTABLE AS $$ SELECT korva_sql.ora_date_plus(d, -n) $$;
+CREATE OR REPLACE FUNCTION korva_sql.ora_date_diff(a timestamp, b timestamp) RETURNS numeric
+LANGUAGE sql IMMUTABLE SET search_path = pg_catalog AS $$
+  SELECT CAST(extract(epoch FROM a - b) AS numeric) / 86400
+$$;
+DO $$ BEGIN
+  IF NOT EXISTS (SELECT 1 FROM pg_operator o JOIN pg_namespace n ON n.oid = o.oprnamespace
+                  WHERE n.nspname = 'korva_sql') THEN
+    CREATE OPERATOR korva_sql.+ (LEFTARG = timestamp, RIGHTARG = numeric, FUNCTION = korva_sql.ora_date_plus);
+    CREATE OPERATOR korva_sql.+ (LEFTARG = numeric, RIGHTARG = timestamp, FUNCTION = korva_sql.ora_plus_date);
+    CREATE OPERATOR korva_sql.- (LEFTARG = timestamp, RIGHTARG = numeric, FUNCTION = korva_sql.ora_date_minus);
+    CREATE OPERATOR korva_sql.- (LEFTARG = timestamp, RIGHTARG = timestamp, FUNCTION = korva_sql.ora_date_diff);
+    -- Oracle has no integer division: 7 / 2 is 3.5.
+    CREATE FUNCTION korva_sql.ora_div(a bigint, b bigint) RETURNS numeric
+      LANGUAGE sql IMMUTABLE AS 'SELECT CAST(a AS numeric) OPERATOR(pg_catalog./) CAST(b AS numeric)';
+    CREATE OPERATOR korva_sql./ (LEFTARG = bigint, RIGHTARG = bigint, FUNCTION = korva_sql.ora_div);
+    CREATE FUNCTION korva_sql.ora_div4(a integer, b integer) RETURNS numeric
+      LANGUAGE sql IMMUTABLE AS 'SELECT CAST(a AS numeric) OPERATOR(pg_catalog./) CAST(b AS numeric)';
+    CREATE OPERATOR korva_sql./ (LEFTARG = integer, RIGHTARG = integer, FUNCTION = korva_sql.ora_div4);
+    CREATE FUNCTION korva_sql.ora_div48(a integer, b bigint) RETURNS numeric
+      LANGUAGE sql IMMUTABLE AS 'SELECT CAST(a AS numeric) OPERATOR(pg_catalog./) CAST(b AS numeric)';
+    CREATE OPERATOR korva_sql./ (LEFTARG = integer, RIGHTARG = bigint, FUNCTION = korva_sql.ora_div48);
+    CREATE FUNCTION korva_sql.ora_div84(a bigint, b integer) RETURNS numeric
+      LANGUAGE sql IMMUTABLE AS 'SELECT CAST(a AS numeric) OPERATOR(pg_catalog./) CAST(b AS numeric)';
+    CREATE OPERATOR korva_sql./ (LEFTARG = bigint, RIGHTARG = integer, FUNCTION = korva_sql.ora_div84);
+  END IF;
+END $$;
+
+-- A value as text, as Oracle writes it where it wants text (||): a number without trailing
+-- zeros and with the session's decimal character, a date in the session's date format.
+CREATE OR REPLACE FUNCTION korva_sql.ora_text(v text) RETURNS text
+LANGUAGE sql IMMUTABLE AS $$ SELECT v $$;
+CREATE OR REPLACE FUNCTION korva_sql.ora_text(v numeric) RETURNS text
+LANGUAGE sql STABLE SET search_path = pg_catalog AS $$
+  SELECT replace(regexp_replace(CAST(trim_scale(v) AS text), '^(-?)0\.', '\1.'), '.',
+                 COALESCE(NULLIF(current_setting('korva.decimal', true), ''), ','))
+$$;
+CREATE OR REPLACE FUNCTION korva_sql.ora_text(v timestamp) RETURNS text
+LANGUAGE sql STABLE AS $$
+  SELECT korva_sql.ora_to_char(v, COALESCE(NULLIF(current_setting('korva.date_format', true), ''), 'DD/MM/RR'))
+$$;
+
+-- Oracle's date format models as PostgreSQL's: RR and RRRR read and write like YY and YYYY.
+CREATE OR REPLACE FUNCTION korva_sql.ora_date_model(f text) RETURNS text
+LANGUAGE sql IMMUTABLE SET search_path = pg_catalog AS $$
+  SELECT replace(replace(upper(f), 'RRRR', 'YYYY'), 'RR', 'YY')
+$$;
+-- Oracle's number models as PostgreSQL's, with the session's numeric characters for G and D.
+CREATE OR REPLACE FUNCTION korva_sql.ora_number_text(s text, f text) RETURNS text
+LANGUAGE sql STABLE SET search_path = pg_catalog AS $$
+  SELECT CASE WHEN upper(f) ~ '[DG]'
+              THEN translate(s, '.,', COALESCE(NULLIF(current_setting('korva.decimal', true), ''), ',')
+                                   || COALESCE(NULLIF(current_setting('korva.group', true), ''), '.'))
+              ELSE s END
+$$;
+
+CREATE OR REPLACE FUNCTION korva_sql.ora_to_char(v timestamp) RETURNS text
+LANGUAGE sql STABLE AS $$ SELECT korva_sql.ora_text(v) $$;
+CREATE OR REPLACE FUNCTION korva_sql.ora_to_char(v timestamp, f text) RETURNS text
+LANGUAGE sql STABLE SET search_path = pg_catalog AS $$
+  SELECT NULLIF(to_char(v, korva_sql.ora_date_model(f)), '')
+$$;
+CREATE OR REPLACE FUNCTION korva_sql.ora_to_char(v numeric) RETURNS text
+LANGUAGE sql STABLE AS $$ SELECT korva_sql.ora_text(v) $$;
+CREATE OR REPLACE FUNCTION korva_sql.ora_to_char(v numeric, f text) RETURNS text
+LANGUAGE sql STABLE SET search_path = pg_catalog AS $$
+  SELECT NULLIF(korva_sql.ora_number_text(to_char(v, f), f), '')
+$$;
+CREATE OR REPLACE FUNCTION korva_sql.ora_to_char(v text) RETURNS text
+LANGUAGE sql IMMUTABLE AS $$ SELECT v $$;
+
+-- TO_DATE without a model reads the session's date format; the time of the text is kept.
+CREATE OR REPLACE FUNCTION korva_sql.ora_to_date(v text, f text) RETURNS timestamp
+LANGUAGE sql STABLE SET search_path = pg_catalog SET timezone = 'UTC' AS $$
+  SELECT CAST(to_timestamp(v, korva_sql.ora_date_model(f)) AS timestamp(0))
+$$;
+CREATE OR REPLACE FUNCTION korva_sql.ora_to_date(v text) RETURNS timestamp
+LANGUAGE sql STABLE AS $$
+  SELECT korva_sql.ora_to_date(v, COALESCE(NULLIF(current_setting('korva.date_format', true), ''), 'DD/MM/RR'))
+$$;
+CREATE OR REPLACE FUNCTION korva_sql.ora_to_date(v timestamp) RETURNS timestamp
+LANGUAGE sql IMMUTABLE AS $$ SELECT v $$;
+
+-- TO_NUMBER of a text reads the session's decimal character (ORA-01722 for no number).
+CREATE OR REPLACE FUNCTION korva_sql.ora_to_number(v text) RETURNS numeric
+LANGUAGE sql STABLE SET search_path = pg_catalog AS $$
+  SELECT CAST(translate(v, COALESCE(NULLIF(current_setting('korva.decimal', true), ''), ','), '.') AS numeric)
+$$;
+CREATE OR REPLACE FUNCTION korva_sql.ora_to_number(v numeric) RETURNS numeric
+LANGUAGE sql IMMUTABLE AS $$ SELECT v $$;
+CREATE OR REPLACE FUNCTION korva_sql.ora_to_number(v text, f text) RETURNS numeric
+LANGUAGE sql STABLE SET search_path = pg_catalog AS $$
+  SELECT to_number(korva_sql.ora_number_text(v, f), f)
+$$;
+
+-- TRUNC and ROUND of numbers and dates.
+CREATE OR REPLACE FUNCTION korva_sql.ora_trunc(v numeric) RETURNS numeric
+LANGUAGE sql IMMUTABLE SET search_path = pg_catalog AS $$ SELECT trunc(v) $$;
+CREATE OR REPLACE FUNCTION korva_sql.ora_trunc(v numeric, n numeric) RETURNS numeric
+LANGUAGE sql IMMUTABLE SET search_path = pg_catalog AS $$ SELECT trunc(v, CAST(trunc(n) AS integer)) $$;
+CREATE OR REPLACE FUNCTION korva_sql.ora_round(v numeric) RETURNS numeric
+LANGUAGE sql IMMUTABLE SET search_path = pg_catalog AS $$ SELECT round(v) $$;
+CREATE OR REPLACE FUNCTION korva_sql.ora_round(v numeric, n numeric) RETURNS numeric
+LANGUAGE sql IMMUTABLE SET search_path = pg_catalog AS $$ SELECT round(v, CAST(trunc(n) AS integer)) $$;
+CREATE OR REPLACE FUNCTION korva_sql.ora_date_unit(f text) RETURNS text
+LANGUAGE plpgsql IMMUTABLE SET search_path = pg_catalog AS $$
+BEGIN
+  CASE upper(f)
+    WHEN 'DD', 'DDD', 'J' THEN RETURN 'day';
+    WHEN 'MM', 'MON', 'MONTH', 'RM' THEN RETURN 'month';
+    WHEN 'YYYY', 'SYYYY', 'YYY', 'YY', 'Y', 'YEAR', 'SYEAR' THEN RETURN 'year';
+    WHEN 'Q' THEN RETURN 'quarter';
+    WHEN 'HH', 'HH12', 'HH24' THEN RETURN 'hour';
+    WHEN 'MI' THEN RETURN 'minute';
+    WHEN 'IW' THEN RETURN 'week';
+    ELSE RAISE EXCEPTION 'ORA-01899: bad precision specifier' USING ERRCODE = 'KR899';
+  END CASE;
+END $$;
+CREATE OR REPLACE FUNCTION korva_sql.ora_trunc(v timestamp) RETURNS timestamp
+LANGUAGE sql IMMUTABLE SET search_path = pg_catalog AS $$ SELECT date_trunc('day', v) $$;
+CREATE OR REPLACE FUNCTION korva_sql.ora_trunc(v timestamp, f text) RETURNS timestamp
+LANGUAGE sql IMMUTABLE SET search_path = pg_catalog AS $$ SELECT date_trunc(korva_sql.ora_date_unit(f), v) $$;
+-- ROUND of a date: the nearest day (noon goes up), month (the 16th goes up), year (July goes up).
+CREATE OR REPLACE FUNCTION korva_sql.ora_round(v timestamp, f text) RETURNS timestamp
+LANGUAGE plpgsql IMMUTABLE SET search_path = pg_catalog AS $$
+DECLARE u text := korva_sql.ora_date_unit(f);
+BEGIN
+  IF v IS NULL THEN RETURN NULL; END IF;
+  IF u = 'day' THEN RETURN date_trunc('day', v + interval '12 hours'); END IF;
+  IF u = 'month' THEN
+    RETURN date_trunc('month', v) + CASE WHEN extract(day FROM v) >= 16 THEN interval '1 month' ELSE interval '0' END;
+  END IF;
+  IF u = 'year' THEN
+    RETURN date_trunc('year', v) + CASE WHEN extract(month FROM v) >= 7 THEN interval '1 year' ELSE interval '0' END;
+  END IF;
+  IF u = 'hour' THEN RETURN date_trunc('hour', v + interval '30 minutes'); END IF;
+  IF u = 'minute' THEN RETURN date_trunc('minute', v + interval '30 seconds'); END IF;
+  RAISE EXCEPTION 'ORA-01899: bad precision specifier' USING ERRCODE = 'KR899';
+END $$;
+CREATE OR REPLACE FUNCTION korva_sql.ora_round(v timestamp) RETURNS timestamp
+LANGUAGE sql IMMUTABLE AS $$ SELECT korva_sql.ora_round(v, 'DD') $$;
+
+-- SUBSTR: position 0 is 1, a negative position counts from the end; nothing is null.
+CREATE OR REPLACE FUNCTION korva_sql.ora_substr(s text, p numeric, n numeric) RETURNS text
+LANGUAGE plpgsql IMMUTABLE SET search_path = pg_catalog AS $$
+DECLARE
+  len integer := length(s);
+  start integer := CAST(trunc(p) AS integer);
+BEGIN
+  IF s IS NULL OR p IS NULL OR n IS NULL OR n < 1 THEN RETURN NULL; END IF;
+  IF start = 0 THEN start := 1; END IF;
+  IF start < 0 THEN
+    start := len + start + 1;
+    IF start < 1 THEN RETURN NULL; END IF;
+  END IF;
+  RETURN NULLIF(substr(s, start, CAST(trunc(n) AS integer)), '');
+END $$;
+CREATE OR REPLACE FUNCTION korva_sql.ora_substr(s text, p numeric) RETURNS text
+LANGUAGE sql IMMUTABLE SET search_path = pg_catalog AS $$
+  SELECT korva_sql.ora_substr(s, p, CAST(GREATEST(length(s), 1) AS numeric))
+$$;
+CREATE OR REPLACE FUNCTION korva_sql.ora_substr(s numeric, p numeric, n numeric) RETURNS text
+LANGUAGE sql STABLE AS $$ SELECT korva_sql.ora_substr(korva_sql.ora_text(s), p, n) $$;
+CREATE OR REPLACE FUNCTION korva_sql.ora_substr(s numeric, p numeric) RETURNS text
+LANGUAGE sql STABLE AS $$ SELECT korva_sql.ora_substr(korva_sql.ora_text(s), p) $$;
+
+-- INSTR(s, t, from, nth): a negative start searches backwards from that place.
+CREATE OR REPLACE FUNCTION korva_sql.ora_instr(s text, t text, p numeric DEFAULT 1, nth numeric DEFAULT 1)
+RETURNS integer
+LANGUAGE plpgsql IMMUTABLE SET search_path = pg_catalog AS $$
+DECLARE
+  start integer := CAST(trunc(p) AS integer);
+  k integer := CAST(trunc(nth) AS integer);
+  len integer := length(s);
+  tl integer := length(t);
+  pos integer;
+  found integer := 0;
+BEGIN
+  IF s IS NULL OR t IS NULL OR p IS NULL OR nth IS NULL THEN RETURN NULL; END IF;
+  IF k < 1 THEN RAISE EXCEPTION 'ORA-01428: argument ''%'' is out of range', nth USING ERRCODE = 'KR428'; END IF;
+  IF start = 0 THEN RETURN 0; END IF;
+  IF start > 0 THEN
+    pos := start;
+    WHILE pos + tl - 1 <= len LOOP
+      IF substr(s, pos, tl) = t THEN
+        found := found + 1;
+        IF found = k THEN RETURN pos; END IF;
+      END IF;
+      pos := pos + 1;
+    END LOOP;
+  ELSE
+    pos := len + start + 1;
+    IF pos + tl - 1 > len THEN pos := len - tl + 1; END IF;
+    WHILE pos >= 1 LOOP
+      IF substr(s, pos, tl) = t THEN
+        found := found + 1;
+        IF found = k THEN RETURN pos; END IF;
+      END IF;
+      pos := pos - 1;
+    END LOOP;
+  END IF;
+  RETURN 0;
+END $$;
+CREATE OR REPLACE FUNCTION korva_sql.ora_instr(s numeric, t text, p numeric DEFAULT 1, nth numeric DEFAULT 1)
+RETURNS integer
+LANGUAGE sql STABLE AS $$ SELECT korva_sql.ora_instr(korva_sql.ora_text(s), t, p, nth) $$;
+
+-- LPAD and RPAD: a width below 1 or a null pad gives null; a longer text is cut to the width.
+CREATE OR REPLACE FUNCTION korva_sql.ora_lpad(s text, n numeric, pad text DEFAULT ' ') RETURNS text
+LANGUAGE sql IMMUTABLE SET search_path = pg_catalog AS $$
+  SELECT CASE WHEN n < 1 THEN NULL ELSE NULLIF(lpad(s, CAST(trunc(n) AS integer), pad), '') END
+$$;
+CREATE OR REPLACE FUNCTION korva_sql.ora_lpad(s numeric, n numeric, pad text DEFAULT ' ') RETURNS text
+LANGUAGE sql STABLE AS $$ SELECT korva_sql.ora_lpad(korva_sql.ora_text(s), n, pad) $$;
+CREATE OR REPLACE FUNCTION korva_sql.ora_rpad(s text, n numeric, pad text DEFAULT ' ') RETURNS text
+LANGUAGE sql IMMUTABLE SET search_path = pg_catalog AS $$
+  SELECT CASE WHEN n < 1 THEN NULL ELSE NULLIF(rpad(s, CAST(trunc(n) AS integer), pad), '') END
+$$;
+CREATE OR REPLACE FUNCTION korva_sql.ora_rpad(s numeric, n numeric, pad text DEFAULT ' ') RETURNS text
+LANGUAGE sql STABLE AS $$ SELECT korva_sql.ora_rpad(korva_sql.ora_text(s), n, pad) $$;
+
+CREATE OR REPLACE FUNCTION korva_sql.ora_length(s text) RETURNS integer
+LANGUAGE sql IMMUTABLE SET search_path = pg_catalog AS $$ SELECT length(s) $$;
+CREATE OR REPLACE FUNCTION korva_sql.ora_length(s numeric) RETURNS integer
+LANGUAGE sql STABLE AS $$ SELECT korva_sql.ora_length(korva_sql.ora_text(s)) $$;
+
+-- ADD_MONTHS: from the last day of a month to the last day of the other; the time is kept.
+CREATE OR REPLACE FUNCTION korva_sql.ora_last_day(d timestamp) RETURNS timestamp
+LANGUAGE sql IMMUTABLE SET search_path = pg_catalog AS $$
+  SELECT date_trunc('month', d) + interval '1 month' - interval '1 day' + (d - date_trunc('day', d))
+$$;
+CREATE OR REPLACE FUNCTION korva_sql.ora_add_months(d timestamp, n numeric) RETURNS timestamp
+LANGUAGE sql IMMUTABLE SET search_path = pg_catalog AS $$
+  SELECT CASE WHEN d = korva_sql.ora_last_day(d)
+              THEN korva_sql.ora_last_day(d + make_interval(months => CAST(trunc(n) AS integer)))
+              ELSE d + make_interval(months => CAST(trunc(n) AS integer)) END
+$$;
+-- MONTHS_BETWEEN: whole months when the days of month match or both are last days, else the
+-- difference of the days over 31.
+CREATE OR REPLACE FUNCTION korva_sql.ora_months_between(a timestamp, b timestamp) RETURNS numeric
+LANGUAGE sql IMMUTABLE SET search_path = pg_catalog AS $$
+  SELECT CASE
+    WHEN extract(day FROM a) = extract(day FROM b)
+      OR (a = korva_sql.ora_last_day(a) AND b = korva_sql.ora_last_day(b)
+          OR date_trunc('day', a) = date_trunc('day', korva_sql.ora_last_day(a))
+             AND date_trunc('day', b) = date_trunc('day', korva_sql.ora_last_day(b)))
+    THEN CAST((extract(year FROM a) - extract(year FROM b)) * 12 + extract(month FROM a) - extract(month FROM b)
+              AS numeric)
+    ELSE CAST((extract(year FROM a) - extract(year FROM b)) * 12 + extract(month FROM a) - extract(month FROM b)
+              AS numeric)
+         + (CAST(extract(day FROM a) - extract(day FROM b) AS numeric)
+            + CAST(extract(epoch FROM (a - date_trunc('day', a))) - extract(epoch FROM (b - date_trunc('day', b)))
+                   AS numeric) / 86400) / 31
+  END
+$$;
+RESET check_function_bodies;
+)SQL";
+}
+
+}  // namespace hostdb::server

@@ -1,0 +1,745 @@
+#include "hostdb/server/server_connection.h"
+
+#include <libpq-fe.h>
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <deque>
+#include <regex>
+
+#include "hostdb/day_numbers.h"
+#include "hostdb/sql_tokenizer.h"
+
+namespace hostdb::server {
+
+namespace {
+
+// Type oids of the server's catalog (pg_type), fixed since its first releases.
+constexpr Oid kBool = 16, kBytea = 17, kInt8 = 20, kInt2 = 21, kInt4 = 23, kText = 25, kFloat4 = 700,
+              kFloat8 = 701, kBpchar = 1042, kVarchar = 1043, kDate = 1082, kTimestamp = 1114,
+              kTimestampTz = 1184, kNumeric = 1700;
+
+std::string field(const PGresult* r, int code) {
+    const char* v = r ? PQresultErrorField(r, code) : nullptr;
+    return v ? v : "";
+}
+
+std::string trimmed(std::string s) {
+    while (!s.empty() && (s.back() == '\n' || s.back() == ' ')) s.pop_back();
+    return s;
+}
+
+std::string quotedName(const std::string& schema, const std::string& table, const std::string& column) {
+    return "\"" + upperAscii(schema) + "\".\"" + upperAscii(table) + "\".\"" + upperAscii(column) + "\"";
+}
+
+[[noreturn]] void fail(const PGresult* r, pg_conn* conn) {
+    if (r) throw db::DatabaseError(hostErrorText(r));
+    throw db::DatabaseError("ORA-03113: end-of-file on communication channel (" +
+                            trimmed(conn ? PQerrorMessage(conn) : "no connection") + ")");
+}
+
+struct Result {
+    PGresult* r = nullptr;
+    explicit Result(PGresult* p = nullptr) : r(p) {}
+    Result(const Result&) = delete;
+    Result& operator=(const Result&) = delete;
+    ~Result() { PQclear(r); }
+};
+
+void check(pg_conn* conn, PGresult* r) {
+    Result owned(r);
+    const ExecStatusType s = r ? PQresultStatus(r) : PGRES_FATAL_ERROR;
+    if (s != PGRES_COMMAND_OK && s != PGRES_TUPLES_OK) fail(r, conn);
+}
+
+// "YYYY-MM-DD HH:MM:SS" as the server writes timestamps (ISO), to a day number.
+text::Variant parseTimestamp(const char* s) {
+    CivilTime t;
+    double fraction = 0;
+    int n = std::sscanf(s, "%d-%d-%d %d:%d:%d", &t.year, &t.month, &t.day, &t.hour, &t.minute, &t.second);
+    if (n < 3 || std::strstr(s, " BC")) throw db::DatabaseError(kDateOutOfRange);
+    if (const char* dot = std::strchr(s, '.')) fraction = std::atof(dot);
+    double days = toDayNumber(t);
+    return text::DateTime{roundToSecond(days + fraction / 86400.0)};
+}
+
+// A number as the stand-in reports it: a whole value as an integer, otherwise a double.
+text::Variant parseNumber(const char* s) {
+    std::string_view v(s);
+    std::string_view whole = v;
+    if (auto dot = v.find('.'); dot != std::string_view::npos) {
+        bool zeros = v.find_first_not_of('0', dot + 1) == std::string_view::npos;
+        if (!zeros) return std::strtod(s, nullptr);
+        whole = v.substr(0, dot);
+    }
+    if (v.find_first_of("eEN") != std::string_view::npos) return std::strtod(s, nullptr);
+    std::int64_t i = 0;
+    auto res = std::from_chars(whole.data(), whole.data() + whole.size(), i);
+    if (res.ec == std::errc() && res.ptr == whole.data() + whole.size()) return i;
+    return std::strtod(s, nullptr);
+}
+
+db::ColumnInfo describeColumn(const PGresult* r, int i, const Rewritten& rw) {
+    db::ColumnInfo info;
+    const char* name = PQfname(r, i);
+    info.name = name ? name : "";
+    if (!rw.quotedNames.count(info.name)) info.name = upperAscii(info.name);
+    const Oid type = PQftype(r, i);
+    const int mod = PQfmod(r, i);
+    using C = db::ColumnClass;
+    switch (type) {
+    case kBool:
+    case kInt2:
+    case kInt4:
+    case kInt8: info.cls = C::Integer; break;
+    case kFloat4:
+    case kFloat8: info.cls = C::Float; break;
+    case kNumeric:
+        info.cls = C::Float;
+        if (mod >= 4) {
+            info.precision = ((mod - 4) >> 16) & 0xffff;
+            info.scale = (mod - 4) & 0xffff;
+            if (info.scale == 0) info.cls = C::Integer;
+        }
+        break;
+    case kDate:
+    case kTimestamp:
+    case kTimestampTz: info.cls = C::DateTime; break;
+    case kBpchar:
+    case kVarchar:
+        info.cls = C::Text;
+        if (mod >= 4) info.size = mod - 4;
+        break;
+    case kText: info.cls = PQftable(r, i) != InvalidOid ? C::Memo : C::Text; break;
+    case kBytea: info.cls = C::Blob; break;
+    default: info.cls = C::Unknown;
+    }
+    return info;
+}
+
+// A parameter value in the server's text form; nothing for null (empty text is null, as on
+// the host). The type is what a statement prepared for these values declares.
+struct Wire {
+    std::optional<std::string> text;
+    Oid type = 0;
+};
+Wire wireOf(const text::Variant& v) {
+    using T = text::Variant::Type;
+    switch (v.type()) {
+    case T::Null: return {};
+    case T::Bool: return {v.get<bool>() ? "1" : "0", kInt8};
+    case T::Int:
+    case T::Int64: return {std::to_string(v.toInt64()), kInt8};
+    case T::Double: {
+        const double d = v.get<double>();
+        if (!std::isfinite(d)) throw db::DatabaseError("ORA-01722: invalid number");
+        return {v.toString(), kNumeric};
+    }
+    case T::DateTime: {
+        const CivilTime t = fromDayNumber(checkedDayNumber(roundToSecond(v.get<text::DateTime>().days)));
+        char buf[40];
+        std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d", t.year, t.month, t.day, t.hour, t.minute,
+                      t.second);
+        return {std::string(buf), kTimestamp};
+    }
+    case T::Text: {
+        const auto& s = v.get<std::string>();
+        if (s.empty()) return {};
+        return {s, kText};
+    }
+    case T::Blob: {
+        const auto& b = v.get<text::Blob>();
+        if (b.empty()) return {};
+        static const char* hex = "0123456789abcdef";
+        std::string s = "\\x";
+        for (unsigned char c : b) {
+            s += hex[c >> 4];
+            s += hex[c & 15];
+        }
+        return {s, kBytea};
+    }
+    }
+    return {};
+}
+
+bool sameParam(const std::string& a, const std::string& b) {
+    std::string_view x(a), y(b);
+    if (!y.empty() && y.front() == ':') y.remove_prefix(1);
+    return upperAscii(x) == upperAscii(y);
+}
+
+}  // namespace
+
+bool isServerUri(const std::string& db) {
+    return db.rfind("postgresql://", 0) == 0 || db.rfind("postgres://", 0) == 0;
+}
+
+std::string hostErrorText(const PGresult* r) {
+    const std::string state = field(r, PG_DIAG_SQLSTATE);
+    const std::string msg = trimmed(field(r, PG_DIAG_MESSAGE_PRIMARY));
+    const std::string schema = upperAscii(field(r, PG_DIAG_SCHEMA_NAME));
+    const std::string table = field(r, PG_DIAG_TABLE_NAME);
+    const std::string column = field(r, PG_DIAG_COLUMN_NAME);
+    const std::string constraint = upperAscii(field(r, PG_DIAG_CONSTRAINT_NAME));
+    if (msg.rfind("ORA-", 0) == 0) return msg;  // raised by the server's own routines
+    if (state == "23505") return "ORA-00001: unique constraint (" + schema + "." + constraint + ") violated";
+    if (state == "23503") {
+        if (msg.rfind("update or delete", 0) == 0)
+            return "ORA-02292: integrity constraint (" + schema + "." + constraint + ") violated - child record found";
+        return "ORA-02291: integrity constraint (" + schema + "." + constraint + ") violated - parent key not found";
+    }
+    if (state == "23502") return "ORA-01400: cannot insert NULL into (" + quotedName(schema, table, column) + ")";
+    if (state == "22001") {
+        // The server names the type, not the column: "value too long for type character varying(10)".
+        static const std::regex length("\\(([0-9]+)\\)");
+        std::smatch m;
+        std::string maximum = std::regex_search(msg, m, length) ? m[1].str() : "?";
+        return "ORA-12899: value too large for column (maximum: " + maximum + ")";
+    }
+    if (state == "22003") {
+        if (msg.find("numeric field overflow") != std::string::npos)
+            return "ORA-01438: value larger than specified precision allowed for this column";
+        return "ORA-01426: numeric overflow";
+    }
+    if (state == "22P02") {
+        for (const char* t : {"type numeric", "type integer", "type bigint", "type smallint", "type double", "type real"})
+            if (msg.find(t) != std::string::npos) return "ORA-01722: invalid number";
+    }
+    if (state == "22012") return "ORA-01476: divisor is equal to zero";
+    if (state == "55P03") return "ORA-00054: resource busy and acquire with NOWAIT specified or timeout expired";
+    if (state == "40P01") return "ORA-00060: deadlock detected while waiting for resource";
+    if (state.rfind("08", 0) == 0) return "ORA-03113: end-of-file on communication channel (" + msg + ")";
+    return msg.empty() ? std::string("database error") : msg;
+}
+
+// ---- statements ------------------------------------------------------------------------------
+
+// One statement of the server, or the statements of a block run in order on one step. The
+// parameters are the distinct names of the text (each "?" one of its own), as $1, $2... on the
+// server. A statement is prepared on the server once; when the server cannot type a parameter
+// from the text alone, it is prepared again for the types of the values bound.
+class ServerStatement : public db::Statement {
+public:
+    ServerStatement(ServerConnection* c, std::shared_ptr<const Rewritten> rw) : c_(c), rw_(std::move(rw)) {
+        for (const auto& part : rw_->parts) {
+            Part p;
+            p.kind = part.kind;
+            p.start = part.start;
+            if (part.kind == RewrittenPart::Kind::Sql) p.sql = numbered(part.sql, p.slots);
+            else p.sql = part.sql;
+            parts_.push_back(std::move(p));
+        }
+        values_.resize(names_.size());
+        for (auto& p : parts_)
+            if (p.kind == RewrittenPart::Kind::Sql) prepareUntyped(p);
+        if (parts_.size() == 1 && parts_[0].kind == RewrittenPart::Kind::Sql && parts_[0].described)
+            columns_ = parts_[0].columns;
+    }
+    ~ServerStatement() override {
+        discard();
+        for (auto& p : parts_)
+            for (auto& [sig, name] : p.names) {
+                if (c_->conn_ && PQtransactionStatus(c_->conn_) != PQTRANS_INERROR)
+                    PQclear(PQexec(c_->conn_, ("DEALLOCATE " + name).c_str()));
+            }
+    }
+
+    int parameterCount() const override { return int(names_.size()); }
+    std::string parameterName(int index) const override { return names_.at(std::size_t(index)); }
+    void bind(int index, const text::Variant& v) override { values_.at(std::size_t(index)) = v; }
+    bool bind(const std::string& name, const text::Variant& v) override {
+        bool found = false;
+        for (std::size_t k = 0; k < names_.size(); ++k)
+            if (!names_[k].empty() && sameParam(names_[k], name)) {
+                values_[k] = v;
+                found = true;
+            }
+        return found;
+    }
+    void clearBindings() override {
+        for (auto& v : values_) v = text::Variant();
+    }
+
+    bool step() override {
+        if (!started_) {
+            started_ = true;
+            if (single()) {
+                start(parts_[0]);
+            } else {
+                runBlock();
+                return false;
+            }
+        }
+        if (!single()) return false;
+        PQclear(row_);
+        row_ = nullptr;
+        if (!buffered_.empty()) {
+            row_ = buffered_.front();
+            buffered_.pop_front();
+            return true;
+        }
+        if (!onWire_) return false;
+        return fetch();
+    }
+    int columnCount() const override {
+        ensureColumns();
+        return int(columns_.size());
+    }
+    db::ColumnInfo column(int index) const override {
+        ensureColumns();
+        return columns_.at(std::size_t(index));
+    }
+    text::Variant value(int index) const override {
+        if (!row_ || index < 0 || index >= PQnfields(row_)) throw db::DatabaseError("no row to read");
+        if (PQgetisnull(row_, 0, index)) return {};
+        const char* s = PQgetvalue(row_, 0, index);
+        switch (PQftype(row_, index)) {
+        case kBool: return std::int64_t(s[0] == 't' ? 1 : 0);
+        case kInt2:
+        case kInt4:
+        case kInt8: return std::int64_t(std::strtoll(s, nullptr, 10));
+        case kNumeric: return parseNumber(s);
+        case kFloat4:
+        case kFloat8: return std::strtod(s, nullptr);
+        case kDate:
+        case kTimestamp:
+        case kTimestampTz: return parseTimestamp(s);
+        case kBytea: {
+            std::size_t n = 0;
+            unsigned char* b = PQunescapeBytea(reinterpret_cast<const unsigned char*>(s), &n);
+            if (!b) throw db::DatabaseError("out of memory");
+            text::Blob blob(b, b + n);
+            PQfreemem(b);
+            if (blob.empty()) return {};
+            return blob;
+        }
+        default:
+            if (!*s) return {};
+            return std::string(s);
+        }
+    }
+    void reset() override {
+        discard();
+        started_ = false;
+    }
+    std::int64_t rowsAffected() const override { return changes_; }
+
+    // Reads what is left of the rows into memory, so that the connection is free.
+    void drain() {
+        while (onWire_) {
+            PGresult* r = next();
+            if (!r) break;
+            buffered_.push_back(r);
+        }
+    }
+
+    // The server's description of the result (for columnOrigins).
+    const PGresult* description() const {
+        return single() && !parts_[0].description.empty() ? parts_[0].description.front().get() : nullptr;
+    }
+
+private:
+    struct Part {
+        RewrittenPart::Kind kind = RewrittenPart::Kind::Sql;
+        std::string sql;
+        std::int64_t start = 1;
+        std::vector<std::size_t> slots;              // $k is the statement's parameter slots[k-1]
+        std::map<std::string, std::string> names;    // prepared names by the types they were prepared for
+        bool untyped = false;                        // prepared without types
+        bool described = false;
+        std::vector<db::ColumnInfo> columns;
+        std::vector<std::shared_ptr<PGresult>> description;
+    };
+
+    bool single() const { return parts_.size() == 1 && parts_[0].kind == RewrittenPart::Kind::Sql && !rw_->block; }
+
+    // The text with its parameters numbered for the server.
+    std::string numbered(const std::string& sql, std::vector<std::size_t>& slots) {
+        std::string out;
+        std::size_t from = 0;
+        for (const Token& t : tokenize(sql)) {
+            const bool positional = t.kind == TokenKind::Punct && t.text == "?";
+            if (t.kind != TokenKind::Param && !positional) continue;
+            if (t.kind == TokenKind::Param && t.text.front() != ':')
+                throw db::DatabaseError("parameter " + std::string(t.text) + " is not of the host's form (:NAME)");
+            const std::string name = positional ? std::string() : upperAscii(t.text.substr(1));
+            std::size_t k = names_.size();
+            if (!name.empty())
+                for (std::size_t j = 0; j < names_.size(); ++j)
+                    if (names_[j] == name) k = j;
+            if (k == names_.size()) names_.push_back(name);
+            std::size_t number = 0;
+            for (std::size_t j = 0; j < slots.size(); ++j)
+                if (slots[j] == k && !name.empty()) number = j + 1;
+            if (!number) {
+                slots.push_back(k);
+                number = slots.size();
+            }
+            const std::size_t at = std::size_t(t.text.data() - sql.data());
+            out.append(sql, from, at - from);
+            out += "$" + std::to_string(number);
+            from = at + t.text.size();
+        }
+        out.append(sql, from, std::string::npos);
+        return out;
+    }
+
+    void prepareUntyped(Part& p) {
+        c_->releaseWire();
+        const std::string name = c_->nextStatementName();
+        Result r(PQprepare(c_->conn_, name.c_str(), p.sql.c_str(), int(p.slots.size()), nullptr));
+        if (!r.r || PQresultStatus(r.r) != PGRES_COMMAND_OK) {
+            const std::string state = field(r.r, PG_DIAG_SQLSTATE);
+            // A parameter the text leaves untyped: the values bound will type it.
+            if (state == "42P18" || state == "42725" || state == "42883") return;
+            fail(r.r, c_->conn_);
+        }
+        p.names[""] = name;
+        p.untyped = true;
+        describe(p, name);
+    }
+
+    void describe(Part& p, const std::string& name) {
+        PGresult* d = PQdescribePrepared(c_->conn_, name.c_str());
+        if (!d || PQresultStatus(d) != PGRES_COMMAND_OK) {
+            Result owned(d);
+            fail(d, c_->conn_);
+        }
+        p.description.assign(1, std::shared_ptr<PGresult>(d, PQclear));
+        p.columns.clear();
+        for (int i = 0, n = PQnfields(d); i < n; ++i) p.columns.push_back(describeColumn(d, i, *rw_));
+        p.described = true;
+    }
+
+    // The prepared name for the values bound now.
+    const std::string& preparedFor(Part& p, std::vector<Wire>& wire) {
+        wire.clear();
+        for (std::size_t slot : p.slots) wire.push_back(wireOf(values_[slot]));
+        if (p.untyped) return p.names[""];
+        std::string sig;
+        for (const Wire& w : wire) sig += std::to_string(w.type) + ",";
+        auto it = p.names.find(sig);
+        if (it != p.names.end()) return it->second;
+        std::vector<Oid> types;
+        for (const Wire& w : wire) types.push_back(w.type);
+        const std::string name = c_->nextStatementName();
+        Result r(PQprepare(c_->conn_, name.c_str(), p.sql.c_str(), int(types.size()), types.data()));
+        if (!r.r || PQresultStatus(r.r) != PGRES_COMMAND_OK) fail(r.r, c_->conn_);
+        describe(p, name);
+        if (single()) columns_ = p.columns;
+        return p.names[sig] = name;
+    }
+
+    void ensureColumns() const {
+        if (!single() || parts_[0].described) return;
+        auto* self = const_cast<ServerStatement*>(this);
+        std::vector<Wire> wire;
+        self->c_->releaseWire();
+        self->preparedFor(self->parts_[0], wire);
+    }
+
+    // Sends the statement with the values bound; its rows come one by one as they are read.
+    void start(Part& p) {
+        c_->releaseWire();
+        changes_ = 0;
+        std::vector<Wire> wire;
+        const std::string name = preparedFor(p, wire);
+        std::vector<const char*> values;
+        for (const Wire& w : wire) values.push_back(w.text ? w.text->c_str() : nullptr);
+        savepoint_ = c_->inTransaction();
+        if (savepoint_) c_->command("SAVEPOINT korva_statement");
+        if (!PQsendQueryPrepared(c_->conn_, name.c_str(), int(values.size()), values.data(), nullptr, nullptr, 0)) {
+            rollbackStatement();
+            fail(nullptr, c_->conn_);
+        }
+        PQsetSingleRowMode(c_->conn_);
+        onWire_ = true;
+        c_->streaming_ = this;
+        // The first result: an error or a command's end comes here, before any row is asked for.
+        PGresult* r = next();
+        if (r) buffered_.push_back(r);
+    }
+
+    // The next row from the wire, or nothing at the end (the statement's end or its error).
+    PGresult* next() {
+        PGresult* r = PQgetResult(c_->conn_);
+        if (!r) {
+            finish(nullptr);
+            return nullptr;
+        }
+        const ExecStatusType s = PQresultStatus(r);
+        if (s == PGRES_SINGLE_TUPLE) return r;
+        if (s == PGRES_TUPLES_OK || s == PGRES_COMMAND_OK) {
+            if (s == PGRES_COMMAND_OK) {
+                const char* n = PQcmdTuples(r);
+                changes_ = n && *n ? std::strtoll(n, nullptr, 10) : 0;
+            }
+            PQclear(r);
+            finish(nullptr);
+            return nullptr;
+        }
+        finish(r);  // throws
+        return nullptr;
+    }
+
+    // After the last result: the rest of the wire read, the savepoint released or rolled back.
+    void finish(PGresult* error) {
+        while (PGresult* extra = PQgetResult(c_->conn_)) PQclear(extra);
+        onWire_ = false;
+        if (c_->streaming_ == this) c_->streaming_ = nullptr;
+        if (error) {
+            Result owned(error);
+            const std::string text = hostErrorText(error);
+            rollbackStatement();
+            throw db::DatabaseError(text);
+        }
+        if (savepoint_) {
+            savepoint_ = false;
+            c_->command("RELEASE SAVEPOINT korva_statement");
+        }
+    }
+
+    void rollbackStatement() {
+        if (!savepoint_) return;
+        savepoint_ = false;
+        PQclear(PQexec(c_->conn_, "ROLLBACK TO SAVEPOINT korva_statement"));
+        PQclear(PQexec(c_->conn_, "RELEASE SAVEPOINT korva_statement"));
+    }
+
+    bool fetch() {
+        row_ = next();
+        return row_ != nullptr;
+    }
+
+    void discard() {
+        PQclear(row_);
+        row_ = nullptr;
+        if (onWire_) {
+            try {
+                drain();
+            } catch (const db::DatabaseError&) {
+            }
+        }
+        for (PGresult* r : buffered_) PQclear(r);
+        buffered_.clear();
+    }
+
+    // A block: atomic in a transaction of its own (or a savepoint of the open one), except what a
+    // COMMIT of the block made permanent.
+    void runBlock() {
+        c_->releaseWire();
+        changes_ = 0;
+        bool guarded = false, own = false;
+        auto guard = [&] {
+            if (guarded) return;
+            own = !c_->inTransaction();
+            c_->command(own ? "BEGIN" : "SAVEPOINT korva_block");
+            guarded = true;
+        };
+        try {
+            for (auto& p : parts_) {
+                switch (p.kind) {
+                case RewrittenPart::Kind::Sql: {
+                    if (parts_.size() > 1) guard();
+                    std::vector<Wire> wire;
+                    const std::string name = preparedFor(p, wire);
+                    std::vector<const char*> values;
+                    for (const Wire& w : wire) values.push_back(w.text ? w.text->c_str() : nullptr);
+                    Result r(PQexecPrepared(c_->conn_, name.c_str(), int(values.size()), values.data(), nullptr,
+                                            nullptr, 0));
+                    if (!r.r || (PQresultStatus(r.r) != PGRES_COMMAND_OK && PQresultStatus(r.r) != PGRES_TUPLES_OK))
+                        fail(r.r, c_->conn_);
+                    if (PQresultStatus(r.r) == PGRES_COMMAND_OK) {
+                        const char* n = PQcmdTuples(r.r);
+                        if (n && *n) changes_ += std::strtoll(n, nullptr, 10);
+                    }
+                    break;
+                }
+                case RewrittenPart::Kind::Commit:
+                    if (c_->inTransaction()) c_->commit();
+                    guarded = false;
+                    break;
+                case RewrittenPart::Kind::Rollback:
+                    if (c_->inTransaction()) c_->rollback();
+                    guarded = false;
+                    break;
+                case RewrittenPart::Kind::CreateSequence:
+                    c_->command(("CREATE SEQUENCE " + p.sql + " START WITH " + std::to_string(p.start)).c_str());
+                    break;
+                }
+            }
+            if (guarded) c_->command(own ? "COMMIT" : "RELEASE SAVEPOINT korva_block");
+        } catch (...) {
+            if (guarded)
+                PQclear(PQexec(c_->conn_, own ? "ROLLBACK" : "ROLLBACK TO SAVEPOINT korva_block; RELEASE SAVEPOINT korva_block"));
+            throw;
+        }
+    }
+
+    ServerConnection* c_;
+    std::shared_ptr<const Rewritten> rw_;
+    std::vector<Part> parts_;
+    std::vector<std::string> names_;
+    std::vector<text::Variant> values_;
+    mutable std::vector<db::ColumnInfo> columns_;
+    bool started_ = false;
+    bool onWire_ = false;
+    bool savepoint_ = false;
+    PGresult* row_ = nullptr;
+    std::deque<PGresult*> buffered_;
+    std::int64_t changes_ = 0;
+
+    friend class ServerConnection;
+};
+
+// ---- the connection --------------------------------------------------------------------------
+
+ServerConnection::ServerConnection(pg_conn* conn) : conn_(conn) {
+    const char* u = PQuser(conn);
+    user_ = upperAscii(u ? u : "");
+}
+
+ServerConnection::~ServerConnection() {
+    releaseWire();
+    PQfinish(conn_);
+}
+
+std::unique_ptr<ServerConnection> ServerConnection::open(const std::string& uri, const std::string& password) {
+    char* err = nullptr;
+    PQconninfoOption* options = PQconninfoParse(uri.c_str(), &err);
+    if (!options) {
+        std::string msg = err ? trimmed(err) : "invalid connection text";
+        PQfreemem(err);
+        throw db::DatabaseError("ORA-12154: could not resolve the connect identifier (" + msg + ")");
+    }
+    bool hasPassword = false;
+    for (PQconninfoOption* o = options; o->keyword; ++o)
+        if (std::strcmp(o->keyword, "password") == 0 && o->val && *o->val) hasPassword = true;
+    PQconninfoFree(options);
+    // A password written into the connection text would show in process lists and logs.
+    if (hasPassword)
+        throw db::DatabaseError("the connection text carries a password: it belongs in the settings, not in the URI");
+    const char* keys[] = {"dbname", "password", "application_name", "client_encoding", nullptr};
+    const char* values[] = {uri.c_str(), password.empty() ? nullptr : password.c_str(), "korva", "UTF8", nullptr};
+    pg_conn* conn = PQconnectdbParams(keys, values, 1);
+    if (!conn || PQstatus(conn) != CONNECTION_OK) {
+        std::string msg = conn ? trimmed(PQerrorMessage(conn)) : "out of memory";
+        PQfinish(conn);
+        throw db::DatabaseError("ORA-12541: TNS:no listener (" + msg + ")");
+    }
+    std::unique_ptr<ServerConnection> c(new ServerConnection(conn));
+    // korva_sql first: its operators win over the server's own for the same operand types.
+    c->executeNative(
+        "SET search_path = korva_sql, pg_catalog, public; SET datestyle = 'ISO, YMD'; SET intervalstyle = 'postgres';"
+        "SET lock_timeout = '5s'; SET client_min_messages = warning; SET extra_float_digits = 1");
+    return c;
+}
+
+void ServerConnection::command(const char* sql) { check(conn_, PQexec(conn_, sql)); }
+
+void ServerConnection::executeNative(const std::string& script) {
+    releaseWire();
+    check(conn_, PQexec(conn_, script.c_str()));
+}
+
+std::string ServerConnection::nextStatementName() { return "korva_" + std::to_string(++statements_); }
+
+void ServerConnection::releaseWire() {
+    if (streaming_) {
+        ServerStatement* s = streaming_;
+        s->drain();
+    }
+}
+
+std::shared_ptr<const Rewritten> ServerConnection::rewritten(const std::string& sql) {
+    if (auto it = cache_.find(sql); it != cache_.end()) return it->second;
+    static const Catalog none;
+    auto rw = std::make_shared<const Rewritten>(rewriteOracle(sql, none, Dialect::Postgres));
+    if (cache_.size() > 4096) cache_.clear();
+    cache_.emplace(sql, rw);
+    return rw;
+}
+
+std::string ServerConnection::rewrite(const std::string& sql) {
+    std::string out;
+    for (const auto& p : rewritten(sql)->parts) {
+        if (!out.empty()) out += ";\n";
+        out += p.kind == RewrittenPart::Kind::Sql ? p.sql : p.kind == RewrittenPart::Kind::Commit ? "COMMIT" : "ROLLBACK";
+    }
+    return out;
+}
+
+std::unique_ptr<db::Statement> ServerConnection::prepare(const std::string& sql) {
+    return std::make_unique<ServerStatement>(this, rewritten(sql));
+}
+
+std::optional<std::vector<db::ColumnOrigin>> ServerConnection::columnOrigins(const std::string& sql) {
+    ServerStatement st(this, rewritten(sql));
+    const PGresult* d = st.description();
+    if (!d) return std::nullopt;
+    std::vector<db::ColumnOrigin> out;
+    for (int i = 0, n = PQnfields(d); i < n; ++i) {
+        const Oid table = PQftable(d, i);
+        const int column = PQftablecol(d, i);
+        if (table == InvalidOid || column <= 0) {
+            out.push_back({});
+            continue;
+        }
+        auto key = std::make_pair(unsigned(table), column);
+        auto it = origins_.find(key);
+        if (it == origins_.end()) {
+            const std::string t = std::to_string(table), col = std::to_string(column);
+            const char* values[] = {t.c_str(), col.c_str()};
+            Result r(PQexecParams(conn_,
+                                  "SELECT upper(n.nspname), upper(c.relname), upper(a.attname) FROM pg_catalog.pg_class c"
+                                  " JOIN pg_catalog.pg_namespace n ON n.oid = c.relnamespace"
+                                  " JOIN pg_catalog.pg_attribute a ON a.attrelid = c.oid"
+                                  " WHERE c.oid = $1::oid AND a.attnum = $2::int2",
+                                  2, nullptr, values, nullptr, nullptr, 0));
+            if (!r.r || PQresultStatus(r.r) != PGRES_TUPLES_OK) fail(r.r, conn_);
+            db::ColumnOrigin o;
+            if (PQntuples(r.r) == 1)
+                o = {std::string(PQgetvalue(r.r, 0, 0)) + "." + PQgetvalue(r.r, 0, 1), PQgetvalue(r.r, 0, 2)};
+            it = origins_.emplace(key, o).first;
+        }
+        out.push_back(it->second);
+    }
+    return out;
+}
+
+void ServerConnection::beginTransaction() {
+    releaseWire();
+    command("BEGIN");
+}
+void ServerConnection::commit() {
+    releaseWire();
+    command("COMMIT");
+}
+void ServerConnection::rollback() {
+    releaseWire();
+    command("ROLLBACK");
+}
+bool ServerConnection::inTransaction() const {
+    const PGTransactionStatusType s = PQtransactionStatus(conn_);
+    return s == PQTRANS_INTRANS || s == PQTRANS_INERROR || (s == PQTRANS_ACTIVE && streaming_ && streaming_->savepoint_);
+}
+
+void ServerConnection::setClock(std::optional<double> days) {
+    std::string value;
+    if (days) {
+        const CivilTime t = fromDayNumber(*days);
+        char buf[40];
+        std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d", t.year, t.month, t.day, t.hour, t.minute,
+                      t.second);
+        value = buf;
+    }
+    const char* values[] = {value.c_str()};
+    releaseWire();
+    check(conn_, PQexecParams(conn_, "SELECT set_config('korva.clock', $1, false)", 1, nullptr, values, nullptr,
+                              nullptr, 0));
+}
+
+}  // namespace hostdb::server

@@ -1,0 +1,74 @@
+#pragma once
+// The host database on a PostgreSQL server behind the db::Connection seam: the same Oracle
+// statements as the stand-in, rewritten by the front end's server target (sql_rewriter.h).
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <utility>
+
+#include "hostdb/sql_rewriter.h"
+#include "platform/db/connection.h"
+
+struct pg_conn;
+struct pg_result;
+
+namespace hostdb::server {
+
+class ServerStatement;
+
+// Whether a --db argument names a server ("postgresql://..." or "postgres://...").
+bool isServerUri(const std::string& db);
+
+// The host's text for a failed statement: the server's SQLSTATE as the ORA error the host's
+// error form and KORVA.ERRO read (ORA-00001, 02291, 02292, 01400, 12899, 01438, 01722, 01426,
+// 01476, 00054...); other errors keep the server's message.
+std::string hostErrorText(const pg_result* result);
+
+class ServerConnection : public db::Connection {
+public:
+    // uri: a libpq connection URI without a password; the password, when the server asks for
+    // one, comes from `password` (the settings) or libpq's own sources (PGPASSWORD, ~/.pgpass).
+    // The session's user is the login user in upper case.
+    static std::unique_ptr<ServerConnection> open(const std::string& uri, const std::string& password = {});
+    ~ServerConnection() override;
+
+    std::unique_ptr<db::Statement> prepare(const std::string& sql) override;
+    // From the server's description of each result column (its table and column).
+    std::optional<std::vector<db::ColumnOrigin>> columnOrigins(const std::string& sql) override;
+    void beginTransaction() override;
+    void commit() override;
+    void rollback() override;
+    bool inTransaction() const override;
+    std::string userName() const override { return user_; }
+
+    // Statements in PostgreSQL's own dialect, several in one text (schema building only).
+    void executeNative(const std::string& script);
+    // The server text an Oracle statement becomes (the parts of a block joined by ";\n").
+    std::string rewrite(const std::string& sql);
+    // A fixed server clock for tests (SYSDATE), as day numbers; nothing for the real clock.
+    void setClock(std::optional<double> days);
+    pg_conn* handle() const { return conn_; }
+
+private:
+    explicit ServerConnection(pg_conn* conn);
+    std::shared_ptr<const Rewritten> rewritten(const std::string& sql);
+    // Reads the rest of the rows of the statement that holds the connection, so that another
+    // statement can run.
+    void releaseWire();
+    std::string nextStatementName();
+    void command(const char* sql);
+
+    pg_conn* conn_;
+    std::string user_;
+    std::unordered_map<std::string, std::shared_ptr<const Rewritten>> cache_;
+    std::map<std::pair<unsigned, int>, db::ColumnOrigin> origins_;  // (table oid, column number)
+    ServerStatement* streaming_ = nullptr;  // the statement whose rows are still on the wire
+    std::uint64_t statements_ = 0;
+
+    friend class ServerStatement;
+};
+
+}  // namespace hostdb::server
