@@ -1,6 +1,7 @@
 #include "U_Datamodule_Library.h"
 
 #include "hostdb/host_connection.h"
+#include "hostdb/server/server_connection.h"
 #include "platform/db/query.h"
 #include "platform/text/trim.h"
 #include "platform/ui/language.h"
@@ -53,6 +54,8 @@ std::unique_ptr<db::Connection> abreConexaoPropria(db::Database&) {
         throw db::DatabaseError(
             "A conexão própria da biblioteca não está configurada (servidor e usuário: KORVA_CAMBIO_SERVER e "
             "KORVA_CAMBIO_USER, ou o arquivo cambio.ini).");
+    // A server takes the login user and the password of the settings; its URI carries neither secret.
+    if (hostdb::server::isServerUri(c.servidor)) return hostdb::server::ServerConnection::open(c.servidor, c.senha, c.usuario);
     if (!std::filesystem::exists(c.servidor))
         throw db::DatabaseError("O banco de dados " + c.servidor + " não existe.");
     std::string user = c.usuario;

@@ -1,5 +1,6 @@
 // korva-host: the stand-in for the ERP host. Each subcommand is one entry of the table below.
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <iostream>
@@ -9,6 +10,8 @@
 #include "command_line.h"
 #include "hostdb/host_connection.h"
 #include "hostdb/schema.h"
+#include "hostdb/server/server_connection.h"
+#include "hostdb/server/server_schema.h"
 #include "open_command.h"
 #include "script_player.h"
 
@@ -34,10 +37,23 @@ std::string cell(const text::Variant& v) {
     return out;
 }
 
+// A server named by a connection URI; the password comes from the settings (KORVA_CAMBIO_PASSWORD)
+// or from libpq's own (PGPASSWORD, ~/.pgpass), never from the command line.
+std::unique_ptr<hostdb::server::ServerConnection> openServer(const std::string& uri) {
+    const char* password = std::getenv("KORVA_CAMBIO_PASSWORD");
+    return hostdb::server::ServerConnection::open(uri, password ? password : "");
+}
+
 int cmdInit(int argc, char** argv) {
     Args a(argc, argv, {"--db"}, {"--demo"});
     std::string file = a.option("--db");
     if (file.empty() || !a.plain.empty()) throw UsageError{};
+    if (hostdb::server::isServerUri(file)) {
+        auto c = openServer(file);
+        hostdb::server::createServerSchema(*c);
+        if (a.flag("--demo")) hostdb::server::loadServerDemo(*c);
+        return 0;
+    }
     if (std::filesystem::exists(file)) throw std::runtime_error("the file " + file + " already exists");
     auto c = hostdb::HostConnection::open(file, "KORVA");
     hostdb::createSchema(*c);
@@ -49,9 +65,16 @@ int cmdSql(int argc, char** argv) {
     Args a(argc, argv, {"--db", "--user"}, {});
     std::string file = a.option("--db");
     if (file.empty() || a.plain.size() != 1) throw UsageError{};
-    if (!std::filesystem::exists(file)) throw std::runtime_error("the database file " + file + " does not exist");
     std::string user = a.option("--user");
-    auto c = hostdb::HostConnection::open(file, upper(user.empty() ? std::string("KORVA") : user));
+    std::unique_ptr<db::Connection> c;
+    if (hostdb::server::isServerUri(file)) {
+        // On the server the user is the login user of the URI.
+        if (!user.empty()) throw std::runtime_error("--user names the stand-in's session user; a server's is in the URI");
+        c = openServer(file);
+    } else {
+        if (!std::filesystem::exists(file)) throw std::runtime_error("the database file " + file + " does not exist");
+        c = hostdb::HostConnection::open(file, upper(user.empty() ? std::string("KORVA") : user));
+    }
     auto st = c->prepare(a.plain[0]);
     int n = st->columnCount();
     if (n == 0) {
@@ -77,8 +100,8 @@ struct Command {
 };
 
 const Command kCommands[] = {
-    {"init", "init --db FILE [--demo]", cmdInit},
-    {"sql", "sql --db FILE [--user NAME] \"STATEMENT\"", cmdSql},
+    {"init", "init --db FILE|postgresql://... [--demo]", cmdInit},
+    {"sql", "sql --db FILE|postgresql://... [--user NAME] \"STATEMENT\"", cmdSql},
     {"open",
      "open --db FILE [--user NAME] [--language 1|2|3] [--company N] [--modeless] [--script FILE] "
      "[--screenshot FILE] [--library PATH] [--server-clock YYYY-MM-DDTHH:MM[:SS]] [--reader-pty]",

@@ -534,14 +534,9 @@ private:
             std::string fn = functionOf(c);
             if (!fn.empty()) return fn;
             if (isHostSchema(up_[c.parts[0]]) && pg_) {
-                // Real schemas on the server; a call of a schema's name is a package the server lacks.
+                // Real schemas on the server, whose functions the server itself resolves.
                 if (n > 3) unsupported("name " + joined(c, n, "."));
                 if (up_[c.parts[0]] == "KORVA" && up_[c.parts[1]] == "DUAL") return n == 3 ? "DUAL." + up_[c.parts[2]] : "DUAL";
-                int before = c.parts[0] - 1;
-                bool tableContext = before >= 0 && t_[before].kind == TokenKind::Word &&
-                                    isOneOf(up_[before], {"INTO", "TABLE", "ON", "REFERENCES", "VIEW", "INDEX"});
-                if (c.call && !tableContext && !isOuterJoinMark(c.end))
-                    throw db::DatabaseError("function " + joined(c, n, ".") + " does not exist");
                 return joined(c, n, ".");
             }
             if (isHostSchema(up_[c.parts[0]])) {

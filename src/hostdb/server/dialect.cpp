@@ -290,4 +290,18 @@ RESET check_function_bodies;
 )SQL";
 }
 
+const char* packagesScript() {
+    return R"SQL(
+SET check_function_bodies = off;
+-- Whether the session's user may see the company (KORVA.USUARIO_EMPRESA).
+CREATE OR REPLACE FUNCTION korva.permissao_empresa(empresa numeric) RETURNS integer
+LANGUAGE sql STABLE AS $$
+  SELECT CASE WHEN EXISTS (SELECT 1 FROM korva.usuario_empresa u
+                            WHERE u.usuario = korva_sql.ora_user() AND u.codigo_empresa = empresa)
+              THEN 1 ELSE 0 END
+$$;
+RESET check_function_bodies;
+)SQL";
+}
+
 }  // namespace hostdb::server

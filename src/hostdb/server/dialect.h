@@ -4,5 +4,7 @@ namespace hostdb::server {
 
 // A script of statements that creates or replaces the schema korva_sql; run once per database.
 const char* dialectScript();
+// The stored routines the server has so far (in their schemas), run after the tables exist.
+const char* packagesScript();
 
 }  // namespace hostdb::server

@@ -240,6 +240,7 @@ public:
     }
     ~ServerStatement() override {
         discard();
+        c_->releaseWire();
         for (auto& p : parts_)
             for (auto& [sig, name] : p.names) {
                 if (c_->conn_ && PQtransactionStatus(c_->conn_) != PQTRANS_INERROR)
@@ -280,6 +281,11 @@ public:
             row_ = buffered_.front();
             buffered_.pop_front();
             return true;
+        }
+        if (!pendingError_.empty()) {
+            const std::string error = std::move(pendingError_);
+            pendingError_.clear();
+            throw db::DatabaseError(error);
         }
         if (!onWire_) return false;
         return fetch();
@@ -327,12 +333,17 @@ public:
     }
     std::int64_t rowsAffected() const override { return changes_; }
 
-    // Reads what is left of the rows into memory, so that the connection is free.
+    // Reads what is left of the rows into memory, so that the connection is free; an error of
+    // the statement comes when its rows read before it have been stepped through.
     void drain() {
-        while (onWire_) {
-            PGresult* r = next();
-            if (!r) break;
-            buffered_.push_back(r);
+        try {
+            while (onWire_) {
+                PGresult* r = next();
+                if (!r) break;
+                buffered_.push_back(r);
+            }
+        } catch (const db::DatabaseError& e) {
+            pendingError_ = e.what();
         }
     }
 
@@ -517,14 +528,10 @@ private:
     void discard() {
         PQclear(row_);
         row_ = nullptr;
-        if (onWire_) {
-            try {
-                drain();
-            } catch (const db::DatabaseError&) {
-            }
-        }
+        if (onWire_) drain();
         for (PGresult* r : buffered_) PQclear(r);
         buffered_.clear();
+        pendingError_.clear();
     }
 
     // A block: atomic in a transaction of its own (or a savepoint of the open one), except what a
@@ -590,6 +597,7 @@ private:
     bool savepoint_ = false;
     PGresult* row_ = nullptr;
     std::deque<PGresult*> buffered_;
+    std::string pendingError_;
     std::int64_t changes_ = 0;
 
     friend class ServerConnection;
@@ -607,7 +615,8 @@ ServerConnection::~ServerConnection() {
     PQfinish(conn_);
 }
 
-std::unique_ptr<ServerConnection> ServerConnection::open(const std::string& uri, const std::string& password) {
+std::unique_ptr<ServerConnection> ServerConnection::open(const std::string& uri, const std::string& password,
+                                                        const std::string& user) {
     char* err = nullptr;
     PQconninfoOption* options = PQconninfoParse(uri.c_str(), &err);
     if (!options) {
@@ -622,8 +631,9 @@ std::unique_ptr<ServerConnection> ServerConnection::open(const std::string& uri,
     // A password written into the connection text would show in process lists and logs.
     if (hasPassword)
         throw db::DatabaseError("the connection text carries a password: it belongs in the settings, not in the URI");
-    const char* keys[] = {"dbname", "password", "application_name", "client_encoding", nullptr};
-    const char* values[] = {uri.c_str(), password.empty() ? nullptr : password.c_str(), "korva", "UTF8", nullptr};
+    const char* keys[] = {"dbname", "user", "password", "application_name", "client_encoding", nullptr};
+    const char* values[] = {uri.c_str(), user.empty() ? nullptr : user.c_str(),
+                            password.empty() ? nullptr : password.c_str(), "korva", "UTF8", nullptr};
     pg_conn* conn = PQconnectdbParams(keys, values, 1);
     if (!conn || PQstatus(conn) != CONNECTION_OK) {
         std::string msg = conn ? trimmed(PQerrorMessage(conn)) : "out of memory";

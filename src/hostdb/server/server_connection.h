@@ -31,8 +31,9 @@ class ServerConnection : public db::Connection {
 public:
     // uri: a libpq connection URI without a password; the password, when the server asks for
     // one, comes from `password` (the settings) or libpq's own sources (PGPASSWORD, ~/.pgpass).
-    // The session's user is the login user in upper case.
-    static std::unique_ptr<ServerConnection> open(const std::string& uri, const std::string& password = {});
+    // The login user is `user` when given, else the URI's; the session's user is it in upper case.
+    static std::unique_ptr<ServerConnection> open(const std::string& uri, const std::string& password = {},
+                                                  const std::string& user = {});
     ~ServerConnection() override;
 
     std::unique_ptr<db::Statement> prepare(const std::string& sql) override;

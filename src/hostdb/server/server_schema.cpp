@@ -187,6 +187,7 @@ void createServerSchema(ServerConnection& conn) {
             if (later.size() == pending.size()) throw db::DatabaseError(lastError);
             pending = std::move(later);
         }
+        conn.executeNative(packagesScript());
         conn.commit();
     } catch (...) {
         if (conn.inTransaction()) conn.rollback();

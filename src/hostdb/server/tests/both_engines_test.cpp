@@ -109,7 +109,10 @@ void addBanks(db::Connection& c) {
          {"INSERT INTO KORVA_FIN.BANCO (CODIGO_BANCO, NOME, TAXA) VALUES (1, 'Banco do Brasil', 1.25)",
           "INSERT INTO KORVA_FIN.BANCO (CODIGO_BANCO, NOME) VALUES (237, 'Bradesco')",
           "INSERT INTO KORVA_FIN.AGENCIA (SEQUENCIAL_AGENCIA, CODIGO_BANCO, CODIGO_AGENCIA, NOME) "
-          "VALUES (10, 1, '0001', 'Centro')"}) {
+          "VALUES (10, 1, '0001', 'Centro')",
+          "INSERT INTO KORVA_FIS.EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL) VALUES (1, 'Empresa 1')",
+          "INSERT INTO KORVA_FIS.EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL) VALUES (2, 'Empresa 2')",
+          "INSERT INTO KORVA.USUARIO_EMPRESA (USUARIO, CODIGO_EMPRESA) VALUES ('KORVA', 1)"}) {
         auto st = c.prepare(sql);
         st->step();
     }
@@ -128,6 +131,8 @@ TEST_F(BothEngines, QueryFormsOverTables) {
          "ON A.CODIGO_BANCO = B.CODIGO_BANCO)",
          "Banco do Brasil / Centro"},
         {"(SELECT COUNT(*) FROM KORVA.DUAL)", "1"},
+        {"KORVA.PERMISSAO_EMPRESA(1)", "1"},
+        {"KORVA.PERMISSAO_EMPRESA(2)", "0"},
     };
     onBoth([&](Engine& e) {
         addBanks(*e.conn);
@@ -339,6 +344,20 @@ TEST_F(BothEngines, ALongListReadsWhileOtherStatementsRun) {
         list->reset();
         ASSERT_TRUE(list->step());
         EXPECT_EQ(list->value(0).toInt64(), 1);
+        list.reset();
+        // A row that fails comes as an error after the rows before it, whatever ran in between.
+        auto failing = e.conn->prepare("SELECT 1 / (N - 150) FROM (SELECT NUMERO N FROM KORVA.CLAUSULA_IN WHERE CHAVE = 7 ORDER BY NUMERO)");
+        int read = 0;
+        std::string error;
+        try {
+            while (failing->step())
+                if (++read == 10) scalar(*e.conn, "SELECT COUNT(*) FROM DUAL");
+        } catch (const db::DatabaseError& x) {
+            error = x.what();
+        }
+        EXPECT_EQ(read, 149);
+        EXPECT_NE(error.find("ORA-01476"), std::string::npos) << error;
+        EXPECT_EQ(show(scalar(*e.conn, "SELECT COUNT(*) FROM KORVA.CLAUSULA_IN")), "3000");
     });
 }
 
