@@ -100,8 +100,8 @@ struct Command {
 };
 
 const Command kCommands[] = {
-    {"init", "init --db FILE|postgresql://... [--demo]", cmdInit},
-    {"sql", "sql --db FILE|postgresql://... [--user NAME] \"STATEMENT\"", cmdSql},
+    {"init", "init --db FILE [--demo]", cmdInit},
+    {"sql", "sql --db FILE [--user NAME] \"STATEMENT\"", cmdSql},
     {"open",
      "open --db FILE [--user NAME] [--language 1|2|3] [--company N] [--modeless] [--script FILE] "
      "[--screenshot FILE] [--library PATH] [--server-clock YYYY-MM-DDTHH:MM[:SS]] [--reader-pty]",

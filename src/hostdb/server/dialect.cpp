@@ -1,8 +1,9 @@
 // The Oracle functions and operators the server's dialect target calls (sql_rewriter.h, Dialect):
 // schema korva_sql, first on every session's search path, so that its operators win over
 // PostgreSQL's own for the same operand types (date arithmetic in days, exact integer division).
-// Each function keeps the host's results; the functions that call other operators fix their own
-// search path, so that they read PostgreSQL's operators as PostgreSQL defines them.
+// Each function keeps the host's results; the functions that use operators fix their own search
+// path, so that they read PostgreSQL's operators as PostgreSQL defines them. The one-call
+// functions keep the session's path, so that the server can inline them into a query.
 #include "hostdb/server/dialect.h"
 
 namespace hostdb::server {
@@ -128,13 +129,13 @@ $$;
 
 -- TRUNC and ROUND of numbers and dates.
 CREATE OR REPLACE FUNCTION korva_sql.ora_trunc(v numeric) RETURNS numeric
-LANGUAGE sql IMMUTABLE SET search_path = pg_catalog AS $$ SELECT trunc(v) $$;
+LANGUAGE sql IMMUTABLE AS $$ SELECT trunc(v) $$;
 CREATE OR REPLACE FUNCTION korva_sql.ora_trunc(v numeric, n numeric) RETURNS numeric
-LANGUAGE sql IMMUTABLE SET search_path = pg_catalog AS $$ SELECT trunc(v, CAST(trunc(n) AS integer)) $$;
+LANGUAGE sql IMMUTABLE AS $$ SELECT trunc(v, CAST(trunc(n) AS integer)) $$;
 CREATE OR REPLACE FUNCTION korva_sql.ora_round(v numeric) RETURNS numeric
-LANGUAGE sql IMMUTABLE SET search_path = pg_catalog AS $$ SELECT round(v) $$;
+LANGUAGE sql IMMUTABLE AS $$ SELECT round(v) $$;
 CREATE OR REPLACE FUNCTION korva_sql.ora_round(v numeric, n numeric) RETURNS numeric
-LANGUAGE sql IMMUTABLE SET search_path = pg_catalog AS $$ SELECT round(v, CAST(trunc(n) AS integer)) $$;
+LANGUAGE sql IMMUTABLE AS $$ SELECT round(v, CAST(trunc(n) AS integer)) $$;
 CREATE OR REPLACE FUNCTION korva_sql.ora_date_unit(f text) RETURNS text
 LANGUAGE plpgsql IMMUTABLE SET search_path = pg_catalog AS $$
 BEGIN
@@ -150,9 +151,9 @@ BEGIN
   END CASE;
 END $$;
 CREATE OR REPLACE FUNCTION korva_sql.ora_trunc(v timestamp) RETURNS timestamp
-LANGUAGE sql IMMUTABLE SET search_path = pg_catalog AS $$ SELECT date_trunc('day', v) $$;
+LANGUAGE sql IMMUTABLE AS $$ SELECT date_trunc('day', v) $$;
 CREATE OR REPLACE FUNCTION korva_sql.ora_trunc(v timestamp, f text) RETURNS timestamp
-LANGUAGE sql IMMUTABLE SET search_path = pg_catalog AS $$ SELECT date_trunc(korva_sql.ora_date_unit(f), v) $$;
+LANGUAGE sql IMMUTABLE AS $$ SELECT date_trunc(korva_sql.ora_date_unit(f), v) $$;
 -- ROUND of a date: the nearest day (noon goes up), month (the 16th goes up), year (July goes up).
 CREATE OR REPLACE FUNCTION korva_sql.ora_round(v timestamp, f text) RETURNS timestamp
 LANGUAGE plpgsql IMMUTABLE SET search_path = pg_catalog AS $$
@@ -253,7 +254,7 @@ CREATE OR REPLACE FUNCTION korva_sql.ora_rpad(s numeric, n numeric, pad text DEF
 LANGUAGE sql STABLE AS $$ SELECT korva_sql.ora_rpad(korva_sql.ora_text(s), n, pad) $$;
 
 CREATE OR REPLACE FUNCTION korva_sql.ora_length(s text) RETURNS integer
-LANGUAGE sql IMMUTABLE SET search_path = pg_catalog AS $$ SELECT length(s) $$;
+LANGUAGE sql IMMUTABLE AS $$ SELECT length(s) $$;
 CREATE OR REPLACE FUNCTION korva_sql.ora_length(s numeric) RETURNS integer
 LANGUAGE sql STABLE AS $$ SELECT korva_sql.ora_length(korva_sql.ora_text(s)) $$;
 
