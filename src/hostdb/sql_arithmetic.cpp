@@ -3,17 +3,24 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <initializer_list>
+#include <unordered_map>
 #include <vector>
 
 #include "hostdb/oracle_functions.h"
 #include "hostdb/session.h"
 #include "hostdb/sql_tokenizer.h"
+#include "platform/db/connection.h"
+#include "platform/text/decimal.h"
 
 namespace hostdb {
 
 namespace {
+
+constexpr const char* kNumericOverflow = "ORA-01426: numeric overflow";
 
 // ---- the text rewrite ------------------------------------------------------------------------
 
@@ -55,11 +62,18 @@ public:
         for (int i = 0; i < n_; ++i)
             if (t_[i].kind == TokenKind::Word) up_[i] = upperAscii(t_[i].text);
         match_ = matchGroups(t_);  // the rewriter's output: balanced
+        comma_.resize(t_.size());
+        realLiteral_.resize(t_.size());
+        nulls_.resize(t_.size());
     }
 
     std::string run() {
         if (n_ == 0 || isTableDefinition()) return std::string(sql_);
+        for (const Token& t : t_)
+            if (t.kind == TokenKind::Number && std::isinf(std::strtod(std::string(t.text).c_str(), nullptr)))
+                throw db::DatabaseError(kNumericOverflow);
         arithmetic();
+        results();
         comparisons();
         orderBy();
         return rebuild();
@@ -138,11 +152,13 @@ private:
 
     void wrap(int s, int e, bool divisor) {
         if (!divisor && givesNumber(s)) return;
-        for (auto& w : wraps_)
-            if (w.start == s && w.end == e && w.close == ")" && (w.open == "ORA_NUM(" || w.open == "ORA_DIVISOR(")) {
-                if (divisor) w.open = "ORA_DIVISOR(";
-                return;
-            }
+        // One operand may be wrapped twice (the right of one operator, the left of the next).
+        const auto key = (std::uint64_t(std::uint32_t(s)) << 32) | std::uint32_t(e);
+        auto [at, added] = operandWraps_.try_emplace(key, wraps_.size());
+        if (!added) {
+            if (divisor) wraps_[at->second].open = "ORA_DIVISOR(";
+            return;
+        }
         wraps_.push_back({s, e, divisor ? "ORA_DIVISOR(" : "ORA_NUM(", ")"});
     }
 
@@ -160,10 +176,51 @@ private:
                 std::string_view lit = t_[rs].text;
                 bool zero = lit.find_first_not_of("0.") == std::string_view::npos;
                 if (divisor && zero) wrap(rs, re, true);
-                else if (divisor && lit.find_first_of(".eE") == std::string_view::npos) literalSuffix_.push_back(rs);
+                else if (divisor && lit.find_first_of(".eE") == std::string_view::npos) realLiteral_[std::size_t(rs)] = true;
                 continue;
             }
             wrap(rs, re, divisor);
+        }
+    }
+
+    bool isChainOperator(int i) const { return (isArithmetic(i) || isP(i, "%")) && isBinary(i); }
+    bool isMultiplicative(int i) const { return isP(i, "*") || isP(i, "/") || isP(i, "%"); }
+
+    // A result the host cannot hold (an infinity: SQLite makes a NaN a null) raises ORA-01426.
+    // The operands are finite (ORA_NUM, ORA_DIVISOR and the literals see to that), so a sum that
+    // overflows stays infinite to its end and one check where the chain of operators ends serves;
+    // a product is checked at each step, since a factor of zero or a remainder would hide it.
+    void results() {
+        std::vector<std::pair<int, int>> products;
+        for (int i = 0; i < n_; ++i) {
+            if (!isChainOperator(i)) continue;
+            int start = primaryStart(i - 1);
+            while ((isP(start - 1, "-") || isP(start - 1, "+")) && !endsOperand(start - 2)) --start;
+            if (isChainOperator(start - 1)) continue;  // inside a chain seen from its start
+            products.clear();
+            bool additive = false, ended = false;
+            int term = start, end = n_;
+            for (int k = i;;) {
+                const bool product = isMultiplicative(k);
+                if (!product) {
+                    additive = true;
+                    term = k + 1;
+                }
+                const int rs = skipSigns(k + 1);
+                if (rs >= n_) break;
+                const int re = primaryEnd(rs);
+                if (product) products.push_back({term, re});
+                if (!isChainOperator(re)) {
+                    end = re;
+                    ended = true;
+                    break;
+                }
+                k = re;
+            }
+            if (!ended) continue;  // an operator without its right operand: SQLite reports it
+            for (auto [s, e] : products)
+                if (additive || e != end) wraps_.push_back({s, e, "ORA_FINITE(", ")"});
+            wraps_.push_back({start, end, "ORA_FINITE(", ")"});
         }
     }
 
@@ -233,7 +290,7 @@ private:
             if (parameter) continue;
             if (isBareColumn(s, i) || isBareColumn(i + 1, e) || isRowValue(s, i) || isRowValue(i + 1, e)) continue;
             wraps_.push_back({s, e, "ORA_CMP(", ") " + std::string(op) + " 0"});
-            replaced_.push_back({i, ","});
+            comma_[std::size_t(i)] = true;
         }
     }
 
@@ -246,7 +303,7 @@ private:
                            isW(k, "ROWS") || isW(k, "RANGE") || isW(k, "GROUPS");
                 if (end || isP(k, ",")) {
                     if (k > s && !(isW(k - 2, "NULLS") && (isW(k - 1, "FIRST") || isW(k - 1, "LAST"))))
-                        wraps_.push_back({s, k, "", isW(k - 1, "DESC") ? " NULLS FIRST" : " NULLS LAST"});
+                        nulls_[std::size_t(k - 1)] = isW(k - 1, "DESC") ? " NULLS FIRST" : " NULLS LAST";
                     s = k + 1;
                 }
                 if (end) break;
@@ -254,27 +311,34 @@ private:
         }
     }
 
+    // Each token once, with the wraps that open before it and close after it: wider ones outside,
+    // and of two over the same tokens the one added first.
     std::string rebuild() const {
-        std::vector<std::vector<const Wrap*>> opens(t_.size()), closes(t_.size());
-        for (const auto& w : wraps_) {
-            opens[std::size_t(w.start)].push_back(&w);
-            closes[std::size_t(w.end - 1)].push_back(&w);
+        std::vector<std::vector<std::size_t>> opens(t_.size()), closes(t_.size());
+        for (std::size_t k = 0; k < wraps_.size(); ++k) {
+            opens[std::size_t(wraps_[k].start)].push_back(k);
+            closes[std::size_t(wraps_[k].end - 1)].push_back(k);
         }
         std::string out;
         out.reserve(sql_.size() + wraps_.size() * 12);
         std::size_t at = 0;
         for (int i = 0; i < n_; ++i) {
+            const std::size_t ti = std::size_t(i);
             std::size_t begin = std::size_t(t_[i].text.data() - sql_.data());
-            auto r = std::find_if(replaced_.begin(), replaced_.end(), [&](const auto& p) { return p.first == i; });
-            if (r == replaced_.end()) out.append(sql_.substr(at, begin - at));  // "a, b", not "a , b"
-            auto& o = opens[std::size_t(i)];
-            std::stable_sort(o.begin(), o.end(), [](const Wrap* a, const Wrap* b) { return a->end > b->end; });
-            for (const Wrap* w : o) out += w->open;
-            out += r != replaced_.end() ? std::string_view(r->second) : t_[i].text;
-            if (std::find(literalSuffix_.begin(), literalSuffix_.end(), i) != literalSuffix_.end()) out += ".0";
-            auto& c = closes[std::size_t(i)];
-            std::stable_sort(c.begin(), c.end(), [](const Wrap* a, const Wrap* b) { return a->start > b->start; });
-            for (const Wrap* w : c) out += w->close;
+            if (!comma_[ti]) out.append(sql_.substr(at, begin - at));  // "a, b", not "a , b"
+            auto& o = opens[ti];
+            std::sort(o.begin(), o.end(), [&](std::size_t a, std::size_t b) {
+                return wraps_[a].end != wraps_[b].end ? wraps_[a].end > wraps_[b].end : a < b;
+            });
+            for (std::size_t w : o) out += wraps_[w].open;
+            out += comma_[ti] ? std::string_view(",") : t_[i].text;
+            if (realLiteral_[ti]) out += ".0";
+            auto& c = closes[ti];
+            std::sort(c.begin(), c.end(), [&](std::size_t a, std::size_t b) {
+                return wraps_[a].start != wraps_[b].start ? wraps_[a].start > wraps_[b].start : a > b;
+            });
+            for (std::size_t w : c) out += wraps_[w].close;
+            if (nulls_[ti]) out += nulls_[ti];
             at = begin + t_[i].text.size();
         }
         out.append(sql_.substr(at));
@@ -287,14 +351,28 @@ private:
     std::vector<std::string> up_;
     std::vector<int> match_;
     std::vector<Wrap> wraps_;
-    std::vector<std::pair<int, std::string>> replaced_;
-    std::vector<int> literalSuffix_;
+    std::unordered_map<std::uint64_t, std::size_t> operandWraps_;  // ORA_NUM / ORA_DIVISOR by tokens
+    std::vector<bool> comma_;        // a comparison operator that became ORA_CMP's comma
+    std::vector<bool> realLiteral_;  // an integer divisor written as a REAL
+    std::vector<const char*> nulls_;  // the null order behind an ORDER BY item's last token
 };
 
 // ---- the functions ---------------------------------------------------------------------------
 
 constexpr const char* kInvalidNumber = "ORA-01722: invalid number";
 constexpr const char* kDivisorZero = "ORA-01476: divisor is equal to zero";
+
+void resultFinite(sqlite3_context* ctx, double d) {
+    if (!std::isfinite(d)) return sqlite3_result_error(ctx, kNumericOverflow, -1);
+    sqlite3_result_double(ctx, d);
+}
+
+// An operator's result: a number the host cannot hold (an infinity) raises ORA-01426.
+void fnFinite(sqlite3_context* ctx, int, sqlite3_value** v) {
+    if (sqlite3_value_type(v[0]) == SQLITE_FLOAT && !std::isfinite(sqlite3_value_double(v[0])))
+        return sqlite3_result_error(ctx, kNumericOverflow, -1);
+    sqlite3_result_value(ctx, v[0]);
+}
 
 // A text as the host reads it where a number is expected (the session's decimal character or '.').
 bool textNumber(sqlite3_context* ctx, sqlite3_value* v, double& d, bool& integral) {
@@ -317,8 +395,8 @@ bool nullish(sqlite3_value* v) {
 
 void fnNum(sqlite3_context* ctx, int, sqlite3_value** v) {
     switch (sqlite3_value_type(v[0])) {
-    case SQLITE_INTEGER:
-    case SQLITE_FLOAT: return sqlite3_result_value(ctx, v[0]);
+    case SQLITE_INTEGER: return sqlite3_result_value(ctx, v[0]);
+    case SQLITE_FLOAT: return fnFinite(ctx, 1, v);
     case SQLITE_NULL: return sqlite3_result_null(ctx);
     case SQLITE_TEXT: {
         if (nullish(v[0])) return sqlite3_result_null(ctx);
@@ -346,7 +424,7 @@ void fnDivisor(sqlite3_context* ctx, int, sqlite3_value** v) {
     default: return sqlite3_result_error(ctx, kInvalidNumber, -1);
     }
     if (d == 0) return sqlite3_result_error(ctx, kDivisorZero, -1);
-    sqlite3_result_double(ctx, d);
+    resultFinite(ctx, d);
 }
 
 // -1, 0 or 1 as the host compares: a text with a number as numbers, two texts as texts.
@@ -377,14 +455,62 @@ void fnCmp(sqlite3_context* ctx, int, sqlite3_value** v) {
     sign(c == 0 ? la : c, c == 0 ? lb : 0);
 }
 
-// SUM as SQLite 3.40 adds (an integer sum while every value is whole and fits, a double sum
-// otherwise), but a text that is no number raises ORA-01722 instead of counting as 0.
+// ---- SUM and AVG -------------------------------------------------------------------------------
+
+// The host adds its NUMBERs exactly: each value is the decimal the host holds for it (its 15
+// significant digits, the rule ROUND and TRUNC read values by), and a sum of values of scale s has
+// scale s. The sum is kept in units of 10^-scale, the largest scale seen so far; beyond what 128
+// bits hold (no amount of money comes near) it goes on in extended precision, as does a value of
+// more decimals than the host's numbers keep.
+using Wide = __int128;
+constexpr int kMaxScale = 38;
+
+bool timesPowerOfTen(Wide& v, int n) {
+    for (; n > 0; --n)
+        if (__builtin_mul_overflow(v, Wide(10), &v)) return false;
+    return true;
+}
+
+// SQLite's aggregate memory is aligned for 8 bytes: the 16-byte values are copied in and out.
 struct SumState {
     sqlite3_int64 count;
-    sqlite3_int64 whole;
-    double real;
-    bool approximate;
+    unsigned char units[sizeof(Wide)];
+    unsigned char approximate[sizeof(long double)];  // the sum in extended precision
+    int scale;
+    bool inexact;  // the sum went beyond 128 bits: only `approximate` holds it
+    bool real;     // a value was no whole number: the result is REAL
 };
+
+template <class T>
+T load(const unsigned char* bytes) {
+    T v;
+    std::memcpy(&v, bytes, sizeof v);
+    return v;
+}
+template <class T>
+void store(unsigned char* bytes, T v) {
+    std::memcpy(bytes, &v, sizeof v);
+}
+Wide unitsOf(const SumState& s) { return load<Wide>(s.units); }
+long double approximateOf(const SumState& s) { return load<long double>(s.approximate); }
+
+// The value as a multiple of 10^-scale, or false when it has no exact place in 128 bits.
+bool exactValue(double d, bool integral, sqlite3_int64 whole, Wide& m, int& scale) {
+    scale = 0;
+    m = whole;
+    if (integral) return true;
+    const text::detail::Decimal dec = text::detail::Decimal::host(d);
+    m = 0;
+    for (char c : dec.digits) m = m * 10 + (c - '0');  // at most 15 digits
+    if (dec.neg) m = -m;
+    scale = int(dec.digits.size()) - dec.exp;
+    if (scale < 0) {
+        const bool fits = timesPowerOfTen(m, -scale);
+        scale = 0;
+        return fits;
+    }
+    return scale <= kMaxScale;
+}
 
 void sumAdd(sqlite3_context* ctx, sqlite3_value* v, int sign) {
     int t = sqlite3_value_type(v);
@@ -400,6 +526,7 @@ void sumAdd(sqlite3_context* ctx, sqlite3_value* v, int sign) {
         integral = true;
     } else if (t == SQLITE_FLOAT) {
         d = sqlite3_value_double(v);
+        if (!std::isfinite(d)) return sqlite3_result_error(ctx, kNumericOverflow, -1);
     } else if (t != SQLITE_TEXT || !textNumber(ctx, v, d, integral)) {
         return sqlite3_result_error(ctx, kInvalidNumber, -1);
     } else if (integral) {
@@ -407,20 +534,72 @@ void sumAdd(sqlite3_context* ctx, sqlite3_value* v, int sign) {
         else integral = false;
     }
     s->count += sign;
-    s->real += sign * d;
-    if (!integral) s->approximate = true;
-    else if (!s->approximate && (sign > 0 ? __builtin_add_overflow(s->whole, i, &s->whole)
-                                          : __builtin_sub_overflow(s->whole, i, &s->whole)))
-        s->approximate = true;
+    store(s->approximate,
+          approximateOf(*s) + sign * (integral ? static_cast<long double>(i) : static_cast<long double>(d)));
+    if (!integral) s->real = true;
+    if (s->inexact) return;
+    Wide m, sum = unitsOf(*s);
+    int scale;
+    bool exact = exactValue(d, integral, i, m, scale);
+    if (exact && scale > s->scale) {
+        exact = timesPowerOfTen(sum, scale - s->scale);
+        s->scale = scale;
+    } else if (exact) {
+        exact = timesPowerOfTen(m, s->scale - scale);
+    }
+    if (exact) exact = !(sign > 0 ? __builtin_add_overflow(sum, m, &sum) : __builtin_sub_overflow(sum, m, &sum));
+    if (!exact) s->inexact = true;
+    else store(s->units, sum);
+}
+
+std::string digitsOf(Wide u) {  // u >= 0
+    std::string r;
+    do {
+        r += char('0' + int(u % 10));
+        u /= 10;
+    } while (u > 0);
+    std::reverse(r.begin(), r.end());
+    return r;
+}
+
+// The double nearest to units * 10^-scale / divisor: the quotient's decimals are worked out well
+// beyond the 17 digits a double tells apart.
+double nearestDouble(Wide units, int scale, sqlite3_int64 divisor) {
+    const bool negative = units < 0;
+    const Wide u = negative ? -units : units;
+    std::string text = negative ? "-" : "";
+    text += digitsOf(u / divisor);
+    Wide rest = u % divisor;
+    if (rest != 0) {
+        text += '.';
+        for (int k = 0; k < 25; ++k) {
+            rest *= 10;
+            text += char('0' + int(rest / divisor));
+            rest %= divisor;
+        }
+    }
+    text += "e-" + std::to_string(scale);
+    return std::strtod(text.c_str(), nullptr);
 }
 
 void sumStep(sqlite3_context* ctx, int, sqlite3_value** v) { sumAdd(ctx, v[0], 1); }
 void sumInverse(sqlite3_context* ctx, int, sqlite3_value** v) { sumAdd(ctx, v[0], -1); }
+
 void sumValue(sqlite3_context* ctx) {
     auto* s = static_cast<SumState*>(sqlite3_aggregate_context(ctx, 0));
     if (!s || s->count == 0) return sqlite3_result_null(ctx);
-    if (s->approximate) sqlite3_result_double(ctx, s->real);
-    else sqlite3_result_int64(ctx, s->whole);
+    if (s->inexact) return resultFinite(ctx, double(approximateOf(*s)));
+    const Wide sum = unitsOf(*s);
+    if (!s->real && s->scale == 0 && sum >= INT64_MIN && sum <= INT64_MAX)
+        return sqlite3_result_int64(ctx, sqlite3_int64(sum));
+    resultFinite(ctx, nearestDouble(sum, s->scale, 1));
+}
+
+void avgValue(sqlite3_context* ctx) {
+    auto* s = static_cast<SumState*>(sqlite3_aggregate_context(ctx, 0));
+    if (!s || s->count <= 0) return sqlite3_result_null(ctx);
+    if (s->inexact) return resultFinite(ctx, double(approximateOf(*s) / static_cast<long double>(s->count)));
+    resultFinite(ctx, nearestDouble(unitsOf(*s), s->scale, s->count));
 }
 
 }  // namespace
@@ -432,7 +611,9 @@ void registerHostArithmetic(sqlite3* db, Session* session) {
     sqlite3_create_function_v2(db, "ORA_NUM", 1, flags, session, fnNum, nullptr, nullptr, nullptr);
     sqlite3_create_function_v2(db, "ORA_DIVISOR", 1, flags, session, fnDivisor, nullptr, nullptr, nullptr);
     sqlite3_create_function_v2(db, "ORA_CMP", 2, flags, session, fnCmp, nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(db, "ORA_FINITE", 1, flags, session, fnFinite, nullptr, nullptr, nullptr);
     sqlite3_create_window_function(db, "SUM", 1, flags, session, sumStep, sumValue, sumValue, sumInverse, nullptr);
+    sqlite3_create_window_function(db, "AVG", 1, flags, session, sumStep, avgValue, avgValue, sumInverse, nullptr);
 }
 
 }  // namespace hostdb
