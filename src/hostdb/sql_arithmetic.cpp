@@ -8,6 +8,7 @@
 #include <cstring>
 #include <initializer_list>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "hostdb/oracle_functions.h"
@@ -24,43 +25,72 @@ constexpr const char* kNumericOverflow = "ORA-01426: numeric overflow";
 
 // ---- the text rewrite ------------------------------------------------------------------------
 
-bool inList(const std::string& w, std::initializer_list<std::string_view> list) {
+bool inList(std::string_view w, std::initializer_list<std::string_view> list) {
     return std::find(list.begin(), list.end(), w) != list.end();
 }
 
 // Words after which an operand cannot have ended (so a following + - * is no binary operator).
-bool isKeyword(const std::string& w) {
-    return inList(
-        w,
-        {"SELECT",    "DISTINCT",  "ALL",       "FROM",    "WHERE",  "AND",     "OR",     "NOT",    "ON",      "WHEN",
-         "THEN",      "ELSE",      "CASE",      "BY",      "IN",     "IS",      "LIKE",   "GLOB",   "REGEXP",  "MATCH",
-         "BETWEEN",   "AS",        "SET",       "VALUES",  "HAVING", "DEFAULT", "LIMIT",  "OFFSET", "ESCAPE",  "EXISTS",
-         "UNION",     "EXCEPT",    "INTERSECT", "USING",   "JOIN",   "RETURN",  "INTO",   "WITH",   "ORDER",   "GROUP",
-         "COLLATE",   "PARTITION", "ROWS",      "RANGE",   "GROUPS", "ASC",     "DESC",   "OVER",   "FILTER",  "WINDOW",
-         "PRECEDING", "FOLLOWING", "UNBOUNDED", "CURRENT", "ROW",    "UPDATE",  "INSERT", "DELETE", "REPLACE", "NULLS",
-         "FIRST",     "LAST",      "LEFT",      "INNER",   "OUTER",  "CROSS",   "NATURAL"});
+bool isKeyword(std::string_view w) {
+    static const std::unordered_set<std::string_view> words = {
+        "SELECT",    "DISTINCT",  "ALL",       "FROM",    "WHERE",  "AND",     "OR",     "NOT",    "ON",      "WHEN",
+        "THEN",      "ELSE",      "CASE",      "BY",      "IN",     "IS",      "LIKE",   "GLOB",   "REGEXP",  "MATCH",
+        "BETWEEN",   "AS",        "SET",       "VALUES",  "HAVING", "DEFAULT", "LIMIT",  "OFFSET", "ESCAPE",  "EXISTS",
+        "UNION",     "EXCEPT",    "INTERSECT", "USING",   "JOIN",   "RETURN",  "INTO",   "WITH",   "ORDER",   "GROUP",
+        "COLLATE",   "PARTITION", "ROWS",      "RANGE",   "GROUPS", "ASC",     "DESC",   "OVER",   "FILTER",  "WINDOW",
+        "PRECEDING", "FOLLOWING", "UNBOUNDED", "CURRENT", "ROW",    "UPDATE",  "INSERT", "DELETE", "REPLACE", "NULLS",
+        "FIRST",     "LAST",      "LEFT",      "INNER",   "OUTER",  "CROSS",   "NATURAL"};
+    return words.count(w) > 0;
 }
 
 // Words that end a comparison's right operand.
-bool endsComparison(const std::string& w) {
+bool endsComparison(std::string_view w) {
     return inList(w, {"AND",   "OR",     "THEN",  "ELSE",   "WHEN",    "END",    "FROM",      "WHERE", "GROUP",
                       "ORDER", "HAVING", "LIMIT", "OFFSET", "UNION",   "EXCEPT", "INTERSECT", "AS",    "ON",
                       "JOIN",  "LEFT",   "INNER", "CROSS",  "NATURAL", "WINDOW", "ESCAPE"});
 }
 
 // Words that may stand just before a comparison's left operand.
-bool startsComparison(const std::string& w) {
+bool startsComparison(std::string_view w) {
     return inList(w, {"WHERE", "AND", "OR", "NOT", "ON", "WHEN", "THEN", "ELSE", "HAVING", "SELECT", "DISTINCT", "ALL",
                       "CASE", "RETURN"});
+}
+
+// A literal too large for any double (1e999): SQLite would read it as an infinity. One too small
+// for any is zero, as the host's is.
+bool beyondDoubles(std::string_view literal) {
+    double d;
+    if (std::from_chars(literal.data(), literal.data() + literal.size(), d).ec != std::errc::result_out_of_range)
+        return false;
+    const std::size_t e = literal.find_first_of("eE");
+    long exponent = 0;
+    if (e != std::string_view::npos) {
+        std::string_view x = literal.substr(e + 1);
+        const bool negative = !x.empty() && x.front() == '-';
+        if (!x.empty() && (x.front() == '-' || x.front() == '+')) x.remove_prefix(1);
+        for (char c : x) exponent = std::min(exponent * 10 + (c - '0'), 100000L);
+        if (negative) exponent = -exponent;
+    }
+    // The place of the first significant digit: 1 for "1", -2 for "0.001".
+    const std::string_view mantissa = literal.substr(0, e);
+    const std::string_view whole = mantissa.substr(0, mantissa.find('.'));
+    const std::size_t first = whole.find_first_not_of('0');
+    long place = 0;
+    if (first != std::string_view::npos) {
+        place = long(whole.size() - first);
+    } else if (whole.size() < mantissa.size()) {
+        const std::string_view fraction = mantissa.substr(whole.size() + 1);
+        place = -long(std::min(fraction.find_first_not_of('0'), fraction.size()));
+    }
+    return place + exponent > 0;
 }
 
 class ArithmeticRewrite {
 public:
     explicit ArithmeticRewrite(std::string_view sql) : sql_(sql), t_(tokenize(sql)) {
         n_ = int(t_.size());
-        up_.resize(t_.size());
+        keyword_.resize(t_.size());
         for (int i = 0; i < n_; ++i)
-            if (t_[i].kind == TokenKind::Word) up_[i] = upperAscii(t_[i].text);
+            if (t_[i].kind == TokenKind::Word) keyword_[std::size_t(i)] = isKeyword(upper(i));
         match_ = matchGroups(t_);  // the rewriter's output: balanced
         comma_.resize(t_.size());
         realLiteral_.resize(t_.size());
@@ -70,8 +100,7 @@ public:
     std::string run() {
         if (n_ == 0 || isTableDefinition()) return std::string(sql_);
         for (const Token& t : t_)
-            if (t.kind == TokenKind::Number && std::isinf(std::strtod(std::string(t.text).c_str(), nullptr)))
-                throw db::DatabaseError(kNumericOverflow);
+            if (t.kind == TokenKind::Number && beyondDoubles(t.text)) throw db::DatabaseError(kNumericOverflow);
         arithmetic();
         results();
         comparisons();
@@ -85,15 +114,29 @@ private:
         std::string open, close;
     };
 
+    // A word in upper case, for the word lists (none of their words is long).
+    std::string_view upper(int i) const {
+        const std::string_view w = t_[std::size_t(i)].text;
+        if (w.size() > sizeof word_) return {};
+        for (std::size_t c = 0; c < w.size(); ++c) word_[c] = w[c] >= 'a' && w[c] <= 'z' ? char(w[c] - 32) : w[c];
+        return std::string_view(word_, w.size());
+    }
+    static bool sameWord(std::string_view text, std::string_view upperWord) {
+        if (text.size() != upperWord.size()) return false;
+        for (std::size_t c = 0; c < text.size(); ++c)
+            if ((text[c] >= 'a' && text[c] <= 'z' ? char(text[c] - 32) : text[c]) != upperWord[c]) return false;
+        return true;
+    }
+
     bool isP(int i, std::string_view p) const {
         return i >= 0 && i < n_ && t_[i].kind == TokenKind::Punct && t_[i].text == p;
     }
     bool isW(int i, std::string_view w) const {
-        return i >= 0 && i < n_ && t_[i].kind == TokenKind::Word && up_[i] == w;
+        return i >= 0 && i < n_ && t_[i].kind == TokenKind::Word && sameWord(t_[i].text, w);
     }
     bool isName(int i) const {
         return i >= 0 && i < n_ &&
-               (t_[i].kind == TokenKind::QuotedIdent || (t_[i].kind == TokenKind::Word && !isKeyword(up_[i])));
+               (t_[i].kind == TokenKind::QuotedIdent || (t_[i].kind == TokenKind::Word && !keyword_[std::size_t(i)]));
     }
     bool isTableDefinition() const {
         if (!isW(0, "CREATE") && !isW(0, "ALTER") && !isW(0, "DROP")) return false;
@@ -103,7 +146,7 @@ private:
     bool endsOperand(int i) const {
         if (i < 0 || i >= n_) return false;
         switch (t_[i].kind) {
-        case TokenKind::Word: return !isKeyword(up_[i]) || (up_[i] == "END" && match_[i] >= 0);
+        case TokenKind::Word: return !keyword_[std::size_t(i)] || (isW(i, "END") && match_[i] >= 0);
         case TokenKind::QuotedIdent:
         case TokenKind::String:
         case TokenKind::Number:
@@ -262,7 +305,7 @@ private:
             }
             if (s < 0) continue;
             bool leftBound = s == 0 || isP(s - 1, "(") || isP(s - 1, ",") ||
-                             (t_[s - 1].kind == TokenKind::Word && startsComparison(up_[s - 1]));
+                             (t_[s - 1].kind == TokenKind::Word && startsComparison(upper(s - 1)));
             if (!leftBound) continue;
             // The right operand.
             int e = i + 1;
@@ -281,7 +324,7 @@ private:
             }
             if (e < 0) continue;
             bool rightBound = e == n_ || isP(e, ")") || isP(e, ",") || isP(e, ";") ||
-                              (t_[e].kind == TokenKind::Word && endsComparison(up_[e]));
+                              (t_[e].kind == TokenKind::Word && endsComparison(upper(e)));
             if (!rightBound) continue;
             // Parameters come typed from the front end; wrapping a test on them (NVL(:X, 0) = 0 OR ...)
             // keeps SQLite from settling it once per statement and doubles a list's time.
@@ -303,7 +346,7 @@ private:
                            isW(k, "ROWS") || isW(k, "RANGE") || isW(k, "GROUPS");
                 if (end || isP(k, ",")) {
                     if (k > s && !(isW(k - 2, "NULLS") && (isW(k - 1, "FIRST") || isW(k - 1, "LAST"))))
-                        nulls_[std::size_t(k - 1)] = isW(k - 1, "DESC") ? " NULLS FIRST" : " NULLS LAST";
+                        nulls_[std::size_t(k - 1)] = isW(k - 1, "DESC") ? kNullsFirst : kNullsLast;
                     s = k + 1;
                 }
                 if (end) break;
@@ -314,31 +357,28 @@ private:
     // Each token once, with the wraps that open before it and close after it: wider ones outside,
     // and of two over the same tokens the one added first.
     std::string rebuild() const {
-        std::vector<std::vector<std::size_t>> opens(t_.size()), closes(t_.size());
-        for (std::size_t k = 0; k < wraps_.size(); ++k) {
-            opens[std::size_t(wraps_[k].start)].push_back(k);
-            closes[std::size_t(wraps_[k].end - 1)].push_back(k);
-        }
+        std::vector<std::uint32_t> opens(wraps_.size()), closes(wraps_.size());
+        for (std::uint32_t k = 0; k < wraps_.size(); ++k) opens[k] = closes[k] = k;
+        std::sort(opens.begin(), opens.end(), [&](std::uint32_t a, std::uint32_t b) {
+            const Wrap &x = wraps_[a], &y = wraps_[b];
+            return x.start != y.start ? x.start < y.start : x.end != y.end ? x.end > y.end : a < b;
+        });
+        std::sort(closes.begin(), closes.end(), [&](std::uint32_t a, std::uint32_t b) {
+            const Wrap &x = wraps_[a], &y = wraps_[b];
+            return x.end != y.end ? x.end < y.end : x.start != y.start ? x.start > y.start : a > b;
+        });
         std::string out;
         out.reserve(sql_.size() + wraps_.size() * 12);
-        std::size_t at = 0;
+        std::size_t at = 0, o = 0, c = 0;
         for (int i = 0; i < n_; ++i) {
             const std::size_t ti = std::size_t(i);
             std::size_t begin = std::size_t(t_[i].text.data() - sql_.data());
             if (!comma_[ti]) out.append(sql_.substr(at, begin - at));  // "a, b", not "a , b"
-            auto& o = opens[ti];
-            std::sort(o.begin(), o.end(), [&](std::size_t a, std::size_t b) {
-                return wraps_[a].end != wraps_[b].end ? wraps_[a].end > wraps_[b].end : a < b;
-            });
-            for (std::size_t w : o) out += wraps_[w].open;
+            for (; o < opens.size() && wraps_[opens[o]].start == i; ++o) out += wraps_[opens[o]].open;
             out += comma_[ti] ? std::string_view(",") : t_[i].text;
             if (realLiteral_[ti]) out += ".0";
-            auto& c = closes[ti];
-            std::sort(c.begin(), c.end(), [&](std::size_t a, std::size_t b) {
-                return wraps_[a].start != wraps_[b].start ? wraps_[a].start > wraps_[b].start : a > b;
-            });
-            for (std::size_t w : c) out += wraps_[w].close;
-            if (nulls_[ti]) out += nulls_[ti];
+            for (; c < closes.size() && wraps_[closes[c]].end == i + 1; ++c) out += wraps_[closes[c]].close;
+            if (nulls_[ti]) out += nulls_[ti] == kNullsFirst ? " NULLS FIRST" : " NULLS LAST";
             at = begin + t_[i].text.size();
         }
         out.append(sql_.substr(at));
@@ -348,13 +388,15 @@ private:
     std::string_view sql_;
     std::vector<Token> t_;
     int n_ = 0;
-    std::vector<std::string> up_;
+    std::vector<bool> keyword_;
+    mutable char word_[16];
     std::vector<int> match_;
     std::vector<Wrap> wraps_;
     std::unordered_map<std::uint64_t, std::size_t> operandWraps_;  // ORA_NUM / ORA_DIVISOR by tokens
     std::vector<bool> comma_;        // a comparison operator that became ORA_CMP's comma
     std::vector<bool> realLiteral_;  // an integer divisor written as a REAL
-    std::vector<const char*> nulls_;  // the null order behind an ORDER BY item's last token
+    static constexpr std::uint8_t kNullsFirst = 1, kNullsLast = 2;
+    std::vector<std::uint8_t> nulls_;  // the null order behind an ORDER BY item's last token
 };
 
 // ---- the functions ---------------------------------------------------------------------------

@@ -126,6 +126,8 @@ TEST_F(HostArithmetic, ResultsTheHostCannotHoldRaiseNumericOverflow) {
         {"select (1e308 * 10) * 0 from dual", "ORA-01426"},
         {"select nvl(1e308 * 10, 0) from dual", "ORA-01426"},
         {"select 1e999 from dual", "ORA-01426"},
+        {"select 1.5e999 + 1 from dual", "ORA-01426"},
+        {"select 1000.0e306 from dual", "ORA-01426"},
         {"select v * 1e307 * 100 from korva.t where id = 1", "ORA-01426"},
         {"select id from korva.t where id = 1e308 * 10", "ORA-01426"},
         {"select count(*) from korva.t where v * 1e308 > 0", "ORA-01426"},
@@ -145,6 +147,7 @@ TEST_F(HostArithmetic, ResultsTheHostCannotHoldRaiseNumericOverflow) {
         {"select -1e308 + 1e308 from dual", "0"},
         {"select power(2, 10) from dual", "1024"},
         {"select 1e-300 * 1e-300 from dual", "0"},
+        {"select 1e-999 + 0.001e-400 from dual", "0"},
         {"select v * 1e307 from korva.t where id = 4", "5e+307"},
     });
 }
