@@ -471,7 +471,7 @@ bool computesOnly(const std::string& up) {
         "TO_CHAR", "TO_DATE",     "TO_NUMBER", "ADD_MONTHS",  "LAST_DAY", "LPAD",       "RPAD",
         "SUBSTR",  "INSTR",       "UPPER",     "LOWER",       "TRIM",     "LTRIM",      "RTRIM",
         "REPLACE", "CHR",         "SYSDATE",   "USER",        "UID",      "ORA_CONCAT", "ORA_TO_CHAR_DATE",
-        "ORA_NUM", "ORA_DIVISOR", "ORA_CMP",   "ORA_LISTAGG", "ABS",      "COALESCE",   "IFNULL",
+        "ORA_NUM", "ORA_DIVISOR", "ORA_CMP",   "ORA_LISTAGG", "ORA_FINITE", "ABS",      "COALESCE",   "IFNULL",
         "IIF",     "NULLIF",      "LENGTH",    "LIKE",        "GLOB",     "MAX",        "MIN",
         "COUNT",   "SUM",         "TOTAL",     "AVG",         "TYPEOF",   "MOD",        "SIGN",
         "CEIL",    "CEILING",     "FLOOR",     "POWER",       "LIKELY",   "UNLIKELY",   "LIKELIHOOD",

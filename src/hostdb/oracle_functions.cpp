@@ -120,7 +120,9 @@ void resultText(sqlite3_context* ctx, const std::string& s) {
     else sqlite3_result_text(ctx, s.data(), int(s.size()), SQLITE_TRANSIENT);
 }
 
+// A number the host cannot hold (an infinity, or NaN) raises ORA-01426, as the host's do.
 void resultNumber(sqlite3_context* ctx, double d) {
+    if (!std::isfinite(d)) return sqlite3_result_error(ctx, kNumericOverflow, -1);
     if (d == std::trunc(d) && std::fabs(d) < 9e15) sqlite3_result_int64(ctx, static_cast<sqlite3_int64>(d));
     else sqlite3_result_double(ctx, d);
 }
@@ -544,7 +546,7 @@ void roundOrTrunc(sqlite3_context* ctx, int n, sqlite3_value** v, bool truncate)
         // On the decimal the host's number would hold: TRUNC(0.29 * 100) is 29.
         double r = text::roundTo(numberOf(ctx, v[0]), digits,
                                  truncate ? text::Rounding::TowardZero : text::Rounding::HalfAwayFromZero);
-        if (digits <= 0) resultNumber(ctx, r);
+        if (digits <= 0 || !std::isfinite(r)) resultNumber(ctx, r);
         else sqlite3_result_double(ctx, r);
     });
 }
@@ -781,6 +783,24 @@ void fnChr(sqlite3_context* ctx, int, sqlite3_value** v) {
     });
 }
 
+// SQLite's POWER and EXP give an infinity (or a null for a NaN) where the host overflows.
+void realResult(sqlite3_context* ctx, double r) {
+    if (!std::isfinite(r)) throw OraError(kNumericOverflow);
+    sqlite3_result_double(ctx, r);
+}
+void fnPower(sqlite3_context* ctx, int, sqlite3_value** v) {
+    guarded(ctx, [&] {
+        if (nullish(v[0]) || nullish(v[1])) return sqlite3_result_null(ctx);
+        realResult(ctx, std::pow(numberOf(ctx, v[0]), numberOf(ctx, v[1])));
+    });
+}
+void fnExp(sqlite3_context* ctx, int, sqlite3_value** v) {
+    guarded(ctx, [&] {
+        if (nullish(v[0])) return sqlite3_result_null(ctx);
+        realResult(ctx, std::exp(numberOf(ctx, v[0])));
+    });
+}
+
 // A date the statement computed (date arithmetic in a select item): within the calendar, or the
 // host's error, as the host fails on SYSDATE + 1e15.
 void fnDate(sqlite3_context* ctx, int, sqlite3_value** v) {
@@ -882,6 +902,9 @@ void registerOracleFunctions(sqlite3* db, Session* session) {
         {"REPLACE", 2, fnReplace, true},
         {"REPLACE", 3, fnReplace, true},
         {"CHR", 1, fnChr, true},
+        {"POWER", 2, fnPower, true},
+        {"POW", 2, fnPower, true},
+        {"EXP", 1, fnExp, true},
         {"SYSDATE", 0, fnSysdate, false},
         {"USER", 0, fnUser, false},
         {"UID", 0, fnUid, false},

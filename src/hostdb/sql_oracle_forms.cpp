@@ -162,24 +162,29 @@ private:
         return u;
     }
 
+    // Into a new list, so that a level of many queries (a long UNION) costs its length once.
     void statements(Units& u) {
-        for (std::size_t k = 0; k < u.size(); ++k) {
+        Units out;
+        out.reserve(u.size());
+        for (std::size_t k = 0; k < u.size();) {
             if (isWordU(u[k], "SELECT")) {
                 std::size_t e = k + 1;
                 while (e < u.size() && !isCompound(u[e]) && !isPunctU(u[e], ";") && !isWordU(u[e], "END")) ++e;
-                std::size_t before = k;
-                if (before > 0 && (isWordU(u[before - 1], "ALL") || isWordU(u[before - 1], "DISTINCT"))) --before;
-                bool compound = (before > 0 && isCompound(u[before - 1])) || (e < u.size() && isCompound(u[e]));
+                std::size_t before = out.size();
+                if (before > 0 && (isWordU(out[before - 1], "ALL") || isWordU(out[before - 1], "DISTINCT"))) --before;
+                bool compound = (before > 0 && isCompound(out[before - 1])) || (e < u.size() && isCompound(u[e]));
                 Units seg(std::make_move_iterator(u.begin() + long(k)), std::make_move_iterator(u.begin() + long(e)));
                 Units done = select(std::move(seg), compound);
-                u.erase(u.begin() + long(k), u.begin() + long(e));
-                u.insert(u.begin() + long(k), std::make_move_iterator(done.begin()),
-                         std::make_move_iterator(done.end()));
-                k += done.size() - 1;
-            } else if (isWordU(u[k], "UPDATE") && (k == 0 || isPunctU(u[k - 1], ";") || isWordU(u[k - 1], "BEGIN"))) {
-                update(u, k);
+                out.insert(out.end(), std::make_move_iterator(done.begin()), std::make_move_iterator(done.end()));
+                k = e;
+                continue;
             }
+            if (isWordU(u[k], "UPDATE") && (out.empty() || isPunctU(out.back(), ";") || isWordU(out.back(), "BEGIN")))
+                update(u, k);
+            out.push_back(std::move(u[k]));
+            ++k;
         }
+        u = std::move(out);
     }
 
     // ---- LISTAGG -----------------------------------------------------------------------------

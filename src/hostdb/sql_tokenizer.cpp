@@ -63,15 +63,20 @@ std::vector<int> matchGroups(const std::vector<Token>& t) {
     // Deeper nesting than this is refused before a recursive pass could exhaust the stack.
     constexpr std::size_t kMaxDepth = 200;
     auto is = [&](std::size_t i, TokenKind kind, std::string_view text) {
-        return t[i].kind == kind && (kind == TokenKind::Punct ? t[i].text == text : upperAscii(t[i].text) == text);
+        if (t[i].kind != kind || t[i].text.size() != text.size()) return false;
+        if (kind == TokenKind::Punct) return t[i].text == text;
+        for (std::size_t c = 0; c < text.size(); ++c)
+            if ((t[i].text[c] & ~0x20) != text[c]) return false;  // text: upper-case letters
+        return true;
     };
     std::vector<int> match(t.size(), -1);
     std::vector<int> parens;
     std::vector<std::vector<int>> cases(1);
+    std::size_t openCases = 0;  // at every level: a CASE in a CASE in parentheses nests as deep
     for (std::size_t k = 0; k < t.size(); ++k) {
         const int i = int(k);
         if (is(k, TokenKind::Punct, "(")) {
-            if (parens.size() >= kMaxDepth) throw db::DatabaseError("SQL text nested too deeply");
+            if (parens.size() + openCases >= kMaxDepth) throw db::DatabaseError("SQL text nested too deeply");
             parens.push_back(i);
             cases.emplace_back();
         } else if (is(k, TokenKind::Punct, ")")) {
@@ -82,12 +87,14 @@ std::vector<int> matchGroups(const std::vector<Token>& t) {
             if (!cases.back().empty()) throw db::DatabaseError("CASE without END in SQL text");
             cases.pop_back();
         } else if (is(k, TokenKind::Word, "CASE")) {
-            if (cases.back().size() >= kMaxDepth) throw db::DatabaseError("SQL text nested too deeply");
+            if (parens.size() + openCases >= kMaxDepth) throw db::DatabaseError("SQL text nested too deeply");
             cases.back().push_back(i);
+            ++openCases;
         } else if (is(k, TokenKind::Word, "END") && !cases.back().empty()) {
             match[std::size_t(cases.back().back())] = i;
             match[k] = cases.back().back();
             cases.back().pop_back();
+            --openCases;
         }
     }
     if (!parens.empty()) throw db::DatabaseError("unbalanced parentheses in SQL text");

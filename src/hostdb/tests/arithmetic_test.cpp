@@ -112,6 +112,112 @@ TEST_F(HostArithmetic, TextInArithmeticIsANumberOrAnError) {
     });
 }
 
+// A result that is no finite number (an infinity, or the NaN SQLite makes a null) is a number
+// the host cannot hold, wherever the statement computes it.
+TEST_F(HostArithmetic, ResultsTheHostCannotHoldRaiseNumericOverflow) {
+    expectErrors({
+        {"select 1e308 * 10 v from dual", "ORA-01426: numeric overflow"},
+        {"select -1e308 - 1e308 from dual", "ORA-01426"},
+        {"select 1e308 + 1e308 - 1e308 from dual", "ORA-01426"},
+        {"select 1e308 * 10 * 0 from dual", "ORA-01426"},
+        {"select 1e308 * 10 - 1e308 * 10 from dual", "ORA-01426"},
+        {"select 1 / 1e-300 / 1e-300 from dual", "ORA-01426"},
+        {"select 1 / (1e-300 * 1e-300 + 1e-320) from dual", "ORA-01426"},
+        {"select (1e308 * 10) * 0 from dual", "ORA-01426"},
+        {"select nvl(1e308 * 10, 0) from dual", "ORA-01426"},
+        {"select 1e999 from dual", "ORA-01426"},
+        {"select 1.5e999 + 1 from dual", "ORA-01426"},
+        {"select 1000.0e306 from dual", "ORA-01426"},
+        {"select v * 1e307 * 100 from korva.t where id = 1", "ORA-01426"},
+        {"select id from korva.t where id = 1e308 * 10", "ORA-01426"},
+        {"select count(*) from korva.t where v * 1e308 > 0", "ORA-01426"},
+        {"select case when 1e308 * 10 > 0 then 1 end from dual", "ORA-01426"},
+        {"select id from korva.t order by v * 1e308", "ORA-01426"},
+        {"update korva.t set v = v * 1e308 * 1e308 where id = 1", "ORA-01426"},
+        {"select sum(v * 1.2e307) from korva.t", "ORA-01426"},
+        {"select sum(v) * 1e308 from korva.t", "ORA-01426"},
+        {"select power(10, 400) from dual", "ORA-01426"},
+        {"select exp(1000) from dual", "ORA-01426"},
+        {"select round(1.7e308, -308) from dual", "ORA-01426"},
+        {"select trunc(1e308 * 10) from dual", "ORA-01426"},
+    });
+    expectValues({
+        {"select 1e308 * 1 from dual", "1e+308"},
+        {"select 1e308 * 10 from dual where 1 = 0", ""},
+        {"select -1e308 + 1e308 from dual", "0"},
+        {"select power(2, 10) from dual", "1024"},
+        {"select 1e-300 * 1e-300 from dual", "0"},
+        {"select 1e-999 + 0.001e-400 from dual", "0"},
+        {"select v * 1e307 from korva.t where id = 4", "5e+307"},
+    });
+}
+
+// SUM and AVG as the host's NUMBER adds: every value the decimal it holds, the sum exact (of the
+// scale of its values), where binary floating point is off by a unit in its last digit or more.
+TEST_F(HostArithmetic, SumsAndAveragesAreTheHostsDecimals) {
+    c->executeNative(
+        "CREATE TABLE KORVA__CENTAVOS(ID INTEGER PRIMARY KEY, GRUPO NUMBER(3), VALOR NUMBER(15,2), "
+        "TEXTO VARCHAR2(20));"
+        "WITH RECURSIVE N(I) AS (SELECT 1 UNION ALL SELECT I + 1 FROM N WHERE I < 1000) "
+        "INSERT INTO KORVA__CENTAVOS(GRUPO, VALOR) SELECT 1, 0.01 FROM N;"
+        "WITH RECURSIVE N(I) AS (SELECT 1 UNION ALL SELECT I + 1 FROM N WHERE I < 10) "
+        "INSERT INTO KORVA__CENTAVOS(GRUPO, VALOR) SELECT 2, 0.1 FROM N;"
+        "INSERT INTO KORVA__CENTAVOS(GRUPO, VALOR, TEXTO) VALUES (3, 0.1, '0,1'), (3, 0.2, '0,2'),"
+        " (4, 0.3, NULL), (4, -0.1, NULL), (4, -0.2, NULL),"
+        " (5, 0.1, '0.1'), (5, 0.25, NULL), (5, 1, '1'), (5, NULL, NULL),"
+        " (6, NULL, NULL), (6, NULL, NULL),"
+        " (7, 0.1, NULL), (7, 0.2, NULL), (7, 0.4, 'abc'),"
+        " (8, 28931356.78, NULL), (8, 5770900.38, NULL);");
+    const auto all = [](const char* what, const char* group) {
+        return std::string("select ") + what + " from korva.centavos where grupo = " + group;
+    };
+    const struct {
+        std::string sql;
+        const char* expected;
+    } cases[] = {
+        {all("sum(valor)", "1"), "10"},
+        {all("avg(valor)", "1"), "0.01"},
+        {all("sum(valor)", "2"), "1"},
+        {all("sum(valor)", "3"), "0.3"},
+        {all("avg(valor)", "3"), "0.15"},
+        {all("sum(valor)", "4"), "0"},
+        {all("sum(valor)", "5"), "1.35"},  // mixed scales, a null left out
+        {all("avg(valor)", "5"), "0.45"},
+        {all("count(valor)", "5"), "3"},
+        {all("sum(valor)", "6"), "<null>"},
+        {all("avg(valor)", "6"), "<null>"},
+        {all("sum(valor)", "99"), "<null>"},
+        {all("avg(valor)", "99"), "<null>"},
+        {all("avg(valor)", "7"), "0.23333333333333334"},
+        {all("sum(valor)", "8"), "34702257.16"},
+        {all("sum(valor * 3)", "3"), "0.9"},
+        {all("sum(distinct valor)", "2"), "0.1"},
+        // text that is a number, in the session's decimal character or with a point
+        {all("sum(texto)", "3"), "0.3"},
+        {all("avg(texto)", "3"), "0.15"},
+        {all("sum(texto)", "5"), "1.1"},
+        // whole numbers stay whole
+        {all("sum(grupo)", "1"), "1000"},
+        {all("avg(id)", "3"), "1011.5"},
+        // by group and over a window, where a value also leaves the sum
+        {"select sum(valor) from korva.centavos where grupo in (1, 2, 3) group by grupo order by grupo", "10 1 0.3"},
+        {all("sum(valor) over (order by id)", "2"), "0.1 0.2 0.3 0.4 0.5 0.6 0.7 0.8 0.9 1"},
+        {all("sum(valor) over (order by id rows between 1 preceding and current row)", "4"), "0.3 0.2 -0.3"},
+        {all("avg(valor) over (order by id rows between 1 preceding and current row)", "3"), "0.1 0.15"},
+    };
+    for (const auto& k : cases) {
+        try {
+            EXPECT_EQ(rows(*c, k.sql), k.expected) << k.sql;
+        } catch (const std::exception& e) {
+            ADD_FAILURE() << k.sql << ": " << e.what();
+        }
+    }
+    expectErrors({
+        {"select avg(texto) from korva.centavos where grupo = 7", "ORA-01722"},
+        {"select sum(texto) from korva.centavos where grupo = 7", "ORA-01722"},
+    });
+}
+
 TEST_F(HostArithmetic, TextComparedWithANumberIsConvertedToANumber) {
     expectValues({
         {"select case when '10' = 10 then 'sim' else 'não' end from dual", "sim"},
@@ -190,16 +296,20 @@ TEST_F(HostArithmetic, DatesAsTextFollowTheDateModelAndTheSessionFormat) {
 
 TEST_F(HostArithmetic, RewritesOnlyOperatorsAndKeepsTheRest) {
     const Case cases[] = {
-        {"select 7/2 from dual", R"(SELECT 7 / 2.0 AS "7/2" FROM DUAL)"},
-        {"select v / c x from korva.t", "SELECT ORA_NUM(V) / ORA_DIVISOR(C) AS X FROM KORVA__T"},
+        {"select 7/2 from dual", R"(SELECT ORA_FINITE(7 / 2.0) AS "7/2" FROM DUAL)"},
+        {"select v / c x from korva.t", "SELECT ORA_FINITE(ORA_NUM(V) / ORA_DIVISOR(C)) AS X FROM KORVA__T"},
         {"select t.*, count(*) from korva.t t", R"x(SELECT T.*, COUNT(*) AS "COUNT(*)" FROM KORVA__T T)x"},
-        {"select -v * 2 x from korva.t", "SELECT - ORA_NUM(V) * 2 AS X FROM KORVA__T"},
+        {"select -v * 2 x from korva.t", "SELECT ORA_FINITE(- ORA_NUM(V) * 2) AS X FROM KORVA__T"},
         {"select sum(v) over (partition by c) / 2 x from korva.t",
-         "SELECT ORA_NUM(SUM(V) OVER(PARTITION BY C)) / 2.0 AS X FROM KORVA__T"},
+         "SELECT ORA_FINITE(ORA_NUM(SUM(V) OVER(PARTITION BY C)) / 2.0) AS X FROM KORVA__T"},
         {"select id from korva.t where nvl(:x, 0) = 0 and id = :x",
          "SELECT ID FROM KORVA__T WHERE NVL(:X, 0) = 0 AND ID = :X"},
         {"update korva.t set v = v * 2, c = 'a' where id = 1",
-         "UPDATE KORVA__T SET V = ORA_NUM(V) * 2, C = 'a' WHERE ID = 1"},
+         "UPDATE KORVA__T SET V = ORA_FINITE(ORA_NUM(V) * 2), C = 'a' WHERE ID = 1"},
+        // a sum is checked where it ends, a product at each step; the null order stays outside
+        {"select id from korva.t order by -v + id * 2 * v desc",
+         "SELECT ID FROM KORVA__T ORDER BY ORA_FINITE(- ORA_NUM(V) + ORA_FINITE(ORA_FINITE(ORA_NUM(ID) * 2) * "
+         "ORA_NUM(V))) DESC NULLS FIRST"},
         {"select id from korva.t order by 1", "SELECT ID FROM KORVA__T ORDER BY 1 NULLS LAST"},
     };
     for (const auto& k : cases) EXPECT_EQ(c->rewrite(k.sql), k.expected) << k.sql;

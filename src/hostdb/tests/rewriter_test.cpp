@@ -1,6 +1,8 @@
 // How Oracle-dialect texts are turned into SQLite ones, and what is refused.
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include "hostdb/sql_tokenizer.h"
 #include "test_helpers.h"
 
@@ -37,7 +39,7 @@ TEST_F(Rewriting, MapsNamesCallsAndOracleForms) {
         {"select korva.teste.nome from korva.teste", "SELECT KORVA__TESTE.NOME FROM KORVA__TESTE"},
         // pseudo-columns and sequences
         {"select sysdate - 1 ontem, user, uid codigo_user from dual",
-         R"(SELECT ORA_DATE(SYSDATE() - 1) AS ONTEM, USER() AS "USER", UID() AS CODIGO_USER FROM DUAL)"},
+         R"(SELECT ORA_DATE(ORA_FINITE(SYSDATE() - 1)) AS ONTEM, USER() AS "USER", UID() AS CODIGO_USER FROM DUAL)"},
         {"SELECT KORVA_FIN.SQ_X.NEXTVAL SEQUENCIAL FROM DUAL",
          "SELECT ORA_NEXTVAL('KORVA_FIN.SQ_X') AS SEQUENCIAL FROM DUAL"},
         {"select sq_x.nextval from dual", R"(SELECT ORA_NEXTVAL('SQ_X') AS "SQ_X.NEXTVAL" FROM DUAL)"},
@@ -100,6 +102,45 @@ TEST_F(Rewriting, MalformedTextFailsCleanly) {
                                    std::string("select case when 1 = 1 then 2 from dual"), std::string(""),
                                    std::string(" /* nada */ "), std::string("select 'a' || from dual")})
         EXPECT_THROW(c->prepare(sql), db::DatabaseError) << sql.substr(0, 40);
+}
+
+// A long statement costs its length once: one beyond the engine's depth is refused at once with
+// the engine's message, and one nested beyond the front end's recursion with its own.
+TEST_F(Rewriting, LongAndDeepStatementsAreAnsweredAtOnce) {
+    auto repeated = [](const std::string& part, const std::string& sep, int n) {
+        std::string r;
+        for (int i = 0; i < n; ++i) r += (i ? sep : "") + part;
+        return r;
+    };
+    std::string caseInCase;  // 199 parentheses, each holding 199 CASEs
+    for (int level = 0; level < 199; ++level) caseInCase += "(" + repeated("case when 1 = 1 then ", "", 199);
+    caseInCase += "1";
+    for (int level = 0; level < 199; ++level) caseInCase += repeated(" end", "", 199) + ")";
+    const struct {
+        std::string oracle;
+        const char* answer;
+    } cases[] = {
+        {"select count(*) from dual where " + repeated("1=1", " and ", 500), "1"},
+        {"select count(*) from dual where " + repeated("1=1", " and ", 16000),
+         "Expression tree is too large (maximum depth 1000)"},
+        {"select count(*) from korva.teste where " + repeated("nvl(id, 0) <> 1", " or ", 16000),
+         "Expression tree is too large (maximum depth 1000)"},
+        {"select " + repeated("1", " + ", 16000) + " from dual", "Expression tree is too large (maximum depth 1000)"},
+        {"select " + std::string(150, '(') + "1" + std::string(150, ')') + " from dual", "parser stack overflow"},
+        {"select " + caseInCase + " from dual", "SQL text nested too deeply"},
+    };
+    for (const auto& k : cases) {
+        const auto started = std::chrono::steady_clock::now();
+        std::string answer;
+        try {
+            answer = show(scalar(*c, k.oracle));
+        } catch (const db::DatabaseError& e) {
+            answer = e.what();
+        }
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+        EXPECT_EQ(answer, k.answer) << k.oracle.substr(0, 60);
+        EXPECT_LT(seconds, 10.0) << k.oracle.substr(0, 60);  // minutes when the rewrite was quadratic
+    }
 }
 
 TEST_F(Rewriting, SecondStatementIsNeverRun) {

@@ -230,6 +230,7 @@ TEST(OracleSemantics, DatesBeyondTheCalendarFailWithTheHostsError) {
     auto c = openMemory();
     c->executeNative("CREATE TABLE KORVA__DATAS(DT DATE)");
     const std::string beyond = "ORA-01841";
+    const char* const kOverflow = "ORA-01426: numeric overflow";
     const double lastSecond = 2958465 + 86399.0 / 86400;
     struct Row {
         double stored;
@@ -237,8 +238,9 @@ TEST(OracleSemantics, DatesBeyondTheCalendarFailWithTheHostsError) {
     } rows[] = {
         // SQLite keeps no NaN: it is stored as null.
         {std::nan(""), "<null>", "<null>", "<null>", "<null>", "<null>"},
-        {HUGE_VAL, "ORA-01841", "ORA-01841", "ORA-01841", "ORA-01841", "ORA-01841"},
-        {-HUGE_VAL, "ORA-01841", "ORA-01841", "ORA-01841", "ORA-01841", "ORA-01841"},
+        // An infinity in arithmetic is a number the host cannot hold before it is a date.
+        {HUGE_VAL, "ORA-01841", "ORA-01841", "ORA-01841", kOverflow, kOverflow},
+        {-HUGE_VAL, "ORA-01841", "ORA-01841", "ORA-01841", kOverflow, kOverflow},
         {1e300, "ORA-01841", "ORA-01841", "ORA-01841", "ORA-01841", "ORA-01841"},
         {-1e300, "ORA-01841", "ORA-01841", "ORA-01841", "ORA-01841", "ORA-01841"},
         {1e15, "ORA-01841", "ORA-01841", "ORA-01841", "ORA-01841", "ORA-01841"},

@@ -121,7 +121,9 @@ double Decimal::toDouble() const {
     if (digits.empty()) return 0.0;
     std::string s = (neg ? "-0." : "0.") + digits + "e" + std::to_string(exp);
     double v = 0;
-    std::from_chars(s.data(), s.data() + s.size(), v);
+    // Rounding up the largest doubles goes beyond them: an infinity, as their arithmetic gives.
+    if (std::from_chars(s.data(), s.data() + s.size(), v).ec == std::errc::result_out_of_range)
+        return exp > 0 ? (neg ? -HUGE_VAL : HUGE_VAL) : (neg ? -0.0 : 0.0);
     return v;
 }
 
