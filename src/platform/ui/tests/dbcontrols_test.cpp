@@ -602,6 +602,28 @@ TEST_F(DataAware, RadioClickCancelledByItsHandlerPutsTheChoiceAndColumnBack) {
     EXPECT_EQ(tipo->itemIndex(), 1);
 }
 
+// A screen freeing its children frees its data source among them: the controls beside it, some
+// siblings already gone, are not shown their fields again (unticking a box looks through its
+// parent's children, half freed).
+TEST(DataAwareFreed, ASourceFreedWithItsScreenLeavesItsControlsAlone) {
+    testkit::ensureApp();
+    Titles t;
+    t.f("ATIVO").dataset().edit();
+    t.f("ATIVO").setAsString("S");
+    t.table.post();
+    auto* parent = new QWidget;
+    auto* nome = new DBEdit(parent, "DBEdit_Nome");
+    auto* ds = new DataSource(parent, "DS", &t.table);
+    nome->bind(ds, "NOME");
+    auto* ativo = new DBCheckBox(parent, "chkAtivo", "Ativo");
+    ativo->ValueChecked = "S";
+    ativo->ValueUnchecked = "N";
+    ativo->bind(ds, "ATIVO");
+    ASSERT_TRUE(ativo->isChecked());
+    delete parent;
+    SUCCEED();
+}
+
 TEST(DataAwareFreed, ACheckedBoxBesideARadioGroupGoesWithItsParent) {
     testkit::ensureApp();
     Titles t;
