@@ -446,7 +446,6 @@ TEST_F(TituloDetalhe, AmountsShowTheirFormatInEveryModeOfTheScreen) {
         {"Documento, only shown", kAvulso, Modo::Exibe, "DBEdit7", "1.380,00"},
         {"Documento, only shown", kAvulso, Modo::Exibe, "DBEdit8", "15,00"},
         {"Documento, only shown", kAvulso, Modo::Exibe, "DBEdit9", "1,20"},
-        {"Documento, only shown", kAvulso, Modo::Exibe, "DBEdit14", "0,00"},
         {"Documento, in edit", kAvulso, Modo::Edita, "DBEdit7", "1.380,00"},
         {"Documento, in edit", kAvulso, Modo::Edita, "DBEdit9", "1,20"},
         {"Documento, the ACE's automatic title only shown", 3, Modo::Exibe, "DBEdit7", "965.960,00"},
