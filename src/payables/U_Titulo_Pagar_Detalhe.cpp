@@ -187,6 +187,23 @@ TF_Titulo_Pagar_Detalhe::TF_Titulo_Pagar_Detalhe(QObject* owner, ui::DataSource*
     RG_Origem->OnExit = [this](QObject* s) { RG_OrigemExit(s); };
     RG_Origem->OnClick = [this](QObject* s) { RG_OrigemClick(s); };
     RG_Origem->OnChange = [this](QObject* s) { RG_OrigemChange(s); };
+    // The group shows the row's origin whatever moved it (a showing, another row, a new title,
+    // a cancel): the controls that follow the origin follow it as well.
+    fonteOrigem_ = source;
+    if (source)
+        ouvinteOrigem_ = source->addListener([this](const db::DatasetChange& c) {
+            using K = db::DatasetChange;
+            switch (c.kind) {
+            case K::Opened:
+            case K::Reset:
+            case K::CurrentChanged:
+            case K::RowChanged: origemDaLinha(false); break;
+            case K::FieldChanged:
+                if (!c.field || c.field->name() == "ORIGEM") origemDaLinha(false);
+                break;
+            default: break;
+            }
+        });
     SpeedButton1->OnClick = [this](QObject* s) { SpeedButton1Click(s); };
     SpeedButton2->OnClick = [this](QObject* s) { SpeedButton2Click(s); };
     SpeedButton3->OnClick = [this](QObject* s) { SpeedButton3Click(s); };
@@ -382,6 +399,7 @@ void TF_Titulo_Pagar_Detalhe::montaAbas() {
 }
 
 TF_Titulo_Pagar_Detalhe::~TF_Titulo_Pagar_Detalhe() {
+    if (fonteOrigem_) fonteOrigem_->removeListener(ouvinteOrigem_);
     if (F_Titulo_Pagar_Detalhe == this) F_Titulo_Pagar_Detalhe = nullptr;
 }
 
@@ -515,12 +533,6 @@ detalhe::Entrada TF_Titulo_Pagar_Detalhe::entradaExibicao() {
     e.metodoC = LeConfiguracao("CALCULO_FATURAMENTO").toString() == "METODO_C";
     e.planoContasUnificado = plano_contas_unificado == 1;
     e.ativaOuDesativa = AtivaOuDesativa;
-    // The list's right for the company it read; an empty answer counts 0.
-    e.alteraTituloPagar = false;
-    if (Lista && Lista->Q_BloqueiaAlteracaoTitulo.active() && !Lista->Q_BloqueiaAlteracaoTitulo.isEmpty()) {
-        const db::Field& f = Lista->Q_BloqueiaAlteracaoTitulo.fieldByName("ALTERA_TITULO_PAGAR");
-        e.alteraTituloPagar = !f.isNull() && f.asFloat() != 0;
-    }
     const text::Variant k = static_cast<double>(chave());
     if (auto q = AbreConsulta(kAlterarDistribuicaoSql, {{"USUARIO", text::Variant(UsuarioBanco())}}); !q->isEmpty()) {
         const db::Field& f = q->fieldByName("ALTERAR_DISTRIBUICAO");
@@ -602,6 +614,7 @@ void TF_Titulo_Pagar_Detalhe::FormShow(QObject* sender) {
     if (t.inEditMode() && t.fieldByName("ORIGEM").isNull()) t.fieldByName("ORIGEM").setAsString("M");
     avisaPedidoCheque();
 
+    origemDaLinha(true);
     const detalhe::Plano plano = detalhe::planejaExibicao(entradaExibicao());
     altera_distribuicao = plano.alteraDistribuicao;
     aplica(plano.controles);
@@ -784,7 +797,7 @@ void TF_Titulo_Pagar_Detalhe::FormClose(QObject*, ui::CloseAction& action) {
     if (t && t->inEditMode()) t->cancel();
 }
 
-bool TF_Titulo_Pagar_Detalhe::prazoMinimoRecusado() {
+detalhe::PrazoMinimo TF_Titulo_Pagar_Detalhe::prazoMinimo(bool aoGravar) {
     db::Query& t = titulo();
     detalhe::PrazoMinimo p;
     if (auto q = AbreConsulta(kPrazoMinimoSql, {{"CODIGO_EMPRESA", t.fieldByName("CODIGO_EMPRESA_LOCAL").value()},
@@ -796,16 +809,30 @@ bool TF_Titulo_Pagar_Detalhe::prazoMinimoRecusado() {
         p.minimo = minimo.isNull() ? 0 : static_cast<std::int64_t>(minimo.asFloat());
         p.dias = dias.isNull() ? 0 : static_cast<std::int64_t>(dias.asFloat());
     }
-    p.pendente = detailbase::hasUnsavedChanges(t);
+    // A title being saved has its changes pending by definition, and its row is what is checked.
+    p.pendente = aoGravar || detailbase::hasUnsavedChanges(t);
     const text::Variant k = static_cast<double>(chave());
-    p.minimoCustos = [&] {
-        auto q = AbreConsulta(kPrazoMinimoCustosSql,
-                              {{"CHAVE", k}, {"CODIGO_EMPRESA", t.fieldByName("CODIGO_EMPRESA").value()}});
+    const text::Variant empresa = t.fieldByName("CODIGO_EMPRESA").value();
+    p.minimoCustos = [k, empresa] {
+        auto q = AbreConsulta(kPrazoMinimoCustosSql, {{"CHAVE", k}, {"CODIGO_EMPRESA", empresa}});
         return static_cast<std::int64_t>(q->fieldByName("MINIMO").asFloat());
     };
-    p.temConversao = [&] { return !AbreConsulta(kConversaoSql, {{"CHAVE", k}})->isEmpty(); };
-    p.linhaModificada = RegistroAlterado(&t);
-    const std::optional<std::string> recusa = detalhe::recusaPrazoMinimo(p);
+    p.temConversao = [k] { return !AbreConsulta(kConversaoSql, {{"CHAVE", k}})->isEmpty(); };
+    p.linhaModificada = !aoGravar && RegistroAlterado(&t);
+    return p;
+}
+
+// Asked by the title's before-post: the check runs before anything is written, so a title due
+// too soon is never stored (the close's check alone came after the save).
+std::optional<std::string> TF_Titulo_Pagar_Detalhe::PrazoMinimoAoGravar() {
+    if (!MainTable || !AtivaOuDesativa) return std::nullopt;
+    return detalhe::recusaPrazoMinimo(prazoMinimo(true));
+}
+
+bool TF_Titulo_Pagar_Detalhe::prazoMinimoRecusado() {
+    // A new title discarded by the close question leaves no row to check.
+    if (titulo().currentRow() < 0) return false;
+    const std::optional<std::string> recusa = detalhe::recusaPrazoMinimo(prazoMinimo(false));
     if (!recusa) return false;
     ui::MessageDlg(QString::fromStdString(*recusa), ui::MsgType::Information, ui::Buttons::Ok);
     PageControl1->setActivePage(TabSheet1);
@@ -903,6 +930,21 @@ void TF_Titulo_Pagar_Detalhe::RG_OrigemChange(QObject*) {
     const db::Field* contrato = titulo().findField("CONTRATO_CAMBIO");
     detalhe::mudancaOrigem(estados, RG_Origem->valueOf(RG_Origem->itemIndex()).toStdString(),
                            contrato && !contrato->isNull() && contrato->asFloat() != 0);
+    aplica(estados);
+}
+
+void TF_Titulo_Pagar_Detalhe::origemDaLinha(bool sempre) {
+    db::Dataset* ds = fonteOrigem_ ? fonteOrigem_->dataset() : nullptr;
+    std::pair<std::string, bool> agora;
+    if (ds && ds->active() && ds->currentRow() >= 0) {
+        agora.first = ds->fieldByName("ORIGEM").asString();
+        const db::Field* contrato = ds->findField("CONTRATO_CAMBIO");
+        agora.second = contrato && !contrato->isNull() && contrato->asFloat() != 0;
+    }
+    if (!sempre && origemMostrada_ == agora) return;
+    origemMostrada_ = agora;
+    detalhe::Estados estados;
+    detalhe::mudancaOrigem(estados, agora.first, agora.second);
     aplica(estados);
 }
 
@@ -1151,8 +1193,9 @@ void TF_Titulo_Pagar_Detalhe::Q_Custo_Titulo_PagarAfterInsert(db::Dataset& ds) {
         ds.fieldByName("ID_CUSTO_TITULO_PAGAR").setAsInteger(ProximoValorSequencia("KORVA_FIN.SQ_CUSTO_TITULO_PAGAR"));
         ds.fieldByName("SEQUENCIAL_TITULO_PAGAR").setAsInteger(chave());
         AbreTotalCusto();
-        ds.fieldByName("VALOR").setValue(Q_Total_Custo.isEmpty() ? titulo().fieldByName("VALOR").value()
-                                                                 : Q_Total_Custo.fieldByName("A_DISTRIBUIR").value());
+        ds.fieldByName("VALOR").setValue(custo::valorProposto(
+            Q_Total_Custo.isEmpty() ? std::nullopt : std::optional(Q_Total_Custo.fieldByName("A_DISTRIBUIR").value()),
+            titulo().fieldByName("VALOR").value()));
     } catch (...) {
         ds.cancel();
         throw;

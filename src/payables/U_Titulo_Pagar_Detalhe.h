@@ -6,6 +6,7 @@
 #include <QGridLayout>
 #include <QVBoxLayout>
 #include <QImage>
+#include <QPointer>
 #include <string>
 
 #include "forms/C_DetailGrid2.h"
@@ -389,6 +390,7 @@ public:
     // Called from an after-post, it waits until that save has applied its rows and committed.
     void GeraCustoTituloPagar() override;
     void desabilita_origem_avulso() override;
+    std::optional<std::string> PrazoMinimoAoGravar() override;
 
     // --- payment-modality rows (titulo_detalhe_modalidades.cpp) ---------------------------------
     db::UpdateSql Upd_Titulo_Modalidade;
@@ -433,6 +435,8 @@ private:
     // The unlink of the title's incoming invoices, held until the title's next save.
     void desvinculaNotas();
     void desvinculoDesfeito();
+    // The minimum due days of the title as it stands; at a save its cost rows' minimum counts.
+    payables::detalhe::PrazoMinimo prazoMinimo(bool aoGravar);
     // The close's check of the minimum due days; true when it refused (its box shown).
     bool prazoMinimoRecusado();
     // The list searched again for every company's open titles, the new instalments among them.
@@ -459,6 +463,12 @@ private:
     QImage logoHistorico_;
 
     bool utilizaAcademico_ = false;
+    // The controls that follow the origin, set from the title's row as its origin group shows it:
+    // at every showing and whenever the row or its origin changes (`sempre`: even unchanged).
+    void origemDaLinha(bool sempre);
+    QPointer<ui::DataSource> fonteOrigem_;
+    int ouvinteOrigem_ = 0;
+    std::optional<std::pair<std::string, bool>> origemMostrada_;  // origin, exchange-contract title
     std::vector<payables::detalhe::Restauro> restauroTributacao_;
     bool desvinculoPendente_ = false;
     std::string origemAnterior_;

@@ -22,6 +22,12 @@ std::string avisoFaltam(double aDistribuir) {
            " a serem distribuídos na apuração dos custos!!!";
 }
 
+text::Variant valorProposto(const std::optional<text::Variant>& aDistribuir, const text::Variant& valorTitulo) {
+    const text::Variant& origem = aDistribuir ? *aDistribuir : valorTitulo;
+    if (origem.isNull()) return {};
+    return text::roundTo(text::toFloat(origem), 2, text::Rounding::HalfAwayFromZero);
+}
+
 std::string_view palavra(Acao a) {
     switch (a) {
     case Acao::Adicionar: return "adicionar";

@@ -10,6 +10,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/text/variant.h"
+
 namespace payables::custo {
 
 // --- the distribution against the title's value -----------------------------------------------
@@ -25,6 +27,11 @@ std::optional<std::string> recusaRateio(const Rateio& r);
 
 // The warning after a deletion: the amount as plain pt-BR number text, rounded to cents.
 std::string avisoFaltam(double aDistribuir);
+
+// The amount a new cost row proposes: what is left to distribute when the title has stored cost
+// rows, else the title's value; in cents, as the amounts it comes from are (a difference of two
+// amounts is no exact binary number: 1000 - 999.99). Null when the amount it comes from is.
+text::Variant valorProposto(const std::optional<text::Variant>& aDistribuir, const text::Variant& valorTitulo);
 
 // --- the user's rights ------------------------------------------------------------------------
 enum class Acao { Adicionar = 0, Alterar = 1, Excluir = 2 };

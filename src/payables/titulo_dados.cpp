@@ -723,6 +723,7 @@ void TituloPagarDados::Q_TituloPagarBeforePost(db::Dataset& ds) {
         return text::toText(
             BuscaValor("KORVA_FIN.TITULO_PAGAR", "SITUACAO_APROVACAO", "SEQUENCIAL_TITULO_PAGAR", chave));
     };
+    if (detalhe_) c.prazoMinimoVencimento = [this] { return detalhe_->PrazoMinimoAoGravar(); };
     if (const std::optional<regras::Recusa> recusa = regras::verificaGravacao(linha, c)) {
         mostraRecusa(*recusa, detalhe_);
         db::silentAbort();

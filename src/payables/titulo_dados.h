@@ -46,6 +46,8 @@ public:
     virtual const db::Dataset* Q_Custo_Titulo_Pagar() const = 0;
     virtual void GeraCustoTituloPagar() = 0;
     virtual void desabilita_origem_avulso() = 0;
+    // The minimum due days of the title being saved: the refusal's text, none when it may be.
+    virtual std::optional<std::string> PrazoMinimoAoGravar() = 0;
 };
 
 // What the handlers read of the title list.

@@ -195,21 +195,16 @@ void ativaDesativaControle(Passos& s, const Plano& p, const Entrada& e) {
                 "DBEdit12", "DBEdit8", "DBEdit9", "DBEdit16", "DBEdit10", "DBEdit11", "DBEdit14", "b_indice", "b_Banco",
                 "dbEdtTaxaBoleto"},
                false);
-    // A title only shown is never saved from here.
+    // A title only shown is never saved from here, so none of its fields takes typing: the
+    // company's right to change titles (which would open number, supplier, dates, value and
+    // discount) no longer decides, or what the clerk typed would be dropped without a word (the
+    // contract's automatic title).
     s.habilita({"B_Grava", "Grava1"}, false);
-    const Nomes conforme{"DBEdit15", "DBEdit2",           "B_Especie",   "b_Fornecedor", "DBDateEdit2", "DBDateEdit3",
-                         "DBEdit7",  "AdrockDBCalcEdit4", "DBDateEdit4", "DBEdit1",      "b_Matricula"};
-    if (e.alteraTituloPagar) {
-        s.habilita(conforme, true);
-        s.habilitaComCor("DBComboBox1", true);
-        s.somenteLeitura({kMemoObservacao}, false);
-        s.somenteLeitura({kMemoPagEletronico}, true);
-    } else {
-        s.habilita(conforme, false);
-        s.habilita({"DBDateEdit1"}, false);
-        s.habilitaComCor("DBComboBox1", false, Cor::Menu);
-        s.somenteLeitura({kMemoObservacao, kMemoPagEletronico}, true);
-    }
+    s.habilita({"DBEdit15", "DBEdit2", "B_Especie", "b_Fornecedor", "DBDateEdit1", "DBDateEdit2", "DBDateEdit3",
+                "DBEdit7", "AdrockDBCalcEdit4", "DBDateEdit4", "DBEdit1", "b_Matricula"},
+               false);
+    s.habilitaComCor("DBComboBox1", false, Cor::Menu);
+    s.somenteLeitura({kMemoObservacao, kMemoPagEletronico}, true);
 }
 
 void metodoC(Passos& s, const Entrada& e) {

@@ -96,8 +96,7 @@ struct Entrada {
     bool metodoC = false;               // CALCULO_FATURAMENTO is "METODO_C"
     bool planoContasUnificado = false;  // plano_contas_unificado is 1
 
-    bool ativaOuDesativa = true;    // false: the title is only shown
-    bool alteraTituloPagar = true;  // the list's ALTERA_TITULO_PAGAR is not 0
+    bool ativaOuDesativa = true;  // false: the title is only shown
     // ALTERAR_DISTRIBUICAO of the user's row in KORVA_RH.FUNCIONARIO is not 0; none without a row.
     std::optional<bool> alterarDistribuicao;
 

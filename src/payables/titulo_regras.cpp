@@ -7,6 +7,7 @@
 
 #include "platform/text/case.h"
 #include "platform/text/format.h"
+#include "platform/text/rounding.h"
 #include "platform/text/trim.h"
 
 namespace payables::regras {
@@ -287,6 +288,13 @@ std::optional<Recusa> verificaGravacao(Linha& t, const Consultas& c) {
                 "Atenção! O Favorecido não pode ser alterado com o Título Aprovado, caso necessário desfaça o "
                 "processo de aprovação!");
     }
+    // 17. an amount to pay: neither empty, nor zero, nor below zero, in cents
+    if (vazio(t.valor("VALOR")) || text::compareAmounts(numero(t.valor("VALOR")), 0.0) <= 0)
+        return erro("O Valor do título deve ser maior que zero!", "DBEdit7");
+    // 18. the minimum due days
+    if (c.prazoMinimoVencimento)
+        if (std::optional<std::string> m = c.prazoMinimoVencimento())
+            return Recusa{TipoCaixa::Informacao, std::move(*m), "DBDateEdit2", ""};
     return std::nullopt;
 }
 

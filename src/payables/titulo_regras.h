@@ -156,10 +156,15 @@ struct Consultas {
     std::function<std::optional<std::int64_t>(const text::Variant& fornecedor, std::int64_t favorecido)>
         contaFavorecido;
     std::function<std::string(std::int64_t chave)> situacaoAprovacao;  // as stored
+    // The detail screen's minimum due days: the refusal's text when the title falls due too soon
+    // (none when it may be written, or without the screen).
+    std::function<std::optional<std::string>()> prazoMinimoVencimento;
 };
 
-// The checks in their order. Returns the first refusal; the changes of the steps before it stay
-// in the row (modality, species key, FAVORECIDO, ABATIMENTO, discount type, payee account).
+// The checks in their order, then the value (above zero) and the minimum due days, which are
+// checked here so that nothing is written before them. Returns the first refusal; the changes of
+// the steps before it stay in the row (modality, species key, FAVORECIDO, ABATIMENTO, discount
+// type, payee account).
 std::optional<Recusa> verificaGravacao(Linha& titulo, const Consultas& consultas);
 
 // The discount type stored for the edited one: "%" is "P", anything else "V".

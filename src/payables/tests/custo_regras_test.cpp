@@ -6,6 +6,7 @@
 #include <string>
 
 #include "custo_regras.h"
+#include "platform/text/format.h"
 #include "platform/text/variant.h"
 
 namespace {
@@ -49,6 +50,33 @@ TEST(CustoRegras, WhatIsLeftIsWrittenAsAPlainNumberOfCents) {
         EXPECT_EQ(avisoFaltam(c.valor),
                   std::string("Atenção! Faltam ") + c.texto + " a serem distribuídos na apuração dos custos!!!")
             << c.valor;
+}
+
+// A new row proposes what is left in cents: the difference of two amounts in binary floating
+// point is not (1000 - 999.99 is 0.00999999999999091), and the row would take it as typed.
+TEST(CustoRegras, ANewRowProposesWhatIsLeftInCents) {
+    struct Caso {
+        const char* nome;
+        std::optional<text::Variant> aDistribuir;
+        text::Variant valorTitulo;
+        text::Variant proposto;
+    };
+    const Caso casos[] = {
+        {"what is left of 1.000,00 after 999,99", text::Variant(1000.0 - 999.99), 1000.0, 0.01},
+        {"what is left of 0,30 after 0,10", text::Variant(0.3 - 0.1), 0.3, 0.2},
+        {"nothing distributed yet: the title's value", std::nullopt, 1380.0, 1380.0},
+        {"all of it distributed", text::Variant(1000.0 - 1000.0), 1000.0, 0.0},
+        {"more than the value distributed", text::Variant(1000.0 - 1000.01), 1000.0, -0.01},
+        {"a title without value", std::nullopt, text::Variant(), text::Variant()},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        const text::Variant v = valorProposto(c.aDistribuir, c.valorTitulo);
+        ASSERT_EQ(v.isNull(), c.proposto.isNull());
+        if (v.isNull()) continue;
+        EXPECT_EQ(v.toDouble(), c.proposto.toDouble());
+        EXPECT_EQ(text::floatToStr(v.toDouble()), text::floatToStr(c.proposto.toDouble()));
+    }
 }
 
 TEST(CustoRegras, TheRightsOverTheDistribution) {

@@ -52,6 +52,7 @@ public:
     const db::Dataset* Q_Custo_Titulo_Pagar() const override { return &custos; }
     void GeraCustoTituloPagar() override { chamadas.push_back("GeraCustoTituloPagar"); }
     void desabilita_origem_avulso() override { chamadas.push_back("desabilita_origem_avulso"); }
+    std::optional<std::string> PrazoMinimoAoGravar() override { return std::nullopt; }
     void comCusto() {
         custos.append();
         custos.fieldByName("ID_CUSTO").setAsInteger(1);

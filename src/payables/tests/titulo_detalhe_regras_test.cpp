@@ -292,36 +292,46 @@ TEST(TituloDetalhePlano, CostRightsOfTheUserOnApprovedTitlesOnlyShown) {
     }
 }
 
-TEST(TituloDetalhePlano, ReadOnlyDisplayByTheCompanysTitleChangeRight) {
-    const Nomes sempreFechados{"DBEdit13",  "B_Local",  "Novo1",      "B_Novo",      "Adiciona1",
-                               "Modifica1", "Exclui1",  "DBEdit4",    "dbMultaPerc", "dbMoraPerc",
-                               "DBEdit12",  "DBEdit8",  "DBEdit9",    "DBEdit16",    "DBEdit10",
-                               "DBEdit11",  "DBEdit14", "b_indice",   "b_Banco",     "dbEdtTaxaBoleto",
-                               "B_Grava",   "Grava1",   "b_adiciona", "b_modifica",  "b_exclui"};
-    const Nomes pelaPermissao{"DBEdit15",    "DBEdit2",     "B_Especie",   "b_Fornecedor",
-                              "DBDateEdit2", "DBDateEdit3", "DBEdit7",     "AdrockDBCalcEdit4",
-                              "DBDateEdit4", "DBEdit1",     "b_Matricula", "DBComboBox1"};
-    for (bool permite : {true, false}) {
-        SCOPED_TRACE(permite ? "ALTERA_TITULO_PAGAR 1" : "ALTERA_TITULO_PAGAR 0");
+// A title only shown (an approved one opened from the list by a company that may not change it,
+// the contract's automatic title) saves nothing: none of its fields takes typing, whatever state
+// the caller or the title's approval left them in.
+TEST(TituloDetalhePlano, ATitleOnlyShownTakesNoTyping) {
+    const Nomes fechados{"DBEdit13",    "B_Local",     "Novo1",       "B_Novo",      "Adiciona1",
+                         "Modifica1",   "Exclui1",     "DBEdit4",     "dbMultaPerc", "dbMoraPerc",
+                         "DBEdit12",    "DBEdit8",     "DBEdit9",     "DBEdit16",    "DBEdit10",
+                         "DBEdit11",    "DBEdit14",    "b_indice",    "b_Banco",     "dbEdtTaxaBoleto",
+                         "B_Grava",     "Grava1",      "b_adiciona",  "b_modifica",  "b_exclui",
+                         "DBEdit15",    "DBEdit2",     "B_Especie",   "b_Fornecedor", "DBDateEdit1",
+                         "DBDateEdit2", "DBDateEdit3", "DBEdit7",     "AdrockDBCalcEdit4",
+                         "DBDateEdit4", "DBEdit1",     "b_Matricula", "DBComboBox1"};
+    struct Caso {
+        const char* nome;
+        bool aprovacaoPagamento;
+        const char* situacao;
+    };
+    const Caso casos[] = {
+        {"approved title from the list", true, "A"},
+        {"visaed title from the list", true, "V"},
+        {"pending title, approval in use (the contract's automatic title)", true, "N"},
+        {"no approval in use", false, ""},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
         Entrada e = titulo(EstadoDados::Navegacao);
-        e.aprovacaoPagamento = true;
-        e.situacaoAprovacao = "A";
+        e.aprovacaoPagamento = c.aprovacaoPagamento;
+        e.situacaoAprovacao = c.situacao;
         e.ativaOuDesativa = false;
-        e.alteraTituloPagar = permite;
-        e.atuais["DBDateEdit1"].habilitado = true;
+        for (const std::string& n : fechados) e.atuais[n].habilitado = true;
         const Plano p = planejaExibicao(e);
-        esperaHabilitados(p, sempreFechados, false);
-        esperaHabilitados(p, pelaPermissao, permite);
+        esperaHabilitados(p, fechados, false);
         EXPECT_TRUE(en(p, "b_parcela"));
         EXPECT_TRUE(ro(p, "RG_Origem"));
         EXPECT_TRUE(selecionaveis(p).empty());
-        EXPECT_FALSE(en(p, "DBDateEdit1"));
-        EXPECT_EQ(ro(p, "edmObservacao"), !permite);
+        EXPECT_TRUE(ro(p, "edmObservacao"));
         EXPECT_TRUE(ro(p, "edmObservacaoPagEletronico"));
-        EXPECT_EQ(cor(p, "DBComboBox1"), permite ? Cor::Janela : Cor::Menu);
-        for (const char* n : {"DBEdit15", "DBEdit1", "DBDateEdit2", "DBDateEdit3", "DBEdit7", "DBEdit2"})
-            EXPECT_EQ(cor(p, n), permite ? Cor::Janela : Cor::FaceBotao) << n;
-        EXPECT_EQ(cor(p, "DBEdit4"), Cor::FaceBotao);
+        EXPECT_EQ(cor(p, "DBComboBox1"), Cor::Menu);
+        for (const char* n : {"DBEdit15", "DBEdit1", "DBDateEdit2", "DBDateEdit3", "DBEdit7", "DBEdit2", "DBEdit4"})
+            EXPECT_EQ(cor(p, n), Cor::FaceBotao) << n;
     }
     EXPECT_FALSE(gravacaoPermitida(false));
     EXPECT_TRUE(gravacaoPermitida(true));
@@ -480,7 +490,7 @@ TEST(TituloDetalhePlano, PaymentHistoryLocksTheCurrency) {
         EXPECT_EQ(en(p, "DBEdit4"), c.moeda);
         EXPECT_EQ(en(p, "b_indice"), c.moeda);
         EXPECT_EQ(cor(p, "DBEdit4"), c.corMoeda);
-        EXPECT_TRUE(en(p, "DBEdit7"));
+        EXPECT_EQ(en(p, "DBEdit7"), c.ativa) << "the value follows the display, never the payments";
     }
 }
 

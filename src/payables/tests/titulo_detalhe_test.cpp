@@ -5,6 +5,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <QLabel>
+#include <QLineEdit>
 #include <memory>
 #include <string>
 
@@ -414,6 +416,114 @@ TEST_F(DesvinculoNotas, NoToTheQuestionRestoresTheOriginAndWritesNothing) {
         fecha(t);
     });
     EXPECT_EQ(vencimentos(kNotaEntrada), 2);
+}
+
+// --- amounts in their format, controls that follow the origin ----------------------------------
+
+enum class Modo { Exibe, Edita, Insere };
+
+// What a control shows: an edit's text, a label's caption.
+std::string mostrado(QObject* o) {
+    if (auto* e = qobject_cast<QLineEdit*>(o)) return e->text().toStdString();
+    if (auto* l = qobject_cast<QLabel*>(o)) return l->text().toStdString();
+    ADD_FAILURE() << "no text of " << (o ? o->objectName().toStdString() : "nothing");
+    return {};
+}
+
+// A bound control shows its field's display format in every state of the title's dataset and
+// however the screen shows the title: only shown (an approved title, the contract's automatic
+// title), put into edit, or new; on the tab "Documento" and on the pages' totals. The formats are
+// given after the queries open, which the controls must still show.
+TEST_F(TituloDetalhe, AmountsShowTheirFormatInEveryModeOfTheScreen) {
+    struct Caso {
+        const char* tela;
+        std::int64_t chave;
+        Modo modo;
+        const char* controle;
+        const char* texto;
+    };
+    const Caso casos[] = {
+        {"Documento, only shown", kAvulso, Modo::Exibe, "DBEdit7", "1.380,00"},
+        {"Documento, only shown", kAvulso, Modo::Exibe, "DBEdit8", "15,00"},
+        {"Documento, only shown", kAvulso, Modo::Exibe, "DBEdit9", "1,20"},
+        {"Documento, in edit", kAvulso, Modo::Edita, "DBEdit7", "1.380,00"},
+        {"Documento, in edit", kAvulso, Modo::Edita, "DBEdit9", "1,20"},
+        {"Documento, the ACE's automatic title only shown", 3, Modo::Exibe, "DBEdit7", "965.960,00"},
+        {"Documento, a new title", 0, Modo::Insere, "DBEdit7", "0,00"},
+        {"Documento, a new title", 0, Modo::Insere, "DBEdit8", "0,00"},
+        {"Compensação, only shown", 1657, Modo::Exibe, "DBText30", "3.000,00"},
+        {"Compensação, only shown", 1657, Modo::Exibe, "DBText31", "0,00"},
+        {"Compensação, only shown", 1657, Modo::Exibe, "DBText32", "0,00"},
+        {"Compensação, only shown", 1657, Modo::Exibe, "DBText33", "3.000,00"},
+        {"Compensação, in edit", 1657, Modo::Edita, "DBText33", "3.000,00"},
+        {"Títulos de Adiantamento, only shown", 1662, Modo::Exibe, "DBText37", "900,00"},
+        {"Títulos de Adiantamento, in edit", 1662, Modo::Edita, "DBText37", "900,00"},
+        {"Conversão, only shown", 1666, Modo::Exibe, "DBText36", "1.400,00"},
+        {"Conversão, in edit", 1666, Modo::Edita, "DBText36", "1.400,00"},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(std::string(caso.tela) + " " + caso.controle);
+        auto confere = [&](TF_Titulo_Pagar_Detalhe& t) {
+            EXPECT_EQ(mostrado(t.findChild<QObject*>(caso.controle)), caso.texto);
+        };
+        if (caso.modo == Modo::Insere) {
+            TituloNaBaseDemo::criaLista();
+            q().close();
+            q().paramByName("CHAVE").setAsInteger(-1);
+            q().open();
+            ScriptedModal modal;
+            modal.then(
+                [&](ui::Form&) {
+                    confere(tela());
+                    q().cancel();
+                    fecha(tela());
+                },
+                "TF_Titulo_Pagar_Detalhe");
+            tela().AtivaOuDesativa = true;
+            tela().NovoRegistro(q());
+            ASSERT_EQ(modal.shownCount(), 1);
+            continue;
+        }
+        mostra(caso.chave, caso.modo == Modo::Edita, confere);
+    }
+}
+
+// The controls that follow the origin are set from the title shown and from every row the list
+// moves to, not only when the user picks an origin: a supplier-contract title (origin "T", no
+// exchange contract) shows its contract field, and the tab "Nota Entrada" is there for "M", "T"
+// and "A" only, whatever title was shown before.
+TEST_F(TituloDetalhe, TheControlsThatFollowTheOriginFollowTheTitleShown) {
+    struct Caso {
+        const char* nome;
+        std::int64_t chave;
+        bool contrato, notas;
+    };
+    const Caso casos[] = {
+        {"a supplier-contract title", kContrato, true, true},
+        {"a loose expense", kAvulso, false, false},
+        {"the supplier-contract title again", kContrato, true, true},
+        {"a conversion", kConversao, false, false},
+        {"an incoming-invoice title", kNotaEntrada, false, true},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        mostra(caso.chave, false, [&](TF_Titulo_Pagar_Detalhe& t) {
+            EXPECT_EQ(!t.DBEdit18->isHidden(), caso.contrato);
+            EXPECT_EQ(!t.findChild<QWidget*>("Label40")->isHidden(), caso.contrato);
+            EXPECT_EQ(t.PageControl1->isTabVisible(t.PageControl1->indexOf(t.TabSheet6)), caso.notas);
+        });
+    }
+    // The list's rows, the detail not shown: each row sets them as well.
+    criaLista();
+    q().close();
+    q().paramByName("CHAVE").setAsInteger(0);
+    q().paramByName("EMPRESA").setAsInteger(0);
+    for (const char* p : {"ABERTO", "LIQUIDADO", "VENCIDO"}) q().paramByName(p).setAsString("S");
+    q().open();
+    for (std::int64_t chave : {kContrato, kAvulso, kContrato}) {
+        ASSERT_TRUE(q().locate("SEQUENCIAL_TITULO_PAGAR", text::Variant(chave)));
+        EXPECT_EQ(!tela().DBEdit18->isHidden(), chave == kContrato) << chave;
+    }
 }
 
 }  // namespace

@@ -181,6 +181,7 @@ struct Gravacao {
                      {"DATA_EMISSAO", kHoje},
                      {"DATA_VENCIMENTO", text::DateTime{kHoje.days + 30}},
                      {"ABATIMENTO", 55.0},
+                     {"VALOR", 1380.0},
                      {"DESCONTO", 0.0},
                      {"DESC_TIPO_DESCONTO", "%"}};
         auto anota = [this](const char* n) { perguntas.push_back(n); };
@@ -305,6 +306,16 @@ TEST(TituloGravacao, RefusalsInTheirOrderWithBoxTextAndFocus) {
          "Atenção! O Favorecido não pode ser alterado com o Título Aprovado, caso necessário desfaça o processo de "
          "aprovação!",
          ""},
+        // A payable title without an amount to pay is no title: refused at its save, wherever
+        // the value was emptied or typed.
+        {"valor vazio", [](Gravacao& g) { g.t.valores.erase("VALOR"); }, TipoCaixa::Erro,
+         "O Valor do título deve ser maior que zero!", "DBEdit7"},
+        {"valor zero", [](Gravacao& g) { g.t.valores["VALOR"] = 0.0; }, TipoCaixa::Erro,
+         "O Valor do título deve ser maior que zero!", "DBEdit7"},
+        {"valor negativo", [](Gravacao& g) { g.t.valores["VALOR"] = -5.0; }, TipoCaixa::Erro,
+         "O Valor do título deve ser maior que zero!", "DBEdit7"},
+        {"valor abaixo de um centavo", [](Gravacao& g) { g.t.valores["VALOR"] = 0.004; }, TipoCaixa::Erro,
+         "O Valor do título deve ser maior que zero!", "DBEdit7"},
     };
     for (const Caso& caso : casos) {
         SCOPED_TRACE(caso.nome);

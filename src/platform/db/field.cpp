@@ -203,16 +203,26 @@ void Field::setText(const std::string& t) {
     setAsString(t);
 }
 
-void Field::setDisplayFormat(std::string f) { displayFormat_ = std::move(f); }
+// Formats and masks are mostly given once the dataset is open (its after-open handler, a
+// screen's showing): the controls already showing the field are told, as of a change of its
+// value, and show it again in its new form.
+void Field::setDisplayFormat(std::string f) {
+    if (f == displayFormat_) return;
+    displayFormat_ = std::move(f);
+    if (index_ >= 0 && ds_->active()) ds_->notify(DatasetChange::FieldChanged, ds_->cur_, this);
+}
 
 void Field::setEditMask(std::string m) {
+    if (m == editMaskText_ && !rowMask_) return;
     mask_ = text::EditMask(m);
     editMaskText_ = std::move(m);
+    if (index_ >= 0 && ds_->active()) ds_->notify(DatasetChange::FieldChanged, ds_->cur_, this);
 }
 
 void Field::setRowEditMask(std::function<std::string(int row)> maskOf) {
     rowMask_ = std::move(maskOf);
     rowMasks_.clear();
+    if (index_ >= 0 && ds_->active()) ds_->notify(DatasetChange::FieldChanged, ds_->cur_, this);
 }
 
 const std::string& Field::editMask() const {

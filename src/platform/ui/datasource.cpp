@@ -14,8 +14,11 @@ DataSource::DataSource(QObject* parent, const QString& name, db::Dataset* datase
 }
 
 DataSource::~DataSource() {
-    setDataset(nullptr);
+    // Freed with its screen, the controls beside it may be going as well (a parent deleting its
+    // children, siblings already gone): they are let go without showing anything again.
     for (FieldLink* l : links_) l->source_ = nullptr;
+    links_.clear();
+    setDataset(nullptr);
 }
 
 void DataSource::setDataset(db::Dataset* ds) {

@@ -2,6 +2,7 @@
 #include <QClipboard>
 #include <QTest>
 #include <QVBoxLayout>
+#include <functional>
 #include <gtest/gtest.h>
 
 #include "platform/db/errors.h"
@@ -601,6 +602,28 @@ TEST_F(DataAware, RadioClickCancelledByItsHandlerPutsTheChoiceAndColumnBack) {
     EXPECT_EQ(tipo->itemIndex(), 1);
 }
 
+// A screen freeing its children frees its data source among them: the controls beside it, some
+// siblings already gone, are not shown their fields again (unticking a box looks through its
+// parent's children, half freed).
+TEST(DataAwareFreed, ASourceFreedWithItsScreenLeavesItsControlsAlone) {
+    testkit::ensureApp();
+    Titles t;
+    t.f("ATIVO").dataset().edit();
+    t.f("ATIVO").setAsString("S");
+    t.table.post();
+    auto* parent = new QWidget;
+    auto* nome = new DBEdit(parent, "DBEdit_Nome");
+    auto* ds = new DataSource(parent, "DS", &t.table);
+    nome->bind(ds, "NOME");
+    auto* ativo = new DBCheckBox(parent, "chkAtivo", "Ativo");
+    ativo->ValueChecked = "S";
+    ativo->ValueUnchecked = "N";
+    ativo->bind(ds, "ATIVO");
+    ASSERT_TRUE(ativo->isChecked());
+    delete parent;
+    SUCCEED();
+}
+
 TEST(DataAwareFreed, ACheckedBoxBesideARadioGroupGoesWithItsParent) {
     testkit::ensureApp();
     Titles t;
@@ -623,3 +646,93 @@ TEST(DataAwareFreed, ACheckedBoxBesideARadioGroupGoesWithItsParent) {
 }
 
 }  // namespace
+
+// ------------------------------------------------------------------ formats given after the open
+
+namespace {
+
+// A query whose amounts get their format in its after-open handler, as the screens give them.
+struct FormatAfterOpen : db::MemTable {
+    FormatAfterOpen() {
+        declareField("NOME", FieldClass::String, 30);
+        declareField("VALOR", FieldClass::Float);
+        declareField("CODIGO", FieldClass::String, 10);
+        events.afterOpen = [](db::Dataset& d) {
+            d.fieldByName("VALOR").setDisplayFormat("##,###,##0.00");
+            d.fieldByName("CODIGO").setEditMask("99.999.999;0");
+        };
+    }
+    void openData() override {
+        MemTable::openData();
+        addRow({std::string("Ana"), 1380.0, std::string("10002199")});
+        addRow({std::string("Bruno"), 1.2, std::string("10002200")});
+    }
+};
+
+}  // namespace
+
+// A bound control shows its field's form whatever the dataset's state and however the control
+// is shown: the form given after the open reaches the controls already loaded.
+TEST(DataAwareFormats, AFormatGivenAfterTheOpenShowsInEveryStateAndLook) {
+    testkit::ensureApp();
+    FormatAfterOpen table;
+    Form form{nullptr};
+    form.resize(400, 300);
+    auto* ds = new DataSource(&form, "DS", &table);
+    auto* num = new DBNumEdit(&form, "DBEdit_Valor");
+    num->bind(ds, "VALOR");
+    auto* disabled = new DBNumEdit(&form, "DBEdit_Valor_Desabilitado");
+    disabled->bind(ds, "VALOR");
+    disabled->SetEnabled(false);
+    auto* readOnly = new DBNumEdit(&form, "DBEdit_Valor_SoLeitura");
+    readOnly->bind(ds, "VALOR");
+    readOnly->SetReadOnly(true);
+    auto* label = new DBText(&form, "DBText_Valor");
+    label->bind(ds, "VALOR");
+    auto* combo = new DBComboBox(&form, "DBCombo_Valor");
+    combo->bind(ds, "VALOR");
+    auto* codigo = new DBEdit(&form, "DBEdit_Codigo");
+    codigo->bind(ds, "CODIGO");
+    auto* nome = new DBEdit(&form, "DBEdit_Nome");
+    nome->bind(ds, "NOME");
+    form.Show();
+    QApplication::setActiveWindow(&form);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    SetFocus(nome);
+
+    struct Case {
+        const char* state;
+        std::function<void()> step;
+        const char* valor;
+    };
+    const Case cases[] = {
+        {"browse after the open", [&] { table.open(); }, "1.380,00"},
+        {"another row", [&] { table.next(); }, "1,20"},
+        {"edit", [&] { table.edit(); }, "1,20"},
+        {"a value changed by code", [&] { table.fieldByName("VALOR").setAsFloat(15); }, "15,00"},
+        {"cancel", [&] { table.cancel(); }, "1,20"},
+        {"insert",
+         [&] {
+             table.append();
+             table.fieldByName("VALOR").setAsFloat(965960);
+         },
+         "965.960,00"},
+        {"post", [&] { table.post(); }, "965.960,00"},
+        {"closed and opened again",
+         [&] {
+             table.close();
+             table.open();
+         },
+         "1.380,00"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.state);
+        c.step();
+        for (QLineEdit* e : {static_cast<QLineEdit*>(num), static_cast<QLineEdit*>(disabled),
+                             static_cast<QLineEdit*>(readOnly)})
+            EXPECT_EQ(e->text().toStdString(), c.valor) << e->objectName().toStdString();
+        EXPECT_EQ(label->text().toStdString(), c.valor);
+        EXPECT_EQ(combo->currentText().toStdString(), c.valor);
+        EXPECT_EQ(codigo->editMask().toStdString(), "99.999.999;0");
+    }
+}
