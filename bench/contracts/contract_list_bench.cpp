@@ -1,7 +1,8 @@
 // The contract list over a host database of N contracts with 3N invoice links (an invoice each,
 // a contract's three invoices on one sales order, one link in three received) and two movements
 // per contract (an expense and a bank movement): opening the list's main query over a period that holds every contract,
-// as the list fetches it, for 10,000 and 100,000 contracts, and their ratio (the bound is 12 for ten times the data).
+// as the list fetches it, for 10,000 and 100,000 contracts, and their ratio timed in pairs (the bound is 11 for ten
+// times the data).
 // Then the grid over the opened list: bound, shown offscreen and its first page painted, with the number of widgets
 // under the form for both sizes. Each database is built once, in one transaction of prepared inserts.
 
@@ -9,8 +10,6 @@
 #include <QWidget>
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
-#include <chrono>
 #include <map>
 #include <memory>
 #include <string>
@@ -18,6 +17,7 @@
 #include <vector>
 
 #include "../bench_rows.h"
+#include "../pair_ratio.h"
 #include "U_ContratoCambio.h"
 #include "hostdb/host_connection.h"
 #include "hostdb/packages/support.h"
@@ -176,12 +176,6 @@ struct List {
     }
 };
 
-double secondsOf(List& list) {
-    const auto t0 = std::chrono::steady_clock::now();
-    benchmark::DoNotOptimize(list.open());
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-}
-
 void BM_ListOpen(benchmark::State& state) {
     const int contracts = int(state.range(0));
     List list(contracts);
@@ -192,19 +186,14 @@ void BM_ListOpen(benchmark::State& state) {
 }
 BENCHMARK(BM_ListOpen)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// Best of the runs each: big / small (ten times the contracts and links).
+// 100,000 contracts against 10,000, in pairs inside one loop (pair_ratio.h): ten times the
+// contracts and links.
 void BM_ListOpenRatio(benchmark::State& state) {
     List small(10000), big(100000);
-    double bestSmall = 1e9, bestBig = 1e9;
-    for (auto _ : state) {
-        bestSmall = std::min(bestSmall, secondsOf(small));
-        bestBig = std::min(bestBig, secondsOf(big));
-    }
-    state.counters["small_ms"] = bestSmall * 1000;
-    state.counters["big_ms"] = bestBig * 1000;
-    state.counters["time_ratio"] = bestBig / bestSmall;
+    bench::timePairs(state, "time_ratio", "big", [&] { benchmark::DoNotOptimize(big.open()); }, "small",
+                     [&] { benchmark::DoNotOptimize(small.open()); });
 }
-BENCHMARK(BM_ListOpenRatio)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_ListOpenRatio)->Unit(benchmark::kMillisecond)->Iterations(9);
 
 // The same statement stepped through the connection, every column of every row read, without
 // the dataset: the part of the opening that the database takes.

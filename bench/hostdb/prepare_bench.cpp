@@ -1,5 +1,7 @@
 // Preparing a statement the connection has seen before against a direct sqlite3_prepare_v2 of the
 // text it was rewritten into, and reading values through the Statement against the raw column calls.
+// The ratios (PrepareRatio, ReadValuesRatio) time both sides in pairs inside one loop
+// (pair_ratio.h); the single benchmarks stay for profiling one side at a time.
 #include <benchmark/benchmark.h>
 
 #include <sqlite3.h>
@@ -7,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "../pair_ratio.h"
 #include "hostdb/host_connection.h"
 
 namespace {
@@ -79,6 +82,31 @@ void PrepareNewStatement(benchmark::State& state) {
 }
 BENCHMARK(PrepareNewStatement)->Arg(0)->Arg(1);
 
+// Seen prepares against direct ones, a batch of each per pair: a prepare is a few microseconds.
+void PrepareRatio(benchmark::State& state) {
+    constexpr int kBatch = 2000;
+    auto c = connection();
+    const std::string sql = text(int(state.range(0)));
+    const std::string rewritten = c->rewrite(sql);
+    c->prepare(sql);
+    auto seen = [&] {
+        for (int i = 0; i < kBatch; ++i) {
+            auto st = c->prepare(sql);
+            benchmark::DoNotOptimize(st.get());
+        }
+    };
+    auto direct = [&] {
+        for (int i = 0; i < kBatch; ++i) {
+            sqlite3_stmt* st = nullptr;
+            sqlite3_prepare_v2(c->handle(), rewritten.c_str(), int(rewritten.size()), &st, nullptr);
+            benchmark::DoNotOptimize(st);
+            sqlite3_finalize(st);
+        }
+    };
+    bench::timePairs(state, "time_ratio", "seen", seen, "direct", direct);
+}
+BENCHMARK(PrepareRatio)->Arg(0)->Arg(1)->Iterations(21)->Unit(benchmark::kMillisecond);
+
 std::unique_ptr<hostdb::HostConnection> wideTable() {
     auto c = hostdb::HostConnection::open(":memory:", "ANA");
     std::string ddl = "CREATE TABLE KORVA__LARGA(";
@@ -101,36 +129,46 @@ std::unique_ptr<hostdb::HostConnection> wideTable() {
     return c;
 }
 
+void readThrough(hostdb::HostConnection& c) {
+    auto st = c.prepare("select * from korva.larga");
+    while (st->step())
+        for (int i = 0; i < 20; ++i) benchmark::DoNotOptimize(st->value(i));
+}
+
+void readRaw(hostdb::HostConnection& c) {
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(c.handle(), "SELECT * FROM KORVA__LARGA", -1, &st, nullptr);
+    while (sqlite3_step(st) == SQLITE_ROW)
+        for (int i = 0; i < 20; ++i) {
+            switch (sqlite3_column_type(st, i)) {
+            case SQLITE_TEXT:
+                benchmark::DoNotOptimize(std::string(reinterpret_cast<const char*>(sqlite3_column_text(st, i)),
+                                                     std::size_t(sqlite3_column_bytes(st, i))));
+                break;
+            default: benchmark::DoNotOptimize(sqlite3_column_double(st, i));
+            }
+        }
+    sqlite3_finalize(st);
+}
+
 void ReadValuesThroughStatement(benchmark::State& state) {
     auto c = wideTable();
-    for (auto _ : state) {
-        auto st = c->prepare("select * from korva.larga");
-        while (st->step())
-            for (int i = 0; i < 20; ++i) benchmark::DoNotOptimize(st->value(i));
-    }
+    for (auto _ : state) readThrough(*c);
     state.SetItemsProcessed(state.iterations() * 10000 * 20);
 }
 BENCHMARK(ReadValuesThroughStatement)->Unit(benchmark::kMillisecond);
 
 void ReadValuesRaw(benchmark::State& state) {
     auto c = wideTable();
-    for (auto _ : state) {
-        sqlite3_stmt* st = nullptr;
-        sqlite3_prepare_v2(c->handle(), "SELECT * FROM KORVA__LARGA", -1, &st, nullptr);
-        while (sqlite3_step(st) == SQLITE_ROW)
-            for (int i = 0; i < 20; ++i) {
-                switch (sqlite3_column_type(st, i)) {
-                case SQLITE_TEXT:
-                    benchmark::DoNotOptimize(std::string(reinterpret_cast<const char*>(sqlite3_column_text(st, i)),
-                                                         std::size_t(sqlite3_column_bytes(st, i))));
-                    break;
-                default: benchmark::DoNotOptimize(sqlite3_column_double(st, i));
-                }
-            }
-        sqlite3_finalize(st);
-    }
+    for (auto _ : state) readRaw(*c);
     state.SetItemsProcessed(state.iterations() * 10000 * 20);
 }
 BENCHMARK(ReadValuesRaw)->Unit(benchmark::kMillisecond);
+
+void ReadValuesRatio(benchmark::State& state) {
+    auto c = wideTable();
+    bench::timePairs(state, "time_ratio", "statement", [&] { readThrough(*c); }, "raw", [&] { readRaw(*c); });
+}
+BENCHMARK(ReadValuesRatio)->Iterations(15)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -2,19 +2,25 @@
 // (booked as a bank movement), modality rows on every second (two descriptions on every fourth),
 // a visa and an approval on every fifth, an incoming invoice with its sales order on every tenth
 // and an electronic-payment item on every seventh: opening Q_TituloPagar as the list searches
-// ("<Todas>", "Abertos") for 5,000 and 50,000 titles, and their ratio (the bound is 12 for ten
-// times the data). Each database is built once, in one transaction of prepared inserts.
+// ("<Todas>", "Abertos") for 5,000 and 50,000 titles. The ratios time their two sides in pairs
+// inside one loop (pair_ratio.h): 50,000 titles against 5,000 (the bound is 12 for ten times the
+// data), and the 50,000-title open against a plain sqlite3 loop over the same rows (the bound is
+// 3; /1 compares with the list's statement stepped plainly, stand-ins and all: the dataset's own
+// share). Each database is built once, in one transaction of prepared inserts.
 
 #include <QApplication>
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
-#include <chrono>
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "../bench_rows.h"
+#include "../pair_ratio.h"
 #include "U_Datamodule_Library.h"
 #include "hostdb/host_connection.h"
 #include "hostdb/packages/support.h"
@@ -176,11 +182,80 @@ struct List {
     }
 };
 
-double secondsOf(List& list, int& rows) {
-    const auto t0 = std::chrono::steady_clock::now();
-    rows = list.open();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-}
+// The plain loop over the same rows: the list's statement as it was opened (its blocks chosen, its
+// parameters bound), rewritten and stepped straight through the sqlite3 C API, every column
+// copied into one reserved vector of values, with each stand-in call of the list read as the
+// stored column it starts from (T.VALOR): what the rows cost without the stand-ins' reads.
+struct PlainLoop {
+    sqlite3* db;
+    sqlite3_stmt* st = nullptr;
+    std::size_t rows = 0;
+    PlainLoop(hostdb::HostConnection& h, const db::Query& q, bool standIns) : db(h.handle()) {
+        std::string sql = h.rewrite(q.sql().text());
+        if (!standIns) sql = withoutStandIns(sql);
+        if (sqlite3_prepare_v2(db, sql.c_str(), int(sql.size()), &st, nullptr) != SQLITE_OK) {
+            std::fprintf(stderr, "%s\n", sqlite3_errmsg(db));
+            std::abort();
+        }
+        for (int i = 1, n = sqlite3_bind_parameter_count(st); i <= n; ++i) {
+            const char* name = sqlite3_bind_parameter_name(st, i);
+            if (const db::Param* p = name ? q.params().find(name + 1) : nullptr) hostdb::bindVariant(st, i, p->value());
+        }
+        rows = std::size_t(q.recordCount());
+    }
+    ~PlainLoop() { sqlite3_finalize(st); }
+    // Every call of a KORVA_FIN stand-in, its arguments included, becomes T.VALOR.
+    static std::string withoutStandIns(const std::string& sql) {
+        std::string out;
+        std::size_t i = 0;
+        while (i < sql.size()) {
+            const std::size_t at = sql.find("KORVA_FIN__", i);
+            if (at == std::string::npos) {
+                out += sql.substr(i);
+                break;
+            }
+            std::size_t j = at;
+            while (j < sql.size() && (std::isalnum(static_cast<unsigned char>(sql[j])) || sql[j] == '_')) ++j;
+            const bool call = j < sql.size() && sql[j] == '(' &&
+                              (sql.compare(at, 15, "KORVA_FIN__PKG_") == 0 || sql.compare(at, 17, "KORVA_FIN__VALOR_") == 0);
+            if (!call) {
+                out += sql.substr(i, j - i);
+                i = j;
+                continue;
+            }
+            int depth = 0;
+            std::size_t k = j;
+            for (; k < sql.size(); ++k) {
+                if (sql[k] == '(') ++depth;
+                else if (sql[k] == ')' && --depth == 0) break;
+            }
+            out += sql.substr(i, at - i) + "T.VALOR";
+            i = k + 1;
+        }
+        return out;
+    }
+    std::size_t run() {
+        std::vector<text::Variant> cells;
+        const int n = sqlite3_column_count(st);
+        cells.reserve(rows * std::size_t(n));
+        sqlite3_reset(st);
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            for (int i = 0; i < n; ++i) {
+                switch (sqlite3_column_type(st, i)) {
+                case SQLITE_NULL: cells.emplace_back(); break;
+                case SQLITE_INTEGER: cells.emplace_back(static_cast<std::int64_t>(sqlite3_column_int64(st, i))); break;
+                case SQLITE_FLOAT: cells.emplace_back(sqlite3_column_double(st, i)); break;
+                default: {
+                    auto p = reinterpret_cast<const char*>(sqlite3_column_text(st, i));
+                    cells.emplace_back(std::string(p, std::size_t(sqlite3_column_bytes(st, i))));
+                }
+                }
+            }
+        }
+        benchmark::DoNotOptimize(cells.data());
+        return cells.size() / std::size_t(n ? n : 1);
+    }
+};
 
 void BM_TitleListOpen(benchmark::State& state) {
     const int titles = int(state.range(0));
@@ -192,26 +267,27 @@ void BM_TitleListOpen(benchmark::State& state) {
 }
 BENCHMARK(BM_TitleListOpen)->Arg(5000)->Arg(50000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// Best of the runs each: big / small (ten times the titles and everything hanging on them).
+// The list of 50,000 titles against the plain loop over its rows, in pairs (the bound is 3).
+void BM_TitleListAgainstPlainLoop(benchmark::State& state) {
+    List list(50000);
+    list.open();
+    PlainLoop loop(host(50000), list.dados->Q_TituloPagar, state.range(0) != 0);
+    if (loop.run() != std::size_t(list.dados->Q_TituloPagar.recordCount()))
+        state.SkipWithError("the plain loop does not read the list's rows");
+    bench::timePairs(state, "time_ratio", "list", [&] { list.open(); }, "loop", [&] { loop.run(); });
+}
+BENCHMARK(BM_TitleListAgainstPlainLoop)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(7);
+
+// 50,000 titles against 5,000, in pairs (ten times the titles and everything hanging on them;
+// the bound is 12).
 void BM_TitleListOpenRatio(benchmark::State& state) {
-    double bestSmall = 1e9, bestBig = 1e9;
+    List small(5000), big(50000);
     int rowsSmall = 0, rowsBig = 0;
-    for (auto _ : state) {
-        {
-            List small(5000);
-            bestSmall = std::min(bestSmall, secondsOf(small, rowsSmall));
-        }
-        {
-            List big(50000);
-            bestBig = std::min(bestBig, secondsOf(big, rowsBig));
-        }
-    }
-    state.counters["small_ms"] = bestSmall * 1000;
-    state.counters["big_ms"] = bestBig * 1000;
+    bench::timePairs(state, "time_ratio", "big", [&] { rowsBig = big.open(); }, "small",
+                     [&] { rowsSmall = small.open(); });
     state.counters["small_rows"] = rowsSmall;
     state.counters["big_rows"] = rowsBig;
-    state.counters["time_ratio"] = bestBig / bestSmall;
 }
-BENCHMARK(BM_TitleListOpenRatio)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_TitleListOpenRatio)->Unit(benchmark::kMillisecond)->Iterations(7);
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "hostdb/day_numbers.h"
 #include "hostdb/oracle_functions.h"
 #include "hostdb/packages.h"
+#include "hostdb/packages/support.h"
 #include "hostdb/schema/column_types.h"
 #include "hostdb/sequences.h"
 #include "hostdb/sql_arithmetic.h"
@@ -315,7 +316,10 @@ private:
     std::int64_t changes_ = 0;
 };
 
-HostConnection::HostConnection(sqlite3* db, std::string user) : db_(db) { session_.user = std::move(user); }
+HostConnection::HostConnection(sqlite3* db, std::string user)
+    : db_(db), packageState_(std::make_unique<packages::Kept>(db)) {
+    session_.user = std::move(user);
+}
 
 std::unique_ptr<HostConnection> HostConnection::open(const std::string& path, const std::string& user) {
     sqlite3* db = nullptr;
@@ -348,6 +352,7 @@ std::unique_ptr<HostConnection> HostConnection::open(const std::string& path, co
 HostConnection::~HostConnection() {
     if (sequences_ && sequences_->needsRestore()) sequences_->restoreAfterRollback();
     sequences_.reset();
+    packageState_.reset();  // finalizes the stand-ins' statements, which would keep the handle open
     sqlite3_close_v2(db_);
 }
 

@@ -15,6 +15,9 @@
 namespace hostdb {
 
 class SequenceState;
+namespace packages {
+class Kept;
+}
 
 // Binds a value as the front end does: empty text and empty blobs as NULL, dates as day numbers
 // rounded to the second. Returns SQLite's result code.
@@ -38,6 +41,8 @@ public:
     std::string userName() const override { return session_.user; }
 
     Session& session() { return session_; }
+    // What the stored-package stand-ins keep on this connection (their prepared statements).
+    packages::Kept& packageState() { return *packageState_; }
     sqlite3* handle() const { return db_; }
     // Runs a script of statements in SQLite's own dialect (schema building only).
     void executeNative(const std::string& script);
@@ -57,6 +62,7 @@ private:
     sqlite3* db_;
     Session session_;
     std::unique_ptr<SequenceState> sequences_;
+    std::unique_ptr<packages::Kept> packageState_;
     std::optional<Catalog> catalog_;
     std::unordered_map<std::string, std::shared_ptr<const Rewritten>> cache_;
 

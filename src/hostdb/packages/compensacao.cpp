@@ -17,11 +17,11 @@ text::Variant valorAbertoReceber(Call& c) {
     auto key = c.integer(0);
     auto day = c.number(1);
     if (!key) return text::Variant();
-    Sql t(c.db(), "SELECT VALOR FROM KORVA_FIN__TITULO_RECEBER WHERE SEQUENCIAL_TITULO_RECEBER = ?");
+    Sql t(c, "SELECT VALOR FROM KORVA_FIN__TITULO_RECEBER WHERE SEQUENCIAL_TITULO_RECEBER = ?");
     t.bind(1, *key);
     if (!t.step()) return 0.0;
     const double valor = t.number(0).value_or(0);
-    Sql r(c.db(),
+    Sql r(c,
           "SELECT coalesce(sum(VALOR), 0) FROM KORVA_FIN__RECEBIMENTO_FATURA WHERE SEQUENCIAL_TITULO_RECEBER = ? "
           "AND (? IS NULL OR DATA_RECEBIMENTO < ?)");
     const text::Variant limite = day ? text::Variant(dayOf(*day) + 1) : text::Variant();
@@ -34,7 +34,7 @@ text::Variant valorAbertoReceber(Call& c) {
 text::Variant concatenaOrdemCompra(Call& c) {
     auto nota = c.integer(0);
     if (!nota) return text::Variant();
-    Sql q(c.db(),
+    Sql q(c,
           "SELECT DISTINCT ID_ORDEM_COMPRA FROM KORVA_MAT__ORDEM_COMPRA_ENTREGUE WHERE SEQUENCIAL_NOTA_ENTRADA = ? "
           "ORDER BY ID_ORDEM_COMPRA");
     q.bind(1, *nota);

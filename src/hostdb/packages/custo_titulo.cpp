@@ -20,7 +20,7 @@ namespace {
 text::Variant procuraContaEmpenho(Call& c) {
     auto empenho = c.integer(0), empresa = c.integer(1), objeto = c.integer(2);
     if (!empenho || !empresa || !objeto) return {};
-    Sql q(c.db(),
+    Sql q(c,
           "SELECT CC.CONTA FROM KORVA_FIS__CONTA_CONTABIL CC, KORVA_GER__EMPENHO_CONTA EC "
           "WHERE CC.CONTA = ?1 AND EC.CODIGO_EMPENHO = ?1 AND EC.CODIGO_EMPRESA = ?2 AND EC.CODIGO_OBJETO_CUSTO = ?3 "
           "AND (CC.CODIGO_EMPRESA = ?2 OR CC.CODIGO_EMPRESA IN "
@@ -37,7 +37,7 @@ struct Parte {
 // Replaces the title's cost rows by its value split by the weights, at 2 decimals; the last row
 // takes what the rounding left over, so that the rows add up to the value.
 void reparte(Call& c, std::int64_t titulo, const std::vector<Parte>& partes) {
-    Sql valor(c.db(), "SELECT VALOR FROM KORVA_FIN__TITULO_PAGAR WHERE SEQUENCIAL_TITULO_PAGAR = ?");
+    Sql valor(c, "SELECT VALOR FROM KORVA_FIN__TITULO_PAGAR WHERE SEQUENCIAL_TITULO_PAGAR = ?");
     valor.bind(1, titulo);
     if (!valor.step()) throw std::runtime_error("ORA-01403: no data found");
     const double total = valor.number(0).value_or(0);
@@ -45,8 +45,8 @@ void reparte(Call& c, std::int64_t titulo, const std::vector<Parte>& partes) {
     for (const Parte& p : partes) pesos += p.peso;
     // Nothing to split by (a table without items, a nota without costs): the rows stay.
     if (partes.empty() || pesos == 0) return;
-    Sql(c.db(), "DELETE FROM KORVA_FIN__CUSTO_TITULO_PAGAR WHERE SEQUENCIAL_TITULO_PAGAR = ?").bind(1, titulo).step();
-    Sql ins(c.db(),
+    Sql(c, "DELETE FROM KORVA_FIN__CUSTO_TITULO_PAGAR WHERE SEQUENCIAL_TITULO_PAGAR = ?").bind(1, titulo).step();
+    Sql ins(c,
             "INSERT INTO KORVA_FIN__CUSTO_TITULO_PAGAR (ID_CUSTO_TITULO_PAGAR, SEQUENCIAL_TITULO_PAGAR, "
             "CODIGO_EMPENHO, CODIGO_OBJETO_CUSTO, VALOR) VALUES (ORA_NEXTVAL('KORVA_FIN.SQ_CUSTO_TITULO_PAGAR'), ?, ?, "
             "?, ?)");
@@ -73,7 +73,7 @@ std::vector<Parte> partes(Sql& q) {
 text::Variant geraCustoTituloPagar(Call& c) {
     auto nota = c.integer(0), titulo = c.integer(1);
     if (!nota || !titulo) return {};
-    Sql q(c.db(),
+    Sql q(c,
           "SELECT CODIGO_EMPENHO, CODIGO_OBJETO_CUSTO, VALOR FROM KORVA_MAT__NOTA_ENTRADA_CUSTO "
           "WHERE SEQUENCIAL_NOTA_ENTRADA = ? ORDER BY ID_NOTA_ENTRADA_CUSTO");
     q.bind(1, *nota);
@@ -86,7 +86,7 @@ text::Variant geraCustoTituloPagar(Call& c) {
 text::Variant incluirCustoTituloPagar(Call& c) {
     auto tabela = c.integer(0), titulo = c.integer(1);
     if (!tabela || !titulo) return {};
-    Sql q(c.db(),
+    Sql q(c,
           "SELECT CODIGO_EMPENHO, CODIGO_OBJETO_CUSTO, PERCENTUAL FROM KORVA_GER__TABELA_RATEIO_ITEM "
           "WHERE ID_TABELA_RATEIO = ? ORDER BY ID_TABELA_RATEIO_ITEM");
     q.bind(1, *tabela);

@@ -23,7 +23,7 @@ text::Variant setEmpresa(Call& c) {
 // A user without a row in KORVA.USUARIO is denied nothing (0); a stored null stays null.
 text::Variant denial(Call& c, const char* column) {
     std::string sql = std::string("SELECT ") + column + " FROM KORVA__USUARIO WHERE USUARIO = ?";
-    Sql q(c.db(), sql.c_str());
+    Sql q(c, sql.c_str());
     q.bind(1, c.user());
     if (!q.step()) return 0;
     return q.value(0);
@@ -36,7 +36,7 @@ text::Variant noDelete(Call& c) { return denial(c, "NO_DELETE"); }
 // permission once per row, inside the read transaction of their statement.
 struct PermittedCompanies {
     std::string user;
-    std::uint64_t version = 0;
+    DataVersion version;
     std::set<std::int64_t> companies;
 };
 
@@ -46,14 +46,14 @@ text::Variant permissaoEmpresa(Call& c) {
     if (!company) return 0;
     const auto version = c.dataVersion();
     if (!version) {
-        Sql q(c.db(), "SELECT 1 FROM KORVA__USUARIO_EMPRESA WHERE USUARIO = ? AND CODIGO_EMPRESA = ?");
+        Sql q(c, "SELECT 1 FROM KORVA__USUARIO_EMPRESA WHERE USUARIO = ? AND CODIGO_EMPRESA = ?");
         q.bind(1, c.user()).bind(2, *company);
         return q.step() ? 1 : 0;
     }
     auto* cache = std::any_cast<PermittedCompanies>(&c.state());
     if (!cache || cache->user != c.user() || cache->version != *version) {
         PermittedCompanies fresh{c.user(), *version, {}};
-        Sql q(c.db(), "SELECT CODIGO_EMPRESA FROM KORVA__USUARIO_EMPRESA WHERE USUARIO = ?");
+        Sql q(c, "SELECT CODIGO_EMPRESA FROM KORVA__USUARIO_EMPRESA WHERE USUARIO = ?");
         q.bind(1, fresh.user);
         while (q.step()) fresh.companies.insert(q.value(0).toInt64());
         c.state() = std::move(fresh);

@@ -8,14 +8,14 @@
 
 namespace hostdb::packages {
 
-double valorIndice(sqlite3* db, std::int64_t index, double day) {
+double valorIndice(Call& c, std::int64_t index, double day) {
     const double d = dayOf(day);
-    Sql q(db,
+    Sql q(c,
           "SELECT VALOR FROM KORVA_FIN__MOVIMENTO_INDICE WHERE CODIGO_INDICE = ? AND DATA >= ? AND DATA < ? "
           "ORDER BY DATA LIMIT 1");
     q.bind(1, index).bind(2, d).bind(3, d + 1);
     if (q.step()) return q.number(0).value_or(0);
-    Sql national(db, "SELECT 1 FROM KORVA__CONFIG_KORVA WHERE MOEDA_NACIONAL = ?");
+    Sql national(c, "SELECT 1 FROM KORVA__CONFIG_KORVA WHERE MOEDA_NACIONAL = ?");
     national.bind(1, index);
     return national.step() ? 1.0 : 0.0;
 }
@@ -28,7 +28,7 @@ text::Variant valorIndiceFn(Call& c) {
     auto index = c.integer(0);
     auto day = c.number(1);
     if (!index || !day) return {};
-    return valorIndice(c.db(), *index, *day);
+    return valorIndice(c, *index, *day);
 }
 
 // The value of a contract or an invoice less its links, the link being edited left out.
@@ -38,7 +38,7 @@ double balance(Call& c, const char* table, const char* key, std::optional<std::i
                                 "KORVA_FIN__MOVIMENTO_CONTRATO_CAMBIO M WHERE M.") +
                             key + " = P." + key + " AND M.ID_MOVIMENTO_CONTRATO_CAMBIO IS NOT ?), 0) FROM " + table +
                             " P WHERE P." + key + " = ?";
-    Sql q(c.db(), sql.c_str());
+    Sql q(c, sql.c_str());
     q.bind(1, link ? text::Variant(*link) : text::Variant()).bind(2, id);
     return q.step() ? q.number(0).value_or(0) : 0.0;
 }
@@ -83,7 +83,7 @@ text::Variant saldoInvoice(Call& c) {
 text::Variant valorRecebimentoMoeda(Call& c) {
     auto receipt = c.integer(0);
     if (!receipt) return {};
-    Sql q(c.db(),
+    Sql q(c,
           "SELECT round(coalesce(VALOR, 0) * coalesce(TAXA_CAMBIO, 1), 2) FROM KORVA_FIN__RECEBIMENTO_FATURA "
           "WHERE ID_RECEBIMENTO_FATURA = ?");
     q.bind(1, *receipt);
@@ -95,7 +95,7 @@ text::Variant valorRecebimentoMoeda(Call& c) {
 text::Variant permissaoOcorrencia(Call& c) {
     auto tipo = c.integer(0);
     if (!tipo) return std::int64_t(0);
-    Sql q(c.db(), "SELECT 1 FROM KORVA_FIN__OCORRENCIA_PAGAR_NEGADA WHERE ID_OCORRENCIA_PAGAR = ? AND USUARIO = ?");
+    Sql q(c, "SELECT 1 FROM KORVA_FIN__OCORRENCIA_PAGAR_NEGADA WHERE ID_OCORRENCIA_PAGAR = ? AND USUARIO = ?");
     q.bind(1, *tipo).bind(2, c.user());
     return std::int64_t(q.step() ? 0 : 1);
 }

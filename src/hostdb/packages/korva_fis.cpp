@@ -10,7 +10,7 @@ namespace {
 text::Variant possuiFilhos(Call& c) {
     auto account = c.integer(0);
     if (!account) return 0;
-    Sql q(c.db(), "SELECT 1 FROM KORVA_FIS__CONTA_CONTABIL WHERE CODIGO_CONTA_CONTABIL_PAI = ? LIMIT 1");
+    Sql q(c, "SELECT 1 FROM KORVA_FIS__CONTA_CONTABIL WHERE CODIGO_CONTA_CONTABIL_PAI = ? LIMIT 1");
     q.bind(1, *account);
     return q.step() ? 1 : 0;
 }
@@ -18,19 +18,19 @@ text::Variant possuiFilhos(Call& c) {
 // The accounting check leaves what it found in the session's KORVA_FIS.INCONSISTENCIA_PENDENTE;
 // recording moves those rows into the session's INCONSISTENCIA_CONTABILIZACAO.
 text::Variant gravaInconsistencia(Call& c) {
-    Sql(c.db(),
+    Sql(c,
         "INSERT INTO KORVA_FIS__INCONSISTENCIA_CONTABILIZACAO "
         "(CODIGO_EMPRESA, DATA, CHAVE, ESPECIE, DOCUMENTO, DESCRICAO_ERRO) "
         "SELECT CODIGO_EMPRESA, DATA, CHAVE, ESPECIE, DOCUMENTO, DESCRICAO_ERRO FROM "
         "KORVA_FIS__INCONSISTENCIA_PENDENTE")
         .step();
-    Sql(c.db(), "DELETE FROM KORVA_FIS__INCONSISTENCIA_PENDENTE").step();
+    Sql(c, "DELETE FROM KORVA_FIS__INCONSISTENCIA_PENDENTE").step();
     return {};
 }
 
 // Forgets what the last accounting check found (the caller deletes the recorded rows itself).
 text::Variant zeraInconsistencia(Call& c) {
-    Sql(c.db(), "DELETE FROM KORVA_FIS__INCONSISTENCIA_PENDENTE").step();
+    Sql(c, "DELETE FROM KORVA_FIS__INCONSISTENCIA_PENDENTE").step();
     return {};
 }
 

@@ -11,7 +11,7 @@ namespace {
 text::Variant situacaoFornecedor(Call& c) {
     auto codigo = c.integer(0);
     if (!codigo) return {};
-    Sql q(c.db(),
+    Sql q(c,
           "SELECT CASE WHEN coalesce(BLOQUEADO, 0) = 1 THEN 'B' ELSE SITUACAO END "
           "FROM KORVA_MAT__FORNECEDOR WHERE CODIGO_FORNECEDOR = ?");
     q.bind(1, *codigo);

@@ -57,7 +57,7 @@ text::Variant concatena(Call& c, Coluna coluna, const char* separador) {
     auto fornecedor = c.integer(0);
     if (!fornecedor) return {};
     const std::optional<double> dia = c.count() > 1 ? c.number(1) : std::nullopt;
-    Sql q(c.db(),
+    Sql q(c,
           "SELECT T.NUMERO_TITULO, T.DATA_EMISSAO, T.DATA_VENCIMENTO, T.OBSERVACAO FROM KORVA_FIN__TITULO_PAGAR T "
           "WHERE T.SEQUENCIAL_TITULO_PAGAR IN (SELECT NUMERO FROM KORVA__CLAUSULA_IN WHERE CHAVE = 0) "
           "AND coalesce(T.CODIGO_CLIENTE, T.CODIGO_FORNECEDOR) = ? AND KORVA__PERMISSAO_EMPRESA(T.CODIGO_EMPRESA) = 1 "

@@ -11,6 +11,8 @@ class HostConnection;
 
 namespace hostdb::packages {
 
+class Call;
+
 void registerKorva(HostConnection& connection);
 void registerErro(HostConnection& connection);
 // The user text for a raw error message (the raw text when nothing better is known).
@@ -19,7 +21,7 @@ void registerKorvaFis(HostConnection& connection);
 void registerKorvaMat(HostConnection& connection);
 void registerKorvaFin(HostConnection& connection);
 // The value of an index on a day (see KORVA_FIN.VALOR_INDICE).
-double valorIndice(sqlite3* db, std::int64_t index, double day);
+double valorIndice(Call& call, std::int64_t index, double day);
 void registerTituloPagar(HostConnection& connection);
 void registerDbmsSession(HostConnection& connection);
 void registerCustoTitulo(HostConnection& connection);

@@ -14,6 +14,7 @@ namespace {
 
 struct Registration {
     Session* session;
+    Kept* kept;
     Impl impl;
     std::any state;
 };
@@ -21,7 +22,7 @@ struct Registration {
 void invoke(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
     auto* reg = static_cast<Registration*>(sqlite3_user_data(ctx));
     try {
-        Call call(ctx, argc, argv, *reg->session, reg->state);
+        Call call(ctx, argc, argv, *reg->session, reg->state, *reg->kept);
         const text::Variant r = reg->impl(call);
         using T = text::Variant::Type;
         switch (r.type()) {
@@ -98,25 +99,69 @@ std::string Call::user() const {
 
 double Call::now() const { return session_.clockDays ? roundToSecond(*session_.clockDays) : localNow(); }
 
-std::optional<std::uint64_t> Call::dataVersion() const {
-    if (sqlite3_txn_state(db(), "main") == SQLITE_TXN_NONE) return std::nullopt;
-    unsigned int version = 0;
-    sqlite3_file_control(db(), "main", SQLITE_FCNTL_DATA_VERSION, &version);
-    return (std::uint64_t(version) << 40) ^ std::uint64_t(sqlite3_total_changes64(db()));
+std::optional<DataVersion> Call::dataVersion() const {
+    if (sqlite3_txn_state(db(), "main") != SQLITE_TXN_READ) return std::nullopt;
+    DataVersion v;
+    sqlite3_file_control(db(), "main", SQLITE_FCNTL_DATA_VERSION, &v.file);
+    v.changes = sqlite3_total_changes64(db());
+    return v;
+}
+
+Kept::~Kept() {
+    for (auto& [sql, e] : statements_) sqlite3_finalize(e.statement);
+}
+
+Kept::Use Kept::acquire(std::string_view sql) {
+    auto it = statements_.find(sql);
+    if (it != statements_.end() && !it->second.inUse) {
+        it->second.inUse = true;
+        return {it->second.statement, &it->second.inUse};
+    }
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db_, sql.data(), int(sql.size()), &st, nullptr) != SQLITE_OK) {
+        sqlite3_finalize(st);
+        throw std::runtime_error(sqlite3_errmsg(db_));
+    }
+    if (!st) throw std::runtime_error("empty SQL statement");
+    if (it != statements_.end()) return {st, nullptr};
+    auto& e = statements_.emplace(std::string(sql), Entry{st, true}).first->second;
+    return {st, &e.inUse};
+}
+
+void Kept::release(const Use& use) {
+    if (!use.inUse) {
+        sqlite3_finalize(use.statement);
+        return;
+    }
+    sqlite3_reset(use.statement);
+    sqlite3_clear_bindings(use.statement);
+    *use.inUse = false;
 }
 
 void define(HostConnection& connection, const char* name, int nArg, Impl impl) {
-    auto* reg = new Registration{&connection.session(), impl, {}};
+    auto* reg = new Registration{&connection.session(), &connection.packageState(), impl, {}};
     int rc = sqlite3_create_function_v2(connection.handle(), name, nArg, SQLITE_UTF8, reg, &invoke, nullptr, nullptr,
                                         &release);
     if (rc != SQLITE_OK) throw std::runtime_error(std::string("cannot register ") + name);
 }
 
-Sql::Sql(sqlite3* db, const char* sql) : db_(db) {
-    if (sqlite3_prepare_v2(db, sql, -1, &st_, nullptr) != SQLITE_OK) throw std::runtime_error(sqlite3_errmsg(db));
+Sql::Sql(Call& call, std::string_view sql) : db_(call.db()), kept_(&call.kept()) {
+    const Kept::Use use = kept_->acquire(sql);
+    st_ = use.statement;
+    inUse_ = use.inUse;
 }
 
-Sql::~Sql() { sqlite3_finalize(st_); }
+Sql::Sql(sqlite3* db, const char* sql) : db_(db) {
+    if (sqlite3_prepare_v2(db, sql, -1, &st_, nullptr) != SQLITE_OK) {
+        sqlite3_finalize(st_);
+        throw std::runtime_error(sqlite3_errmsg(db));
+    }
+}
+
+Sql::~Sql() {
+    if (kept_) kept_->release({st_, inUse_});
+    else sqlite3_finalize(st_);
+}
 
 Sql& Sql::bind(int index, const text::Variant& v) {
     int rc = SQLITE_OK;

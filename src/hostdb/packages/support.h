@@ -5,8 +5,12 @@
 
 #include <any>
 #include <cstdint>
+#include <functional>
+#include <map>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 
 #include "hostdb/session.h"
 #include "platform/text/variant.h"
@@ -17,11 +21,54 @@ class HostConnection;
 
 namespace hostdb::packages {
 
+// What the stand-ins keep on one connection: their statements, each prepared once (reset and its
+// bindings cleared after each use), and values several functions share. The connection destroys
+// it before it closes, which finalizes the statements.
+class Kept {
+public:
+    explicit Kept(sqlite3* db) : db_(db) {}
+    ~Kept();
+    Kept(const Kept&) = delete;
+    Kept& operator=(const Kept&) = delete;
+
+    struct Use {
+        sqlite3_stmt* statement;
+        bool* inUse;  // the kept statement's mark; null for a statement prepared for this use only
+    };
+    // The kept statement of `sql`, marked in use; one for this use only while the kept one is in
+    // use by a call further out (a function reached again through its own statement).
+    Use acquire(std::string_view sql);
+    // Resets the kept statement and clears its bindings, or finalizes one prepared for this use.
+    void release(const Use& use);
+    // A value kept under `name` for the functions of several files (empty at first).
+    std::any& shared(const std::string& name) { return shared_[name]; }
+
+private:
+    struct Entry {
+        sqlite3_stmt* statement = nullptr;
+        bool inUse = false;
+    };
+    struct Hash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>()(s); }
+    };
+    sqlite3* db_;
+    std::unordered_map<std::string, Entry, Hash, std::equal_to<>> statements_;
+    std::map<std::string, std::any> shared_;
+};
+
+// The data a read sees: while it stays the same, what was read before is still what is stored.
+struct DataVersion {
+    unsigned int file = 0;             // SQLITE_FCNTL_DATA_VERSION: changes with every commit, any connection's
+    std::int64_t changes = 0;          // rows this connection changed
+    bool operator==(const DataVersion&) const = default;
+};
+
 // One call of a stand-in function.
 class Call {
 public:
-    Call(sqlite3_context* ctx, int argc, sqlite3_value** argv, Session& session, std::any& state)
-        : ctx_(ctx), argc_(argc), argv_(argv), session_(session), state_(state) {}
+    Call(sqlite3_context* ctx, int argc, sqlite3_value** argv, Session& session, std::any& state, Kept& kept)
+        : ctx_(ctx), argc_(argc), argv_(argv), session_(session), state_(state), kept_(kept) {}
 
     int count() const { return argc_; }
     bool isNull(int i) const;
@@ -39,9 +86,13 @@ public:
     double now() const;
     // What this function keeps on this connection between calls (empty at first).
     std::any& state() const { return state_; }
-    // Changes whenever this database's data may have changed, through this connection or another;
-    // empty while the statement holds no read transaction on the database (the count may be stale).
-    std::optional<std::uint64_t> dataVersion() const;
+    Kept& kept() const { return kept_; }
+    // The version of the data this call reads, for values kept between calls: it changes whenever
+    // the data may have changed, through this connection or another. Empty unless the connection
+    // holds a read transaction and no write one: with no transaction the next read may see another
+    // connection's commit, and inside a write one a row may change within a statement that has not
+    // ended (whose changes are not counted yet) or be restored by a rollback to a savepoint.
+    std::optional<DataVersion> dataVersion() const;
 
 private:
     sqlite3_context* ctx_;
@@ -49,6 +100,7 @@ private:
     sqlite3_value** argv_;
     Session& session_;
     std::any& state_;
+    Kept& kept_;
 };
 
 using Impl = text::Variant (*)(Call&);
@@ -57,9 +109,12 @@ using Impl = text::Variant (*)(Call&);
 // thrown by impl becomes the statement's error with the exception's text.
 void define(HostConnection& connection, const char* name, int nArg, Impl impl);
 
-// A statement on the connection's own handle, for the reads the stand-ins make.
+// A statement on the connection's own handle, for the reads the stand-ins make. Built from a
+// call, it is the connection's kept statement of that text; from a bare handle (schema building,
+// benchmarks), one prepared for this use.
 class Sql {
 public:
+    Sql(Call& call, std::string_view sql);
     Sql(sqlite3* db, const char* sql);
     ~Sql();
     Sql(const Sql&) = delete;
@@ -74,6 +129,8 @@ public:
 private:
     sqlite3* db_;
     sqlite3_stmt* st_ = nullptr;
+    Kept* kept_ = nullptr;
+    bool* inUse_ = nullptr;
 };
 
 }  // namespace hostdb::packages

@@ -20,8 +20,8 @@ struct Title {
     std::optional<std::int64_t> indice;
 };
 
-std::optional<Title> readTitle(Call& c, std::int64_t key) {
-    Sql q(c.db(),
+std::optional<Title> fetchTitle(Call& c, std::int64_t key) {
+    Sql q(c,
           "SELECT DATA_BAIXA, DATA_VENCIMENTO_ORIGINAL, DATA_DESCONTO, VALOR, ABATIMENTO, MULTA, MORA_DIARIA, "
           "VALOR_JUROS, DESCONTO, DESCONTO_DIARIO, TAXA_BOLETO, VALOR_PAGO, TIPO_DESCONTO, CODIGO_INDICE "
           "FROM KORVA_FIN__TITULO_PAGAR WHERE SEQUENCIAL_TITULO_PAGAR = ?");
@@ -37,6 +37,25 @@ std::optional<Title> readTitle(Call& c, std::int64_t key) {
     t.tipoDesconto = q.value(12).toString();
     if (auto i = q.number(13)) t.indice = std::int64_t(*i);
     return t;
+}
+
+// The title read last, with the version of the data it was read from: a list's row calls several
+// of these functions on one title, and each would read it again.
+struct LastTitle {
+    std::int64_t key = 0;
+    DataVersion version;
+    std::optional<Title> title;
+};
+
+std::optional<Title> readTitle(Call& c, std::int64_t key) {
+    const auto version = c.dataVersion();
+    std::any& kept = c.kept().shared("KORVA_FIN.TITULO_PAGAR");
+    auto* last = std::any_cast<LastTitle>(&kept);
+    if (version && last && last->key == key && last->version == *version) return last->title;
+    auto title = fetchTitle(c, key);
+    if (version) kept = LastTitle{key, *version, title};
+    else kept.reset();
+    return title;
 }
 
 // 0 = Sunday ... 6 = Saturday; day 0 (30 December 1899) was a Saturday.
@@ -110,8 +129,8 @@ text::Variant valorLiquidado(Call& c) {
     auto currency = c.integer(2);
     if (!currency || !t->indice || *currency == *t->indice) return t->valorPago;
     const double day = c.number(1).value_or(c.now());
-    const double from = valorIndice(c.db(), *t->indice, day);
-    const double to = valorIndice(c.db(), *currency, day);
+    const double from = valorIndice(c, *t->indice, day);
+    const double to = valorIndice(c, *currency, day);
     if (from <= 0 || to <= 0) return 0.0;
     return text::roundTo(t->valorPago * from / to, 2, text::Rounding::HalfAwayFromZero);  // the package's ROUND(x, 2)
 }
@@ -121,7 +140,7 @@ text::Variant valorLiquidado(Call& c) {
 text::Variant descricaoTitulo(Call& c) {
     auto key = c.integer(0);
     if (!key) return {};
-    Sql q(c.db(),
+    Sql q(c,
           "SELECT coalesce(T.RAZAO_SOCIAL_FAVORECIDO, CASE WHEN T.CODIGO_CLIENTE IS NOT NULL THEN L.RAZAO_SOCIAL "
           "END, F.RAZAO_SOCIAL) FROM KORVA_FIN__TITULO_PAGAR T "
           "LEFT JOIN KORVA_FIN__CLIENTE L ON L.CODIGO_CLIENTE = T.CODIGO_CLIENTE "
@@ -135,7 +154,7 @@ text::Variant descricaoTitulo(Call& c) {
 text::Variant especie(Call& c) {
     auto key = c.integer(0);
     if (!key) return {};
-    Sql q(c.db(), "SELECT CODIGO_ESPECIE FROM KORVA_FIN__ESPECIE_TITULO WHERE SEQUENCIAL_ESPECIE_TITULO = ?");
+    Sql q(c, "SELECT CODIGO_ESPECIE FROM KORVA_FIN__ESPECIE_TITULO WHERE SEQUENCIAL_ESPECIE_TITULO = ?");
     q.bind(1, *key);
     return q.step() ? q.value(0) : text::Variant();
 }
@@ -149,7 +168,7 @@ text::Variant liberacaoVencimento(Call& c) {
     auto user = c.text(3);
     auto due = c.number(4);
     if (!company || !supplier || !number || !user || !due) return 0;
-    Sql q(c.db(),
+    Sql q(c,
           "SELECT 1 FROM KORVA_FIN__LIBERACAO_VENCIMENTO_PAGAR WHERE CODIGO_EMPRESA = ? AND CODIGO_FORNECEDOR = ? "
           "AND NUMERO_TITULO = ? AND upper(trim(USUARIO_LIBERADO)) = upper(trim(?)) AND DATA_VENCIMENTO < ?");
     q.bind(1, *company).bind(2, *supplier).bind(3, *number).bind(4, *user).bind(5, dayOf(*due) + 1);

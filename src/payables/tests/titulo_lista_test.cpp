@@ -278,7 +278,9 @@ private:
     sqlite3* db_;
 };
 
-TEST_F(TituloLista, FiftyThousandTitlesPaintWithoutAWidgetPerRowOrAStatement) {
+// Many screens of titles (the benchmark opens 50,000): painting neither makes a widget per row
+// nor reads the database.
+TEST_F(TituloLista, ThousandsOfTitlesPaintWithoutAWidgetPerRowOrAStatement) {
     mostra();
     tela->CheckBox2->click();
     tela->CheckBox3->click();
@@ -289,7 +291,7 @@ TEST_F(TituloLista, FiftyThousandTitlesPaintWithoutAWidgetPerRowOrAStatement) {
     const auto filhosPoucas = viewport->findChildren<QWidget*>().size();
 
     host.exec(R"(
-        WITH RECURSIVE N(I) AS (SELECT 1 UNION ALL SELECT I + 1 FROM N WHERE I < 50000)
+        WITH RECURSIVE N(I) AS (SELECT 1 UNION ALL SELECT I + 1 FROM N WHERE I < 3000)
         INSERT INTO KORVA_FIN__TITULO_PAGAR (SEQUENCIAL_TITULO_PAGAR, ORIGEM, SITUACAO_APROVACAO, CODIGO_EMPRESA,
             CODIGO_EMPRESA_LOCAL, CODIGO_INDICE, CODIGO_FORNECEDOR, VALOR, DATA_EMISSAO, DATA_VENCIMENTO_ORIGINAL,
             DATA_VENCIMENTO, NUMERO_TITULO, SEQUENCIAL_ESPECIE_TITULO, NUMERO_TITULO_BANCO, USUARIO_CRIACAO,
@@ -299,7 +301,7 @@ TEST_F(TituloLista, FiftyThousandTitlesPaintWithoutAWidgetPerRowOrAStatement) {
           FROM N, KORVA_FIN__TITULO_PAGAR WHERE SEQUENCIAL_TITULO_PAGAR = 1005;
     )");
     tela->B_Pesquisa->Click();
-    ASSERT_EQ(q().rowCount(), poucas + 50000);
+    ASSERT_EQ(q().rowCount(), poucas + 3000);
 
     ContaComandos comandos(host.connection().handle());
     const QPixmap pagina = viewport->grab();

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <filesystem>
 #include <set>
 #include <string>
 #include <tuple>
@@ -540,6 +544,73 @@ TEST(PkgTituloPagar, ShortDueDateReleasedForOneUser) {
 }  // namespace
 
 namespace {
+
+// The statements of the connection whose text holds `part`.
+int statementsReading(hostdb::HostConnection& c, const char* part) {
+    int n = 0;
+    for (sqlite3_stmt* st = sqlite3_next_stmt(c.handle(), nullptr); st; st = sqlite3_next_stmt(c.handle(), st))
+        if (std::string(sqlite3_sql(st)).find(part) != std::string::npos) ++n;
+    return n;
+}
+
+// A list calls several value functions per title: the title is read once for them, by a statement
+// prepared once for the connection, and never from a copy older than the stored row.
+TEST(PkgTituloPagar, TheTitleReadOnceStaysTrueToEveryWrite) {
+    std::filesystem::path file = std::filesystem::temp_directory_path() /
+                                 ("korva_titulo_lido_" + std::to_string(::getpid()) + ".db");
+    auto removeFile = [&] {
+        for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(file.string() + suffix);
+    };
+    removeFile();
+    {
+        HostDatabase db(HostOptions{.path = file.string()});
+        db.exec(R"(
+            INSERT INTO KORVA_FIN__TITULO_PAGAR (SEQUENCIAL_TITULO_PAGAR, VALOR, VALOR_PAGO) VALUES (1, 1000, 400), (2, 50, 0);
+        )");
+        const char* read = "FROM KORVA_FIN__TITULO_PAGAR WHERE SEQUENCIAL_TITULO_PAGAR = ?";
+        hostdb::HostConnection& c = db.connection();
+        const std::string aberto = "SELECT KORVA_FIN__PKG_TITULO_PAGAR__VALOR_ABERTO(1)";
+        EXPECT_DOUBLE_EQ(db.value(aberto).toDouble(), 600);
+        EXPECT_EQ(statementsReading(c, read), 1) << "the read stays prepared";
+        EXPECT_DOUBLE_EQ(db.value("SELECT KORVA_FIN__PKG_TITULO_PAGAR__VALOR_PAGO(2)").toDouble(), 0);
+        EXPECT_EQ(statementsReading(c, read), 1) << "and serves every title";
+
+        // Between two rows of one statement, a write through the same connection.
+        auto rows = c.prepare(
+            "SELECT KORVA_FIN__PKG_TITULO_PAGAR__VALOR_ABERTO(1), KORVA_FIN__PKG_TITULO_PAGAR__VALOR_PAGO(1) "
+            "FROM KORVA_FIN__TITULO_PAGAR");
+        ASSERT_TRUE(rows->step());
+        EXPECT_DOUBLE_EQ(rows->value(0).toDouble(), 600);
+        EXPECT_DOUBLE_EQ(rows->value(1).toDouble(), 400);
+        db.exec("UPDATE KORVA_FIN__TITULO_PAGAR SET VALOR_PAGO = 700 WHERE SEQUENCIAL_TITULO_PAGAR = 1");
+        ASSERT_TRUE(rows->step());
+        EXPECT_DOUBLE_EQ(rows->value(0).toDouble(), 300);
+        EXPECT_DOUBLE_EQ(rows->value(1).toDouble(), 700);
+        rows.reset();
+
+        // Inside one statement that writes the title: the rows after it read what it wrote.
+        db.exec(R"(
+            UPDATE KORVA_FIN__TITULO_PAGAR
+               SET VALOR_PAGO = VALOR_PAGO + 100,
+                   MULTA = KORVA_FIN__PKG_TITULO_PAGAR__VALOR_ABERTO(1)
+        )");
+        EXPECT_DOUBLE_EQ(db.value("SELECT MULTA FROM KORVA_FIN__TITULO_PAGAR WHERE SEQUENCIAL_TITULO_PAGAR = 2").toDouble(),
+                         200);
+
+        // A write rolled back: what was read inside the transaction is not kept.
+        c.beginTransaction();
+        db.exec("UPDATE KORVA_FIN__TITULO_PAGAR SET VALOR_PAGO = 0 WHERE SEQUENCIAL_TITULO_PAGAR = 1");
+        EXPECT_DOUBLE_EQ(db.value(aberto).toDouble(), 1000);
+        c.rollback();
+        EXPECT_DOUBLE_EQ(db.value(aberto).toDouble(), 200);
+
+        // Another session's commit.
+        auto other = db.openSession("BRUNO");
+        other->executeNative("UPDATE KORVA_FIN__TITULO_PAGAR SET VALOR_PAGO = 150 WHERE SEQUENCIAL_TITULO_PAGAR = 1");
+        EXPECT_DOUBLE_EQ(db.value(aberto).toDouble(), 850);
+    }
+    removeFile();
+}
 
 // The supplier's status, as the title detail's supplier exit reads it.
 TEST(KorvaMat, TheSuppliersStatusTellsABlockedSupplier) {
