@@ -45,7 +45,8 @@ TEST(RelatorioInconsistencia, PrintsHeaderRowsWithWrappedErrorsAndFooter) {
         q.post();
     }
     // Where the error text wraps is the listings' face's.
-    ASSERT_EQ(QFontInfo(report::drawnFont(QFont("Arial", 8))).family(), "Liberation Sans");
+    ASSERT_EQ(QFontInfo(report::drawnFont(QFont("Arial", 8))).family().toStdString(), "Liberation Sans")
+        << "Arial is not drawn with its face: is the package fonts-liberation2 installed (scripts/install-deps)?";
     QTemporaryDir dir;
     const QString path = dir.filePath("inconsistencias.pdf");
     relatorio::setPrinterCheck([] { return false; });

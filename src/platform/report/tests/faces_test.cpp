@@ -32,7 +32,7 @@ TEST(Faces, EachNamedFamilyIsDrawnWithItsFreeFaceOfTheSameWidths) {
             const QFont drawn = drawnFont(named);
             const QFontInfo info(drawn);
             const QString what = QString::fromLatin1(c.family) + (bold ? " bold" : "");
-            EXPECT_EQ(info.family(), QString::fromLatin1(c.face))
+            EXPECT_EQ(info.family().toStdString(), c.face)
                 << what.toStdString() << " is drawn with " << info.family().toStdString() << ", not with "
                 << c.face << ": is the package " << c.package << " installed (scripts/install-deps)?";
             EXPECT_EQ(info.bold(), bold) << what.toStdString();

@@ -64,7 +64,7 @@ TEST_F(Screens, AScreenDrawsItsControlsWithTheScreenFaceWhateverTheHostFont) {
     auto* menu = new PopupMenu(f, "PopupMenu1");
     for (QWidget* w : {static_cast<QWidget*>(plain), static_cast<QWidget*>(bold), static_cast<QWidget*>(menu)}) {
         const QFontInfo info(w->font());
-        EXPECT_EQ(info.family(), "DejaVu Sans")
+        EXPECT_EQ(info.family().toStdString(), "DejaVu Sans")
             << w->objectName().toStdString() << " is drawn with " << info.family().toStdString()
             << ", not with DejaVu Sans: is the package fonts-dejavu-core installed (scripts/install-deps)?";
         EXPECT_EQ(info.pointSize(), 9) << w->objectName().toStdString();
