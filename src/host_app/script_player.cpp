@@ -622,9 +622,12 @@ void ScriptPlayer::answerFileDialog(QFileDialog* dialog) {
     const FileAnswer a = fileAnswers_.front();
     fileAnswers_.pop_front();
     if (!a.path) return dialog->reject();
-    if (!QFileInfo(*a.path).isFile()) {
+    // A file to save need not be there yet, its folder must.
+    const QFileInfo chosen(*a.path);
+    const bool saving = dialog->acceptMode() == QFileDialog::AcceptSave;
+    if (saving ? !chosen.absoluteDir().exists() || chosen.isDir() : !chosen.isFile()) {
         dialog->reject();
-        return fail(&lines_[a.line], "no such file: " + *a.path);
+        return fail(&lines_[a.line], (saving ? "no folder for the file: " : "no such file: ") + *a.path);
     }
     dialog->selectFile(QFileInfo(*a.path).absoluteFilePath());
     // Through QDialog, where the slot is public; the file dialog checks the choice as its OK does.

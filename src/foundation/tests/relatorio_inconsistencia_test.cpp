@@ -3,6 +3,7 @@
 
 #include "platform/db/dataset.h"
 
+#include <QFontInfo>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <regex>
@@ -10,6 +11,7 @@
 #include "forms/U_RelatorioInconsistencia.h"
 #include "forms/U_Relatorio_Default5.h"
 #include "pdf_text.h"
+#include "platform/report/faces.h"
 #include "platform/text/format.h"
 #include "platform/ui/testing/scripted.h"
 
@@ -42,6 +44,9 @@ TEST(RelatorioInconsistencia, PrintsHeaderRowsWithWrappedErrorsAndFooter) {
         q.fieldByName("DESCRICAO_ERRO").setValue(text::Variant(i == 2 ? longError : std::string("Sem conta")));
         q.post();
     }
+    // Where the error text wraps is the listings' face's.
+    ASSERT_EQ(QFontInfo(report::drawnFont(QFont("Arial", 8))).family().toStdString(), "Liberation Sans")
+        << "Arial is not drawn with its face: is the package fonts-liberation2 installed (scripts/install-deps)?";
     QTemporaryDir dir;
     const QString path = dir.filePath("inconsistencias.pdf");
     relatorio::setPrinterCheck([] { return false; });
@@ -56,7 +61,9 @@ TEST(RelatorioInconsistencia, PrintsHeaderRowsWithWrappedErrorsAndFooter) {
     EXPECT_TRUE(std::regex_search(text, std::regex(R"(Período:\s*05/2024\n)")));
     EXPECT_TRUE(std::regex_search(text, std::regex(R"(Empresa\s*Data\s+Chave\s+Espécie\s+Documento\s+Descrição)")));
     EXPECT_TRUE(std::regex_search(text, std::regex(R"(1\s+02/05/2024\s+1002\s+ACC\s+DOC-2\s+Conta contábil)")));
-    EXPECT_THAT(text, HasSubstr("contabilizar novamente"));  // the error text wraps, nothing cut
+    // The error text wraps over lines, every word of it printed in order: nothing cut.
+    EXPECT_THAT(text, ::testing::Not(HasSubstr(longError)));
+    EXPECT_THAT(std::regex_replace(text, std::regex(R"(\s+)"), " "), HasSubstr(longError));
     EXPECT_TRUE(std::regex_search(text, std::regex(R"(1\s+03/05/2024\s+1003\s+ACC\s+DOC-3\s+Sem conta)")));
     EXPECT_THAT(text, HasSubstr("Emissão:"));
     EXPECT_TRUE(std::regex_search(text, std::regex(R"(Pag\.:\s+1)")));

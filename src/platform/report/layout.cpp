@@ -1,5 +1,7 @@
 #include "platform/report/layout.h"
 
+#include "platform/report/faces.h"
+
 #include <QFontMetricsF>
 #include <QTextLayout>
 
@@ -294,17 +296,19 @@ private:
     // The style of the items an element prints: made once and shared while the element looks the
     // same (a hook may change it between printings; a band's hooked copy reuses its addresses).
     std::shared_ptr<const ItemStyle> styleOf(const Element& e) {
-        std::shared_ptr<const ItemStyle>& cached = styles_[&e];
+        CachedStyle& entry = styles_[&e];
+        std::shared_ptr<const ItemStyle>& cached = entry.style;
         const bool text = e.kind != Element::Kind::Shape && e.kind != Element::Kind::Image;
         const bool shape = e.kind == Element::Kind::Shape;
         const bool image = e.kind == Element::Kind::Image;
-        if (cached && (!text || (cached->font == e.font && cached->color == e.color)) &&
+        if (cached && (!text || (entry.named == e.font && cached->color == e.color)) &&
             (!shape || (cached->pen == e.pen && cached->brush == e.brush)) &&
             (!image || cached->image.cacheKey() == e.image.cacheKey()))
             return cached;
         auto made = std::make_shared<ItemStyle>();
         if (text) {
-            made->font = e.font;
+            entry.named = e.font;
+            made->font = drawnFont(e.font);
             made->color = e.color;
         }
         if (shape) {
@@ -336,7 +340,11 @@ private:
     int lastRow_ = -1;
     Band hookCopy_;
     std::unordered_map<std::string, int> columns_;
-    std::unordered_map<const Element*, std::shared_ptr<const ItemStyle>> styles_;
+    struct CachedStyle {
+        QFont named;  // the element's font, as the layout names it
+        std::shared_ptr<const ItemStyle> style;
+    };
+    std::unordered_map<const Element*, CachedStyle> styles_;
     std::vector<std::shared_ptr<const ItemStyle>> fills_;
 };
 
@@ -364,7 +372,7 @@ int fittingLength(const QString& text, const QFont& font, double width, double h
 }  // namespace
 
 double wrappedTextHeight(const QString& text, const QFont& font, double width) {
-    const QFontMetricsF metrics(font, &measureDevice());
+    const QFontMetricsF metrics(drawnFont(font), &measureDevice());
     if (text.isEmpty()) return metrics.height() / kMeasureScale;
     const QRectF bounds = metrics.boundingRect(QRectF(0, 0, width * kMeasureScale, 1e9),
                                                Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, text);
@@ -372,7 +380,7 @@ double wrappedTextHeight(const QString& text, const QFont& font, double width) {
 }
 
 double textWidth(const QString& text, const QFont& font) {
-    return QFontMetricsF(font, &measureDevice()).horizontalAdvance(text) / kMeasureScale;
+    return QFontMetricsF(drawnFont(font), &measureDevice()).horizontalAdvance(text) / kMeasureScale;
 }
 
 const std::shared_ptr<const ItemStyle>& Item::defaultStyle() {

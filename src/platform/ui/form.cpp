@@ -15,6 +15,7 @@
 
 #include "platform/ui/classes.h"
 #include "platform/ui/guard.h"
+#include "platform/ui/screen_font.h"
 #include "platform/ui/widgets.h"
 
 namespace ui {
@@ -359,6 +360,7 @@ Form::Form(QObject* owner, std::string className)
     : QWidget(dynamic_cast<Form*>(owner), Qt::Window), Control(this, std::move(className)), owner_(owner) {
     FocusController::instance();
     setAttribute(Qt::WA_DeleteOnClose, false);
+    setFont(screenFont());
     if (auto* of = dynamic_cast<Form*>(owner)) of->owned_.push_back(this);
     else if (owner == &Application::instance()) Application::instance().forms_.push_back(this);
     setBorderStyle(BorderStyle::Sizeable);

@@ -5,6 +5,8 @@
 #include <QMessageBox>
 #include <QPushButton>
 
+#include "platform/ui/screen_font.h"
+
 namespace ui {
 namespace {
 MessageService*& installed() {
@@ -57,6 +59,7 @@ bool InputQuery(const QString& caption, const QString& prompt, QString& value) {
 
 int QtMessageService::show(const Message& m) {
     QMessageBox box(QApplication::activeWindow());
+    box.setFont(screenFont());
     switch (m.type) {
     case MsgType::Warning: box.setIcon(QMessageBox::Warning); break;
     case MsgType::Error: box.setIcon(QMessageBox::Critical); break;
@@ -95,6 +98,7 @@ int QtMessageService::show(const Message& m) {
 
 bool QtMessageService::input(const InputRequest& r, QString& value) {
     QInputDialog dlg(QApplication::activeWindow());
+    dlg.setFont(screenFont());
     dlg.setWindowTitle(r.caption);
     dlg.setLabelText(r.prompt);
     dlg.setTextValue(value);

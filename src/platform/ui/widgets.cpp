@@ -1,5 +1,7 @@
 #include "platform/ui/widgets.h"
 
+#include "platform/ui/screen_font.h"
+
 #include <QButtonGroup>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -15,6 +17,12 @@
 #include "platform/ui/guard.h"
 
 namespace ui {
+
+QFont screenFont() {
+    QFont f(QStringLiteral("DejaVu Sans"));
+    f.setPointSize(9);
+    return f;
+}
 
 void declare(QObject* obj, const QString& name) {
     if (!name.isEmpty()) obj->setObjectName(name);
@@ -464,6 +472,7 @@ void TabSheet::setTabVisible(bool on) {
 PopupMenu::PopupMenu(QWidget* parent, const QString& name, std::string cls)
     : QMenu(parent), Control(this, std::move(cls)) {
     declare(this, name);
+    setFont(screenFont());
 }
 
 void PopupMenu::setShortcutTarget(QWidget* target, Qt::ShortcutContext context) {

@@ -171,8 +171,10 @@ TEST_F(Layout, TextLongerThanAPageGoesOnOverTheNextPages) {
     Report r = smallReport();
     r.detail.elements[0].stretch = true;
     r.detail.elements.push_back(Element::label(QRectF(200, 0, 60, 20), "fixo"));
+    // Long enough, at the detail's font and width, for more than two pages of 280 units.
     QString memo;
-    for (int i = 1; i <= 60; ++i) memo += QString("linha%1 ").arg(i, 2, 10, QChar('0'));
+    for (int i = 1; wrappedTextHeight(memo, r.detail.elements[0].font, 100) <= 2 * 280 + 20; ++i)
+        memo += QString("linha%1 ").arg(i, 3, 10, QChar('0'));
     TableDataSource data({"NOME"});
     data.addRow({"antes"});
     data.addRow({memo.trimmed().toStdString()});
@@ -195,7 +197,7 @@ TEST_F(Layout, TextLongerThanAPageGoesOnOverTheNextPages) {
     EXPECT_EQ(words.join(' '), memo.trimmed());
     EXPECT_GE(pieces, 3);
     EXPECT_EQ(plain(doc, 0)[3], "antes");
-    EXPECT_TRUE(QString::fromStdString(plain(doc, 1)[2]).startsWith("linha01"));
+    EXPECT_TRUE(QString::fromStdString(plain(doc, 1)[2]).startsWith("linha001"));
     EXPECT_EQ(plain(doc, 1)[3], "fixo");  // the band's other items print with its first part
     int fixed = 0;
     for (int p = 0; p < doc.pageCount(); ++p)

@@ -1,3 +1,5 @@
+#include <QApplication>
+#include <QFontInfo>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest-spi.h>
@@ -6,6 +8,7 @@
 
 #include "platform/db/errors.h"
 #include "platform/ui/form.h"
+#include "platform/ui/screen_font.h"
 #include "platform/ui/testing/scripted.h"
 #include "platform/ui/widgets.h"
 
@@ -46,6 +49,31 @@ public:
     void FormCreate() override { sawItself = (published == reinterpret_cast<Recorded*>(this)); }
     bool sawItself = false;
 };
+
+// A screen is laid out with one face, whatever font the host application has: what fits on
+// one machine fits on every one. Its controls and its menu take it; a bold caption stays bold.
+TEST_F(Screens, AScreenDrawsItsControlsWithTheScreenFaceWhateverTheHostFont) {
+    const QFont hostFont = QApplication::font();
+    QApplication::setFont(QFont(QStringLiteral("DejaVu Serif"), 14));
+    auto* f = create<Recorded>(nullptr, "a");
+    auto* plain = new Label(f, "Label1", "Saldo a Liquidar");
+    auto* bold = new Label(f, "Label2", "Total");
+    QFont b;
+    b.setBold(true);
+    bold->setFont(b);
+    auto* menu = new PopupMenu(f, "PopupMenu1");
+    for (QWidget* w : {static_cast<QWidget*>(plain), static_cast<QWidget*>(bold), static_cast<QWidget*>(menu)}) {
+        const QFontInfo info(w->font());
+        EXPECT_EQ(info.family().toStdString(), "DejaVu Sans")
+            << w->objectName().toStdString() << " is drawn with " << info.family().toStdString()
+            << ", not with DejaVu Sans: is the package fonts-dejavu-core installed (scripts/install-deps)?";
+        EXPECT_EQ(info.pointSize(), 9) << w->objectName().toStdString();
+    }
+    EXPECT_TRUE(QFontInfo(bold->font()).bold());
+    EXPECT_FALSE(QFontInfo(plain->font()).bold());
+    destroy(f);
+    QApplication::setFont(hostFont);
+}
 
 TEST_F(Screens, CreationRunsTheDerivedHandlerAfterTheCallerPublishedTheScreen) {
     auto* f = createWith<Publishing>(nullptr, [](Publishing* p) { published = reinterpret_cast<Recorded*>(p); });
