@@ -159,6 +159,43 @@ std::string CalculaDVConta(std::string_view account) {
     return std::to_string(r <= 1 ? 0 : 11 - r);
 }
 
+std::string DocumentoSemPontuacao(std::string_view document) {
+    std::string r;
+    for (char c : document) {
+        if (c == '.' || c == '/' || c == '-' || c == ' ') continue;
+        r.push_back(c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c);
+    }
+    return r;
+}
+
+namespace {
+
+// Each character's value is its code minus 48: '0'..'9' are 0..9, 'A'..'Z' are 17..42.
+bool documentValid(std::string_view document, std::size_t length, std::size_t lettersUpTo) {
+    const std::string d = DocumentoSemPontuacao(document);
+    if (d.size() != length || d.find_first_not_of(d[0]) == std::string::npos) return false;
+    for (std::size_t i = 0; i < length; ++i)
+        if (!isDigit(d[i]) && !(i < lettersUpTo && d[i] >= 'A' && d[i] <= 'Z')) return false;
+    // Weights 2, 3, ... from the base's last character leftwards; a CNPJ's start again after 9.
+    const bool cnpj = length == 14;
+    auto digit = [&](std::size_t baseLength) {
+        int sum = 0, weight = 2;
+        for (std::size_t i = baseLength; i-- > 0;) {
+            sum += (d[i] - '0') * weight;
+            weight = cnpj && weight == 9 ? 2 : weight + 1;
+        }
+        const int r = sum % 11;
+        return r < 2 ? 0 : 11 - r;
+    };
+    return d[length - 2] - '0' == digit(length - 2) && d[length - 1] - '0' == digit(length - 1);
+}
+
+}  // namespace
+
+bool CpfValido(std::string_view cpf) { return documentValid(cpf, 11, 0); }
+
+bool CnpjValido(std::string_view cnpj) { return documentValid(cnpj, 14, 12); }
+
 double ArredondaDecimais(std::uint8_t decimals, double value) {
     return text::roundTo(value, decimals, text::Rounding::HalfEvenExtended);
 }

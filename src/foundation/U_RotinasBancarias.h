@@ -1,7 +1,8 @@
 #pragma once
 // Pure routines for bank documents: blank trimming and zero padding, the check digits of a
 // boleto barcode (44 digits) and typeable line (47 digits), modulo-10/11 check digits for
-// tax and utility codes, the 7-digit account check digit, and rounding to n decimals.
+// tax and utility codes, the 7-digit account check digit, the CPF and CNPJ check digits, and
+// rounding to n decimals.
 //
 // They live in the global namespace, as the unit's own routines that callers use unqualified.
 // Texts are UTF-8; lengths and positions count characters (a byte that starts no complete
@@ -42,6 +43,20 @@ int CalculaDVModulo(std::string_view s, int modulus);
 // Check digit ("0".."9") of an account of up to 7 digits, weights 2,7,6,5,4,3,2.
 // Surrounding blanks are trimmed before the account is padded to 7 digits.
 std::string CalculaDVConta(std::string_view account);
+
+// A CPF or CNPJ as the banks take it: the punctuation of its printed form (dots, slashes, hyphens
+// and blanks) dropped and the letters a to z in upper case. Any other character stays, so that the
+// checks below refuse it.
+std::string DocumentoSemPontuacao(std::string_view document);
+
+// The published check digits (modulus 11) of a CPF: 11 digits.
+bool CpfValido(std::string_view cpf);
+// The published check digits of a CNPJ: 14 characters, the first twelve digits or letters A to Z
+// (the letters since the alphanumeric form of July 2026), the last two digits; each character
+// counts as its ASCII code minus 48 under the weights of the numeric form.
+// Both read the document without its punctuation. A document of one repeated character passes
+// the arithmetic but is never issued: it is refused.
+bool CnpjValido(std::string_view cnpj);
 
 // value rounded to decimals places, halves to the even neighbour, the product computed in
 // extended precision.

@@ -21,6 +21,8 @@ public:
     virtual void SetaValorCampoBoleto() = 0;
     // The paying bank's electronic-payment layout as the screen holds it.
     virtual std::string LeiautePagfor() const = 0;
+    // The focus to the editor of the row's column on the page shown (nothing when it shows none).
+    virtual void FocaCampo(const std::string& coluna) = 0;
 };
 
 // Creates the modality screen of a title detail screen. The screen is owned by the application,

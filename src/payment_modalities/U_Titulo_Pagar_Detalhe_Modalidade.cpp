@@ -571,6 +571,16 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::Grava() {
     TF_DetailGrid2::Grava();
 }
 
+void TF_Titulo_Pagar_Detalhe_Modalidade::FocaCampo(const std::string& coluna) {
+    // Several pages bind the column: the editor the user sees is the one on the page shown.
+    for (QWidget* w : findChildren<QWidget*>())
+        if (auto* e = dynamic_cast<ui::DBEdit*>(w);
+            e && e->link().dataField() == coluna && e->isVisibleTo(this) && e->isEnabled()) {
+            ::FocaControle(e);
+            return;
+        }
+}
+
 void TF_Titulo_Pagar_Detalhe_Modalidade::B_GravaClick(QObject* sender) {
     if (MainTable && MainTable->active() && MainTable->fieldByName("MODALIDADE_PAGAMENTO").value().toString() == "45")
         DBM_chave_pixExit(nullptr);

@@ -114,6 +114,7 @@ public:
     TF_DetailGrid2& Tela() override { return *this; }
     void SetaValorCampoBoleto() override { SetaValorCampoBoleto(true); }
     std::string LeiautePagfor() const override { return leiaute_pagfor; }
+    void FocaCampo(const std::string& coluna) override;
 
     // --- operations ---------------------------------------------------------------------------
     void Grava() override;

@@ -2,6 +2,8 @@
 
 #include <exception>
 
+#include "U_RotinasBancarias.h"
+
 namespace modalidade {
 
 namespace {
@@ -121,7 +123,13 @@ std::optional<Recusa> CodigoPagamentoInss(Linha& linha, const BuscaInss& busca, 
 void SaidaFavorecido(Linha& linha) {
     // Only an empty kind: a company's "J" stays, or its CNPJ would fail the person check.
     if (!linha.vazio("RAZAO_SOCIAL_FAVORECIDO") && linha.vazio("TIPO_PESSOA_FAVORECIDO"))
-        linha.define("TIPO_PESSOA_FAVORECIDO", std::string("F"));
+        linha.define("TIPO_PESSOA_FAVORECIDO", TipoPessoaDoDocumento(linha.texto("CNPJ_CPF_FAVORECIDO")));
+}
+
+void SaidaDocumentoFavorecido(Linha& linha, bool inserindo) {
+    const std::size_t n = DocumentoSemPontuacao(linha.texto("CNPJ_CPF_FAVORECIDO")).size();
+    if (inserindo && (n == 11 || n == 14))
+        linha.define("TIPO_PESSOA_FAVORECIDO", TipoPessoaDoDocumento(linha.texto("CNPJ_CPF_FAVORECIDO")));
 }
 
 void FinalidadeDocPadrao(Linha& linha) {

@@ -69,8 +69,12 @@ using BuscaInss = std::function<std::optional<ParametroInss>(long long codigo)>;
 inline constexpr const char* kCodigoPagamentoNaoLocalizado = "Atenção! \rCódigo de Pagamento não localizado!";
 std::optional<Recusa> CodigoPagamentoInss(Linha& linha, const BuscaInss& busca, bool quieto);
 
-// Leaving a payee-name field: an empty person type becomes "F" when the name is filled.
+// Leaving a payee-name field: an empty person type becomes the one of the payee's document
+// (TipoPessoaDoDocumento: "F" while there is none) when the name is filled.
 void SaidaFavorecido(Linha& linha);
+// Leaving a payee-document field of a new row: a document of a CPF's 11 or a CNPJ's 14 characters
+// (punctuation aside) sets the person type by it; another length leaves the type as it is.
+void SaidaDocumentoFavorecido(Linha& linha, bool inserindo);
 // Leaving the HSBC payee document or its account-type group: an empty purpose becomes 20.
 void FinalidadeDocPadrao(Linha& linha);
 // Leaving the balance-check time: CAMPO_LIVRE other than "C" and "D" becomes "C"; the focus goes

@@ -263,7 +263,8 @@ Limpeza LimpaCampos(int banco, LinhaEstado& linha, std::string& lembrada, const 
         std::any_of(regras().begin(), regras().end(), [&](const Regra& r) { return r.banco == banco; });
     if (!temRegras || !linha.inserindo()) return feito;
     feito.agiu = true;
-    linha.define("TIPO_PESSOA_FAVORECIDO", "F");
+    // A new row is a person's payment until its payee's document names a company.
+    linha.define("TIPO_PESSOA_FAVORECIDO", TipoPessoaDoDocumento(linha.texto("CNPJ_CPF_FAVORECIDO")));
     linha.define("TIPO_CONTRIBUINTE", 2);
     if (linha.numero("CODIGO_BANCO_FORNECEDOR") == 0) linha.limpa("CODIGO_BANCO_FORNECEDOR");
     const std::string codigo = linha.texto("MODALIDADE_PAGAMENTO");

@@ -45,6 +45,8 @@ Efeitos limpa(std::initializer_list<const char*> colunas) {
     return e;
 }
 Efeitos acao(Acao a) { return {{Efeito::Tipo::Acao, "", {}, Quando::Sempre, a}}; }
+// A new row's person type, by its payee's document.
+Efeitos tipoPessoa() { return {{Efeito::Tipo::Acao, "", {}, Quando::Inserindo, Acao::TipoPessoaPadrao}}; }
 
 Efeitos inss() {
     return limpa({"CODIGO_PARAMETRO_PAG_INSS", "ID_PARAMETRO_PAGAMENTO_INSS", "DESCRICAO_PARAMETRO_PAG_INSS"});
@@ -62,7 +64,7 @@ ListaModalidade brasil() {
     const Efeitos f98 = ins("FINALIDADE_DOC", "98");
     return {1,
             "dbFormaLancamento",
-            junta({inss(), ins("TIPO_PESSOA_FAVORECIDO", "F"), ins("FINALIDADE_DOC", "20")}),
+            junta({inss(), tipoPessoa(), ins("FINALIDADE_DOC", "20")}),
             {
                 {"Crédito em Conta Corrente", "01", junta({def("CODIGO_BANCO_FORNECEDOR", 1), contribuinte()})},
                 {"Crédito Administrativo", "02", junta({contaEDigito(), contribuinte()})},
@@ -93,7 +95,7 @@ ListaModalidade real() {
     ListaModalidade l{
         356,
         "dbFormaLancamentoReal",
-        junta({inss(), ins("TIPO_PESSOA_FAVORECIDO", "F"), ins("TIPO_CONTRIBUINTE", 2), ins("FINALIDADE_DOC", "20")}),
+        junta({inss(), tipoPessoa(), ins("TIPO_CONTRIBUINTE", 2), ins("FINALIDADE_DOC", "20")}),
         {
             {"Crédito em Conta Corrente", "01", junta({def("CODIGO_BANCO_FORNECEDOR", 356), contribuinte()})},
             {"Cheque Pagamento / Administrativo", "02", junta({contaEDigito(), contribuinte()})},
@@ -128,7 +130,7 @@ ListaModalidade unibanco() {
     const Efeitos tributo = junta({def("TIPO_CONTRIBUINTE", "1"), def("FINALIDADE_DOC", "6")});
     return {409,
             "dbFormaLancamentoUnb",
-            junta({inss(), ins("TIPO_PESSOA_FAVORECIDO", "F"), ins("CODIGO_COMPENSACAO", "5")}),
+            junta({inss(), tipoPessoa(), ins("CODIGO_COMPENSACAO", "5")}),
             {
                 {"Crédito em Conta Corrente de Outros Bancos (DOC / TED)", "01",
                  junta({contribuinte(), ins("FINALIDADE_DOC", "2")})},
@@ -151,7 +153,7 @@ ListaModalidade citibank() {
     const Efeitos filial = limpa({"CODIGO_FILIAL"});
     return {745,
             "dbFormaLancamentoCtb",
-            junta({inss(), limpa({"FINALIDADE_DOC", "CODIGO_COMPENSACAO"}), ins("TIPO_PESSOA_FAVORECIDO", "F")}),
+            junta({inss(), limpa({"FINALIDADE_DOC", "CODIGO_COMPENSACAO"}), tipoPessoa()}),
             {
                 {"DOC COMPE", "071", filial},
                 {"Transf. de fundos de uma conta Citibank para outra conta Citibank", "072", filial},
@@ -165,7 +167,7 @@ ListaModalidade itau() {
     ListaModalidade l{
         341,
         "dbFormaLancamentoItau",
-        junta({ins("TIPO_PESSOA_FAVORECIDO", "F"), ins("TIPO_CONTRIBUINTE", 2), ins("FINALIDADE_DOC", "20")}),
+        junta({tipoPessoa(), ins("TIPO_CONTRIBUINTE", 2), ins("FINALIDADE_DOC", "20")}),
         {
             {"CRÉDITO EM CONTA CORRENTE NO ITAÚ", "01", {}},
             {"CHEQUE PAGAMENTO/ADMINISTRATIVO", "02", contaFornecedor()},
@@ -257,7 +259,7 @@ ListaModalidade bradescoCnab240() {
     ListaModalidade l{
         237,
         "DBCBFormaLancamentoBradesco",
-        junta({ins("TIPO_PESSOA_FAVORECIDO", "F"), ins("TIPO_CONTRIBUINTE", 2), ins("FINALIDADE_DOC", "01")}),
+        junta({tipoPessoa(), ins("TIPO_CONTRIBUINTE", 2), ins("FINALIDADE_DOC", "01")}),
         {
             {"Cadastro de favorecidos \t", "99", {}},
             {"Cartão Salário\t", "04", {}},
@@ -403,6 +405,9 @@ void executa(const ListaModalidade& lista, const Efeitos& efeitos, Linha& linha,
                     linha.limpa("CODIGO_BANCO_FORNECEDOR");
                 r.saidaCampo = e.coluna;
                 break;
+            case Acao::TipoPessoaPadrao:
+                linha.define("TIPO_PESSOA_FAVORECIDO", TipoPessoaDoDocumento(linha.texto("CNPJ_CPF_FAVORECIDO")));
+                break;
             }
             break;
         }
@@ -417,6 +422,7 @@ ResultadoEscolha EscolheModalidade(const ListaModalidade& lista, int indice, Lin
     const bool escolhida = indice >= 0 && indice < int(lista.entradas.size());
     const EntradaModalidade* entrada = escolhida ? &lista.entradas[std::size_t(indice)] : nullptr;
     if (entrada && entrada->inerte) return r;
+    const text::Variant bancoAntes = linha.valor("CODIGO_BANCO_FORNECEDOR");
     if (entrada) {
         linha.define("DESCRICAO_MODALIDADE", entrada->texto);
         linha.define("MODALIDADE_PAGAMENTO", entrada->codigo);
@@ -431,6 +437,11 @@ ResultadoEscolha EscolheModalidade(const ListaModalidade& lista, int indice, Lin
     executa(lista, entrada ? entrada->efeitos : lista.semEntrada, linha, estado, consultas, r);
     if (!lista.inssFicaPara.empty() && linha.texto("MODALIDADE_PAGAMENTO") != lista.inssFicaPara)
         for (const std::string& c : ColunasInss()) linha.limpa(c);
+    // The name beside the payee's bank is that bank's, whichever effect set the code.
+    const text::Variant banco = linha.valor("CODIGO_BANCO_FORNECEDOR");
+    if (!(banco == bancoAntes))
+        linha.define("BANCO_CREDITO",
+                     linha.vazio("CODIGO_BANCO_FORNECEDOR") ? text::Variant() : consultas.nomeBanco(banco));
     r.abaEscondida = lista.abaEscondida;
     if (lista.avisaObservacao && entrada && !entrada->observacao && !consultas.observacaoTitulo().empty())
         r.avisoObservacao = true;

@@ -33,6 +33,9 @@ enum class Acao {
     // A CODIGO_BANCO_FORNECEDOR equal to the effect's value is cleared; then the screen runs the
     // exit of the bank field the effect's `coluna` names.
     LimpaBanco,
+    // TIPO_PESSOA_FAVORECIDO by the payee's document (TipoPessoaDoDocumento): "J" for a CNPJ,
+    // "F" for a CPF and while there is none.
+    TipoPessoaPadrao,
 };
 
 struct Efeito {
@@ -110,7 +113,8 @@ struct ResultadoEscolha {
     std::string saidaCampo;  // the field whose exit the screen runs after the choice ("" for none)
 };
 
-// Runs the choice of entry `indice` (-1: none) of the list on the row.
+// Runs the choice of entry `indice` (-1: none) of the list on the row. A choice that changes the
+// payee's bank gives BANCO_CREDITO that bank's name (empty when the bank is cleared).
 ResultadoEscolha EscolheModalidade(const ListaModalidade& lista, int indice, Linha& linha, EstadoLinha estado,
                                    ConsultasModalidade& consultas);
 

@@ -107,6 +107,18 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::LigaCamposConsulta() {
 
     for (const char* nome : kCamposFavorecido) regraNaSaida(nome, semResposta(modalidade::SaidaFavorecido));
     regraNaSaida("DBEdit5", semResposta(modalidade::FinalidadeDocPadrao));
+    // Every page's payee document: a new row's person type follows it (after the field's own exit).
+    for (QWidget* w : findChildren<QWidget*>()) {
+        auto* e = dynamic_cast<ui::DBEdit*>(w);
+        if (!e || e->link().dataField() != "CNPJ_CPF_FAVORECIDO") continue;
+        e->OnExit = [this, antes = e->OnExit](QObject* s) {
+            if (antes) antes(s);
+            NaLinha([this](modalidade::Linha& l) {
+                modalidade::SaidaDocumentoFavorecido(l, MainTable->state() == db::DatasetState::Insert);
+                return modalidade::Resposta{};
+            });
+        };
+    }
     regraNaSaida("AdrockDBRadioGroup6", semResposta(modalidade::FinalidadeDocPadrao));
     regraNaSaida("AdrockDBDateTimeEdit4", modalidade::SaidaHoraConsultaSaldo);
     regraNaSaida("AdrockRadioGroup2", [this](modalidade::Linha& l) {

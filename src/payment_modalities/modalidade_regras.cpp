@@ -49,6 +49,8 @@ std::optional<Recusa> verificaPix(Linha& l, Variante v) {
         return aviso("O tipo de chave está marcado, necessário informar a chave pix.");
     if (v == Variante::I) contaDoisDigitos(l);
     const std::string tipo = l.texto("TIPO_CHAVE");
+    // A CPF or CNPJ key is the document without its punctuation.
+    if (tipo == "03" && !l.vazio("CHAVE_PIX")) l.define("CHAVE_PIX", DocumentoSemPontuacao(l.texto("CHAVE_PIX")));
     const std::string chave = l.texto("CHAVE_PIX");
     if (tipo == "02" && chave.find('@') == std::string::npos)
         return erro("O padrão do Tipo Chave E-mail está incorreto" + kQuebra + "Favor verificar.");
@@ -95,19 +97,6 @@ std::optional<Recusa> verificaBoleto(const Linha& l) {
     if (vazioOuZero("DATA_PAGAMENTO_BOLETO"))
         return erro("Atenção! É obrigatório o preenchimento da data pagamento Por favor verique.");
     return std::nullopt;
-}
-
-bool digitos(std::string_view s, std::size_t n) {
-    return s.size() == n && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; }) &&
-           s.find_first_not_of(s[0]) != std::string_view::npos;
-}
-
-int digitoModulo11(std::string_view s, std::initializer_list<int> pesos) {
-    int soma = 0;
-    auto p = pesos.begin();
-    for (char c : s) soma += (c - '0') * *p++;
-    const int r = soma % 11;
-    return r < 2 ? 0 : 11 - r;
 }
 
 }  // namespace
@@ -232,20 +221,6 @@ double ArredondaValor(int decimais, double valor) {
 
 double DuasCasas(double valor) { return text::strToFloat(text::formatFloat("0.00", valor)); }
 
-bool CpfValido(std::string_view cpf) {
-    if (!digitos(cpf, 11)) return false;
-    const int d1 = digitoModulo11(cpf.substr(0, 9), {10, 9, 8, 7, 6, 5, 4, 3, 2});
-    const int d2 = digitoModulo11(cpf.substr(0, 10), {11, 10, 9, 8, 7, 6, 5, 4, 3, 2});
-    return cpf[9] - '0' == d1 && cpf[10] - '0' == d2;
-}
-
-bool CnpjValido(std::string_view cnpj) {
-    if (!digitos(cnpj, 14)) return false;
-    const int d1 = digitoModulo11(cnpj.substr(0, 12), {5, 4, 3, 2, 9, 8, 7, 6, 5, 4, 3, 2});
-    const int d2 = digitoModulo11(cnpj.substr(0, 13), {6, 5, 4, 3, 2, 9, 8, 7, 6, 5, 4, 3, 2});
-    return cnpj[12] - '0' == d1 && cnpj[13] - '0' == d2;
-}
-
 std::optional<Recusa> ValidaCpfCnpjFavorecido(const Linha& l, bool validar) {
     if (!validar) return std::nullopt;
     const std::string doc = l.texto("CNPJ_CPF_FAVORECIDO");
@@ -254,6 +229,61 @@ std::optional<Recusa> ValidaCpfCnpjFavorecido(const Linha& l, bool validar) {
         if (doc.empty() || !CnpjValido(doc)) return erro("CNPJ do Favorecido inválido !");
     } else if (doc.empty() || !CpfValido(doc)) {
         return erro("CPF do Favorecido inválido !");
+    }
+    return std::nullopt;
+}
+
+std::string TipoPessoaDoDocumento(std::string_view documento) {
+    return DocumentoSemPontuacao(documento).size() == 14 ? "J" : "F";
+}
+
+bool PagaEmConta(const text::Variant& bancoModalidade, std::string_view leiautePagfor,
+                 std::string_view modalidade, std::string_view tipoChave) {
+    // A PIX by bank data is paid to exactly the row's account, at any bank.
+    if (modalidade == "45" && tipoChave == "05") return true;
+    const LinhaMapa l{{"B", bancoModalidade}};
+    const std::optional<long long> banco = l.numero("B");
+    if (!banco) return false;
+    // Per bank its codes of a credit in account, a DOC and a TED (each bank's own scheme).
+    struct Codigos {
+        long long banco;
+        std::initializer_list<const char*> codigos;
+    };
+    static const Codigos kPorBanco[] = {
+        {1, {"01", "03", "05"}},
+        {33, {"01", "03", "05"}},
+        {41, {"01", "03", "05", "41", "43"}},
+        {341, {"01", "03", "05", "06", "07", "41", "43"}},
+        {356, {"01", "03", "41", "43"}},
+        {399, {"01", "03", "05"}},
+        {409, {"01", "02"}},
+        {422, {"CC", "DOC", "TED"}},
+        {637, {"01", "03", "05", "41", "43", "44"}},
+        {745, {"071", "072", "083"}},
+        {756, {"01", "03", "05", "41", "43"}},
+    };
+    const std::string m(modalidade);
+    if (*banco == 237)
+        return leiautePagfor == "CNAB 240" ? emTexto(m, {"01", "03", "05", "41", "43", "44"})
+                                           : emTexto(m, {"01", "03", "05", "07", "08"});
+    for (const Codigos& c : kPorBanco)
+        if (c.banco == *banco)
+            return std::any_of(c.codigos.begin(), c.codigos.end(), [&](const char* x) { return m == x; });
+    return false;
+}
+
+std::optional<Recusa> VerificaContaFavorecido(const Linha& l, std::string_view leiautePagfor) {
+    if (!PagaEmConta(l.valor("CODIGO_BANCO_MODALIDADE"), leiautePagfor, l.texto("MODALIDADE_PAGAMENTO"),
+                     l.texto("TIPO_CHAVE")))
+        return std::nullopt;
+    for (const char* c : {"CODIGO_BANCO_FORNECEDOR", "CODIGO_AGENCIA_FORNECEDOR", "CONTA_CORRENTE_FORNECEDOR"}) {
+        // A bank 0 names no bank.
+        const bool vazio = l.vazio(c) || apara(l.texto(c)).empty() ||
+                           (std::string_view(c) == "CODIGO_BANCO_FORNECEDOR" && l.numero(c) == 0);
+        if (vazio)
+            return Recusa{"Atenção! Esta modalidade de pagamento credita na conta do favorecido: é obrigatório "
+                          "informar o banco, a agência e a conta corrente do favorecido.",
+                          Caixa::Aviso, {}, c};
     }
     return std::nullopt;
 }
@@ -274,6 +304,16 @@ std::optional<Recusa> VerificaAntesDeGravar(Linha& l, const ContextoGravacao& ct
     const std::optional<long long> codigoBanco = l.numero(banco);
     const long long b = codigoBanco.value_or(-1);
     auto favorecido = [&] { return ValidaCpfCnpjFavorecido(l, ctx.validarCnpjCpf); };
+
+    // The payee's document as the bank takes it: a punctuated CPF or CNPJ without its punctuation.
+    if (!l.vazio("CNPJ_CPF_FAVORECIDO")) {
+        const std::string doc = l.texto("CNPJ_CPF_FAVORECIDO");
+        const std::string semPontuacao = DocumentoSemPontuacao(doc);
+        if (semPontuacao != doc) {
+            if (semPontuacao.empty()) l.limpa("CNPJ_CPF_FAVORECIDO");
+            else l.define("CNPJ_CPF_FAVORECIDO", semPontuacao);
+        }
+    }
 
     // 1. The paying bank's own checks.
     std::optional<Recusa> r;
@@ -299,7 +339,9 @@ std::optional<Recusa> VerificaAntesDeGravar(Linha& l, const ContextoGravacao& ct
     // 2. The boleto fields of the screen.
     if (ctx.copiaCamposBoleto) ctx.copiaCamposBoleto();
 
-    // 3. The amount.
+    // 3. The amount: an empty, zero or negative one pays nothing; then the title's limit.
+    if (l.vazio("VALOR") || ArredondaValor(2, l.valor("VALOR").toDouble()) <= 0)
+        return Recusa{kValorObrigatorio, Caixa::Aviso, {}, "VALOR"};
     const TotaisModalidade totais = ctx.leTotais ? ctx.leTotais() : TotaisModalidade{};
     const double total = TotalComLinha(ctx, l.valor("VALOR").toDouble(), totais);
     if (ArredondaValor(2, ctx.titulo.valorLiquido) < ArredondaValor(2, total))
@@ -326,6 +368,9 @@ std::optional<Recusa> VerificaAntesDeGravar(Linha& l, const ContextoGravacao& ct
 
     // 6. The paying bank.
     if (l.vazio(banco)) return erro("É necessário informar o Banco! ");
+
+    // A credit, DOC, TED or PIX by bank data goes to the payee's account: it must be there.
+    if ((r = VerificaContaFavorecido(l, ctx.leiautePagfor))) return r;
 
     // 7. Same bank and other bank.
     const std::string m = l.texto(modalidade);

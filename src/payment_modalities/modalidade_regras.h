@@ -46,12 +46,13 @@ public:
 
 enum class Caixa { Aviso, Erro };
 
-// A refusal: the message, its box, and the control of the modality screen that takes the focus
-// ("" when none).
+// A refusal: the message, its box, and what takes the focus: a control of the modality screen by
+// name, or the row's column whose editor on the page shown takes it ("" when none).
 struct Recusa {
     std::string mensagem;
     Caixa caixa = Caixa::Aviso;
     std::string foco;
+    std::string campo;
     bool operator==(const Recusa&) const = default;
 };
 
@@ -60,15 +61,27 @@ double ArredondaValor(int decimais, double valor);
 // The value formatted with "0.00" and read back.
 double DuasCasas(double valor);
 
-// The published check digits of a CPF (11 digits) and of a CNPJ (14 digits). Only digits count:
-// punctuation, letters and blanks make the document invalid; so do the sequences of one repeated
-// digit, which pass the arithmetic but are never issued.
-bool CpfValido(std::string_view cpf);
-bool CnpjValido(std::string_view cnpj);
-
-// The payee document check; nullopt when it passes. validar is the configuration's
+// The payee document check (CpfValido and CnpjValido of the bank-document routines, which read a
+// document without its punctuation); nullopt when it passes. validar is the configuration's
 // VALIDAR_CNPJ_CPF equal to 1.
 std::optional<Recusa> ValidaCpfCnpjFavorecido(const Linha& linha, bool validar);
+
+// The person type a new row takes by its payee document: "J" for a document of 14 characters
+// (a CNPJ), else "F" (a CPF's 11, and the default while the row has no document). Punctuation
+// does not count.
+std::string TipoPessoaDoDocumento(std::string_view documento);
+
+// The refusal of an amount that is empty, zero or negative (the amount checks of a save).
+inline constexpr const char* kValorObrigatorio =
+    "Atenção! O campo \"Valor\" deve ser preenchido com um valor maior que zero.";
+
+// Whether the row's modality pays into the payee's account (a credit in account, a DOC, a TED, a
+// PIX by bank data), by its paying bank, the screen's layout of bank 237, its code and key type.
+bool PagaEmConta(const text::Variant& bancoModalidade, std::string_view leiautePagfor, std::string_view modalidade,
+                 std::string_view tipoChave);
+// Such a row's refusal when the payee's bank, agency or account is empty: the first empty one
+// takes the focus.
+std::optional<Recusa> VerificaContaFavorecido(const Linha& linha, std::string_view leiautePagfor);
 
 // The title's amounts the checks compare with.
 struct ValoresTitulo {

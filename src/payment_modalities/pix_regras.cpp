@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "U_RotinasBancarias.h"
+
 namespace modalidade {
 
 namespace {
@@ -48,7 +50,10 @@ std::string utf8(std::u32string_view s) {
 }
 
 bool digito(char32_t c) { return c >= '0' && c <= '9'; }
-bool soDigitos(TipoChave t) { return t == TipoChave::Telefone || t == TipoChave::CpfCnpj; }
+bool letra(char32_t c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+// A phone takes digits; a CPF or CNPJ digits and the letters of an alphanumeric CNPJ.
+bool filtrada(TipoChave t) { return t == TipoChave::Telefone || t == TipoChave::CpfCnpj; }
+bool admitida(TipoChave t, char32_t c) { return digito(c) || (t == TipoChave::CpfCnpj && letra(c)); }
 
 std::string_view apara(std::string_view s) {
     const auto b = s.find_first_not_of(' ');
@@ -88,7 +93,7 @@ int LimiteChave(TipoChave tipo) {
 
 TeclaChave PressionaTeclaChave(TipoChave tipo, std::string_view texto, char32_t tecla) {
     TeclaChave r;
-    if (soDigitos(tipo) && !digito(tecla) && tecla != kRetrocesso) {
+    if (filtrada(tipo) && !admitida(tipo, tecla) && tecla != kRetrocesso) {
         r.aceita = false;
         return r;
     }
@@ -118,7 +123,7 @@ std::string FiltraColagem(TipoChave tipo, std::string_view colado, bool noInicio
     for (std::size_t i = 0; i < c.size(); ++i) {
         const char32_t ch = c[i];
         if (ch == '\r' || ch == '\n') continue;
-        if (!soDigitos(tipo) || digito(ch) || (tipo == TipoChave::Telefone && ch == '+' && i == 0 && noInicio))
+        if (!filtrada(tipo) || admitida(tipo, ch) || (tipo == TipoChave::Telefone && ch == '+' && i == 0 && noInicio))
             r.push_back(ch);
     }
     return utf8(r);
@@ -139,6 +144,10 @@ std::string ColaChave(TipoChave tipo, std::string_view texto, std::size_t inicio
 
 SaidaChave SaiChave(TipoChave tipo, std::string_view chave) {
     SaidaChave r;
+    // A CPF or CNPJ key is the document without its punctuation (a key stored punctuated).
+    const std::string_view original = chave;
+    const std::string semPontuacao = tipo == TipoChave::CpfCnpj ? DocumentoSemPontuacao(chave) : std::string();
+    if (tipo == TipoChave::CpfCnpj) chave = semPontuacao;
     const std::string_view aparada = apara(chave);
     if (tipo == TipoChave::Email && !aparada.empty() && chave.find('@') == std::string_view::npos) {
         r.recusa = Recusa{"O padrão do Tipo Chave E-mail está incorreto" + kQuebra + "Favor verificar.", Caixa::Erro, {}};
@@ -150,7 +159,7 @@ SaidaChave SaiChave(TipoChave tipo, std::string_view chave) {
                               {}};
     }
     if (r.recusa) {
-        r.chave = std::string(chave);
+        r.chave = std::string(original);
         return r;
     }
     // Only the letters a to z: accented letters stay as typed.

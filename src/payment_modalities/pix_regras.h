@@ -39,9 +39,10 @@ TeclaChave PressionaTeclaChave(TipoChave tipo, std::string_view texto, char32_t 
 // type's limit (backspace drops the last character).
 std::string DigitaChave(TipoChave tipo, std::string_view texto, char32_t tecla);
 
-// What of a pasted text a key keeps: for a phone or a CPF/CNPJ the digits, and for a phone a "+"
-// that starts the paste when the paste starts the key; other types keep it all. Line breaks go
-// in every case (a key is one line).
+// What of a pasted text a key keeps: for a phone the digits, and a "+" that starts the paste when
+// the paste starts the key; for a CPF/CNPJ the digits and the letters a to z (an alphanumeric
+// CNPJ), its punctuation dropped; other types keep it all. Line breaks go in every case (a key is
+// one line).
 std::string FiltraColagem(TipoChave tipo, std::string_view colado, bool noInicio);
 // The key after `colado` is pasted over the characters [inicio, fim) of `texto`: filtered, then
 // cut to the room the type's limit leaves. A key already past the limit takes nothing but keeps
@@ -49,7 +50,8 @@ std::string FiltraColagem(TipoChave tipo, std::string_view colado, bool noInicio
 std::string ColaChave(TipoChave tipo, std::string_view texto, std::size_t inicio, std::size_t fim,
                       std::string_view colado);
 
-// Leaving the key: the refusal (an error box, the focus kept), or the key to store.
+// Leaving the key: the refusal (an error box, the focus kept), or the key to store. A CPF/CNPJ
+// key is read and stored without its punctuation.
 struct SaidaChave {
     std::optional<Recusa> recusa;
     std::string chave;

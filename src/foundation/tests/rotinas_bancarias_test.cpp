@@ -452,4 +452,48 @@ TEST(RotinasBancarias, RoundsHalvesToEvenInExtendedPrecision) {
     EXPECT_TRUE(std::isnan(ArredondaDecimais(2, std::nan(""))));
 }
 
+// ---------------------------------------------------------------- CPF and CNPJ
+
+TEST(RotinasBancarias, CpfAndCnpjCheckDigitsInTheNumericAndTheAlphanumericForm) {
+    struct Case {
+        const char* document;
+        bool cpf, cnpj;
+    };
+    const Case cases[] = {
+        // The published example of the alphanumeric CNPJ: 'A' counts 17, 'B' 18, 'C' 19, 'D' 20,
+        // 'E' 21 (code minus 48); the sums 459 and 424 leave 8 and 6, digits 3 and 5.
+        {"12ABC34501DE35", false, true},
+        {"12.ABC.345/01DE-35", false, true},  // as printed
+        {"12abc34501de35", false, true},      // read in upper case
+        {"12ABC34501DE36", false, false},     // second digit wrong
+        {"12ABC34501DE45", false, false},     // first digit wrong
+        {"12ABC34501DEA5", false, false},     // a letter among the check digits
+        {"12ÁBC34501DE35", false, false},     // only A to Z
+        {"12ABC3450#DE35", false, false},
+        // The numeric form, a common test CNPJ and CPF.
+        {"11222333000181", false, true},
+        {"11.222.333/0001-81", false, true},
+        {" 11222333000181 ", false, true},
+        {"11222333000191", false, false},
+        {"1122233300018", false, false},    // 13 characters
+        {"112223330001811", false, false},  // 15
+        {"00000000000000", false, false},   // passes the arithmetic, never issued
+        {"52998224725", true, false},
+        {"529.982.247-25", true, false},
+        {"52998224724", false, false},
+        {"52998224735", false, false},
+        {"5299822472A", false, false},  // a CPF has no letters
+        {"11111111111", false, false},
+        {"", false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.document);
+        EXPECT_EQ(CpfValido(c.document), c.cpf);
+        EXPECT_EQ(CnpjValido(c.document), c.cnpj);
+    }
+    EXPECT_EQ(DocumentoSemPontuacao("12.abc.345/01de-35"), "12ABC34501DE35");
+    EXPECT_EQ(DocumentoSemPontuacao(" 529.982.247-25 "), "52998224725");
+    EXPECT_EQ(DocumentoSemPontuacao("12#4"), "12#4");
+}
+
 }  // namespace

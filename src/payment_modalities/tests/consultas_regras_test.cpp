@@ -219,13 +219,35 @@ TEST(ConsultasRegras, PayeeNameSetsAPersonOnlyWhenTheKindIsEmpty) {
         Variant tipo;
         const char* depois;
     };
-    for (const Caso& c :
-         {Caso{"Fulano", Variant(), "F"}, Caso{"Empresa Ltda", std::string("J"), "J"}, Caso{"", Variant(), ""}}) {
+    for (const Caso& c : {Caso{"Fulano", Variant(), "F"}, Caso{"Empresa Ltda", std::string("J"), "J"},
+                          Caso{"", Variant(), ""}, Caso{"Coxilha", Variant(), "J"}}) {
         SCOPED_TRACE(c.nome);
-        LinhaMapa l{{"RAZAO_SOCIAL_FAVORECIDO", std::string(c.nome)}, {"TIPO_PESSOA_FAVORECIDO", c.tipo}};
+        // Coxilha's document is a CNPJ: an empty kind becomes a company's.
+        LinhaMapa l{{"RAZAO_SOCIAL_FAVORECIDO", std::string(c.nome)},
+                    {"TIPO_PESSOA_FAVORECIDO", c.tipo},
+                    {"CNPJ_CPF_FAVORECIDO", std::string(c.nome) == "Coxilha" ? Variant("75230000000187") : Variant()}};
         modalidade::SaidaFavorecido(l);
         EXPECT_EQ(l.texto("TIPO_PESSOA_FAVORECIDO"), c.depois);
     }
+}
+
+TEST(ConsultasRegras, ANewRowsPersonTypeFollowsTheDocumentTypedForItsPayee) {
+    struct Caso {
+        const char* documento;
+        const char* antes;
+        const char* inserindo;  // and being edited: as before
+    };
+    const Caso casos[] = {
+        {"12ABC34501DE35", "F", "J"}, {"11.222.333/0001", "F", "F"},  // cut short: no CNPJ yet
+        {"11222333000181", "F", "J"}, {"529.982.247-25", "J", "F"},  {"5299822", "J", "J"}, {"", "J", "J"},
+    };
+    for (const Caso& c : casos)
+        for (const bool inserindo : {true, false}) {
+            SCOPED_TRACE(std::string(c.documento) + (inserindo ? " inserting" : " editing"));
+            LinhaMapa l{{"CNPJ_CPF_FAVORECIDO", std::string(c.documento)}, {"TIPO_PESSOA_FAVORECIDO", c.antes}};
+            modalidade::SaidaDocumentoFavorecido(l, inserindo);
+            EXPECT_EQ(l.texto("TIPO_PESSOA_FAVORECIDO"), inserindo ? c.inserindo : c.antes);
+        }
 }
 
 TEST(ConsultasRegras, FgtsBoxByState) {

@@ -286,6 +286,29 @@ TEST(LimpezaModalidade, NewRowIsClearedAndFilledByBankAndCode) {
     EXPECT_EQ(l.mapa.valores, antes);
 }
 
+TEST(LimpezaModalidade, ANewRowsPersonTypeFollowsThePayeesDocument) {
+    struct Caso {
+        Variant documento;
+        const char* antes;
+        const char* depois;
+    };
+    const Caso casos[] = {
+        {"75230000000187", "F", "J"},  // a company's CNPJ, as step 3 of the payee defaults put it
+        {"12ABC34501DE35", "F", "J"},
+        {"52998224725", "J", "F"},
+        {Variant(), "J", "F"},  // no document yet: a person's payment
+    };
+    for (const int banco : {41, 422, 637, 756})
+        for (const Caso& c : casos) {
+            SCOPED_TRACE(std::to_string(banco) + " " + c.documento.toString());
+            LinhaMapaEstado l = linha(EstadoLinha::Insercao, "01",
+                                      {{"CNPJ_CPF_FAVORECIDO", c.documento}, {"TIPO_PESSOA_FAVORECIDO", c.antes}});
+            std::string lembrada;
+            modalidade::LimpaCampos(banco, l, lembrada, doFornecedor());
+            EXPECT_EQ(texto(l.mapa.valores, "TIPO_PESSOA_FAVORECIDO"), c.depois);
+        }
+}
+
 TEST(LimpezaModalidade, BarcodeTypeIsResetOnlyWhenANewRowMovesToACreditCodeWithinOneShowing) {
     struct Passo {
         const char* codigo;

@@ -131,7 +131,7 @@ const Banco kBancos[] = {
      "TIPO_PESSOA_FAVORECIDO=F FINALIDADE_DOC=20",
      "",
      {
-         {"Crédito em Conta Corrente", "01", "CODIGO_BANCO_FORNECEDOR=1 CONTRIB", ""},
+         {"Crédito em Conta Corrente", "01", "CODIGO_BANCO_FORNECEDOR=1 BANCO_CREDITO=Banco_1 CONTRIB", ""},
          {"Crédito Administrativo", "02", "CC CONTRIB", ""},
          {"DOC/TED - Documento de Crédito", "03", "CONTRIB", ""},
          {"Cartão Salário", "04", "FINALIDADE_DOC=30 CONTRIB", ""},
@@ -155,10 +155,10 @@ const Banco kBancos[] = {
      "TIPO_PESSOA_FAVORECIDO=F TIPO_CONTRIBUINTE=2 FINALIDADE_DOC=20",
      "",
      {
-         {"Crédito em Conta Corrente", "01", "CODIGO_BANCO_FORNECEDOR=356 CONTRIB", ""},
+         {"Crédito em Conta Corrente", "01", "CODIGO_BANCO_FORNECEDOR=356 BANCO_CREDITO=Banco_356 CONTRIB", ""},
          {"Cheque Pagamento / Administrativo", "02", "CC CONTRIB", ""},
          {"DOC / TED", "03", "CONTRIB", ""},
-         {"Recibo (OP à Disposição)", "10", "CODIGO_BANCO_FORNECEDOR=356 CC CONTRIB", ""},
+         {"Recibo (OP à Disposição)", "10", "CODIGO_BANCO_FORNECEDOR=356 BANCO_CREDITO=Banco_356 CC CONTRIB", ""},
          {"Pagamento de Contas e Tributos com Código de Barras", "11", "", "FINALIDADE_DOC=22"},
          {"Tributo - DARF Normal", "16", "RAZAO_SOCIAL_FAVORECIDO=~ TIPO_PESSOA_FAVORECIDO=~", "FINALIDADE_DOC=22"},
          {"Tributo - GPS (Guia da Previdência Social)", "17", "RAZAO_SOCIAL_FAVORECIDO=~ TIPO_PESSOA_FAVORECIDO=~",
@@ -186,10 +186,12 @@ const Banco kBancos[] = {
      "",
      {
          {"Crédito em Conta Corrente de Outros Bancos (DOC / TED)", "01", "CONTRIB", "FINALIDADE_DOC=2"},
-         {"Crédito em Conta Corrente do Unibanco", "02", "CONTRIB CODIGO_BANCO_FORNECEDOR=409", "FINALIDADE_DOC=2"},
+         {"Crédito em Conta Corrente do Unibanco", "02", "CONTRIB CODIGO_BANCO_FORNECEDOR=409 BANCO_CREDITO=Banco_409",
+          "FINALIDADE_DOC=2"},
          {"OCT (Ordem de Créd. por Teleprocessamento)/Cobrança Especial", "03",
-          "CONTRIB FINALIDADE_DOC=~ CODIGO_BANCO_FORNECEDOR=409", ""},
-         {"Ordem Pagamento/Cheque Administrativo", "04", "CONTRIB CODIGO_BANCO_FORNECEDOR=409", "FINALIDADE_DOC=7"},
+          "CONTRIB FINALIDADE_DOC=~ CODIGO_BANCO_FORNECEDOR=409 BANCO_CREDITO=Banco_409", ""},
+         {"Ordem Pagamento/Cheque Administrativo", "04", "CONTRIB CODIGO_BANCO_FORNECEDOR=409 BANCO_CREDITO=Banco_409",
+          "FINALIDADE_DOC=7"},
          {"Liquidação de Títulos do Próprio Banco", "30", "CONTRIB", ""},
          {"Pagamento de Títulos de Outros Bancos", "31", "CONTRIB FINALIDADE_DOC=9", ""},
          {"Tributo - DARF Simples", "05", "TIPO_CONTRIBUINTE=1 FINALIDADE_DOC=6", "CODIGO_RECEITA_TRIBUTO=6106"},
@@ -246,7 +248,8 @@ const Banco kBancos[] = {
      "FINALIDADE_DOC=20",
      "CODIGO_BANCO_FORNECEDOR=104 BANCO_CREDITO=Banco_104",
      {
-         {"Crédito em Conta Corrente", "01", "CODIGO_COMPENSACAO=000 CODIGO_BANCO_FORNECEDOR=33", ""},
+         {"Crédito em Conta Corrente", "01", "CODIGO_COMPENSACAO=000 CODIGO_BANCO_FORNECEDOR=33 BANCO_CREDITO=Banco_33",
+          ""},
          {"Transferências para outros bancos (DOC, TED CIP e TED STR)", "03", "CODIGO_COMPENSACAO=700", ""},
          {"Crédito em Conta Poupança", "05", "", ""},
          {"Ordem de Pagamento/Recibo", "10", "CONTA", ""},
@@ -298,6 +301,68 @@ TEST(ListasModalidade, EveryEntryWritesItsTextAndCodeAndExactlyItsEffectsInEachS
                 EXPECT_EQ(mudancas(antes, l), m);
             }
         }
+    }
+}
+
+TEST(ListasModalidade, ThePayeesBankNameIsTheNameOfTheCodeTheChoiceLeaves) {
+    struct Caso {
+        int banco;
+        const char* codigo;
+        text::Variant antes;
+        const char* bancoDepois;
+        const char* nomeDepois;
+    };
+    const Caso casos[] = {
+        // A supplier at Itaú, its bank's name beside: Unibanco's own-bank credit names 409's.
+        {409, "02", 341, "409", "Banco 409"},
+        {409, "04", 341, "409", "Banco 409"},
+        {409, "01", 341, "341", "Itaú Unibanco S.A."},  // the code stays: so does its name
+        {1, "01", 341, "1", "Banco 1"},
+        {356, "10", 237, "356", "Banco 356"},
+        {33, "01", 341, "33", "Banco 33"},
+        {341, "45", 341, "~", "~"},  // the PIX transfer clears both
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::to_string(c.banco) + " " + c.codigo);
+        const ListaModalidade& lista = *ListaDoBanco(c.banco);
+        const auto e = std::find_if(lista.entradas.begin(), lista.entradas.end(),
+                                    [&](const EntradaModalidade& x) { return x.codigo == c.codigo; });
+        ASSERT_NE(e, lista.entradas.end());
+        for (const EstadoLinha estado : {EstadoLinha::Insercao, EstadoLinha::Edicao}) {
+            LinhaMapa l = linhaCheia(c.banco);
+            l.define("CODIGO_BANCO_FORNECEDOR", c.antes);
+            l.define("BANCO_CREDITO", "Itaú Unibanco S.A.");
+            Consultas q;
+            EscolheModalidade(lista, int(e - lista.entradas.begin()), l, estado, q);
+            EXPECT_EQ(texto(l.valor("CODIGO_BANCO_FORNECEDOR")), c.bancoDepois);
+            EXPECT_EQ(texto(l.valor("BANCO_CREDITO")), c.nomeDepois);
+        }
+    }
+}
+
+TEST(ListasModalidade, ANewRowsPersonTypeFollowsThePayeesDocument) {
+    struct Caso {
+        text::Variant documento;
+        const char* antes;
+        const char* inserindo;
+    };
+    const Caso casos[] = {
+        {"75230000000187", "F", "J"}, {"12ABC34501DE35", "F", "J"}, {"52998224725", "J", "F"},
+        {"529.982.247-25", "J", "F"}, {text::Variant(), "J", "F"},
+    };
+    for (const char* controle : {"dbFormaLancamento", "dbFormaLancamentoReal", "dbFormaLancamentoUnb",
+                                 "dbFormaLancamentoCtb", "dbFormaLancamentoItau", "DBCBFormaLancamentoBradesco"}) {
+        const ListaModalidade& lista = *ListaDoControle(controle);
+        for (const Caso& c : casos)
+            for (const EstadoLinha estado : {EstadoLinha::Insercao, EstadoLinha::Edicao}) {
+                SCOPED_TRACE(std::string(controle) + " " + texto(c.documento));
+                LinhaMapa l = linhaCheia(lista.banco);
+                l.define("CNPJ_CPF_FAVORECIDO", c.documento);
+                l.define("TIPO_PESSOA_FAVORECIDO", c.antes);
+                Consultas q;
+                EscolheModalidade(lista, 0, l, estado, q);
+                EXPECT_EQ(l.texto("TIPO_PESSOA_FAVORECIDO"), estado == EstadoLinha::Insercao ? c.inserindo : c.antes);
+            }
     }
 }
 

@@ -108,7 +108,7 @@ TEST_F(ChavesPix, TypingFollowsTheKeyTypeOnEveryPage) {
         t.digita(chave, "+1 1999998888 77");  // plus and blanks dropped, the limit holds the rest
         EXPECT_EQ(TelaPix::texto(chave), "+5511999998888");
         t.escolhe(tipo, 2);
-        t.digita(chave, "x");  // no letter in a CPF/CNPJ
+        t.digita(chave, ".");  // no punctuation in a CPF/CNPJ
         EXPECT_EQ(TelaPix::texto(chave), chave == t.chaveItau ? "" : "+5511999998888");
         TelaPix::limpa(chave);
         t.escolhe(tipo, 1);
@@ -129,7 +129,8 @@ TEST_F(ChavesPix, PastesKeepWhatTypingLetsThroughAndTheLimit) {
     };
     for (const Caso& c : {Caso{0, "+5511999998888", "+5511999998888"}, Caso{0, "11 99999-8888", "11999998888"},
                           Caso{0, "fone +55 11 9999988887777", "55119999988887"},
-                          Caso{2, "+123.456.789-09x", "12345678909"}, Caso{1, "Ana@Exemplo.com", "Ana@Exemplo.com"}}) {
+                          Caso{2, "+123.456.789-09", "12345678909"},
+                          Caso{2, "12.ABC.345/01DE-35", "12ABC34501DE35"}, Caso{1, "Ana@Exemplo.com", "Ana@Exemplo.com"}}) {
         SCOPED_TRACE(c.colado.toStdString());
         t.escolhe(t.tipoSofisa, c.tipo);
         TelaPix::limpa(t.chaveSofisa);

@@ -3,6 +3,7 @@
 // rows' opening, the Banrisul save rule and what a showing clears.
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <string>
 
 #include "U_RotinasBancarias.h"
@@ -105,7 +106,9 @@ TEST(ModalidadeRegras, BeforePostTakesTheBranchOfThePayingBankInItsOrder) {
           {"VALOR", 10.0},
           {"FINALIDADE_DOC", "22"},
           {"RAZAO_SOCIAL_FAVORECIDO", "Ana"},
-          {"CODIGO_BANCO_FORNECEDOR", 399}},
+          {"CODIGO_BANCO_FORNECEDOR", 399},
+          {"CODIGO_AGENCIA_FORNECEDOR", "1234"},
+          {"CONTA_CORRENTE_FORNECEDOR", "56789"}},
          "",
          Recusa{"Atenção! Esta modalidade de pagamento só é permitida entre contas de bancos diferentes", Caixa::Aviso,
                 ""},
@@ -114,7 +117,9 @@ TEST(ModalidadeRegras, BeforePostTakesTheBranchOfThePayingBankInItsOrder) {
          {{"CODIGO_BANCO_MODALIDADE", 399},
           {"MODALIDADE_PAGAMENTO", "01"},
           {"VALOR", 10.0},
-          {"CODIGO_BANCO_FORNECEDOR", 341}},
+          {"CODIGO_BANCO_FORNECEDOR", 341},
+          {"CODIGO_AGENCIA_FORNECEDOR", "1234"},
+          {"CONTA_CORRENTE_FORNECEDOR", "56789"}},
          "",
          Recusa{"Atenção! Esta modalidade de pagamento só é permitida entre contas do mesmo banco", Caixa::Aviso, ""},
          {}},
@@ -122,7 +127,9 @@ TEST(ModalidadeRegras, BeforePostTakesTheBranchOfThePayingBankInItsOrder) {
          {{"CODIGO_BANCO_MODALIDADE", 409},
           {"MODALIDADE_PAGAMENTO", "02"},
           {"VALOR", 10.0},
-          {"CODIGO_BANCO_FORNECEDOR", 341}},
+          {"CODIGO_BANCO_FORNECEDOR", 341},
+          {"CODIGO_AGENCIA_FORNECEDOR", "1234"},
+          {"CONTA_CORRENTE_FORNECEDOR", "56789"}},
          "",
          Recusa{"Atenção! Esta modalidade de pagamento só é permitida entre contas do banco 409-Unibanco!.",
                 Caixa::Aviso, ""},
@@ -147,6 +154,9 @@ TEST(ModalidadeRegras, BeforePostTakesTheBranchOfThePayingBankInItsOrder) {
          {{"CODIGO_BANCO_MODALIDADE", 33},
           {"MODALIDADE_PAGAMENTO", "01"},
           {"VALOR", 10.0},
+          {"CODIGO_BANCO_FORNECEDOR", 33},
+          {"CODIGO_AGENCIA_FORNECEDOR", "1234"},
+          {"CONTA_CORRENTE_FORNECEDOR", "56789"},
           {"CODIGO_BARRA_BOLETO", "23790000000000000000000000000000000000000000"}},
          "",
          std::nullopt,
@@ -193,7 +203,10 @@ TEST(ModalidadeRegras, BeforePostTakesTheBranchOfThePayingBankInItsOrder) {
           {"VALOR", 10.0},
           {"NUMERO_REFERENCIA_TRIBUTO", "77"},
           {"ID_PARAMETRO_PAGAMENTO_INSS", 31001},
-          {"CODIGO_BANCO", 1}},
+          {"CODIGO_BANCO", 1},
+          {"CODIGO_BANCO_FORNECEDOR", 756},
+          {"CODIGO_AGENCIA_FORNECEDOR", "1234"},
+          {"CONTA_CORRENTE_FORNECEDOR", "56789"}},
          "",
          std::nullopt,
          {{"NUMERO_REFERENCIA_TRIBUTO", Variant()}, {"ID_PARAMETRO_PAGAMENTO_INSS", Variant()}, {"CODIGO_BANCO", 1}}},
@@ -237,7 +250,9 @@ TEST(ModalidadeRegras, BoletoFieldsAreCopiedAfterTheBankChecksAndBeforeTheAmount
         {"CODIGO_BANCO_MODALIDADE", 1}, {"MODALIDADE_PAGAMENTO", "01"}, {"RAZAO_SOCIAL_FAVORECIDO", "A"}};
     ASSERT_TRUE(modalidade::VerificaAntesDeGravar(recusada, ctx));
     EXPECT_TRUE(ordem.empty());
-    LinhaMapa aceita{{"CODIGO_BANCO_MODALIDADE", 1}, {"MODALIDADE_PAGAMENTO", "01"}, {"VALOR", 1.0}};
+    LinhaMapa aceita{
+        {"CODIGO_BANCO_MODALIDADE", 1}, {"MODALIDADE_PAGAMENTO", "01"},        {"VALOR", 1.0},
+        {"CODIGO_BANCO_FORNECEDOR", 1}, {"CODIGO_AGENCIA_FORNECEDOR", "1234"}, {"CONTA_CORRENTE_FORNECEDOR", "56789"}};
     EXPECT_FALSE(modalidade::VerificaAntesDeGravar(aceita, ctx));
     EXPECT_EQ(ordem, (std::vector<std::string>{"boleto", "totais"}));
 }
@@ -276,6 +291,122 @@ TEST(ModalidadeRegras, AmountLimitAtTwoDecimalsAndTheStoredValueOnlyWhenItCounte
         if (c.recusado) EXPECT_EQ(r, (Recusa{kMaior, Caixa::Aviso, "DBEdit1"}));
         else EXPECT_FALSE(r);
     }
+}
+
+TEST(ModalidadeRegras, AnEmptyZeroOrNegativeAmountIsRefusedWithTheFocusOnIt) {
+    const Recusa kValor{modalidade::kValorObrigatorio, Caixa::Aviso, "", "VALOR"};
+    struct Caso {
+        const char* nome;
+        Variant valor;
+        bool recusado;
+    };
+    const Caso casos[] = {
+        {"empty", Variant(), true},      {"zero", 0.0, true},       {"negative", -5.0, true},
+        {"rounds to zero", 0.004, true}, {"one cent", 0.01, false}, {"the whole title", 100.0, false},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        bool leuTotais = false;
+        auto ctx = contexto();
+        ctx.leTotais = [&] {
+            leuTotais = true;
+            return modalidade::TotaisModalidade{};
+        };
+        LinhaMapa linha{{"CODIGO_BANCO_MODALIDADE", 422}, {"VALOR", c.valor}};
+        const auto r = modalidade::VerificaAntesDeGravar(linha, ctx);
+        if (c.recusado) {
+            EXPECT_EQ(r, kValor);
+            EXPECT_FALSE(leuTotais);
+        } else {
+            EXPECT_FALSE(r);
+        }
+    }
+}
+
+TEST(ModalidadeRegras, AModalityThatPaysIntoAnAccountNeedsThePayeesBankAgencyAndAccount) {
+    struct Caso {
+        Variant banco;
+        const char* leiaute;
+        const char* modalidade;
+        const char* tipoChave;
+        bool emConta;
+    };
+    const Caso casos[] = {
+        {41, "", "45", "05", true},   // Banrisul PIX by bank data
+        {41, "", "45", "02", false},  // PIX by key
+        {41, "", "01", "", true},           {41, "", "11", "", false},
+        {237, "CNAB 240", "01", "", true},  {237, "CNAB 240", "02", "", false},  // cheque
+        {237, "CNAB 240", "41", "", true},  {237, "CNAB 240", "07", "", false},
+        {237, "CNAB 500", "07", "", true},  // PagFor's TED CIP
+        {237, "CNAB 500", "31", "", false}, {409, "", "02", "", true},
+        {409, "", "03", "", false},         {745, "", "072", "", true},
+        {745, "", "073", "", false},        {422, "", "TED", "", true},
+        {422, "", "COB", "", false},        {"033", "", "01", "", true},
+        {356, "", "43", "", true},          {1, "", "11", "", false},
+        {999, "", "01", "", false},         {Variant(), "", "01", "", false},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.banco.toString() + " " + c.leiaute + " " + c.modalidade + " " + c.tipoChave);
+        EXPECT_EQ(modalidade::PagaEmConta(c.banco, c.leiaute, c.modalidade, c.tipoChave), c.emConta);
+    }
+
+    // The refusal at the save, the first empty field taking the focus; nothing of the row changed.
+    const std::string kConta =
+        "Atenção! Esta modalidade de pagamento credita na conta do favorecido: é obrigatório informar o banco, a "
+        "agência e a conta corrente do favorecido.";
+    struct Falta {
+        Variant banco, agencia, conta;
+        const char* foco;
+    };
+    for (const Falta& f : {Falta{Variant(), "1234", "56789", "CODIGO_BANCO_FORNECEDOR"},
+                           Falta{0, "1234", "56789", "CODIGO_BANCO_FORNECEDOR"},
+                           Falta{41, Variant(), Variant(), "CODIGO_AGENCIA_FORNECEDOR"},
+                           Falta{41, "1234", " ", "CONTA_CORRENTE_FORNECEDOR"}, Falta{41, "1234", "56789", ""}}) {
+        SCOPED_TRACE(f.foco);
+        LinhaMapa linha{{"CODIGO_BANCO_MODALIDADE", 41},
+                        {"MODALIDADE_PAGAMENTO", "45"},
+                        {"TIPO_CHAVE", "05"},
+                        {"VALOR", 10.0},
+                        {"CODIGO_BANCO_FORNECEDOR", f.banco},
+                        {"CODIGO_AGENCIA_FORNECEDOR", f.agencia},
+                        {"CONTA_CORRENTE_FORNECEDOR", f.conta}};
+        const LinhaMapa antes = linha;
+        auto ctx = contexto();
+        const auto r = modalidade::VerificaAntesDeGravar(linha, ctx);
+        if (*f.foco) EXPECT_EQ(r, (Recusa{kConta, Caixa::Aviso, "", f.foco}));
+        else EXPECT_FALSE(r);
+        EXPECT_EQ(linha.valores, antes.valores);
+    }
+}
+
+TEST(ModalidadeRegras, PersonTypeByThePayeesDocument) {
+    for (const auto& [documento, tipo] : std::initializer_list<std::pair<const char*, const char*>>{
+             {"", "F"},
+             {"52998224725", "F"},
+             {"529.982.247-25", "F"},  // 14 characters printed, a CPF's 11 without the punctuation
+             {"11222333000181", "J"},
+             {"11.222.333/0001", "F"},  // cut at the column's 14: no CNPJ
+             {"12ABC34501DE35", "J"},
+             {"123", "F"}}) {
+        SCOPED_TRACE(documento);
+        EXPECT_EQ(modalidade::TipoPessoaDoDocumento(documento), tipo);
+    }
+}
+
+TEST(ModalidadeRegras, ThePayeesDocumentAndACpfCnpjKeyAreSavedWithoutTheirPunctuation) {
+    LinhaMapa linha{{"CODIGO_BANCO_MODALIDADE", 341},
+                    {"MODALIDADE_PAGAMENTO", "45"},
+                    {"VALOR", 10.0},
+                    {"TIPO_CHAVE", "03"},
+                    {"CHAVE_PIX", " 12.abc.345/01de-35"},
+                    {"FINALIDADE_DOC", "20"},
+                    {"RAZAO_SOCIAL_FAVORECIDO", "Ana"},
+                    {"TIPO_PESSOA_FAVORECIDO", "F"},
+                    {"CNPJ_CPF_FAVORECIDO", "529.982.247-25"}};
+    auto ctx = contexto();
+    EXPECT_FALSE(modalidade::VerificaAntesDeGravar(linha, ctx));
+    EXPECT_EQ(linha.texto("CNPJ_CPF_FAVORECIDO"), "52998224725");
+    EXPECT_EQ(linha.texto("CHAVE_PIX"), "12ABC34501DE35");
 }
 
 TEST(ModalidadeRegras, BoletoValueMustBeOneOfTheTitleValuesUnlessThePayeeBankIsSantander) {
@@ -342,9 +473,11 @@ TEST(ModalidadeRegras, PayeeDocumentCheck) {
         {"a valid CNPJ", true, "J", "Ana", "11222333000181", std::nullopt},
         {"a company with a valid CPF", true, "J", "Ana", "52998224725", kCnpjInvalido},
         {"a person with a valid CPF", true, "F", "Ana", "52998224725", std::nullopt},
-        {"a punctuated CNPJ", true, "J", "Ana", "11.222.333/0001-81", kCnpjInvalido},
-        {"a punctuated CPF", true, "F", "Ana", "529.982.247-25", kCpfInvalido},
-        {"a CNPJ with letters", true, "J", "Ana", "12ABC34501DE35", kCnpjInvalido},
+        {"a punctuated CNPJ", true, "J", "Ana", "11.222.333/0001-81", std::nullopt},
+        {"a punctuated CPF", true, "F", "Ana", "529.982.247-25", std::nullopt},
+        {"an alphanumeric CNPJ", true, "J", "Ana", "12ABC34501DE35", std::nullopt},
+        {"an alphanumeric CNPJ with a wrong digit", true, "J", "Ana", "12ABC34501DE34", kCnpjInvalido},
+        {"a person with an alphanumeric CNPJ", true, "F", "Ana", "12ABC34501DE35", kCpfInvalido},
         {"a wrong first CNPJ digit", true, "J", "Ana", "11222333000191", kCnpjInvalido},
         {"a wrong second CPF digit", true, "F", "Ana", "52998224724", kCpfInvalido},
         {"one repeated digit", true, "F", "Ana", "11111111111", kCpfInvalido},

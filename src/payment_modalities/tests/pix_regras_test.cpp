@@ -41,7 +41,7 @@ TEST(PixRegras, TypesAndTheirLimitsFromItemsAndCodes) {
     }
 }
 
-TEST(PixRegras, KeystrokesKeepDigitsOnlyAndPutTheCountryCodeBeforeAPhone) {
+TEST(PixRegras, KeystrokesKeepWhatTheTypeTakesAndPutTheCountryCodeBeforeAPhone) {
     struct Caso {
         const char* nome;
         TipoChave tipo;
@@ -58,8 +58,9 @@ TEST(PixRegras, KeystrokesKeepDigitsOnlyAndPutTheCountryCodeBeforeAPhone) {
         {"backspace at the second keystroke: the step, then the digit goes", TipoChave::Telefone,
          {U'1', modalidade::kRetrocesso}, "", "+55"},
         {"a stored key of two or more characters is left alone", TipoChave::Telefone, U"9", "47", "479"},
-        {"letters and punctuation cannot be typed for a CPF/CNPJ", TipoChave::CpfCnpj, U"123.456-7ab89", "",
-         "123456789"},
+        {"punctuation cannot be typed for a CPF/CNPJ", TipoChave::CpfCnpj, U"123.456-789/09", "", "12345678909"},
+        {"an alphanumeric CNPJ's letters can", TipoChave::CpfCnpj, U"12.abc.345/01DE-35", "", "12abc34501DE35"},
+        {"only the letters a to z", TipoChave::CpfCnpj, U"1Ç2ã3", "", "123"},
         {"CPF/CNPJ takes no country code", TipoChave::CpfCnpj, U"12", "", "12"},
         {"an e-mail takes anything, to 77 characters", TipoChave::Email, U"Ana+1 @X.com", "", "Ana+1 @X.com"},
         {"a random key is not filtered", TipoChave::Aleatoria, U"ab-12", "", "ab-12"},
@@ -104,7 +105,8 @@ TEST(PixRegras, PastedPhoneAndDocumentKeysKeepWhatTypingLetsThrough) {
         {"a plus pasted before a key that has one goes", TipoChave::Telefone, "+5511", 0, 0, "+55", "55+5511"},
         {"over a selection, within the limit", TipoChave::Telefone, "+5511999998888", 3, 5, "21x", "+5521999998888"},
         {"CPF/CNPJ never takes a plus", TipoChave::CpfCnpj, "", 0, 0, "+123.456.789-09", "12345678909"},
-        {"CPF/CNPJ with letters keeps its digits", TipoChave::CpfCnpj, "", 0, 0, "12.ABC.345/0001-77", "12345000177"},
+        {"an alphanumeric CNPJ keeps its letters", TipoChave::CpfCnpj, "", 0, 0, "12.ABC.345/01DE-35",
+         "12ABC34501DE35"},
         {"an e-mail is taken as it is, line breaks aside", TipoChave::Email, "", 0, 0, "Ana@X.com\r\n", "Ana@X.com"},
         {"a key past the limit takes nothing and keeps its text", TipoChave::Telefone, "ana@exemplo.com.br", 18, 18,
          "1", "ana@exemplo.com.br"},
@@ -131,6 +133,11 @@ TEST(PixRegras, LeavingTheKeyRefusesOrStoresItInUpperCase) {
         {"CPF of 11", TipoChave::CpfCnpj, "12345678909", "", "12345678909"},
         {"CPF/CNPJ of 12", TipoChave::CpfCnpj, "123456789012", kCpfCnpj, "123456789012"},
         {"CNPJ of 14", TipoChave::CpfCnpj, "12345678000195", "", "12345678000195"},
+        {"alphanumeric CNPJ, in upper case", TipoChave::CpfCnpj, "12abc34501de35", "", "12ABC34501DE35"},
+        {"punctuated CNPJ: stored without it", TipoChave::CpfCnpj, "12.ABC.345/01DE-35", "", "12ABC34501DE35"},
+        {"punctuated CPF: 14 printed, 11 stored", TipoChave::CpfCnpj, "529.982.247-25", "", "52998224725"},
+        {"punctuated CPF/CNPJ of 12 refused as typed", TipoChave::CpfCnpj, "123.456.789-012", kCpfCnpj,
+         "123.456.789-012"},
         {"CPF/CNPJ of 15", TipoChave::CpfCnpj, "123456780001950", kCpfCnpj, "123456780001950"},
         {"empty CPF/CNPJ is not checked", TipoChave::CpfCnpj, "", "", ""},
         {"lower-case random key; only a to z change", TipoChave::Aleatoria, "9f1c-ação-e2", "", "9F1C-AçãO-E2"},
