@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>
+#include <sqlite3.h>
 
 #include <map>
 #include <memory>
@@ -29,10 +30,14 @@
 
 namespace {
 
-// How a dataset's query is opened on one stored row of its table: by default each parameter
-// takes the row's column of its name; these give an expression over the row (or a constant).
+// How a dataset's query is opened on one stored row of the table it writes: by default each
+// parameter takes the row's column of its name; these give an expression over the row (or a
+// constant) instead.
 const std::map<std::string, std::map<std::string, std::string>> kOpenedBy = {
-    {"Q_TituloPagar",
+    {"KORVA_FIN.CONTRATO_CAMBIO", {{"TIPO", "'E'"}, {"DATA_INICIAL", "DATA_CONTRATO"}, {"DATA_FINAL", "DATA_CONTRATO"}}},
+    {"KORVA_FIN.MOVIMENTO_CONTRATO_CAMBIO",
+     {{"DATA_INICIAL", "NVL(DATA_MOVIMENTO, DATA_CRIACAO)"}, {"DATA_FINAL", "NVL(DATA_MOVIMENTO, DATA_CRIACAO)"}}},
+    {"KORVA_FIN.TITULO_PAGAR",
      {{"CHAVE", "SEQUENCIAL_TITULO_PAGAR"},
       {"EMPRESA", "0"},
       {"ABERTO", "'S'"},
@@ -124,6 +129,31 @@ protected:
     std::vector<text::Variant> otherValues(const std::string& table, const std::string& column,
                                            const text::Variant& now) {
         std::vector<text::Variant> out;
+        // A column that refers to another table takes that table's keys.
+        std::string stored = table;
+        stored.replace(stored.find('.'), 1, "__");
+        sqlite3* h = other_->handle();
+        sqlite3_stmt* fk = nullptr;
+        const std::string fks = "SELECT \"table\", \"to\" FROM pragma_foreign_key_list('" + stored + "') WHERE \"from\" = '" +
+                                column + "' COLLATE NOCASE";
+        if (sqlite3_prepare_v2(h, fks.c_str(), -1, &fk, nullptr) == SQLITE_OK && sqlite3_step(fk) == SQLITE_ROW) {
+            const std::string to = reinterpret_cast<const char*>(sqlite3_column_text(fk, 0));
+            const auto* key = sqlite3_column_text(fk, 1);
+            const std::string keyColumn = key ? reinterpret_cast<const char*>(key) : column;
+            sqlite3_stmt* keys = nullptr;
+            const std::string sql =
+                "SELECT " + keyColumn + " FROM " + to + " WHERE " + keyColumn + " IS NOT NULL LIMIT 4";
+            if (sqlite3_prepare_v2(h, sql.c_str(), -1, &keys, nullptr) == SQLITE_OK)
+                while (sqlite3_step(keys) == SQLITE_ROW) {
+                    const text::Variant v = sqlite3_column_type(keys, 0) == SQLITE_TEXT
+                                                ? text::Variant(std::string(reinterpret_cast<const char*>(
+                                                      sqlite3_column_text(keys, 0))))
+                                                : text::Variant(std::int64_t(sqlite3_column_int64(keys, 0)));
+                    if (!db::sameStoredValue(db::FieldClass::Unknown, v, now)) out.push_back(v);
+                }
+            sqlite3_finalize(keys);
+        }
+        sqlite3_finalize(fk);
         auto st = other_->prepare("SELECT DISTINCT " + column + " FROM " + table + " WHERE " + column +
                                   " IS NOT NULL LIMIT 6");
         while (st->step())
@@ -171,10 +201,8 @@ TEST_F(WritingDatasets, EveryWrittenColumnRefusesASaveOverAnotherUsersChangeAndS
     for (db::Query* q : module_->Database1.datasets())
         if (q->updateObject() && !db::isBlankSql(q->updateObject()->modifySql().text())) writing.push_back(q);
     ASSERT_GE(writing.size(), 10u) << "the screens' writing datasets";
-    std::set<std::string> names;
     for (db::Query* q : writing) {
-        SCOPED_TRACE(q->name());
-        EXPECT_TRUE(names.insert(q->name()).second) << "two datasets of one name";
+        SCOPED_TRACE(q->name() + " " + q->updateObject()->modifySql().text().substr(0, 60));
         // The events are the screens' (checks, messages); the save alone is under test.
         q->close();
         const auto beforeOpen = q->events.beforeOpen;
@@ -192,7 +220,8 @@ TEST_F(WritingDatasets, EveryWrittenColumnRefusesASaveOverAnotherUsersChangeAndS
             s.keyFields.push_back(field);
         }
         ASSERT_FALSE(s.keyFields.empty());
-        const auto& opened = kOpenedBy.count(q->name()) ? kOpenedBy.at(q->name()) : std::map<std::string, std::string>{};
+        const std::string table = text::upperText(s.modify.table);
+        const auto& opened = kOpenedBy.count(table) ? kOpenedBy.at(table) : std::map<std::string, std::string>{};
         // Opens the query on the row `key`; false when it does not show it.
         const auto open = [&](const std::vector<std::pair<std::string, text::Variant>>& key) {
             q->close();
@@ -233,8 +262,11 @@ TEST_F(WritingDatasets, EveryWrittenColumnRefusesASaveOverAnotherUsersChangeAndS
             const std::string column = db::unquotedBaseName(set.column);
             if (keyColumns.count(text::upperText(column)) || set.params.size() != 1) continue;
             SCOPED_TRACE(column);
+            // Fields are made anew by every open: known by name and class.
             const db::Field* f = q->findField(set.params[0]);
             ASSERT_TRUE(f);
+            const std::string fieldName = f->name();
+            const db::FieldClass cls = f->fieldClass();
             const auto original = stored(s.modify.table, {column}, s.key);
             ASSERT_EQ(original.size(), 1u);
 
@@ -259,7 +291,7 @@ TEST_F(WritingDatasets, EveryWrittenColumnRefusesASaveOverAnotherUsersChangeAndS
                 EXPECT_EQ(std::string(e.what()), db::kRowChangedByOtherUser);
             }
             EXPECT_FALSE(module_->Database1.inTransaction());
-            EXPECT_TRUE(db::sameStoredValue(f->fieldClass(), stored(s.modify.table, {column}, s.key)[0], byOther))
+            EXPECT_TRUE(db::sameStoredValue(cls, stored(s.modify.table, {column}, s.key)[0], byOther))
                 << "B's value is gone";
             q->cancel();
             q->cancelUpdates();
@@ -268,11 +300,11 @@ TEST_F(WritingDatasets, EveryWrittenColumnRefusesASaveOverAnotherUsersChangeAndS
             ASSERT_TRUE(byB(s.modify.table, column, original[0], s.key));
             ASSERT_TRUE(open(s.key));
             q->edit();
-            q->fieldByName(f->name()).setValue(byOther);
+            q->fieldByName(fieldName).setValue(byOther);
             EXPECT_NO_THROW(db::saveRecord(*q));
             if (q->inEditMode()) q->cancel();
             q->cancelUpdates();
-            EXPECT_TRUE(db::sameStoredValue(f->fieldClass(), stored(s.modify.table, {column}, s.key)[0], byOther))
+            EXPECT_TRUE(db::sameStoredValue(cls, stored(s.modify.table, {column}, s.key)[0], byOther))
                 << "A's " << show(byOther) << " not saved";
             ASSERT_TRUE(byB(s.modify.table, column, original[0], s.key));
         }

@@ -199,17 +199,64 @@ std::vector<Query::CheckedStatement> Query::checksOf(const std::vector<RowStatem
     return out;
 }
 
-Query::CheckedStatement Query::checkedStatement(const RowStatement& s) {
-    CheckedStatement c{s, s.alias, {}};
-    // The query's name for the stored row's table, when it reads that table once.
-    std::optional<std::string> queryAlias;
-    if (const auto& select = selectList()) {
-        int seen = 0;
-        for (const auto& source : select->sources)
-            if (!source.table.empty() && sameTableName(source.table, s.table) && ++seen == 1) queryAlias = source.alias;
-        if (seen > 1) queryAlias.reset();
+namespace {
+
+// The stored row's name in the statement that reads it again, when the row statement gives none.
+constexpr const char* kStoredRow = "STORED_ROW";
+
+// How a select list reads one of its result columns over one row of a table: found or not, and
+// when found the expression over that row, or why no comparison can be made.
+struct Reading {
+    bool found = false;
+    std::string expression;
+    std::string why;
+};
+
+Reading readingIn(const SelectList& select, const std::string& name, const std::string& column,
+                  const std::string& table, const std::string& alias, int depth) {
+    const std::string col = unquotedBaseName(column);
+    const SelectSource* own = nullptr;
+    int seen = 0;
+    for (const auto& src : select.sources)
+        if (!src.table.empty() && sameTableName(src.table, table) && ++seen == 1) own = &src;
+    const auto qualifierOf = [](const SelectSource& src) { return src.alias.empty() ? src.table : src.alias; };
+    const auto inside = [&](const SelectSource& src, const std::string& inner) -> Reading {
+        const auto list = readSelectList(src.subquery);
+        if (depth > 8 || !list) return {true, {}, "a subconsulta " + src.alias + " não é uma consulta simples"};
+        return readingIn(*list, inner, column, table, alias, depth + 1);
+    };
+    for (const auto& item : select.items) {
+        if (item.star || !sameColumnName(item.name, name)) continue;
+        // A subquery's column, as it is: as the subquery reads it.
+        if (!item.column.empty() && !item.qualifier.empty())
+            for (const auto& src : select.sources)
+                if (!src.subquery.empty() && text::sameText(src.alias, item.qualifier)) return inside(src, item.column);
+        if (seen != 1)
+            return {true, {}, "o campo " + name + (seen ? " lê a tabela mais de uma vez" : " não lê a tabela ") + table};
+        if (item.hasParams) return {true, {}, "o campo " + name + " é lido com parâmetros"};
+        if (!readsColumn(item.expression, qualifierOf(*own), col))
+            return {true, {}, "o campo " + name + " não lê a coluna " + column + " de " + table};
+        return {true, requalified(item.expression, qualifierOf(*own), alias), {}};
     }
-    if (c.alias.empty() && queryAlias) c.alias = *queryAlias;
+    for (const auto& item : select.items) {
+        if (!item.star) continue;
+        for (const auto& src : select.sources) {
+            if (!item.qualifier.empty() && !text::sameText(item.qualifier, qualifierOf(src))) continue;
+            if (!src.subquery.empty()) {
+                Reading r = inside(src, name);
+                if (r.found) return r;
+            } else if (&src == own && sameColumnName(name, col)) {
+                return {true, alias + "." + col, {}};
+            }
+        }
+    }
+    return {};
+}
+
+}  // namespace
+
+Query::CheckedStatement Query::checkedStatement(const RowStatement& s) {
+    CheckedStatement c{s, s.alias.empty() ? kStoredRow : s.alias, {}};
     for (const auto& set : s.sets) {
         // The field whose value the column takes: the value's one parameter, or the one named as
         // the column; a column given a value of the statement's own is compared when the query
@@ -222,38 +269,32 @@ Query::CheckedStatement Query::checkedStatement(const RowStatement& s) {
             for (const auto& p : set.params)
                 if (sameColumnName(p, set.column)) f = findField(p);
             if (!f && !set.params.empty()) cannotCheck("a coluna " + set.column + " recebe mais de um campo");
-            if (!f) f = findField(std::string(unquotedBaseName(set.column)));
+            if (!f) f = findField(unquotedBaseName(set.column));
             if (!f) continue;
         }
         if (f->kind() != FieldKind::Data || f->index() < 0)
             cannotCheck("o campo " + f->name() + " não é lido do banco de dados");
-        c.compared.push_back({readingOf(*f, set.column, s, queryAlias, c.alias), f->index()});
+        c.compared.push_back({readingOf(*f, set.column, s, c.alias), f->index()});
     }
     return c;
 }
 
 std::string Query::readingOf(const Field& f, const std::string& column, const RowStatement& s,
-                             const std::optional<std::string>& queryAlias, const std::string& alias) {
-    const std::string col = unquotedBaseName(column);
-    // As the query's own select list reads the field, over the stored row alone.
-    if (const auto& select = selectList(); select && queryAlias) {
-        for (const auto& item : select->items) {
-            if (item.star || !sameColumnName(item.name, f.name())) continue;
-            if (item.hasParams) cannotCheck("o campo " + f.name() + " é lido com parâmetros");
-            if (!readsColumn(item.expression, *queryAlias, col))
-                cannotCheck("o campo " + f.name() + " não lê a coluna " + column + " de " + s.table);
-            return queryAlias->empty() || text::sameText(*queryAlias, alias)
-                       ? item.expression
-                       : requalified(item.expression, *queryAlias, alias);
-        }
+                             const std::string& alias) {
+    // As the query's own select list reads the field (through its subqueries), over the stored
+    // row alone.
+    if (const auto& select = selectList()) {
+        const Reading r = readingIn(*select, f.name(), column, s.table, alias, 0);
+        if (r.found && r.expression.empty()) cannotCheck(r.why);
+        if (r.found) return r.expression;
     }
-    // A field that reads the stored column as it is, as the database tells (through a view, "*").
+    // A field that reads the stored column as it is, as the database tells (through a view).
     const auto& from = origins();
     const auto i = static_cast<size_t>(f.index());
     if (from && i < from->size()) {
         const ColumnOrigin& o = (*from)[i];
-        if (!o.column.empty() && sameTableName(o.table, s.table) && sameColumnName(o.column, col))
-            return alias.empty() ? o.column : alias + "." + o.column;
+        if (!o.column.empty() && sameTableName(o.table, s.table) && sameColumnName(o.column, column))
+            return alias + "." + o.column;
     }
     cannotCheck("não se sabe como o campo " + f.name() + " lê a coluna " + column + " de " + s.table);
 }

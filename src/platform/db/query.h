@@ -71,8 +71,7 @@ private:
     std::optional<std::vector<RowStatement>> rowStatementsOf(UpdateKind kind) const;
     std::vector<CheckedStatement> checksOf(const std::vector<RowStatement>& statements);
     CheckedStatement checkedStatement(const RowStatement& s);
-    std::string readingOf(const Field& f, const std::string& column, const RowStatement& s,
-                          const std::optional<std::string>& queryAlias, const std::string& alias);
+    std::string readingOf(const Field& f, const std::string& column, const RowStatement& s, const std::string& alias);
     const std::optional<std::vector<ColumnOrigin>>& origins();
     const std::optional<SelectList>& selectList();
     void bindRow(Statement& st, const ParsedSql& p, const std::vector<text::Variant>& values,

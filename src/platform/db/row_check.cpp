@@ -227,7 +227,7 @@ bool joinWord(const Token& t) {
 }
 
 // The sources of a FROM list: tables with their aliases and aliased subqueries.
-std::vector<SelectSource> readSources(const std::vector<Token>& toks, size_t from, size_t to) {
+std::vector<SelectSource> readSources(std::string_view sql, const std::vector<Token>& toks, size_t from, size_t to) {
     std::vector<SelectSource> out;
     size_t k = from;
     while (k < to) {
@@ -235,11 +235,14 @@ std::vector<SelectSource> readSources(const std::vector<Token>& toks, size_t fro
         if (k >= to) break;
         SelectSource s;
         if (isPunct(toks[k], '(')) {
+            const size_t open = k;
             int depth = 0;
             for (; k < to; ++k) {
                 if (isPunct(toks[k], '(')) ++depth;
                 if (isPunct(toks[k], ')') && --depth == 0) break;
             }
+            if (k < to && k > open + 1)
+                s.subquery = std::string(sql.substr(toks[open + 1].begin, toks[k - 1].end - toks[open + 1].begin));
             ++k;
         } else if (toks[k].kind == Token::Word) {
             s.table = std::string(toks[k++].text);
@@ -289,6 +292,7 @@ std::optional<SelectList> readSelectList(std::string_view sql) {
         if ((n == 1 && isPunct(t[b], '*')) ||
             (n == 2 && t[b].kind == Token::Word && t[b].text.back() == '.' && isPunct(t[b + 1], '*'))) {
             item.star = true;
+            if (n == 2) item.qualifier = unquoted(t[b].text.substr(0, t[b].text.size() - 1));
             out.items.push_back(std::move(item));
             return true;
         }
@@ -301,7 +305,12 @@ std::optional<SelectList> readSelectList(std::string_view sql) {
             if (exprEnd < e) item.name = unquoted(last.text);
         }
         if (exprEnd <= b) return false;
-        if (item.name.empty() && exprEnd == b + 1 && t[b].kind == Token::Word) item.name = unquoted(baseName(t[b].text));
+        if (exprEnd == b + 1 && t[b].kind == Token::Word) {
+            const auto dot = t[b].text.rfind('.');
+            item.column = unquoted(baseName(t[b].text));
+            if (dot != std::string_view::npos) item.qualifier = unquoted(t[b].text.substr(0, dot));
+            if (item.name.empty()) item.name = item.column;
+        }
         for (size_t i = b; i < exprEnd; ++i)
             if (t[i].kind == Token::Param) item.hasParams = true;
         item.expression = std::string(sql.substr(t[b].begin, t[exprEnd - 1].end - t[b].begin));
@@ -330,7 +339,7 @@ std::optional<SelectList> readSelectList(std::string_view sql) {
                                           "FETCH", "LIMIT"}))
             break;
     }
-    out.sources = readSources(t, from, to);
+    out.sources = readSources(sql, t, from, to);
     return out;
 }
 

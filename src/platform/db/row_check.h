@@ -43,10 +43,14 @@ struct SelectItem {
     std::string name;        // the result's name (alias or column), unquoted; empty when unnamed
     bool star = false;       // "*" or "X.*"
     bool hasParams = false;  // the expression holds a parameter
+    // For a column read as it is ("X.NAME", "NAME") and for "X.*": X, unquoted; empty when none.
+    std::string qualifier;
+    std::string column;  // NAME, unquoted; empty for anything but a column
 };
 struct SelectSource {
-    std::string table;  // empty for a subquery
-    std::string alias;  // empty when none
+    std::string table;     // empty for a subquery
+    std::string alias;     // empty when none
+    std::string subquery;  // the text inside a subquery's parentheses
 };
 struct SelectList {
     std::vector<SelectItem> items;
