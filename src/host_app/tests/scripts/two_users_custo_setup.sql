@@ -1,2 +1,4 @@
 # PAG-1805's whole value on one cost row: account 4101, cost object 2, no history.
 INSERT INTO KORVA_FIN.CUSTO_TITULO_PAGAR (ID_CUSTO_TITULO_PAGAR, SEQUENCIAL_TITULO_PAGAR, CODIGO_EMPENHO, CODIGO_OBJETO_CUSTO, VALOR) VALUES (9801, 1805, 4101, 2, 1000)
+# The cost rows' history shown.
+INSERT INTO KORVA_FIS.PARAMETRO_CONTABIL (NOME, VALOR_N) VALUES ('p$_visualiza_historico_titulo_pagar', 1)
