@@ -26,13 +26,16 @@ std::string sqlNumeroContrato(std::string_view alias) {
 namespace {
 
 std::string movimentoSql() {
-    // The nota and its currency are outer joins: an open link has no nota yet.
+    // The nota and its currency are outer joins: an open link has no nota yet. The default rate
+    // reaches the contract from the movement's own columns, so that a save can read it again
+    // over the stored movement alone.
     return R"(SELECT X.*
   FROM (SELECT M.ID_MOVIMENTO_CONTRATO_CAMBIO, M.ID_CONTRATO_CAMBIO, M.ID_INVOICE, M.CODIGO_EMPRESA,
                M.DATA_CRIACAO, M.USUARIO_CRIACAO, M.DATA_MOVIMENTO, M.VALOR, M.ADIANTAMENTO, M.OBSERVACAO,
                M.DATA_LIQUIDACAO,
                NVL(M.TAXA_CONVERSAO, (SELECT MI.VALOR FROM KORVA_FIN.MOVIMENTO_INDICE MI
-                                       WHERE MI.CODIGO_INDICE = C.MOEDA
+                                        JOIN KORVA_FIN.CONTRATO_CAMBIO CM ON CM.MOEDA = MI.CODIGO_INDICE
+                                       WHERE CM.ID_CONTRATO_CAMBIO = M.ID_CONTRATO_CAMBIO
                                          AND MI.DATA = TRUNC(M.DATA_LIQUIDACAO))) TAXA_CONVERSAO,
                M.SEQUENCIAL_NOTA_SAIDA, I.NUMERO_INVOICE, IC.CIFRA, IC.CODIGO_INDICE,
                )" +

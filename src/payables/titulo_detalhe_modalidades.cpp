@@ -23,11 +23,27 @@ payables::FabricaTelaModalidade& fabrica() {
     return f;
 }
 
+// The title's supplier and its entity's first active account, reached from the row's own title:
+// a save reads a default again over the stored row alone.
+const char* const kFornecedorDaLinha =
+    "FROM KORVA_FIN.TITULO_PAGAR TX JOIN KORVA_MAT.FORNECEDOR FX ON FX.CODIGO_FORNECEDOR = TX.CODIGO_FORNECEDOR";
+std::string doFornecedor(const std::string& expr) {
+    return "(SELECT " + expr + " " + kFornecedorDaLinha +
+           " WHERE TX.SEQUENCIAL_TITULO_PAGAR = M.SEQUENCIAL_TITULO_PAGAR)";
+}
+std::string daConta(const char* conta) {
+    return std::string("(SELECT CX.") + conta + " " + kFornecedorDaLinha +
+           " JOIN KORVA_FIN.CONTA_CORRENTE_ENTIDADE CX ON CX.ID_CONTA_CORRENTE_ENTIDADE ="
+           " (SELECT MIN(C2.ID_CONTA_CORRENTE_ENTIDADE) FROM KORVA_FIN.CONTA_CORRENTE_ENTIDADE C2"
+           " WHERE C2.ID_ENTIDADE = FX.ID_ENTIDADE AND C2.ATIVA = 1)"
+           " WHERE TX.SEQUENCIAL_TITULO_PAGAR = M.SEQUENCIAL_TITULO_PAGAR)";
+}
+
 // The payee's defaults: the row's own value, else the supplier's, else its entity's first active
 // account's; agency and account as text.
 std::string padrao(const char* coluna, const char* fornecedor, const char* conta, bool texto) {
-    const std::string f = texto ? std::string("TO_CHAR(F.") + fornecedor + ")" : std::string("F.") + fornecedor;
-    return std::string("NVL(M.") + coluna + ", NVL(" + f + ", CC." + conta + ")) " + coluna;
+    const std::string f = texto ? std::string("TO_CHAR(FX.") + fornecedor + ")" : std::string("FX.") + fornecedor;
+    return std::string("NVL(M.") + coluna + ", NVL(" + doFornecedor(f) + ", " + daConta(conta) + ")) " + coluna;
 }
 
 std::string somaComItem(const char* retorno) {
@@ -48,9 +64,10 @@ std::string sqlModalidades() {
         {"CONTA_CORRENTE_FORNECEDOR",
          padrao("CONTA_CORRENTE_FORNECEDOR", "CONTA_CORRENTE_FORNECEDOR", "CONTA_CORRENTE", true)},
         {"DIGITO_CONTA_FORNECEDOR", padrao("DIGITO_CONTA_FORNECEDOR", "DIGITO_CONTA_CORRENTE", "DIGITO_CONTA", false)},
-        {"TIPO_PESSOA_FAVORECIDO", "NVL(M.TIPO_PESSOA_FAVORECIDO, F.TIPO_PESSOA) TIPO_PESSOA_FAVORECIDO"},
-        {"TIPO_CHAVE", "NVL(M.TIPO_CHAVE, F.TIPO_CHAVE) TIPO_CHAVE"},
-        {"CHAVE_PIX", "NVL(M.CHAVE_PIX, F.CHAVE_PIX) CHAVE_PIX"}};
+        {"TIPO_PESSOA_FAVORECIDO",
+         "NVL(M.TIPO_PESSOA_FAVORECIDO, " + doFornecedor("FX.TIPO_PESSOA") + ") TIPO_PESSOA_FAVORECIDO"},
+        {"TIPO_CHAVE", "NVL(M.TIPO_CHAVE, " + doFornecedor("FX.TIPO_CHAVE") + ") TIPO_CHAVE"},
+        {"CHAVE_PIX", "NVL(M.CHAVE_PIX, " + doFornecedor("FX.CHAVE_PIX") + ") CHAVE_PIX"}};
     std::string s = "SELECT /*PRG #4044*/\n";
     for (const std::string& c : modalidade::colunas()) {
         const auto p = padroes.find(c);

@@ -39,11 +39,14 @@ protected:
         fs::create_directories(dir);
         db = (dir / "host.db").string();
         ASSERT_EQ(exitCode(start({"init", "--db", db, "--demo"}, "init")), 0) << slurp(dir / "init.err");
-        std::istringstream setup(slurp(fs::path(KORVA_HOST_SCRIPTS) / "two_users_setup.sql"));
-        int n = 0;
+        runSetup("two_users_setup.sql");
+    }
+    // Each statement of a setup file of the scripts' folder (one a line, # for a comment).
+    void runSetup(const std::string& file) {
+        std::istringstream setup(slurp(fs::path(KORVA_HOST_SCRIPTS) / file));
         for (std::string line; std::getline(setup, line);) {
             if (line.empty() || line[0] == '#') continue;
-            const std::string name = "setup" + std::to_string(++n);
+            const std::string name = "setup" + std::to_string(++setupLines_);
             ASSERT_EQ(exitCode(start({"sql", "--db", db, line}, name)), 0) << line << "\n"
                                                                            << slurp(dir / (name + ".err"));
         }
@@ -108,6 +111,7 @@ protected:
 
     fs::path dir;
     std::string db;
+    int setupLines_ = 0;
 };
 
 TEST_F(TwoUsers, AnEditSavedOverAnotherUsersNewObservationIsRefused) {
@@ -116,6 +120,20 @@ TEST_F(TwoUsers, AnEditSavedOverAnotherUsersNewObservationIsRefused) {
 
 TEST_F(TwoUsers, ADeleteOfAContractAnotherUserChangedIsRefused) {
     playBoth("two_users_delete_a.txt", "two_users_delete_b.txt");
+}
+
+// Demo contract 1's title PAG-1805, reached from its tab "Títulos a Pagar" by both users.
+TEST_F(TwoUsers, ATitleSavedOverAnotherUsersValueAndFineIsRefused) {
+    playBoth("two_users_titulo_a.txt", "two_users_titulo_b.txt");
+}
+
+TEST_F(TwoUsers, ACostRowSavedOverAnotherUsersHistoryIsRefused) {
+    runSetup("two_users_custo_setup.sql");
+    playBoth("two_users_custo_a.txt", "two_users_custo_b.txt");
+}
+
+TEST_F(TwoUsers, AnOccurrenceOverAnotherUsersNewDueDateIsRefused) {
+    playBoth("two_users_ocorrencia_a.txt", "two_users_ocorrencia_b.txt");
 }
 
 TEST_F(TwoUsers, ASaveUnderAnotherWritersLockWaitsAndWritesWhenItGoes) {

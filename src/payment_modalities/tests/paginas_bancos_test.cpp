@@ -272,6 +272,13 @@ TEST_F(PaginasBancos, SantanderQueryTakesTheFirstBankFoundLevelByLevel) {
         return q->isEmpty() ? std::string("no row") : q->fieldByName("CODIGO_BANCO_FORNECEDOR").value().toString();
     };
     naTela(kObservacao, 34001, [&] {
+        // What the rows hold, put back before the screen saves the row it read.
+        host.exec(
+            "CREATE TEMP TABLE GUARDADO AS SELECT M.CODIGO_BANCO_FORNECEDOR, T.CODIGO_FORNECEDOR "
+            "FROM KORVA_FIN__TITULO_PAGAR_MODALIDADE M, KORVA_FIN__TITULO_PAGAR T "
+            "WHERE M.ID_TITULO_PAGAR_MODALIDADE = 34001 AND T.SEQUENCIAL_TITULO_PAGAR = 1801;"
+            "CREATE TEMP TABLE CONTAS AS SELECT ID_CONTA_CORRENTE_ENTIDADE, ATIVA "
+            "FROM KORVA_FIN__CONTA_CORRENTE_ENTIDADE WHERE ID_ENTIDADE = 7452;");
         host.exec(
             "UPDATE KORVA_FIN__TITULO_PAGAR_MODALIDADE SET CODIGO_BANCO_FORNECEDOR = 104 "
             "WHERE ID_TITULO_PAGAR_MODALIDADE = 34001");
@@ -287,6 +294,14 @@ TEST_F(PaginasBancos, SantanderQueryTakesTheFirstBankFoundLevelByLevel) {
         host.exec("UPDATE KORVA_FIN__CONTA_CORRENTE_ENTIDADE SET ATIVA = 0 WHERE ID_ENTIDADE = 7452");
         EXPECT_EQ(banco("1801", "34001"), "");  // a row, with no bank at any level
         EXPECT_EQ(banco("999999", "34001"), "no row");
+        host.exec(
+            "UPDATE KORVA_FIN__TITULO_PAGAR_MODALIDADE SET CODIGO_BANCO_FORNECEDOR = "
+            "(SELECT CODIGO_BANCO_FORNECEDOR FROM GUARDADO) WHERE ID_TITULO_PAGAR_MODALIDADE = 34001;"
+            "UPDATE KORVA_FIN__TITULO_PAGAR SET CODIGO_FORNECEDOR = (SELECT CODIGO_FORNECEDOR FROM GUARDADO) "
+            "WHERE SEQUENCIAL_TITULO_PAGAR = 1801;"
+            "UPDATE KORVA_FIN__CONTA_CORRENTE_ENTIDADE SET ATIVA = (SELECT C.ATIVA FROM CONTAS C WHERE "
+            "C.ID_CONTA_CORRENTE_ENTIDADE = KORVA_FIN__CONTA_CORRENTE_ENTIDADE.ID_CONTA_CORRENTE_ENTIDADE) "
+            "WHERE ID_ENTIDADE = 7452;");
     });
 }
 

@@ -52,25 +52,32 @@ protected:
 
 private:
     friend class Database;
-    // A row statement as the check before a write understands it, with the columns of its SET
-    // list that it compares: those whose field reads that very column as stored.
+    // A row statement as the check before a write understands it: the stored row's alias in its
+    // reading, and for each column the statement writes from a field, the expression that reads
+    // the stored row as the query read that field.
     struct Compared {
-        std::string column;
+        std::string expression;
         int field;
     };
     struct CheckedStatement {
         RowStatement statement;
+        std::string alias;
         std::vector<Compared> compared;
     };
     void sqlChanged();
     Connection& connection() const;
     const text::StringList& statementOf(UpdateKind kind) const;
-    std::optional<CheckedStatement> checkedStatement(const std::optional<RowStatement>& s);
+    [[noreturn]] void cannotCheck(const std::string& why) const;
+    std::optional<std::vector<RowStatement>> rowStatementsOf(UpdateKind kind) const;
+    std::vector<CheckedStatement> checksOf(const std::vector<RowStatement>& statements);
+    CheckedStatement checkedStatement(const RowStatement& s);
+    std::string readingOf(const Field& f, const std::string& column, const RowStatement& s, const std::string& alias);
     const std::optional<std::vector<ColumnOrigin>>& origins();
+    const std::optional<SelectList>& selectList();
     void bindRow(Statement& st, const ParsedSql& p, const std::vector<text::Variant>& values,
                  const std::vector<text::Variant>* old) const;
     void checkStored(const RowWrite& w, const CheckedStatement& check);
-    void readBack(RowWrite& w, const CheckedStatement& modify);
+    void readBack(RowWrite& w, const std::vector<CheckedStatement>& modify);
     void writeRow(const RowWrite& w);
 
     Database* db_ = nullptr;
@@ -81,6 +88,8 @@ private:
     std::optional<ReadScope> readScope_;
     bool originsRead_ = false;
     std::optional<std::vector<ColumnOrigin>> origins_;
+    bool selectRead_ = false;
+    std::optional<SelectList> select_;
 };
 
 }  // namespace db

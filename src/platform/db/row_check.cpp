@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <initializer_list>
 
 #include "platform/text/case.h"
 #include "platform/text/format.h"
@@ -139,16 +140,23 @@ std::optional<RowStatement> readUpdateStatement(std::string_view sql) {
     if (!readTable(*toks, k, r)) return std::nullopt;
     if (k >= toks->size() || !isWord((*toks)[k], "SET")) return std::nullopt;
     ++k;
-    // The SET items, split at the commas outside parentheses, up to the WHERE.
+    // The SET items, split at the commas outside parentheses, up to the WHERE. An item that is not
+    // "COLUMN = value" writes what the check cannot see: the statement is not read at all.
     std::vector<Token> item;
     int depth = 0;
+    bool shaped = true;
     auto takeItem = [&] {
-        if (item.size() == 3 && item[0].kind == Token::Word && isPunct(item[1], '=') && item[2].kind == Token::Param &&
-            !text::startsWithText(item[2].text, "OLD_"))
-            r.sets.emplace_back(std::string(item[0].text), std::string(item[2].text));
+        if (item.size() < 3 || item[0].kind != Token::Word || !isPunct(item[1], '=')) {
+            shaped = false;
+            return;
+        }
+        SetItem set{std::string(item[0].text), {}};
+        for (size_t i = 2; i < item.size(); ++i)
+            if (item[i].kind == Token::Param && !text::startsWithText(item[i].text, "OLD_"))
+                set.params.emplace_back(item[i].text);
+        r.sets.push_back(std::move(set));
         item.clear();
     };
-    bool any = false;
     for (; k < toks->size(); ++k) {
         const Token& t = (*toks)[k];
         if (depth == 0 && isWord(t, "WHERE")) break;
@@ -160,10 +168,10 @@ std::optional<RowStatement> readUpdateStatement(std::string_view sql) {
             continue;
         }
         item.push_back(t);
-        any = true;
     }
-    if (!any || depth != 0) return std::nullopt;
+    if (item.empty() || depth != 0) return std::nullopt;
     takeItem();
+    if (!shaped) return std::nullopt;
     if (!readWhere(sql, *toks, k, r)) return std::nullopt;
     return r;
 }
@@ -179,12 +187,201 @@ std::optional<RowStatement> readDeleteStatement(std::string_view sql) {
     return r;
 }
 
-std::string storedRowQuery(const RowStatement& s, const std::vector<std::string>& columns) {
+std::optional<std::vector<std::string>> blockStatements(std::string_view sql) {
+    auto toks = tokens(sql);
+    if (!toks || toks->size() < 2 || !isWord(toks->front(), "BEGIN")) return std::nullopt;
+    size_t last = toks->size();
+    while (last > 1 && isPunct((*toks)[last - 1], ';')) --last;
+    if (!isWord((*toks)[last - 1], "END")) return std::nullopt;
+    const size_t endAt = last - 1;  // the END
+    std::vector<std::string> out;
+    const auto take = [&](size_t b, size_t e) {
+        if (e > b) out.emplace_back(sql.substr((*toks)[b].begin, (*toks)[e - 1].end - (*toks)[b].begin));
+    };
+    size_t first = 1;
+    int depth = 0;
+    for (size_t i = 1; i < endAt; ++i) {
+        const Token& t = (*toks)[i];
+        if (isPunct(t, '(')) ++depth;
+        if (isPunct(t, ')')) --depth;
+        if (depth == 0 && isPunct(t, ';')) {
+            take(first, i);
+            first = i + 1;
+        }
+    }
+    take(first, endAt);
+    if (depth != 0) return std::nullopt;
+    return out;
+}
+
+namespace {
+
+bool anyWord(const Token& t, std::initializer_list<const char*> words) {
+    for (const char* w : words)
+        if (isWord(t, w)) return true;
+    return false;
+}
+
+bool joinWord(const Token& t) {
+    return anyWord(t, {"JOIN", "LEFT", "RIGHT", "FULL", "INNER", "OUTER", "CROSS", "NATURAL"});
+}
+
+// The sources of a FROM list: tables with their aliases and aliased subqueries.
+std::vector<SelectSource> readSources(std::string_view sql, const std::vector<Token>& toks, size_t from, size_t to) {
+    std::vector<SelectSource> out;
+    size_t k = from;
+    while (k < to) {
+        while (k < to && (joinWord(toks[k]) || isPunct(toks[k], ','))) ++k;
+        if (k >= to) break;
+        SelectSource s;
+        if (isPunct(toks[k], '(')) {
+            const size_t open = k;
+            int depth = 0;
+            for (; k < to; ++k) {
+                if (isPunct(toks[k], '(')) ++depth;
+                if (isPunct(toks[k], ')') && --depth == 0) break;
+            }
+            if (k < to && k > open + 1)
+                s.subquery = std::string(sql.substr(toks[open + 1].begin, toks[k - 1].end - toks[open + 1].begin));
+            ++k;
+        } else if (toks[k].kind == Token::Word) {
+            s.table = std::string(toks[k++].text);
+        } else {
+            ++k;
+            continue;
+        }
+        if (k < to && isWord(toks[k], "AS")) ++k;
+        if (k < to && toks[k].kind == Token::Word && !joinWord(toks[k]) && !anyWord(toks[k], {"ON", "USING"}))
+            s.alias = unquoted(toks[k++].text);
+        out.push_back(std::move(s));
+        // The rest of this source (a join's condition) up to the next one.
+        int depth = 0;
+        for (; k < to; ++k) {
+            if (isPunct(toks[k], '(')) ++depth;
+            if (isPunct(toks[k], ')')) --depth;
+            if (depth == 0 && (isPunct(toks[k], ',') || isWord(toks[k], "JOIN"))) break;
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+std::optional<SelectList> readSelectList(std::string_view sql) {
+    auto toks = tokens(sql);
+    if (!toks || toks->empty() || !isWord((*toks)[0], "SELECT")) return std::nullopt;
+    const auto& t = *toks;
+    SelectList out;
+    size_t k = 1;
+    if (k < t.size() && anyWord(t[k], {"DISTINCT", "ALL", "UNIQUE"})) ++k;
+    // A compound query's rows come from more than one select list.
+    {
+        int depth = 0;
+        for (size_t i = k; i < t.size(); ++i) {
+            if (isPunct(t[i], '(')) ++depth;
+            if (isPunct(t[i], ')') && --depth < 0) return std::nullopt;
+            if (depth == 0 && (anyWord(t[i], {"UNION", "INTERSECT", "MINUS", "EXCEPT"}) || isPunct(t[i], ';')))
+                return std::nullopt;
+        }
+        if (depth != 0) return std::nullopt;
+    }
+    auto takeItem = [&](size_t b, size_t e) {
+        if (b >= e) return false;
+        SelectItem item;
+        const size_t n = e - b;
+        if ((n == 1 && isPunct(t[b], '*')) ||
+            (n == 2 && t[b].kind == Token::Word && t[b].text.back() == '.' && isPunct(t[b + 1], '*'))) {
+            item.star = true;
+            if (n == 2) item.qualifier = unquoted(t[b].text.substr(0, t[b].text.size() - 1));
+            out.items.push_back(std::move(item));
+            return true;
+        }
+        size_t exprEnd = e;
+        const Token& last = t[e - 1];
+        if (n >= 2 && last.kind == Token::Word && !anyWord(last, {"END", "NULL"})) {
+            const Token& before = t[e - 2];
+            if (isWord(before, "AS")) exprEnd = e - 2;
+            else if (before.kind != Token::Punct || isPunct(before, ')')) exprEnd = e - 1;
+            if (exprEnd < e) item.name = unquoted(last.text);
+        }
+        if (exprEnd <= b) return false;
+        if (exprEnd == b + 1 && t[b].kind == Token::Word) {
+            const auto dot = t[b].text.rfind('.');
+            item.column = unquoted(baseName(t[b].text));
+            if (dot != std::string_view::npos) item.qualifier = unquoted(t[b].text.substr(0, dot));
+            if (item.name.empty()) item.name = item.column;
+        }
+        for (size_t i = b; i < exprEnd; ++i)
+            if (t[i].kind == Token::Param) item.hasParams = true;
+        item.expression = std::string(sql.substr(t[b].begin, t[exprEnd - 1].end - t[b].begin));
+        out.items.push_back(std::move(item));
+        return true;
+    };
+    int depth = 0;
+    size_t start = k;
+    for (; k < t.size(); ++k) {
+        if (isPunct(t[k], '(')) ++depth;
+        if (isPunct(t[k], ')')) --depth;
+        if (depth != 0) continue;
+        if (isWord(t[k], "FROM")) break;
+        if (isPunct(t[k], ',')) {
+            if (!takeItem(start, k)) return std::nullopt;
+            start = k + 1;
+        }
+    }
+    if (k >= t.size() || !takeItem(start, k)) return std::nullopt;
+    const size_t from = k + 1;
+    size_t to = from;
+    for (depth = 0; to < t.size(); ++to) {
+        if (isPunct(t[to], '(')) ++depth;
+        if (isPunct(t[to], ')')) --depth;
+        if (depth == 0 && anyWord(t[to], {"WHERE", "GROUP", "ORDER", "HAVING", "CONNECT", "START", "FOR", "OFFSET",
+                                          "FETCH", "LIMIT"}))
+            break;
+    }
+    out.sources = readSources(sql, t, from, to);
+    return out;
+}
+
+std::string requalified(std::string_view expression, std::string_view from, std::string_view to) {
+    auto toks = tokens(expression);
+    if (!toks || from.empty()) return std::string(expression);
+    std::string out;
+    size_t at = 0;
+    for (const Token& t : *toks) {
+        if (t.kind != Token::Word) continue;
+        const auto dot = t.text.rfind('.');
+        if (dot == std::string_view::npos || !text::sameText(unquoted(t.text.substr(0, dot)), unquoted(from))) continue;
+        out += expression.substr(at, t.begin - at);
+        if (!to.empty()) out += std::string(to) + ".";
+        out += t.text.substr(dot + 1);
+        at = t.end;
+    }
+    return out + std::string(expression.substr(at));
+}
+
+bool readsColumn(std::string_view expression, std::string_view qualifier, std::string_view column) {
+    auto toks = tokens(expression);
+    if (!toks) return false;
+    for (const Token& t : *toks) {
+        if (t.kind != Token::Word) continue;
+        const auto dot = t.text.rfind('.');
+        const std::string_view base = dot == std::string_view::npos ? t.text : t.text.substr(dot + 1);
+        if (!text::sameText(unquoted(base), unquoted(baseName(column)))) continue;
+        if (dot == std::string_view::npos ||
+            (!qualifier.empty() && text::sameText(unquoted(t.text.substr(0, dot)), unquoted(qualifier))))
+            return true;
+    }
+    return false;
+}
+
+std::string storedRowQuery(const RowStatement& s, const std::vector<std::string>& expressions,
+                           std::string_view alias) {
     std::string sql = "SELECT ";
-    if (columns.empty()) sql += "1";
-    for (size_t i = 0; i < columns.size(); ++i) sql += (i ? ", " : "") + columns[i];
+    if (expressions.empty()) sql += "1";
+    for (size_t i = 0; i < expressions.size(); ++i) sql += (i ? ", " : "") + expressions[i];
     sql += " FROM " + s.table;
-    if (!s.alias.empty()) sql += " " + s.alias;
+    if (!alias.empty()) sql += " " + std::string(alias);
     return sql + " WHERE " + s.where;
 }
 
@@ -193,6 +390,8 @@ bool sameTableName(std::string_view a, std::string_view b) { return text::sameTe
 bool sameColumnName(std::string_view a, std::string_view b) {
     return text::sameText(unquoted(baseName(a)), unquoted(baseName(b)));
 }
+
+std::string unquotedBaseName(std::string_view name) { return unquoted(baseName(name)); }
 
 bool sameStoredValue(FieldClass cls, const text::Variant& stored, const text::Variant& held) {
     const bool a = nullish(stored), b = nullish(held);

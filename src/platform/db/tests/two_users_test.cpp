@@ -53,7 +53,10 @@ struct Users {
             "  UPDATE CONTRATO SET VALOR = round(NEW.VALOR, 2) WHERE ID = NEW.ID; END;"
             "INSERT INTO CONTRATO VALUES (1, 'A-1', 100.5, 45356, 'primeiro', NULL, 'F', 45000, NULL);"
             "INSERT INTO CONTRATO VALUES (2, 'B-2', 200, 45357, NULL, 12.5, 'P', 45000, NULL);"
-            "INSERT INTO CONTRATO VALUES (3, 'C-3', 300.25, NULL, NULL, NULL, NULL, 45000, NULL);");
+            "INSERT INTO CONTRATO VALUES (3, 'C-3', 300.25, NULL, NULL, NULL, NULL, 45000, NULL);"
+            "CREATE TABLE PARCELA (ID NUMBER(10), CONTRATO_ID NUMBER(10), VALOR NUMBER(15,2));"
+            "INSERT INTO PARCELA VALUES (1, 1, 40);"
+            "INSERT INTO PARCELA VALUES (2, 1, 60.5);");
         b = hostdb::HostConnection::open(file, "BETO");
         database.adopt(a.get());
         q.setName("Q_Contrato");
@@ -235,6 +238,125 @@ TEST(TwoUsers, OwnWritesTriggersAndReadExpressionsAreNoChangeOfAnotherUser) {
     EXPECT_EQ(u.row(2), "B-2|222|45357||12.5|P|45000");
 }
 
+TEST(TwoUsers, EveryWrittenColumnIsComparedWhateverTheQueryAndHowItReadsTheColumn) {
+    const char* const standard = nullptr;  // the fixture's own query or modify statement
+    struct Case {
+        const char* what;
+        const char* query;
+        const char* modify;
+        const char* byB;
+    };
+    const Case cases[] = {
+        {"a UNION ALL inside a joined subquery",
+         "SELECT C.ID, C.NUMERO, C.VALOR, C.DATA_CONTRATO, C.OBS, NVL(C.DESAGIO, 0) DESAGIO, C.SITUACAO, C.CRIADO, "
+         "P.TOTAL FROM CONTRATO C LEFT JOIN (SELECT CONTRATO_ID, SUM(VALOR) TOTAL FROM PARCELA GROUP BY CONTRATO_ID "
+         "UNION ALL SELECT -1, 0 FROM DUAL) P ON P.CONTRATO_ID = C.ID ORDER BY C.ID",
+         standard, "UPDATE CONTRATO SET OBS = 'observação de B' WHERE ID = 1"},
+        {"a null read through NVL", standard, standard, "UPDATE CONTRATO SET DESAGIO = 5 WHERE ID = 1"},
+        {"a code read through DECODE", standard, standard, "UPDATE CONTRATO SET SITUACAO = 'X' WHERE ID = 1"},
+        {"a date read through TRUNC",
+         "SELECT C.ID, C.NUMERO, C.VALOR, TRUNC(C.DATA_CONTRATO) DATA_CONTRATO, C.OBS, C.DESAGIO, C.SITUACAO, "
+         "C.CRIADO FROM CONTRATO C",
+         standard, "UPDATE CONTRATO SET DATA_CONTRATO = DATA_CONTRATO + 1 WHERE ID = 1"},
+        {"columns written through NVL and TRUNC", standard,
+         "UPDATE CONTRATO SET VALOR = :VALOR, DESAGIO = NVL(:DESAGIO, 0), DATA_CONTRATO = TRUNC(:DATA_CONTRATO) "
+         "WHERE ID = :OLD_ID",
+         "UPDATE CONTRATO SET DATA_CONTRATO = DATA_CONTRATO - 3 WHERE ID = 1"},
+        {"a table without alias, an aliased update", "SELECT ID, NUMERO, VALOR, OBS FROM CONTRATO",
+         "UPDATE CONTRATO K SET K.VALOR = :VALOR, K.OBS = :OBS WHERE K.ID = :OLD_ID",
+         "UPDATE CONTRATO SET OBS = 'de B' WHERE ID = 1"},
+        {"a row written by a block", standard,
+         "BEGIN\n  UPDATE CONTRATO SET VALOR = :VALOR, OBS = :OBS WHERE ID = :OLD_ID;\n"
+         "  INSERT INTO PARCELA (ID, CONTRATO_ID, VALOR) VALUES (9, :ID, :VALOR);\nEND;",
+         "UPDATE CONTRATO SET OBS = 'observação de B' WHERE ID = 1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Users u;
+        if (c.query) u.q.setSql(c.query);
+        if (c.modify) u.upd.modifySql().setText(c.modify);
+        u.q.open();
+        u.editValor(1, 999.99);
+        u.byB(c.byB);
+        const std::string afterB = u.row(1);
+        EXPECT_TRUE(refused([&] { saveRecord(u.q); }));
+        EXPECT_EQ(u.row(1), afterB);
+        {
+            auto parcelas = u.b->prepare("SELECT COUNT(*) FROM PARCELA");
+            ASSERT_TRUE(parcelas->step());
+            EXPECT_EQ(parcelas->value(0).toInt64(), 2);  // nothing of the block ran
+        }
+        EXPECT_EQ(u.q.state(), DatasetState::Edit);
+        EXPECT_DOUBLE_EQ(u.q.fieldByName("VALOR").asFloat(), 999.99);
+
+        // Read again, the same save goes through and a later one is no change of another user's.
+        u.q.cancel();
+        u.q.close();
+        u.q.open();
+        u.editValor(1, 999.99);
+        saveRecord(u.q);
+        u.editValor(1, 555);
+        saveRecord(u.q);
+        auto st = u.b->prepare("SELECT VALOR FROM CONTRATO WHERE ID = 1");
+        ASSERT_TRUE(st->step());
+        EXPECT_DOUBLE_EQ(st->value(0).toDouble(), 555);
+    }
+}
+
+TEST(TwoUsers, ASaveThatCannotCompareWhatItWritesRefusesToRunAndWritesNothing) {
+    const char* const standard = nullptr;
+    struct Case {
+        const char* what;
+        const char* query;
+        const char* modify;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"a written field read from another table",
+         "SELECT C.ID, C.VALOR, (SELECT MAX(P.VALOR) FROM PARCELA P WHERE P.CONTRATO_ID = C.ID) DESAGIO "
+         "FROM CONTRATO C",
+         "UPDATE CONTRATO SET VALOR = :VALOR, DESAGIO = :DESAGIO WHERE ID = :OLD_ID", "não lê a coluna DESAGIO"},
+        {"a written field read from a joined table",
+         "SELECT C.ID, C.VALOR, P.VALOR DESAGIO FROM CONTRATO C JOIN PARCELA P ON P.CONTRATO_ID = C.ID",
+         "UPDATE CONTRATO SET VALOR = :VALOR, DESAGIO = :DESAGIO WHERE ID = :OLD_ID", "não lê a coluna DESAGIO"},
+        {"a written field read with a parameter",
+         "SELECT C.ID, C.VALOR, NVL(C.DESAGIO, :PADRAO) DESAGIO FROM CONTRATO C",
+         "UPDATE CONTRATO SET VALOR = :VALOR, DESAGIO = :DESAGIO WHERE ID = :OLD_ID", "lido com parâmetros"},
+        {"a written field of a compound query",
+         "SELECT ID, VALOR FROM CONTRATO WHERE ID = 1 UNION ALL SELECT ID, VALOR FROM CONTRATO WHERE ID = 2",
+         "UPDATE CONTRATO SET VALOR = :VALOR WHERE ID = :OLD_ID", "não se sabe como o campo VALOR"},
+        {"a written expression that reads another table's column",
+         "SELECT C.ID, NVL(C.VALOR, P.VALOR) VALOR FROM CONTRATO C LEFT JOIN PARCELA P ON P.ID = C.ID",
+         "UPDATE CONTRATO SET VALOR = :VALOR WHERE ID = :OLD_ID", "a leitura do registro gravado falhou"},
+        {"an update without WHERE", standard, "UPDATE CONTRATO SET VALOR = :VALOR", "não é um UPDATE"},
+        {"a block that only calls a routine", standard, "BEGIN KORVA.PKG_GRAVA(:ID, :VALOR); END;",
+         "não é um UPDATE"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Users u;
+        if (c.query) u.q.setSql(c.query);
+        if (c.modify) u.upd.modifySql().setText(c.modify);
+        if (u.q.params().find("PADRAO")) u.q.paramByName("PADRAO").setAsFloat(0);
+        u.q.open();
+        const std::string before = u.row(1);
+        u.editValor(1, 999.99);
+        try {
+            saveRecord(u.q);
+            ADD_FAILURE() << "the save went through";
+        } catch (const RowChangedError& e) {
+            ADD_FAILURE() << "refused as a change of another user's: " << e.what();
+        } catch (const DatasetError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
+            EXPECT_NE(std::string(e.what()).find("Q_Contrato"), std::string::npos) << e.what();
+        }
+        EXPECT_FALSE(u.database.inTransaction());
+        EXPECT_EQ(u.row(1), before);
+        EXPECT_EQ(u.q.state(), DatasetState::Edit);
+        EXPECT_DOUBLE_EQ(u.q.fieldByName("VALOR").asFloat(), 999.99);
+    }
+}
+
 // B holds the write lock (its transaction wrote a row) and gives it up after `holdMs`.
 struct WriteLock {
     std::thread release;
@@ -305,27 +427,72 @@ TEST(RowStatements, WhatTheCheckReadsOfAnUpdateOrADelete) {
     ASSERT_TRUE(m);
     EXPECT_EQ(m->table, "KORVA_FIN.CONTRATO_CAMBIO");
     EXPECT_EQ(m->alias, "C");
-    EXPECT_EQ(m->sets,
-              (std::vector<std::pair<std::string, std::string>>{{"C.OBSERVACAO", "OBSERVACAO"}, {"\"Nome\"", "NOME"}}));
+    EXPECT_EQ(m->sets, (std::vector<SetItem>{{"C.OBSERVACAO", {"OBSERVACAO"}},
+                                             {"VALOR_DESAGIO", {"VALOR_DESAGIO"}},
+                                             {"DATA", {"DATA"}},
+                                             {"X", {}},
+                                             {"\"Nome\"", {"NOME"}},
+                                             {"TEXTO", {}}}));
     EXPECT_EQ(m->where, "C.ID = :OLD_ID AND (A = 1 OR B = 2)");
-    EXPECT_EQ(storedRowQuery(*m, {"OBSERVACAO"}),
-              "SELECT OBSERVACAO FROM KORVA_FIN.CONTRATO_CAMBIO C WHERE C.ID = :OLD_ID AND (A = 1 OR B = 2)");
+    EXPECT_EQ(storedRowQuery(*m, {"C.OBSERVACAO", "NVL(C.VALOR_DESAGIO, 0)"}, "C"),
+              "SELECT C.OBSERVACAO, NVL(C.VALOR_DESAGIO, 0) FROM KORVA_FIN.CONTRATO_CAMBIO C WHERE C.ID = :OLD_ID AND "
+              "(A = 1 OR B = 2)");
 
     auto d = readDeleteStatement("DELETE KORVA_FIN.BANCO WHERE CODIGO_BANCO = :OLD_CODIGO_BANCO");
     ASSERT_TRUE(d);
     EXPECT_EQ(d->table, "KORVA_FIN.BANCO");
     EXPECT_EQ(d->alias, "");
-    EXPECT_EQ(storedRowQuery(*d, {}), "SELECT 1 FROM KORVA_FIN.BANCO WHERE CODIGO_BANCO = :OLD_CODIGO_BANCO");
+    EXPECT_EQ(storedRowQuery(*d, {}, ""), "SELECT 1 FROM KORVA_FIN.BANCO WHERE CODIGO_BANCO = :OLD_CODIGO_BANCO");
 
     // Statements the check leaves to be written as they are.
     for (const char* sql :
          {"BEGIN UPDATE T SET A = :A WHERE ID = :OLD_ID; END;", "UPDATE T SET A = :A", "UPDATE T WHERE ID = :OLD_ID",
           "UPDATE T SET A = :A WHERE ID = :OLD_ID; DELETE FROM T", "UPDATE T SET A = :A WHERE (ID = :OLD_ID",
+          "UPDATE T SET (A, B) = (SELECT 1, 2 FROM DUAL) WHERE ID = :OLD_ID", "UPDATE T SET A = :A, WHERE ID = 1",
           "INSERT INTO T (A) VALUES (:A)", "UPDATE T SET A = :A /* WHERE ID = :OLD_ID"})
         EXPECT_FALSE(readUpdateStatement(sql)) << sql;
     for (const char* sql : {"BEGIN DELETE FROM T WHERE ID = :OLD_ID; END;", "DELETE FROM T", "DELETE FROM T WHERE",
                             "UPDATE T SET A = :A WHERE ID = :OLD_ID"})
         EXPECT_FALSE(readDeleteStatement(sql)) << sql;
+}
+
+TEST(RowStatements, WhatTheCheckReadsOfABlockAndOfAQuery) {
+    EXPECT_EQ(blockStatements("BEGIN\n  UPDATE T SET A = :A WHERE ID = :OLD_ID;\n  INSERT INTO L (X) VALUES ('a;b');\n"
+                              "  /* ; */ DELETE FROM U WHERE ID = (:OLD_ID)\nEND;"),
+              (std::vector<std::string>{"UPDATE T SET A = :A WHERE ID = :OLD_ID", "INSERT INTO L (X) VALUES ('a;b')",
+                                        "DELETE FROM U WHERE ID = (:OLD_ID)"}));
+    EXPECT_FALSE(blockStatements("UPDATE T SET A = :A WHERE ID = :OLD_ID"));
+    EXPECT_FALSE(blockStatements("BEGIN UPDATE T SET A = :A WHERE ID = :OLD_ID;"));
+
+    auto s = readSelectList(
+        "SELECT /*PRG #1*/ T.ID, SUBSTR(T.OBS, 1, 255) OBS, NVL(T.V, 0) AS \"Valor\", T.*, *, "
+        "CASE WHEN T.A = 1 THEN 'x' END, TO_CHAR(:HOJE) HOJE, X.TOTAL SOMA\n"
+        "  FROM KORVA_FIN.TITULO T, KORVA_FIN.INDICE I\n"
+        "  LEFT JOIN (SELECT 1 ID FROM DUAL UNION ALL SELECT 2 FROM DUAL) X ON X.ID = T.ID\n"
+        "  JOIN KORVA_FIN.BANCO ON BANCO.CODIGO = T.BANCO\n"
+        " WHERE T.ID IN (SELECT ID FROM A UNION SELECT ID FROM B) ORDER BY 1");
+    ASSERT_TRUE(s);
+    std::vector<std::string> items;
+    for (const auto& i : s->items)
+        items.push_back(i.star ? "*" : i.name + "=" + i.expression + (i.hasParams ? " (:)" : ""));
+    EXPECT_EQ(items, (std::vector<std::string>{"ID=T.ID", "OBS=SUBSTR(T.OBS, 1, 255)", "Valor=NVL(T.V, 0)", "*", "*",
+                                               "=CASE WHEN T.A = 1 THEN 'x' END", "HOJE=TO_CHAR(:HOJE) (:)",
+                                               "SOMA=X.TOTAL"}));
+    std::vector<std::string> sources;
+    for (const auto& src : s->sources) sources.push_back(src.table + " " + src.alias);
+    EXPECT_EQ(sources, (std::vector<std::string>{"KORVA_FIN.TITULO T", "KORVA_FIN.INDICE I", " X", "KORVA_FIN.BANCO "}));
+    for (const char* sql : {"SELECT A FROM T UNION SELECT B FROM U", "SELECT A FROM T MINUS SELECT A FROM U",
+                            "SELECT (A FROM T", "UPDATE T SET A = 1 WHERE ID = 1", "SELECT A FROM T; SELECT 1"})
+        EXPECT_FALSE(readSelectList(sql)) << sql;
+
+    EXPECT_EQ(requalified("NVL(T.VALOR, KORVA_FIN.PKG.F(T.ID)) + t.x", "T", "K"),
+              "NVL(K.VALOR, KORVA_FIN.PKG.F(K.ID)) + K.x");
+    EXPECT_EQ(requalified("DECODE(T.S, 'T.S', 1)", "T", ""), "DECODE(S, 'T.S', 1)");
+    EXPECT_TRUE(readsColumn("NVL(T.DESAGIO, 0)", "T", "DESAGIO"));
+    EXPECT_TRUE(readsColumn("TRUNC(data)", "T", "C.DATA"));
+    EXPECT_FALSE(readsColumn("NVL(I.DESAGIO, 0)", "T", "DESAGIO"));
+    EXPECT_FALSE(readsColumn("'DESAGIO'", "T", "DESAGIO"));
+    EXPECT_EQ(unquotedBaseName("C.\"Valor\""), "Valor");
 }
 
 TEST(RowStatements, StoredValuesAreComparedAsTheFieldHoldsThem) {
