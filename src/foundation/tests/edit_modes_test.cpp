@@ -166,7 +166,7 @@ TEST_F(EditModes, FocusingActivatesTheHiddenPagesOutermostFirst) {
     for (TabSheet* hidden : {second, deep}) {
         SCOPED_TRACE(hidden->objectName().toStdString());
         FocaControle(disabled);
-        inner->setActivePage(static_cast<TabSheet*>(inner->widget(0)));
+        inner->setActivePage(static_cast<TabSheet*>(static_cast<QTabWidget*>(inner)->widget(0)));
         hidden->setTabVisible(false);
         FocaControle(target);
         EXPECT_EQ(outer->activePage(), first);
