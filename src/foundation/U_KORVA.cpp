@@ -597,17 +597,32 @@ void HabilitaControles(QWidget* container, bool habilita) {
     }
 }
 
+namespace {
+// The page control of a tab sheet, when the element is one.
+ui::PageControl* paginasDe(QWidget* w) {
+    auto* sheet = dynamic_cast<ui::TabSheet*>(w);
+    if (!sheet || !ui::isA(w, "TTabSheet")) return nullptr;
+    auto* pages = dynamic_cast<ui::PageControl*>(ui::parentControl(w));
+    return pages && ui::isA(pages, "TPageControl") ? pages : nullptr;
+}
+}  // namespace
+
+bool AbasVisiveis(QWidget* control) {
+    for (QWidget* w = control; w && ui::parentControl(w); w = ui::parentControl(w))
+        if (ui::PageControl* pages = paginasDe(w); pages && !pages->isTabVisible(pages->indexOf(w))) return false;
+    return control != nullptr;
+}
+
 void FocaControle(QWidget* control) {
     if (!control) return;
+    // A page whose tab is hidden is no page the user may see: it is not brought up, nor is what
+    // lies on it focused.
+    if (!AbasVisiveis(control)) return;
     std::vector<QWidget*> chain;  // the control, then its ancestors up to (not including) the screen
     for (QWidget* w = control; w && ui::parentControl(w); w = ui::parentControl(w)) chain.push_back(w);
     for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
         QWidget* w = *it;
-        if (auto* sheet = dynamic_cast<ui::TabSheet*>(w); sheet && ui::isA(w, "TTabSheet")) {
-            if (auto* pages = dynamic_cast<ui::PageControl*>(ui::parentControl(w));
-                pages && ui::isA(pages, "TPageControl"))
-                pages->setActivePage(sheet);
-        }
+        if (ui::PageControl* pages = paginasDe(w)) pages->setActivePage(static_cast<ui::TabSheet*>(w));
         if (ui::CanFocus(w)) ui::SetFocus(w);
     }
 }

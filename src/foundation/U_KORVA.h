@@ -134,5 +134,7 @@ void ModoEdicaoControle(QWidget* control, bool edicao);
 void AlteraModoEdicao(QWidget* control, bool edicao);
 
 // Activates the tab pages that hold the control, outermost first, then focuses it when it can
-// take the focus.
+// take the focus. A control on a page whose tab is hidden is left alone, its page too.
 void FocaControle(QWidget* control);
+// True when every tab page that holds the control has its tab shown.
+bool AbasVisiveis(QWidget* control);

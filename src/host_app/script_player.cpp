@@ -68,6 +68,7 @@ const ActionForm kActions[] = {
     {"focus", 1, Tail::None},
     {"wait", 1, Tail::None},
     {"set", 1, Tail::Required},
+    {"type", 1, Tail::Required},
     {"choose", 1, Tail::Required},
     {"row", 2, Tail::Optional},
     {"check", 2, Tail::Required},
@@ -681,6 +682,8 @@ void ScriptPlayer::run(const ScriptLine& l) {
         focus(findWidget(g[0]), g[0]);
     } else if (a == "set") {
         setText(findWidget(g[0]), g[0], g[1]);
+    } else if (a == "type") {
+        setText(findWidget(g[0]), g[0], g[1], false);
     } else if (a == "choose") {
         choose(findWidget(g[0]), g[0], g[1]);
     } else if (a == "row") {
@@ -842,7 +845,7 @@ void ScriptPlayer::click(QObject* target, const QString& name) {
     QTest::mouseClick(w, Qt::LeftButton, {}, clickPoint(w));
 }
 
-void ScriptPlayer::setText(QWidget* w, const QString& name, const QString& text) {
+void ScriptPlayer::setText(QWidget* w, const QString& name, const QString& text, bool leave) {
     QLineEdit* le = lineEditOf(w);
     auto* plain = qobject_cast<QPlainTextEdit*>(w);
     auto* rich = qobject_cast<QTextEdit*>(w);
@@ -856,6 +859,7 @@ void ScriptPlayer::setText(QWidget* w, const QString& name, const QString& text)
     else rich->selectAll();
     if (text.isEmpty()) QTest::keyClick(typed, Qt::Key_Delete);
     else typeText(typed, text);
+    if (!leave) return;
     // Leave as a user would: Tab, or where Tab is typed into the text, the next control.
     QWidget* f = QApplication::focusWidget();
     if (!f) return;

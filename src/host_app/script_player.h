@@ -103,7 +103,8 @@ private:
     QWidget* findWidget(const QString& name) const;
     void focus(QWidget* w, const QString& name);
     void click(QObject* target, const QString& name);
-    void setText(QWidget* w, const QString& name, const QString& text);
+    // Types the text into the control; `leave` then leaves it with Tab.
+    void setText(QWidget* w, const QString& name, const QString& text, bool leave = true);
     void key(const QString& keys);
     void choose(QWidget* w, const QString& name, const QString& text);
     void row(QWidget* w, const QString& name, int n, const QString& column = {});

@@ -22,7 +22,10 @@ public:
     // The paying bank's electronic-payment layout as the screen holds it.
     virtual std::string LeiautePagfor() const = 0;
     // The focus to the editor of the row's column on the page shown (nothing when it shows none).
-    virtual void FocaCampo(const std::string& coluna) = 0;
+    virtual void FocaColuna(const std::string& coluna) = 0;
+    // Focuses the screen's control of that name when it is on the page shown; otherwise the
+    // control of the same column on the page shown, when there is one.
+    virtual void FocaCampo(const std::string& nome) = 0;
 };
 
 // Creates the modality screen of a title detail screen. The screen is owned by the application,

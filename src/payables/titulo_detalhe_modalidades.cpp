@@ -274,9 +274,8 @@ void TF_Titulo_Pagar_Detalhe::Q_Titulo_ModalidadeBeforePost(db::Dataset& ds) {
     if (!r) return;
     ui::MessageDlg(QString::fromStdString(r->mensagem),
                    r->caixa == modalidade::Caixa::Erro ? ui::MsgType::Error : ui::MsgType::Warning, ui::Buttons::Ok);
-    if (!r->campo.empty() && F_Modalidade) F_Modalidade->FocaCampo(r->campo);
-    else if (!r->foco.empty() && F_Modalidade)
-        if (auto* w = F_Modalidade->Tela().findChild<QWidget*>(QString::fromStdString(r->foco))) ::FocaControle(w);
+    if (!r->campo.empty() && F_Modalidade) F_Modalidade->FocaColuna(r->campo);
+    else if (!r->foco.empty() && F_Modalidade) F_Modalidade->FocaCampo(r->foco);
     db::silentAbort();
 }
 

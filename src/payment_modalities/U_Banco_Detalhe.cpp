@@ -349,6 +349,7 @@ void TF_Banco_Detalhe::reabreListas() {
 }
 
 void TF_Banco_Detalhe::FormShow(QObject* sender) {
+    codigoDoNome_ = CodigoBanco();
     TF_DetailGrid2::FormShow(sender);
     reabreListas();
     const bool inserindo = MainTable && MainTable->state() == db::DatasetState::Insert;
@@ -358,10 +359,15 @@ void TF_Banco_Detalhe::FormShow(QObject* sender) {
 void TF_Banco_Detalhe::DBEdit1Exit(QObject*) {
     if (!MainTable || !MainTable->inEditMode()) return;
     const text::Variant codigo = MainTable->fieldByName("CODIGO_BANCO").value();
+    // Leaving the code as it was (a Tab round, the save) keeps what the user typed in the name.
+    if (codigo.isNull() ? codigoDoNome_.isNull()
+                        : !codigoDoNome_.isNull() && codigo.toDouble() == codigoDoNome_.toDouble())
+        return;
     const text::Variant nome = BuscaValor("KORVA_FIN.BANCO", "NOME", "CODIGO_BANCO", codigo);
     const text::Variant pagina = BuscaValor("KORVA_FIN.BANCO", "HOME_PAGE", "CODIGO_BANCO", codigo);
     MainTable->fieldByName("NOME").setValue(nome);
     MainTable->fieldByName("HOME_PAGE").setValue(pagina);
+    codigoDoNome_ = codigo;
 }
 
 void TF_Banco_Detalhe::AbreCheque(int qual) {

@@ -122,6 +122,7 @@ public:
 
     // --- handlers -----------------------------------------------------------------------------
     void FormShow(QObject* sender) override;
+    // Takes name and web page from the bank of the code, only when the code changed.
     void DBEdit1Exit(QObject* sender);
     void AbreCheque(int qual);
     void DBGrid1TitleClik(int column);
@@ -151,6 +152,9 @@ private:
     void reabreListas();
     // The page of the barcode types (banco_detalhe_codbar.cpp).
     void montaTipoCodBar();
+    // The code the name and web page were last taken for: the row's at the showing, then each
+    // code the exit looked up.
+    text::Variant codigoDoNome_;
 };
 
 extern TF_Banco_Detalhe* F_Banco_Detalhe;

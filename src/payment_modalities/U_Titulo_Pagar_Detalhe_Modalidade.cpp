@@ -18,6 +18,7 @@
 #include "modalidade_pix.h"
 #include "modalidade_regras.h"
 #include "platform/db/errors.h"
+#include "platform/ui/dbcontrols.h"
 #include "platform/ui/guard.h"
 #include "platform/ui/messages.h"
 
@@ -67,6 +68,24 @@ const char* const kBotoesBancoFornecedor[] = {"SpeedButton29",      "SpeedButton
 const std::set<std::string> kColunasFavorecido{
     "CODIGO_BANCO_FORNECEDOR", "CODIGO_AGENCIA_FORNECEDOR", "DIGITO_AGENCIA_FORNECEDOR", "DIGITO_CONTA_FORNECEDOR",
     "RAZAO_SOCIAL_FAVORECIDO", "CONTA_CORRENTE_FORNECEDOR", "CNPJ_CPF_FAVORECIDO"};
+
+// The paying bank as the field holds it: null, or the same number (however it is stored).
+bool mesmoBanco(const text::Variant& a, const text::Variant& b) {
+    if (a.isNull() || b.isNull()) return a.isNull() && b.isNull();
+    return a == b || a.toDouble() == b.toDouble();
+}
+
+// The column a data-aware control shows; empty for any other control.
+std::string colunaDoControle(QWidget* w) {
+    if (auto* c = dynamic_cast<ui::DBEdit*>(w)) return c->link().dataField();
+    if (auto* c = dynamic_cast<ui::DBMemo*>(w)) return c->link().dataField();
+    if (auto* c = dynamic_cast<ui::DBComboBox*>(w)) return c->link().dataField();
+    if (auto* c = dynamic_cast<ui::DBLookupComboBox*>(w)) return c->link().dataField();
+    if (auto* c = dynamic_cast<ui::DBRadioGroup*>(w)) return c->link().dataField();
+    if (auto* c = dynamic_cast<ui::DBCheckBox*>(w)) return c->link().dataField();
+    if (auto* c = dynamic_cast<ui::DBSpinEdit*>(w)) return c->link().dataField();
+    return {};
+}
 
 // Runs a handler each time a widget is shown.
 class AoMostrar : public QObject {
@@ -308,8 +327,10 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::MostraTabBanco() {
     if (alguma) PageControl1->setVisible(true);
     else EscondePaginasBanco();
     V_ModalidadePagamento.clear();
+    bancoDaPagina_.reset();
     if (banco == 41 || banco == 422 || banco == 637 || banco == 756) AbreConsultasBanco();
     AjustaTelaModalidade();
+    if (f) bancoDaPagina_ = f->value();
 }
 
 modalidade::PaginaBanco* TF_Titulo_Pagar_Detalhe_Modalidade::PaginaDoBanco(double banco) const {
@@ -554,7 +575,10 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::FormShow(QObject* sender) {
 // ------------------------------------------------------------------ saving
 
 void TF_Titulo_Pagar_Detalhe_Modalidade::Grava() {
-    // The rule reads what the focused control shows.
+    if (SalvarBloqueado()) db::silentAbort();
+    // The focused field's exit first: the rules judge what it leaves, and nothing clears the row
+    // after they passed.
+    ExecutaOnExit();
     if (MainTable && MainTable->inEditMode()) MainTable->updateRecord();
     if (MainTable && MainTable->active()) {
         const db::Query& r = *MainTable;
@@ -568,10 +592,10 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::Grava() {
             db::silentAbort();
         }
     }
-    TF_DetailGrid2::Grava();
+    GravaTransacao();
 }
 
-void TF_Titulo_Pagar_Detalhe_Modalidade::FocaCampo(const std::string& coluna) {
+void TF_Titulo_Pagar_Detalhe_Modalidade::FocaColuna(const std::string& coluna) {
     // Several pages bind the column: the editor the user sees is the one on the page shown.
     for (QWidget* w : findChildren<QWidget*>())
         if (auto* e = dynamic_cast<ui::DBEdit*>(w);
@@ -585,6 +609,28 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::B_GravaClick(QObject* sender) {
     if (MainTable && MainTable->active() && MainTable->fieldByName("MODALIDADE_PAGAMENTO").value().toString() == "45")
         DBM_chave_pixExit(nullptr);
     TF_DetailGrid2::B_GravaClick(sender);
+}
+
+// ------------------------------------------------------------------ focus from the row's checks
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::FocaCampo(const std::string& nome) {
+    QWidget* w = findChild<QWidget*>(QString::fromStdString(nome));
+    if (!w) return;
+    // On the page shown, as it stands: no page is brought up for it.
+    if (ui::CanFocus(w)) {
+        ui::SetFocus(w);
+        return;
+    }
+    // The control named is another bank's: the one of the same column on the page shown.
+    const std::string coluna = colunaDoControle(w);
+    if (coluna.empty() || PageControl1->isHidden()) return;
+    QWidget* pagina = PageControl1->activePage();
+    if (!pagina) return;
+    for (QWidget* c : pagina->findChildren<QWidget*>())
+        if (colunaDoControle(c) == coluna && ui::CanFocus(c)) {
+            ui::SetFocus(c);
+            return;
+        }
 }
 
 // ------------------------------------------------------------------ small handlers
@@ -611,6 +657,9 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::TabCreditoCCBBShow(QObject*) {
 void TF_Titulo_Pagar_Detalhe_Modalidade::DBEdit2Exit(QObject*) {
     db::Query& r = linha();
     db::Field& banco = r.fieldByName("CODIGO_BANCO_MODALIDADE");
+    // The pages are laid out for this bank already: a leave (the save's included) that changed
+    // nothing lays nothing out again, so what the user entered on the page stays.
+    if (bancoDaPagina_ && mesmoBanco(*bancoDaPagina_, banco.value())) return;
     if (!banco.isNull() && banco.asFloat() != 0) {
         if (r.inEditMode()) {
             auto q =
@@ -636,6 +685,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::DBEdit2Exit(QObject*) {
             ui::MessageDlg(QStringLiteral("Banco não Localizado! Por favor, verifique!"), ui::MsgType::Error,
                            ui::Buttons::Ok);
             EscondePaginasBanco();
+            bancoDaPagina_.reset();
             db::silentAbort();
         }
     }

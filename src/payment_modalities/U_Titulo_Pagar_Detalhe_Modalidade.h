@@ -114,7 +114,8 @@ public:
     TF_DetailGrid2& Tela() override { return *this; }
     void SetaValorCampoBoleto() override { SetaValorCampoBoleto(true); }
     std::string LeiautePagfor() const override { return leiaute_pagfor; }
-    void FocaCampo(const std::string& coluna) override;
+    void FocaColuna(const std::string& coluna) override;
+    void FocaCampo(const std::string& nome) override;
 
     // --- operations ---------------------------------------------------------------------------
     void Grava() override;
@@ -169,7 +170,9 @@ public:
     // A column a field position or grid row may name, with its kind.
     std::optional<boleto::Tipo> TipoColunaBoleto(const std::string& nome) const;
     void CodigoBoletoExit(QObject* sender);
-    void CodigoBoletoKeyPress(QObject* sender, QChar& key);
+    // Enter splits the code. A key-down handler: it runs before the screen's Enter rule, which
+    // then moves on (and the field's exit checks what was split).
+    void CodigoBoletoKeyDown(QObject* sender, int& key, Qt::KeyboardModifiers shift);
     // The code field's label takes the caption of the layout chosen on its page.
     void RotulaCodigoBoleto(const modalidade::PaginaBoleto& p);
     // A boleto page's layout choice (not PagFor's): the label, then the grid rebuilt.
@@ -329,6 +332,9 @@ private:
     std::optional<std::pair<std::string, text::Variant>> antesTributos_;
     std::vector<std::string> mostradosGrade_;  // what each grid row showed when built
     bool escrevendoGrade_ = false;
+    // The paying bank the pages were last laid out for; none before a showing and after a bank
+    // refused.
+    std::optional<text::Variant> bancoDaPagina_;
 };
 
 extern TF_Titulo_Pagar_Detalhe_Modalidade* F_Titulo_Pagar_Detalhe_Modalidade;

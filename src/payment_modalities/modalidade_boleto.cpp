@@ -422,13 +422,13 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::CodigoBoletoExit(QObject* sender) {
     }
     // 4.
     if (leiaute == boleto::kLinhaDigitavel) {
-        QChar enter(13);
-        CodigoBoletoKeyPress(sender, enter);
+        int enter = ui::VK_RETURN;
+        CodigoBoletoKeyDown(sender, enter, Qt::NoModifier);
     }
 }
 
-void TF_Titulo_Pagar_Detalhe_Modalidade::CodigoBoletoKeyPress(QObject* sender, QChar& key) {
-    if (key != QChar(13)) return;
+void TF_Titulo_Pagar_Detalhe_Modalidade::CodigoBoletoKeyDown(QObject* sender, int& key, Qt::KeyboardModifiers) {
+    if (key != ui::VK_RETURN) return;
     const modalidade::PaginaBoleto* p = PaginaDoCampo(sender);
     auto* campo = dynamic_cast<QLineEdit*>(sender);
     if (!p || !campo) return;
@@ -444,7 +444,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::LigaPaginasBoleto() {
         if (auto* campo = componente<ui::Edit>(pagina, p.codigo)) {
             modalidade::LimitaDigitacao(*campo, 47);
             campo->OnExit = [this](QObject* s) { CodigoBoletoExit(s); };
-            campo->OnKeyPress = [this](QObject* s, QChar& k) { CodigoBoletoKeyPress(s, k); };
+            campo->OnKeyDown = [this](QObject* s, int& k, Qt::KeyboardModifiers m) { CodigoBoletoKeyDown(s, k, m); };
         }
         // The grid: the configured columns with their captions, and the value of the current one.
         ui::TabSheet* aba = pagina->aba(QString::fromLatin1(p.subpagina));

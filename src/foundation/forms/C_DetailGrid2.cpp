@@ -142,6 +142,11 @@ void TF_DetailGrid2::Altera() { MainTable->edit(); }
 void TF_DetailGrid2::Grava() {
     if (SalvarBloqueado()) db::silentAbort();
     ExecutaOnExit();
+    GravaTransacao();
+}
+
+void TF_DetailGrid2::GravaTransacao() {
+    if (SalvarBloqueado()) db::silentAbort();
     db::saveRecord(*MainTable, [this] {
         if (OnCommit) OnCommit(0);
     });

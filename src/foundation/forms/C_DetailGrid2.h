@@ -93,6 +93,11 @@ public:
     virtual void FormClose(QObject* sender, ui::CloseAction& action);
     virtual void FormKeyPress(QObject* sender, QChar& key);
 
+protected:
+    // The save transaction of Grava without its exit processing: for a derived Grava that ran
+    // the exit before its own checks.
+    void GravaTransacao();
+
 private:
     void readDenials();
 

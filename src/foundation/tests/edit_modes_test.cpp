@@ -160,6 +160,22 @@ TEST_F(EditModes, FocusingActivatesTheHiddenPagesOutermostFirst) {
     EXPECT_EQ(outer->activePage(), first) << "its page is activated";
     EXPECT_NE(QApplication::focusWidget(), disabled) << "a disabled edit takes no focus";
     EXPECT_NE(f.activeControl(), disabled);
+
+    // A page whose tab is hidden (another bank's, say) is not brought up, and what is on it is not
+    // focused, however deep the page: the page shown stays.
+    for (TabSheet* hidden : {second, deep}) {
+        SCOPED_TRACE(hidden->objectName().toStdString());
+        FocaControle(disabled);
+        inner->setActivePage(static_cast<TabSheet*>(static_cast<QTabWidget*>(inner)->widget(0)));
+        hidden->setTabVisible(false);
+        FocaControle(target);
+        EXPECT_EQ(outer->activePage(), first);
+        EXPECT_NE(inner->activePage(), deep);
+        EXPECT_NE(QApplication::focusWidget(), target);
+        EXPECT_FALSE(AbasVisiveis(target));
+        hidden->setTabVisible(true);
+    }
+    EXPECT_TRUE(AbasVisiveis(target));
 }
 
 }  // namespace

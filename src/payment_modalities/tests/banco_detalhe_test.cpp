@@ -156,6 +156,37 @@ TEST_F(BancoDetalhe, CodeExitFillsNameAndPageFromTheTypedCode) {
     }
 }
 
+// Leaving the code unchanged (Tab round from the last field, or the save with the focus in it)
+// keeps the name typed, of a bank altered and of a new one; a changed code still takes its bank's.
+TEST_F(BancoDetalhe, CodeLeftUnchangedKeepsTheNameTyped) {
+    altera(237, [&](TF_Banco_Detalhe& d) {
+        ui::SetFocus(d.DBEdit2);
+        redigita(d.DBEdit2, "Bradesco S.A.");
+        ui::SetFocus(d.DBEdit1);
+        ASSERT_TRUE(d.SelectNext());
+        EXPECT_EQ(q().fieldByName("NOME").value(), Variant("Bradesco S.A."));
+        ui::SetFocus(d.DBEdit1);
+        QTest::mouseClick(d.B_Grava, Qt::LeftButton);
+        ui::testkit::processEvents();
+        EXPECT_TRUE(d.modalFinished());
+    });
+    EXPECT_EQ(host.value("SELECT NOME FROM KORVA_FIN__BANCO WHERE CODIGO_BANCO = 237"), Variant("Bradesco S.A."));
+    novo([&](TF_Banco_Detalhe& d) {
+        ui::SetFocus(d.DBEdit1);
+        redigita(d.DBEdit1, "341");
+        ASSERT_TRUE(d.SelectNext());
+        EXPECT_EQ(q().fieldByName("NOME").value(), Variant("Itaú Unibanco S.A."));
+        ui::SetFocus(d.DBEdit1);
+        redigita(d.DBEdit1, "263");
+        ASSERT_TRUE(d.SelectNext());
+        EXPECT_EQ(q().fieldByName("NOME").value(), Variant());
+        redigita(d.DBEdit2, "Banco Novo S.A.");
+        ui::SetFocus(d.DBEdit1);
+        ASSERT_TRUE(d.SelectNext());
+        EXPECT_EQ(q().fieldByName("NOME").value(), Variant("Banco Novo S.A."));
+    });
+}
+
 TEST_F(BancoDetalhe, IspbTakesDigitsOnlyAndTheRemittanceFieldsTheirCase) {
     altera(237, [&](TF_Banco_Detalhe& d) {
         d.PageControl1->setActivePage(d.ts_PagamentoEletronico);

@@ -52,9 +52,10 @@ protected:
         c->setText(QString::fromStdString(texto));
         return c;
     }
+    // The code field's Enter handler (the key itself, through the window: modalidade_teclado_test.cpp).
     void enter(QLineEdit* c) {
-        QChar k(13);
-        modal().CodigoBoletoKeyPress(c, k);
+        int k = ui::VK_RETURN;
+        modal().CodigoBoletoKeyDown(c, k, Qt::NoModifier);
     }
     std::vector<std::string> grade(const char* coluna) {
         std::vector<std::string> r;

@@ -267,7 +267,9 @@ TEST_F(TelaModalidade, BanrisulSaveNeedsAPixModalityAndItsKey) {
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
         naTela(kLinhas, 31001, [&] {
+            // The paying bank left as the user leaves it (its page laid out), then the row's values.
             linhas().fieldByName("CODIGO_BANCO_MODALIDADE").setAsFloat(c.banco);
+            modal().DBEdit2Exit(modal().DBEdit2);
             linhas().fieldByName("CODIGO_COMPENSACAO").setValue(c.compensacao);
             linhas().fieldByName("MODALIDADE_PAGAMENTO").setValue(c.modalidade);
             linhas().fieldByName("TIPO_CHAVE").setValue(c.tipo);

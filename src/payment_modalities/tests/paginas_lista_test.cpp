@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QLineEdit>
 #include <QTest>
 #include <string>
 
@@ -264,6 +266,46 @@ TEST_F(PaginasLista, NewBanrisulPixRowTakesTheSuppliersKeyAndKeepsABankDataChoic
         EXPECT_EQ(campo("CONTA_CORRENTE_FORNECEDOR"), "998877");
         EXPECT_EQ(tipo->itemIndex(), 4);
     });
+}
+
+// A new Banrisul PIX row to a phone key typed by the user, saved after Tab out of the key field
+// (the focus then on the unchanged paying bank, whose exit the save runs) and with the focus
+// still in the key field: the row keeps its key type and key.
+TEST_F(PaginasLista, NewBanrisulPixKeyIsKeptByTheSaveWhereverTheFocusIs) {
+    for (const bool sai : {true, false}) {
+        SCOPED_TRACE(sai ? "Tab out of the key" : "focus in the key");
+        naTela(kBanrisul, 0, [&] {
+            modal().activateWindow();
+            QApplication::setActiveWindow(&modal());
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&modal()));
+            auto* banco = w<QLineEdit>("DBEdit2");
+            ui::SetFocus(banco);
+            QTest::keyClicks(banco, "41");
+            QTest::keyClick(banco, Qt::Key_Tab);
+            escolhe(w<ui::DBLookupComboBox>("cmbBanrisulModalidade"), "Transferências via PIX");
+            auto* tipo = w<ui::RadioGroup>("ckb_Banrisul_tipo_chave_pix");
+            QTest::mouseClick(static_cast<QAbstractButton*>(tipo->button(0)), Qt::LeftButton);
+            auto* chave = w<QLineEdit>("edt_Banrisul_chave_pix");
+            ui::SetFocus(chave);
+            QTest::keyClick(chave, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(chave, "51 9 9988-7766");
+            EXPECT_EQ(chave->text().toStdString(), "+5551999887766");
+            if (sai) {
+                QTest::keyClick(chave, Qt::Key_Tab);
+                EXPECT_EQ(QApplication::focusWidget(), banco);
+            }
+            QTest::mouseClick(modal().B_Grava, Qt::LeftButton);
+            ui::testkit::processEvents();
+            EXPECT_TRUE(modal().modalFinished());
+        });
+        EXPECT_TRUE(mensagens->shown().empty()) << mensagens->texts().join(" / ").toStdString();
+        EXPECT_EQ(sql("SELECT CODIGO_COMPENSACAO || '|' || TIPO_CHAVE || '|' || CHAVE_PIX FROM "
+                      "KORVA_FIN.TITULO_PAGAR_MODALIDADE WHERE SEQUENCIAL_TITULO_PAGAR = 1851 AND "
+                      "MODALIDADE_PAGAMENTO = '45' AND ID_TITULO_PAGAR_MODALIDADE <> 36004"),
+                  "009|01|+5551999887766");
+        host.exec("DELETE FROM KORVA_FIN__TITULO_PAGAR_MODALIDADE WHERE SEQUENCIAL_TITULO_PAGAR = 1851 AND "
+                  "ID_TITULO_PAGAR_MODALIDADE > 36004");
+    }
 }
 
 TEST_F(PaginasLista, ViewDrivenListsWriteCodeAndDescriptionAndLayThePageOut) {

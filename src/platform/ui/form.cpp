@@ -424,7 +424,11 @@ void Form::showEvent(QShowEvent* e) {
 
 void Form::hideEvent(QHideEvent* e) {
     QWidget::hideEvent(e);
-    if (!e->spontaneous()) active_ = false;
+    if (e->spontaneous()) return;
+    active_ = false;
+    // A closed screen is left without its exits: the control focused last is forgotten, so that
+    // the next showing (another row, perhaps) never runs its exit.
+    focused_ = nullptr;
 }
 
 bool Form::event(QEvent* e) {

@@ -8,7 +8,8 @@
 // its exit processing (a data-aware control writes its text, then OnExit); when that throws,
 // the leave is refused: the focus stays, and the control that would have been entered runs
 // none of its handlers. This holds for Tab, Enter (the Enter rule), a mouse click on another
-// control, a button's shortcut and code that moves the focus.
+// control, a button's shortcut and code that moves the focus. A screen that closes (is hidden)
+// forgets its focused control without running its exit.
 #include <QEventLoop>
 #include <QPointer>
 #include <QWidget>

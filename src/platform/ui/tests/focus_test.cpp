@@ -266,6 +266,48 @@ TEST_F(Focus, KeyHandlersSeeTheKeyScreenFirstAndCanConsumeOrReplaceIt) {
     EXPECT_EQ(order[2], "edit press");
 }
 
+// Enter in a field whose own handler takes it on key-down: the handler runs first, then the
+// screen's Enter rule moves on, through the field's exit.
+TEST_F(Focus, AFieldsOwnEnterRunsBeforeTheScreensEnterRule) {
+    CheckScreen s;
+    std::vector<std::string> order;
+    s.code->OnKeyDown = [&](QObject*, int& key, Qt::KeyboardModifiers) {
+        if (key == VK_RETURN) order.push_back("field " + s.code->text().toStdString());
+    };
+    s.code->OnExit = [&](QObject*) { order.push_back("exit"); };
+    QTest::keyClicks(s.code, "123");
+    QTest::keyClick(s.code, Qt::Key_Return);
+    EXPECT_EQ(order, (std::vector<std::string>{"field 123", "exit"}));
+    EXPECT_EQ(QApplication::focusWidget(), s.next);
+}
+
+// A screen closed with the focus in a field whose exit would refuse: neither the close nor the
+// next showing, which focuses its first field from code, runs that exit.
+TEST_F(Focus, AClosedScreensExitNeverRuns) {
+    CheckScreen s;
+    QTest::keyClicks(s.code, "bad");
+    testkit::ScriptedMessages boxes;  // any box fails the test
+    s.form.Hide();
+    testkit::processEvents();
+    EXPECT_EQ(s.form.activeControl(), nullptr);
+    SetFocus(s.next);
+    s.form.Show();
+    QApplication::setActiveWindow(&s.form);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&s.form));
+    testkit::processEvents();
+    EXPECT_EQ(QApplication::focusWidget(), s.next);
+    EXPECT_EQ(s.form.activeControl(), s.next);
+    EXPECT_EQ(s.exits, 0);
+    EXPECT_TRUE(boxes.shown().empty());
+    // Left by the user on the shown screen, the field runs its exit again.
+    SetFocus(s.code);
+    boxes.answer(mrOk, QString::fromUtf8("Código inválido"));
+    QTest::keyClick(s.code, Qt::Key_Tab);
+    EXPECT_EQ(s.exits, 1);
+    EXPECT_EQ(boxes.shown().size(), 1u);
+    EXPECT_EQ(QApplication::focusWidget(), s.code);
+}
+
 TEST_F(Focus, TheEnterRuleByFocusedControl) {
     enum class Outcome { NextControl, NextColumn, NewLine };
     struct Case {
