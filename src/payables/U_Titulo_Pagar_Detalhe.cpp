@@ -809,8 +809,10 @@ detalhe::PrazoMinimo TF_Titulo_Pagar_Detalhe::prazoMinimo(bool aoGravar) {
         p.minimo = minimo.isNull() ? 0 : static_cast<std::int64_t>(minimo.asFloat());
         p.dias = dias.isNull() ? 0 : static_cast<std::int64_t>(dias.asFloat());
     }
-    // A title being saved has its changes pending by definition, and its row is what is checked.
-    p.pendente = aoGravar || detailbase::hasUnsavedChanges(t);
+    // The save checks what the close checks once a save has gone through: the local company's
+    // minimum. The budget's minimum counts at the close only for changes left unsaved, and on
+    // each cost row's own check.
+    p.pendente = !aoGravar && detailbase::hasUnsavedChanges(t);
     const text::Variant k = static_cast<double>(chave());
     const text::Variant empresa = t.fieldByName("CODIGO_EMPRESA").value();
     p.minimoCustos = [k, empresa] {
