@@ -18,7 +18,7 @@ inline std::unique_ptr<HostConnection> openMemory(const std::string& user = "ANA
     return c;
 }
 
-inline text::Variant scalar(HostConnection& c, const std::string& sql) {
+inline text::Variant scalar(db::Connection& c, const std::string& sql) {
     auto st = c.prepare(sql);
     if (!st->step()) return {};
     return st->value(0);

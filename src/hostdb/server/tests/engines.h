@@ -17,6 +17,7 @@
 #include "hostdb/schema.h"
 #include "hostdb/server/server_connection.h"
 #include "hostdb/server/server_schema.h"
+#include "hostdb/tests/test_helpers.h"
 
 namespace hostdb::server::testing {
 
@@ -129,17 +130,8 @@ protected:
     std::vector<Engine> engines_;
 };
 
-inline text::Variant scalar(db::Connection& c, const std::string& sql) {
-    auto st = c.prepare(sql);
-    if (!st->step()) return {};
-    return st->value(0);
-}
-
-inline std::string show(const text::Variant& v) {
-    if (v.isNull()) return "<null>";
-    if (v.type() == text::Variant::Type::DateTime) return formatDayNumber(v.toDateTime().days);
-    return v.toString();
-}
+using hostdb::testing::scalar;
+using hostdb::testing::show;
 
 // The error text of a statement that fails, or "" when it runs.
 inline std::string errorOf(db::Connection& c, const std::string& sql) {
