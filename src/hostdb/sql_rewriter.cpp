@@ -58,7 +58,7 @@ public:
         : src_(sql), upper_(upperAscii(sql)), t_(std::move(tokens)), cat_(catalog), pg_(dialect == Dialect::Postgres) {
         for (std::size_t i = 0; i < t_.size(); ++i)
             if ((t_[i].kind == TokenKind::Word || t_[i].kind == TokenKind::Param) && !inSource(t_[i].text))
-                addedUp_.emplace(int(i), upperAscii(t_[i].text));
+                addedUp_.try_emplace(t_[i].text, upperAscii(t_[i].text));
         match_ = matchGroups(t_);
     }
 
@@ -101,7 +101,7 @@ private:
     std::string_view up(int i) const {
         const Token& k = t_[std::size_t(i)];
         if (k.kind != TokenKind::Word && k.kind != TokenKind::Param) return {};
-        if (!inSource(k.text)) return addedUp_.at(i);
+        if (!inSource(k.text)) return addedUp_.find(k.text)->second;
         return std::string_view(upper_).substr(std::size_t(k.text.data() - src_.data()), k.text.size());
     }
 
@@ -775,7 +775,8 @@ private:
     std::string_view src_;
     std::string upper_;  // src_ in upper case
     std::vector<Token> t_;
-    std::unordered_map<int, std::string> addedUp_;  // the added words in upper case, by index
+    // The added words in upper case, by their text: the forms add many of a few words (AND).
+    std::unordered_map<std::string_view, std::string> addedUp_;
     std::vector<int> match_;
     const Catalog& cat_;
     const bool pg_;  // written for the server (see Dialect)
