@@ -6,7 +6,10 @@
 //
 // The allocator keeps glibc's defaults: a rewrite whose working memory grew much beyond the
 // statement's text would have its megabytes handed back to the kernel after each run and faulted
-// in again by the next, which shows here as a ratio far above 16.
+// in again by the next, which shows here as a ratio far above 16. The Google Benchmark runs time
+// each size alone: the smaller, run first in a fresh process, pays such faults at every rewrite
+// (glibc trims the heap's top beyond 128 KB until it has freed a block larger than that), which
+// the pairs do not, the large rewrite having raised glibc's thresholds.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
