@@ -703,7 +703,8 @@ private:
         Units out;
         out.reserve(s.size() + 16);  // the query's length and the few units a limit or a join adds
         out.insert(out.end(), std::make_move_iterator(s.begin()), std::make_move_iterator(s.begin() + long(from) + 1));
-        Units tail(std::make_move_iterator(s.begin() + long(afterWhere)), std::make_move_iterator(s.begin() + long(fetch)));
+        Units tail(std::make_move_iterator(s.begin() + long(afterWhere)),
+                   std::make_move_iterator(s.begin() + long(fetch)));
         Units limitUnits;
         if (limit) {
             std::size_t order = findClause(tail, 0, {"ORDER"});

@@ -217,7 +217,8 @@ private:
         }
         if (w == "SELECT") unsupported("SELECT inside a PL/SQL block");
         if (w == "COMMIT" || w == "ROLLBACK") {
-            if (b - a > 1 && !isWord(a + 1, "WORK")) unsupported(std::string(w) + " " + std::string(up(a + 1)) + " inside a PL/SQL block");
+            if (b - a > 1 && !isWord(a + 1, "WORK"))
+                unsupported(std::string(w) + " " + std::string(up(a + 1)) + " inside a PL/SQL block");
             r.parts.push_back({w == "COMMIT" ? RewrittenPart::Kind::Commit : RewrittenPart::Kind::Rollback, {}, 0});
             return;
         }
@@ -225,7 +226,8 @@ private:
         Chain c = chainAt(a);
         int end = c.call ? match_[c.end] + 1 : c.end;
         if (end != b) unsupported("PL/SQL statement " + std::string(w));
-        std::string fn = c.parts.size() == 1 && c.plain && cat_.functions.count(std::string(w)) ? std::string(w) : functionOf(c);
+        std::string fn =
+            c.parts.size() == 1 && c.plain && cat_.functions.count(std::string(w)) ? std::string(w) : functionOf(c);
         if (fn.empty()) throw db::DatabaseError("procedure " + joined(c, c.parts.size(), ".") + " is not defined");
         std::string sql = "SELECT " + fn + "(";
         if (c.call) emit(c.end + 1, match_[c.end], sql, r);
@@ -523,9 +525,9 @@ private:
         if (k >= int(t_.size())) return false;
         if (t_[k].kind == TokenKind::QuotedIdent) return true;
         return t_[k].kind == TokenKind::Word &&
-               !isOneOf(up(k), {"WHERE", "GROUP",  "ORDER", "UNION", "INTERSECT", "EXCEPT", "MINUS",   "JOIN",
-                                 "LEFT",  "RIGHT",  "INNER", "FULL",  "CROSS",     "NATURAL", "ON",    "LIMIT",
-                                 "OFFSET", "FETCH", "CONNECT", "START", "FOR",     "HAVING",  "WINDOW", "USING"});
+               !isOneOf(up(k), {"WHERE",  "GROUP", "ORDER",   "UNION", "INTERSECT", "EXCEPT",  "MINUS",  "JOIN",
+                                "LEFT",   "RIGHT", "INNER",   "FULL",  "CROSS",     "NATURAL", "ON",     "LIMIT",
+                                "OFFSET", "FETCH", "CONNECT", "START", "FOR",       "HAVING",  "WINDOW", "USING"});
     }
 
     bool isOuterJoinMark(int open) const { return match_[open] == open + 2 && isPunct(open + 1, "+"); }
@@ -546,7 +548,9 @@ private:
     // The text for a name chain (without call arguments).
     std::string expressionHead(const Chain& c) const {
         std::size_t n = c.parts.size();
-        if (n == 1) return t_[c.parts[0]].kind == TokenKind::Word ? std::string(up(c.parts[0])) : std::string(t_[c.parts[0]].text);
+        if (n == 1)
+            return t_[c.parts[0]].kind == TokenKind::Word ? std::string(up(c.parts[0]))
+                                                          : std::string(t_[c.parts[0]].text);
         if (c.plain) {
             const std::string_view last = up(c.parts.back());
             if (last == "CURRVAL" && !pg_) unsupported("CURRVAL");
@@ -560,7 +564,8 @@ private:
             if (isHostSchema(up(c.parts[0])) && pg_) {
                 // Real schemas on the server, whose functions the server itself resolves.
                 if (n > 3) unsupported("name " + joined(c, n, "."));
-                if (up(c.parts[0]) == "KORVA" && up(c.parts[1]) == "DUAL") return n == 3 ? "DUAL." + std::string(up(c.parts[2])) : "DUAL";
+                if (up(c.parts[0]) == "KORVA" && up(c.parts[1]) == "DUAL")
+                    return n == 3 ? "DUAL." + std::string(up(c.parts[2])) : "DUAL";
                 return joined(c, n, ".");
             }
             if (isHostSchema(up(c.parts[0]))) {
