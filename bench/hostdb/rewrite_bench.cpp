@@ -4,12 +4,13 @@
 // both alike; the ratio of each pair is printed with its spread over the rounds. A rewrite linear
 // in the statement's length gives about 16.
 //
-// The process keeps the memory it frees (mallopt): otherwise glibc hands the large statement's
-// megabytes back to the kernel after each rewrite and the next one pays a page fault for every
-// page again, which on a virtual machine costs more than the rewrite and grows with the working
-// set, not with the algorithm. --default_allocator measures with glibc's own settings.
+// The allocator keeps glibc's defaults: a rewrite whose working memory grew much beyond the
+// statement's text would have its megabytes handed back to the kernel after each run and faulted
+// in again by the next, which shows here as a ratio far above 16. The Google Benchmark runs time
+// each size alone: the smaller, run first in a fresh process, pays such faults at every rewrite
+// (glibc trims the heap's top beyond 128 KB until it has freed a block larger than that), which
+// the pairs do not, the large rewrite having raised glibc's thresholds.
 #include <benchmark/benchmark.h>
-#include <malloc.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -99,23 +100,16 @@ int printPairs(int rounds) {
 
 }  // namespace
 
-// --pairs=N rounds (default 101); --ratio_only leaves out the Google Benchmark runs;
-// --default_allocator leaves glibc's allocator as it is.
+// --pairs=N rounds (default 101); --ratio_only leaves out the Google Benchmark runs.
 int main(int argc, char** argv) {
     int rounds = 101;
-    bool only = false, keep = true;
+    bool only = false;
     std::vector<char*> rest;
     for (int i = 0; i < argc; ++i) {
         if (std::strncmp(argv[i], "--pairs=", 8) == 0) rounds = std::max(3, std::atoi(argv[i] + 8));
         else if (std::strcmp(argv[i], "--ratio_only") == 0) only = true;
-        else if (std::strcmp(argv[i], "--default_allocator") == 0) keep = false;
         else rest.push_back(argv[i]);
     }
-    if (keep) {
-        mallopt(M_MMAP_THRESHOLD, 256 << 20);
-        mallopt(M_TRIM_THRESHOLD, 512 << 20);
-    }
-    std::printf("allocator: %s\n", keep ? "freed memory kept in the process" : "glibc's defaults");
     if (!only) {
         int n = int(rest.size());
         benchmark::Initialize(&n, rest.data());

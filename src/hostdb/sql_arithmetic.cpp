@@ -109,10 +109,23 @@ public:
     }
 
 private:
+    // A call around tokens [start, end): ORA_NUM(...), or ORA_CMP(a, b) op 0 with the comparison
+    // operator at token op. Small, as a long statement has one for nearly every comparison.
+    enum class Call : std::uint8_t { Num, Divisor, Finite, Cmp };
     struct Wrap {
-        int start, end;  // tokens [start, end)
-        std::string open, close;
+        int start, end;
+        int op;  // ORA_CMP's operator token; -1 for the others
+        Call call;
     };
+    static std::string_view opening(Call c) {
+        switch (c) {
+        case Call::Num: return "ORA_NUM(";
+        case Call::Divisor: return "ORA_DIVISOR(";
+        case Call::Finite: return "ORA_FINITE(";
+        case Call::Cmp: return "ORA_CMP(";
+        }
+        return {};
+    }
 
     // A word in upper case, for the word lists (none of their words is long).
     std::string_view upper(int i) const {
@@ -199,10 +212,10 @@ private:
         const auto key = (std::uint64_t(std::uint32_t(s)) << 32) | std::uint32_t(e);
         auto [at, added] = operandWraps_.try_emplace(key, wraps_.size());
         if (!added) {
-            if (divisor) wraps_[at->second].open = "ORA_DIVISOR(";
+            if (divisor) wraps_[at->second].call = Call::Divisor;
             return;
         }
-        wraps_.push_back({s, e, divisor ? "ORA_DIVISOR(" : "ORA_NUM(", ")"});
+        wraps_.push_back({s, e, -1, divisor ? Call::Divisor : Call::Num});
     }
 
     void arithmetic() {
@@ -262,8 +275,8 @@ private:
             }
             if (!ended) continue;  // an operator without its right operand: SQLite reports it
             for (auto [s, e] : products)
-                if (additive || e != end) wraps_.push_back({s, e, "ORA_FINITE(", ")"});
-            wraps_.push_back({start, end, "ORA_FINITE(", ")"});
+                if (additive || e != end) wraps_.push_back({s, e, -1, Call::Finite});
+            wraps_.push_back({start, end, -1, Call::Finite});
         }
     }
 
@@ -332,7 +345,7 @@ private:
             for (int k = s; k < e; ++k) parameter = parameter || t_[k].kind == TokenKind::Param || isP(k, "?");
             if (parameter) continue;
             if (isBareColumn(s, i) || isBareColumn(i + 1, e) || isRowValue(s, i) || isRowValue(i + 1, e)) continue;
-            wraps_.push_back({s, e, "ORA_CMP(", ") " + std::string(op) + " 0"});
+            wraps_.push_back({s, e, i, Call::Cmp});
             comma_[std::size_t(i)] = true;
         }
     }
@@ -368,16 +381,23 @@ private:
             return x.end != y.end ? x.end < y.end : x.start != y.start ? x.start > y.start : a > b;
         });
         std::string out;
-        out.reserve(sql_.size() + wraps_.size() * 12);
+        out.reserve(sql_.size() + wraps_.size() * 16);  // the longest call with its ") <= 0"
         std::size_t at = 0, o = 0, c = 0;
         for (int i = 0; i < n_; ++i) {
             const std::size_t ti = std::size_t(i);
             std::size_t begin = std::size_t(t_[i].text.data() - sql_.data());
             if (!comma_[ti]) out.append(sql_.substr(at, begin - at));  // "a, b", not "a , b"
-            for (; o < opens.size() && wraps_[opens[o]].start == i; ++o) out += wraps_[opens[o]].open;
+            for (; o < opens.size() && wraps_[opens[o]].start == i; ++o) out += opening(wraps_[opens[o]].call);
             out += comma_[ti] ? std::string_view(",") : t_[i].text;
             if (realLiteral_[ti]) out += ".0";
-            for (; c < closes.size() && wraps_[closes[c]].end == i + 1; ++c) out += wraps_[closes[c]].close;
+            for (; c < closes.size() && wraps_[closes[c]].end == i + 1; ++c) {
+                const Wrap& w = wraps_[closes[c]];
+                out += ')';
+                if (w.op < 0) continue;
+                out += ' ';
+                out += t_[std::size_t(w.op)].text;
+                out += " 0";
+            }
             if (nulls_[ti]) out += nulls_[ti] == kNullsFirst ? " NULLS FIRST" : " NULLS LAST";
             at = begin + t_[i].text.size();
         }

@@ -29,7 +29,13 @@ Token punct(std::string_view p) { return {TokenKind::Punct, p}; }
 // A name as Oracle compares it: unquoted names in upper case.
 std::string nameOf(const Token& t) { return t.kind == TokenKind::QuotedIdent ? unquote(t.text) : upperAscii(t.text); }
 bool isName(const Token& t) { return t.kind == TokenKind::Word || t.kind == TokenKind::QuotedIdent; }
-bool isWordTok(const Token& t, std::string_view w) { return t.kind == TokenKind::Word && upperAscii(t.text) == w; }
+// w in upper case; compared as upperAscii would fold the token, without a copy per test.
+bool isWordTok(const Token& t, std::string_view w) {
+    if (t.kind != TokenKind::Word || t.text.size() != w.size()) return false;
+    for (std::size_t c = 0; c < w.size(); ++c)
+        if ((t.text[c] >= 'a' && t.text[c] <= 'z' ? char(t.text[c] - 'a' + 'A') : t.text[c]) != w[c]) return false;
+    return true;
+}
 bool isPunctTok(const Token& t, std::string_view p) { return t.kind == TokenKind::Punct && t.text == p; }
 
 // "( + )" in a token list, from index i.
@@ -86,8 +92,8 @@ private:
         for (std::size_t i = 0; i < t_.size(); ++i) {
             const Token& k = t_[i];
             if (k.kind == TokenKind::Word) {
-                std::string w = upperAscii(k.text);
-                if (w == "ROWNUM" || w == "FETCH" || w == "OFFSET" || w == "LISTAGG" || w == "UPDATE") return true;
+                for (std::string_view w : {"ROWNUM", "FETCH", "OFFSET", "LISTAGG", "UPDATE"})
+                    if (isWordTok(k, w)) return true;
             } else if (markAt(t_, i)) {
                 return true;
             }
@@ -129,6 +135,9 @@ private:
     }
     static Tokens flatten(const Units& u, std::size_t a, std::size_t b) {
         Tokens r;
+        std::size_t n = 0;
+        for (std::size_t k = a; k < b && k < u.size(); ++k) n += u[k].out.size();
+        r.reserve(n);
         for (std::size_t k = a; k < b && k < u.size(); ++k) append(r, u[k].out);
         return r;
     }
@@ -143,6 +152,7 @@ private:
 
     Units units(int a, int b) {
         Units u;
+        u.reserve(unitCount(a, b));
         for (int i = a; i < b;) {
             if (isWord(i, "LISTAGG") && isPunct(i + 1, "(")) {
                 u.push_back(listagg(i));
@@ -162,8 +172,30 @@ private:
         return u;
     }
 
+    // The number of units units(a, b) makes (a LISTAGG without its WITHIN GROUP counts as one
+    // token: it is refused there).
+    std::size_t unitCount(int a, int b) const {
+        std::size_t n = 0;
+        for (int i = a; i < b; ++n) {
+            if (isWord(i, "LISTAGG") && isPunct(i + 1, "(") && match_[i + 1] > i && isPunct(match_[i + 1] + 3, "(") &&
+                match_[match_[i + 1] + 3] > i)
+                i = match_[match_[i + 1] + 3] + 1;
+            else i = skip(i);
+        }
+        return n;
+    }
+
     // Into a new list, so that a level of many queries (a long UNION) costs its length once.
     void statements(Units& u) {
+        if (!u.empty() && isWordU(u[0], "SELECT")) {
+            // A level that is one query (the common case) is rewritten in place of a copy.
+            std::size_t e = 1;
+            while (e < u.size() && !isCompound(u[e]) && !isPunctU(u[e], ";") && !isWordU(u[e], "END")) ++e;
+            if (e == u.size()) {
+                u = select(std::move(u), false);
+                return;
+            }
+        }
         Units out;
         out.reserve(u.size());
         for (std::size_t k = 0; k < u.size();) {
@@ -382,9 +414,16 @@ private:
         };
         bool any = false;
         for (auto c : conds) any = any || hasMark(c);
-        for (auto c : conds) condOut.push_back(Units(s.begin() + long(c.a), s.begin() + long(c.b)));
         fromOut.assign(s.begin() + long(fromR.a), s.begin() + long(fromR.b));
-        if (!any) return;
+        condOut.reserve(conds.size());
+        if (!any) {
+            // Nothing below reads the conditions again: moved, not copied.
+            for (auto c : conds)
+                condOut.emplace_back(std::make_move_iterator(s.begin() + long(c.a)),
+                                     std::make_move_iterator(s.begin() + long(c.b)));
+            return;
+        }
+        for (auto c : conds) condOut.push_back(Units(s.begin() + long(c.a), s.begin() + long(c.b)));
         if (orTop) unsupported("outer join operator (+) in a condition joined with OR");
         auto items = fromItems(s, fromR);
         for (const auto& it : items) {
@@ -659,8 +698,13 @@ private:
                 for (auto& u : condOut[k]) into.push_back(std::move(u));
             }
         };
-        Units out(s.begin(), s.begin() + long(from) + 1);
-        Units tail(s.begin() + long(afterWhere), s.begin() + long(fetch));
+        // Moved: what is read of s below (its FROM items, the part behind the row limit, the
+        // original token ranges) lies outside these.
+        Units out;
+        out.reserve(s.size() + 16);  // the query's length and the few units a limit or a join adds
+        out.insert(out.end(), std::make_move_iterator(s.begin()), std::make_move_iterator(s.begin() + long(from) + 1));
+        Units tail(std::make_move_iterator(s.begin() + long(afterWhere)),
+                   std::make_move_iterator(s.begin() + long(fetch)));
         Units limitUnits;
         if (limit) {
             std::size_t order = findClause(tail, 0, {"ORDER"});

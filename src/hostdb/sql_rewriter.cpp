@@ -4,6 +4,8 @@
 #include <array>
 #include <charconv>
 #include <deque>
+#include <functional>
+#include <unordered_map>
 
 #include "hostdb/sql_arithmetic.h"
 #include "hostdb/sql_oracle_forms.h"
@@ -18,24 +20,24 @@ namespace {
     throw db::DatabaseError("Oracle construct not supported by the host database: " + what);
 }
 
-bool isOneOf(const std::string& w, std::initializer_list<std::string_view> list) {
+bool isOneOf(std::string_view w, std::initializer_list<std::string_view> list) {
     return std::find(list.begin(), list.end(), w) != list.end();
 }
 
 // Words after which an expression continues, so a following word is no alias.
-bool isOperatorWord(const std::string& w) {
+bool isOperatorWord(std::string_view w) {
     return isOneOf(w,
                    {"AND",  "OR",   "NOT",    "IS",       "IN",  "LIKE",   "GLOB",    "BETWEEN", "THEN",   "ELSE",
                     "WHEN", "CASE", "SELECT", "DISTINCT", "ALL", "ESCAPE", "COLLATE", "AS",      "EXISTS", "UNIQUE"});
 }
 
 // Words that end a select item but can never be an alias.
-bool isReservedTail(const std::string& w) {
+bool isReservedTail(std::string_view w) {
     return isOneOf(w, {"END",  "NULL", "AND",      "OR",  "NOT", "IS",   "IN",     "LIKE", "BETWEEN", "THEN", "ELSE",
                        "WHEN", "CASE", "DISTINCT", "ALL", "ASC", "DESC", "ESCAPE", "FROM", "SYSDATE", "USER", "UID"});
 }
 
-bool isClauseWord(const std::string& w) {
+bool isClauseWord(std::string_view w) {
     return isOneOf(w, {"FROM", "INTO", "WHERE", "GROUP", "HAVING", "ORDER", "UNION", "INTERSECT", "EXCEPT", "MINUS",
                        "LIMIT", "WINDOW", "CONNECT", "START"});
 }
@@ -51,11 +53,12 @@ std::string quoteName(const std::string& name) {
 
 class Rewriter {
 public:
-    Rewriter(std::vector<Token> tokens, const Catalog& catalog, Dialect dialect)
-        : t_(std::move(tokens)), cat_(catalog), pg_(dialect == Dialect::Postgres) {
-        up_.resize(t_.size());
+    // The tokens are views into sql, except those the structural forms added.
+    Rewriter(std::string_view sql, std::vector<Token> tokens, const Catalog& catalog, Dialect dialect)
+        : src_(sql), upper_(upperAscii(sql)), t_(std::move(tokens)), cat_(catalog), pg_(dialect == Dialect::Postgres) {
         for (std::size_t i = 0; i < t_.size(); ++i)
-            if (t_[i].kind == TokenKind::Word || t_[i].kind == TokenKind::Param) up_[i] = upperAscii(t_[i].text);
+            if ((t_[i].kind == TokenKind::Word || t_[i].kind == TokenKind::Param) && !inSource(t_[i].text))
+                addedUp_.try_emplace(t_[i].text, upperAscii(t_[i].text));
         match_ = matchGroups(t_);
     }
 
@@ -64,8 +67,8 @@ public:
         int n = int(t_.size());
         while (n > 0 && isPunct(n - 1, ";")) --n;
         if (n == 0) throw db::DatabaseError("empty SQL statement");
-        const std::string& first = up_[0];
-        if (first == "BEGIN" && !(n > 1 && isOneOf(up_[1], {"TRANSACTION", "DEFERRED", "IMMEDIATE", "EXCLUSIVE"}))) {
+        const std::string_view first = up(0);
+        if (first == "BEGIN" && !(n > 1 && isOneOf(up(1), {"TRANSACTION", "DEFERRED", "IMMEDIATE", "EXCLUSIVE"}))) {
             r.block = true;
             block(0, n, r);
             return r;
@@ -73,12 +76,12 @@ public:
         if (first == "DECLARE") unsupported("PL/SQL DECLARE block");
         for (int i = 0; i < n; ++i)
             if (isPunct(i, ";")) throw db::DatabaseError("only one statement may be sent at a time");
-        if ((first == "COMMIT" || first == "ROLLBACK") && !(n > 1 && (up_[1] == "TO"))) {
+        if ((first == "COMMIT" || first == "ROLLBACK") && !(n > 1 && (up(1) == "TO"))) {
             r.block = true;
             r.parts.push_back({first == "COMMIT" ? RewrittenPart::Kind::Commit : RewrittenPart::Kind::Rollback, {}, 0});
             return r;
         }
-        if (first == "CREATE" && n > 1 && up_[1] == "SEQUENCE") {
+        if (first == "CREATE" && n > 1 && up(1) == "SEQUENCE") {
             r.parts.push_back(createSequence(n));
             r.changesSchema = true;
             return r;
@@ -89,11 +92,24 @@ public:
     }
 
 private:
+    bool inSource(std::string_view text) const {
+        const std::less<const char*> before;
+        return !before(text.data(), src_.data()) && before(text.data(), src_.data() + src_.size());
+    }
+    // A word or parameter in upper case (a view into the upper-case copy of the text); empty for
+    // the other tokens.
+    std::string_view up(int i) const {
+        const Token& k = t_[std::size_t(i)];
+        if (k.kind != TokenKind::Word && k.kind != TokenKind::Param) return {};
+        if (!inSource(k.text)) return addedUp_.find(k.text)->second;
+        return std::string_view(upper_).substr(std::size_t(k.text.data() - src_.data()), k.text.size());
+    }
+
     bool isPunct(int i, std::string_view p) const {
         return i >= 0 && i < int(t_.size()) && t_[i].kind == TokenKind::Punct && t_[i].text == p;
     }
     bool isWord(int i, std::string_view w) const {
-        return i >= 0 && i < int(t_.size()) && t_[i].kind == TokenKind::Word && up_[i] == w;
+        return i >= 0 && i < int(t_.size()) && t_[i].kind == TokenKind::Word && up(i) == w;
     }
     // Index just behind a group that starts at i (a parenthesis or CASE), else i + 1.
     int skip(int i) const {
@@ -103,7 +119,7 @@ private:
     bool endsOperand(int i) const {
         if (i < 0) return false;
         switch (t_[i].kind) {
-        case TokenKind::Word: return !isOperatorWord(up_[i]);
+        case TokenKind::Word: return !isOperatorWord(up(i));
         case TokenKind::QuotedIdent:
         case TokenKind::String:
         case TokenKind::Number:
@@ -115,23 +131,31 @@ private:
 
     // ---- names -------------------------------------------------------------------------------
 
+    // The token indexes of a dotted name's parts: every other token from the first.
+    struct Parts {
+        int first = 0;
+        std::size_t count = 1;
+        std::size_t size() const { return count; }
+        int operator[](std::size_t j) const { return first + 2 * int(j); }
+        int back() const { return (*this)[count - 1]; }
+    };
     struct Chain {
-        int end = 0;             // index behind the last part
-        std::vector<int> parts;  // token indexes of the parts
-        bool plain = true;       // every part an unquoted word
-        bool call = false;       // followed by "("
+        int end = 0;        // index behind the last part
+        Parts parts;        // token indexes of the parts
+        bool plain = true;  // every part an unquoted word
+        bool call = false;  // followed by "("
     };
     Chain chainAt(int i) const {
         Chain c;
-        c.parts.push_back(i);
+        c.parts.first = i;
         int k = i + 1;
         while (isPunct(k, ".") && k + 1 < int(t_.size()) &&
                (t_[k + 1].kind == TokenKind::Word || t_[k + 1].kind == TokenKind::QuotedIdent)) {
-            c.parts.push_back(k + 1);
+            ++c.parts.count;
             k += 2;
         }
-        for (int p : c.parts)
-            if (t_[p].kind != TokenKind::Word) c.plain = false;
+        for (std::size_t j = 0; j < c.parts.size(); ++j)
+            if (t_[c.parts[j]].kind != TokenKind::Word) c.plain = false;
         c.end = k;
         c.call = isPunct(k, "(");
         return c;
@@ -140,7 +164,7 @@ private:
         std::string r;
         for (std::size_t j = 0; j < count; ++j) {
             if (j) r += sep;
-            r += up_[c.parts[j]];
+            r += up(c.parts[j]);
         }
         return r;
     }
@@ -154,7 +178,7 @@ private:
     }
     std::string lastName(const Chain& c) const {
         int p = c.parts.back();
-        return t_[p].kind == TokenKind::QuotedIdent ? unquote(t_[p].text) : up_[p];
+        return t_[p].kind == TokenKind::QuotedIdent ? unquote(t_[p].text) : std::string(up(p));
     }
 
     // ---- statements --------------------------------------------------------------------------
@@ -185,7 +209,7 @@ private:
     void blockStatement(int a, int b, Rewritten& r) {
         for (int i = a; i < b; ++i)
             if (isPunct(i, ":=")) unsupported("PL/SQL assignment (:=)");
-        const std::string& w = up_[a];
+        const std::string_view w = up(a);
         if (t_[a].kind != TokenKind::Word) unsupported("PL/SQL statement starting with " + std::string(t_[a].text));
         if (isOneOf(w, {"INSERT", "UPDATE", "DELETE", "WITH"})) {
             r.parts.push_back({RewrittenPart::Kind::Sql, statement(a, b, r), 0});
@@ -193,15 +217,17 @@ private:
         }
         if (w == "SELECT") unsupported("SELECT inside a PL/SQL block");
         if (w == "COMMIT" || w == "ROLLBACK") {
-            if (b - a > 1 && !isWord(a + 1, "WORK")) unsupported(w + " " + up_[a + 1] + " inside a PL/SQL block");
+            if (b - a > 1 && !isWord(a + 1, "WORK"))
+                unsupported(std::string(w) + " " + std::string(up(a + 1)) + " inside a PL/SQL block");
             r.parts.push_back({w == "COMMIT" ? RewrittenPart::Kind::Commit : RewrittenPart::Kind::Rollback, {}, 0});
             return;
         }
         if (w == "NULL" && b - a == 1) return;
         Chain c = chainAt(a);
         int end = c.call ? match_[c.end] + 1 : c.end;
-        if (end != b) unsupported("PL/SQL statement " + w);
-        std::string fn = c.parts.size() == 1 && c.plain && cat_.functions.count(w) ? w : functionOf(c);
+        if (end != b) unsupported("PL/SQL statement " + std::string(w));
+        std::string fn =
+            c.parts.size() == 1 && c.plain && cat_.functions.count(std::string(w)) ? std::string(w) : functionOf(c);
         if (fn.empty()) throw db::DatabaseError("procedure " + joined(c, c.parts.size(), ".") + " is not defined");
         std::string sql = "SELECT " + fn + "(";
         if (c.call) emit(c.end + 1, match_[c.end], sql, r);
@@ -242,7 +268,7 @@ private:
         if ((isPunct(e, ")") || isWord(e, "END")) && match_[e] >= 0) s = match_[e];
         if (isPunct(s, "(") && s - 1 >= a &&
             (t_[s - 1].kind == TokenKind::Word || t_[s - 1].kind == TokenKind::QuotedIdent) &&
-            !isOperatorWord(up_[s - 1]))
+            !isOperatorWord(up(s - 1)))
             --s;
         while (s - 2 >= a && isPunct(s - 1, ".") &&
                (t_[s - 2].kind == TokenKind::Word || t_[s - 2].kind == TokenKind::QuotedIdent))
@@ -287,7 +313,7 @@ private:
     void emitTokenText(int i, std::string& out) const {
         switch (t_[i].kind) {
         case TokenKind::Word:
-        case TokenKind::Param: out += up_[i]; break;
+        case TokenKind::Param: out += up(i); break;
         case TokenKind::String: out += t_[i].text == "''" ? std::string_view("NULL") : t_[i].text; break;
         default: out += t_[i].text;
         }
@@ -365,7 +391,7 @@ private:
             emitTokenText(i, out);
             return i + 1;
         }
-        const std::string& w = up_[i];
+        const std::string_view w = up(i);
         if (w == "CASE" && match_[i] >= 0) {
             space(out);
             out += "CASE";
@@ -403,7 +429,7 @@ private:
             checkOuterJoin(c.end);
             if (c.parts.size() == 1 && isOneOf(w, {"TRIM", "EXTRACT"}))
                 for (int k = c.end + 1; k < m; k = skip(k))
-                    if (isWord(k, "FROM")) unsupported(w + "(... FROM ...)");
+                    if (isWord(k, "FROM")) unsupported(std::string(w) + "(... FROM ...)");
             if (c.parts.size() == 1 && isOneOf(w, {"FROM", "IN", "EXISTS", "ON", "JOIN", "WHERE", "AND", "OR", "NOT",
                                                    "AS", "THEN", "ELSE", "WHEN", "UNION", "ALL", "BY", "USING"}))
                 out += " ";
@@ -421,7 +447,7 @@ private:
 
     // DECODE and NVL2 on the server: a CASE (DECODE's null matches a null, as in Oracle).
     int caseOf(const Chain& c, std::string& out, Rewritten& r) {
-        const std::string& w = up_[c.parts[0]];
+        const std::string_view w = up(c.parts[0]);
         auto args = arguments(c.end);
         space(out);
         auto arg = [&](std::size_t k) {
@@ -463,16 +489,16 @@ private:
     // PostgreSQL lacks or computes otherwise are ORA_* functions of the korva_sql schema.
     std::string serverName(const Chain& c, const std::string& head) const {
         if (c.parts.size() != 1 || !c.plain) return head;
-        const std::string& w = up_[c.parts[0]];
+        const std::string_view w = up(c.parts[0]);
         if (isPseudo(c)) {
             if (w == "UID") unsupported("UID");
-            return "ORA_" + w;
+            return "ORA_" + std::string(w);
         }
         if (!c.call) return head;
         if (w == "NVL") return "COALESCE";
         if (isOneOf(w, {"TO_CHAR", "TO_DATE", "TO_NUMBER", "TRUNC", "ROUND", "SUBSTR", "INSTR", "LPAD", "RPAD",
                         "ADD_MONTHS", "LAST_DAY", "MONTHS_BETWEEN", "LENGTH"}))
-            return "ORA_" + w;
+            return "ORA_" + std::string(w);
         return head;
     }
 
@@ -489,9 +515,9 @@ private:
                 if (k == i - 1) return false;
                 continue;
             }
-            if (k == i - 1) return isOneOf(up_[k], {"FROM", "JOIN"});
-            if (up_[k] == "FROM") return isPunct(i - 1, ",");
-            if (isClauseWord(up_[k]) || up_[k] == "SELECT" || up_[k] == "ON") return false;
+            if (k == i - 1) return isOneOf(up(k), {"FROM", "JOIN"});
+            if (up(k) == "FROM") return isPunct(i - 1, ",");
+            if (isClauseWord(up(k)) || up(k) == "SELECT" || up(k) == "ON") return false;
         }
         return false;
     }
@@ -499,9 +525,9 @@ private:
         if (k >= int(t_.size())) return false;
         if (t_[k].kind == TokenKind::QuotedIdent) return true;
         return t_[k].kind == TokenKind::Word &&
-               !isOneOf(up_[k], {"WHERE", "GROUP",  "ORDER", "UNION", "INTERSECT", "EXCEPT", "MINUS",   "JOIN",
-                                 "LEFT",  "RIGHT",  "INNER", "FULL",  "CROSS",     "NATURAL", "ON",    "LIMIT",
-                                 "OFFSET", "FETCH", "CONNECT", "START", "FOR",     "HAVING",  "WINDOW", "USING"});
+               !isOneOf(up(k), {"WHERE",  "GROUP", "ORDER",   "UNION", "INTERSECT", "EXCEPT",  "MINUS",  "JOIN",
+                                "LEFT",   "RIGHT", "INNER",   "FULL",  "CROSS",     "NATURAL", "ON",     "LIMIT",
+                                "OFFSET", "FETCH", "CONNECT", "START", "FOR",       "HAVING",  "WINDOW", "USING"});
     }
 
     bool isOuterJoinMark(int open) const { return match_[open] == open + 2 && isPunct(open + 1, "+"); }
@@ -510,62 +536,65 @@ private:
     }
 
     bool isPseudo(const Chain& c) const {
-        return c.parts.size() == 1 && c.plain && !c.call && isOneOf(up_[c.parts[0]], {"SYSDATE", "USER", "UID"});
+        return c.parts.size() == 1 && c.plain && !c.call && isOneOf(up(c.parts[0]), {"SYSDATE", "USER", "UID"});
     }
     // Whether the chain is rewritten into something other than the same name.
     bool isMapped(const Chain& c) const {
         if (isPseudo(c)) return true;
         if (c.parts.size() < 2 || !c.plain) return false;
-        const std::string& last = up_[c.parts.back()];
+        const std::string_view last = up(c.parts.back());
         return last == "NEXTVAL" || !functionOf(c).empty();
     }
     // The text for a name chain (without call arguments).
     std::string expressionHead(const Chain& c) const {
         std::size_t n = c.parts.size();
-        if (n == 1) return t_[c.parts[0]].kind == TokenKind::Word ? up_[c.parts[0]] : std::string(t_[c.parts[0]].text);
+        if (n == 1)
+            return t_[c.parts[0]].kind == TokenKind::Word ? std::string(up(c.parts[0]))
+                                                          : std::string(t_[c.parts[0]].text);
         if (c.plain) {
-            const std::string& last = up_[c.parts.back()];
+            const std::string_view last = up(c.parts.back());
             if (last == "CURRVAL" && !pg_) unsupported("CURRVAL");
             if (last == "NEXTVAL" || last == "CURRVAL") {
                 if (n > 3) unsupported("sequence name " + joined(c, n, "."));
-                if (pg_) return last + "('" + joined(c, n - 1, ".") + "')";
+                if (pg_) return std::string(last) + "('" + joined(c, n - 1, ".") + "')";
                 return "ORA_NEXTVAL('" + joined(c, n - 1, ".") + "')";
             }
             std::string fn = functionOf(c);
             if (!fn.empty()) return fn;
-            if (isHostSchema(up_[c.parts[0]]) && pg_) {
+            if (isHostSchema(up(c.parts[0])) && pg_) {
                 // Real schemas on the server, whose functions the server itself resolves.
                 if (n > 3) unsupported("name " + joined(c, n, "."));
-                if (up_[c.parts[0]] == "KORVA" && up_[c.parts[1]] == "DUAL") return n == 3 ? "DUAL." + up_[c.parts[2]] : "DUAL";
+                if (up(c.parts[0]) == "KORVA" && up(c.parts[1]) == "DUAL")
+                    return n == 3 ? "DUAL." + std::string(up(c.parts[2])) : "DUAL";
                 return joined(c, n, ".");
             }
-            if (isHostSchema(up_[c.parts[0]])) {
+            if (isHostSchema(up(c.parts[0]))) {
                 if (n > 3) unsupported("name " + joined(c, n, "."));
-                std::string rel = up_[c.parts[0]] == "KORVA" && up_[c.parts[1]] == "DUAL"
+                std::string rel = up(c.parts[0]) == "KORVA" && up(c.parts[1]) == "DUAL"
                                       ? std::string("DUAL")
-                                      : up_[c.parts[0]] + "__" + up_[c.parts[1]];
+                                      : std::string(up(c.parts[0])) + "__" + std::string(up(c.parts[1]));
                 // A table name may be followed by its column list (INSERT INTO T(...), ON T(...)).
                 int before = c.parts[0] - 1;
                 bool tableContext = before >= 0 && t_[before].kind == TokenKind::Word &&
-                                    isOneOf(up_[before], {"INTO", "TABLE", "ON", "REFERENCES", "VIEW", "INDEX"});
+                                    isOneOf(up(before), {"INTO", "TABLE", "ON", "REFERENCES", "VIEW", "INDEX"});
                 if (c.call && n == 2 && !tableContext && !cat_.relations.count(rel))
                     throw db::DatabaseError("function " + joined(c, n, ".") + " is not defined");
                 if (c.call && n == 3 && !isOuterJoinMark(c.end))
                     throw db::DatabaseError("function " + joined(c, n, ".") + " does not exist");
-                return n == 3 ? rel + "." + up_[c.parts[2]] : rel;
+                return n == 3 ? rel + "." + std::string(up(c.parts[2])) : rel;
             }
         }
         // SQLite has no call of a dotted name: it is a package function that is not there.
         int before = c.parts[0] - 1;
         bool tableContext = before >= 0 && t_[before].kind == TokenKind::Word &&
-                            isOneOf(up_[before], {"INTO", "TABLE", "ON", "REFERENCES", "VIEW", "INDEX"});
+                            isOneOf(up(before), {"INTO", "TABLE", "ON", "REFERENCES", "VIEW", "INDEX"});
         if (c.plain && c.call && !isOuterJoinMark(c.end) && !tableContext)
             throw db::DatabaseError("function " + joined(c, n, ".") + " does not exist");
         std::string r;
         for (std::size_t j = 0; j < n; ++j) {
             if (j) r += ".";
             int p = c.parts[j];
-            r += t_[p].kind == TokenKind::Word ? up_[p] : std::string(t_[p].text);
+            r += t_[p].kind == TokenKind::Word ? up(p) : t_[p].text;
         }
         return r;
     }
@@ -581,7 +610,7 @@ private:
             ++j;
         }
         int e = j;
-        while (e < b && !isPunct(e, ";") && !(t_[e].kind == TokenKind::Word && isClauseWord(up_[e]))) e = skip(e);
+        while (e < b && !isPunct(e, ";") && !(t_[e].kind == TokenKind::Word && isClauseWord(up(e)))) e = skip(e);
         int s = j;
         for (int k = j; k <= e; k = (k == e ? e + 1 : skip(k))) {
             if (k == e || isPunct(k, ",")) {
@@ -600,7 +629,7 @@ private:
         bool hasAlias = false;
         int last = e - 1;
         if (e - s >= 2 && (t_[last].kind == TokenKind::QuotedIdent ||
-                           (t_[last].kind == TokenKind::Word && !isReservedTail(up_[last])))) {
+                           (t_[last].kind == TokenKind::Word && !isReservedTail(up(last))))) {
             if (isWord(last - 1, "AS")) {
                 hasAlias = true;
                 exprEnd = last - 1;
@@ -609,7 +638,7 @@ private:
                 exprEnd = last;
             }
         }
-        if (hasAlias) name = t_[last].kind == TokenKind::QuotedIdent ? unquote(t_[last].text) : up_[last];
+        if (hasAlias) name = t_[last].kind == TokenKind::QuotedIdent ? unquote(t_[last].text) : std::string(up(last));
         bool plainColumn = false;
         if (!hasAlias) {
             if (isPunct(s, "*") && e == s + 1) plainColumn = true;
@@ -627,7 +656,7 @@ private:
             if (!plainColumn) {
                 // Oracle names an unaliased expression by its text, in upper case and without blanks.
                 for (int k = s; k < e; ++k) {
-                    if (t_[k].kind == TokenKind::Word || t_[k].kind == TokenKind::Param) name += up_[k];
+                    if (t_[k].kind == TokenKind::Word || t_[k].kind == TokenKind::Param) name += up(k);
                     else if (t_[k].kind == TokenKind::String) name += upperAscii(t_[k].text);
                     else name += t_[k].text;
                 }
@@ -644,7 +673,7 @@ private:
         if (dateArithmetic) out += ")";
         if (hasAlias) {
             out += " AS ";
-            out += t_[last].kind == TokenKind::QuotedIdent ? std::string(t_[last].text) : up_[last];
+            out += t_[last].kind == TokenKind::QuotedIdent ? t_[last].text : up(last);
         } else if (!plainColumn) {
             out += " AS " + quoteName(name);
         }
@@ -714,9 +743,9 @@ private:
             if (!isWord(s + 1, "SELECT")) return isDate(s + 1, e - 1, r);
             // A scalar subquery: typed by its first item.
             int a = s + 2, b = a;
-            while (b < e - 1 && !isPunct(b, ",") && !(t_[b].kind == TokenKind::Word && isClauseWord(up_[b])))
+            while (b < e - 1 && !isPunct(b, ",") && !(t_[b].kind == TokenKind::Word && isClauseWord(up(b))))
                 b = skip(b);
-            if (b - a >= 2 && t_[b - 1].kind == TokenKind::Word && !isReservedTail(up_[b - 1]) && endsOperand(b - 2))
+            if (b - a >= 2 && t_[b - 1].kind == TokenKind::Word && !isReservedTail(up(b - 1)) && endsOperand(b - 2))
                 b -= isWord(b - 2, "AS") ? 2 : 1;
             return isDate(a, b, r);
         }
@@ -732,12 +761,12 @@ private:
         if (t_[s].kind != TokenKind::Word && t_[s].kind != TokenKind::QuotedIdent) return false;
         Chain c = chainAt(s);
         if (!c.call) {
-            if (isPseudo(c)) return up_[s] == "SYSDATE";
+            if (isPseudo(c)) return up(s) == "SYSDATE";
             if (isMapped(c)) return false;
             std::string n = lastName(c);
             return cat_.dateColumns.count(n) || r.dateNames.count(n);
         }
-        std::string f = c.parts.size() == 1 ? up_[s] : std::string();
+        std::string_view f = c.parts.size() == 1 ? up(s) : std::string_view();
         auto args = arguments(c.end);
         auto argDate = [&](std::size_t i) { return i < args.size() && isDate(args[i].first, args[i].second, r); };
         if (isOneOf(f, {"TO_DATE", "ADD_MONTHS", "LAST_DAY", "NEXT_DAY", "SYSDATE"})) return true;
@@ -748,8 +777,11 @@ private:
         return false;
     }
 
+    std::string_view src_;
+    std::string upper_;  // src_ in upper case
     std::vector<Token> t_;
-    std::vector<std::string> up_;
+    // The added words in upper case, by their text: the forms add many of a few words (AND).
+    std::unordered_map<std::string_view, std::string> addedUp_;
     std::vector<int> match_;
     const Catalog& cat_;
     const bool pg_;  // written for the server (see Dialect)
@@ -766,7 +798,7 @@ bool isHostSchema(std::string_view n) {
 
 Rewritten rewriteOracle(std::string_view sql, const Catalog& catalog, Dialect dialect) {
     std::deque<std::string> added;  // the texts of the tokens the structural forms add
-    Rewritten r = Rewriter(rewriteOracleForms(tokenize(sql), added), catalog, dialect).run();
+    Rewritten r = Rewriter(sql, rewriteOracleForms(tokenize(sql), added), catalog, dialect).run();
     // The server's numbers are exact and its errors its own: no arithmetic rewriting there.
     if (dialect == Dialect::Postgres) return r;
     for (auto& part : r.parts)

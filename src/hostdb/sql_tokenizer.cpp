@@ -103,7 +103,7 @@ std::vector<int> matchGroups(const std::vector<Token>& t) {
 
 std::vector<Token> tokenize(std::string_view s) {
     std::vector<Token> out;
-    out.reserve(s.size() / 4 + 4);
+    out.reserve(s.size() / 2 + 8);  // dense text ("1=1 and 1=1") has a token for every two bytes
     const std::size_t n = s.size();
     std::size_t i = 0;
     auto at = [&](std::size_t k) -> unsigned char { return k < n ? static_cast<unsigned char>(s[k]) : 0; };
