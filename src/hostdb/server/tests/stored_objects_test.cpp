@@ -1,6 +1,9 @@
 // The host's stored objects, asked of both engines with the same Oracle text: what the triggers
 // write, what the views show and what the package functions answer.
+#include <algorithm>
+#include <cstdio>
 #include <string>
+#include <vector>
 
 #include "engines.h"
 
@@ -381,6 +384,91 @@ TEST_F(BothEngines, ViewsShowTheirTablesRows) {
             }
         }
     });
+}
+
+// Over every row of the demo, the package calls and the views give the same on both engines.
+TEST(StoredObjectsOverTheDemo, GiveTheSameOnBothEngines) {
+    if (!haveServer()) GTEST_SKIP() << "no PostgreSQL cluster: run inside scripts/pg-cluster (KORVA_TEST_PG)";
+    ServerDatabase database;
+    auto server = ServerConnection::open(database.uri());
+    loadServerDemo(*server);
+    auto lite = HostConnection::open(":memory:", "KORVA");
+    createSchema(*lite);
+    loadDemoData(*lite);
+    const double now = toDayNumber({2024, 3, 18, 9, 15, 0});  // a Monday
+    server->setClock(now);
+    lite->session().clockDays = now;
+    const char* const queries[] = {
+        "SELECT T.SEQUENCIAL_TITULO_PAGAR, KORVA_FIN.PKG_TITULO_PAGAR.VALOR_ATUALIZADO(T.SEQUENCIAL_TITULO_PAGAR, "
+        "TRUNC(SYSDATE)), KORVA_FIN.PKG_TITULO_PAGAR.VALOR_ABERTO(T.SEQUENCIAL_TITULO_PAGAR), "
+        "KORVA_FIN.PKG_TITULO_PAGAR.VALOR_ABERTO(T.SEQUENCIAL_TITULO_PAGAR, T.DATA_VENCIMENTO), "
+        "KORVA_FIN.PKG_TITULO_PAGAR.VALOR_PAGO(T.SEQUENCIAL_TITULO_PAGAR), "
+        "ROUND(KORVA_FIN.PKG_TITULO_PAGAR.VALOR_LIQUIDADO(T.SEQUENCIAL_TITULO_PAGAR, T.DATA_EMISSAO, 1), 2), "
+        "KORVA_FIN.VALOR_LIQUIDO_PAGAR(T.SEQUENCIAL_TITULO_PAGAR), KORVA_FIN.DESCRICAO_TITULO(T.SEQUENCIAL_TITULO_PAGAR), "
+        "KORVA_FIN.ESPECIE(T.SEQUENCIAL_ESPECIE_TITULO), KORVA_FIN.VALOR_INDICE(T.CODIGO_INDICE, T.DATA_EMISSAO) "
+        "FROM KORVA_FIN.TITULO_PAGAR T",
+        "SELECT C.ID_CONTRATO_CAMBIO, KORVA_FIN.PKG_MOVIMENTO_CONTRATO_CAMBIO.RETORNA_SALDO_CONTRATO(NULL, "
+        "C.ID_CONTRATO_CAMBIO) FROM KORVA_FIN.CONTRATO_CAMBIO C",
+        "SELECT I.ID_INVOICE, KORVA_FIN.PKG_MOVIMENTO_CONTRATO_CAMBIO.RETORNA_SALDO_INVOICE_FINANC(NULL, I.ID_INVOICE, "
+        "SYSDATE) FROM KORVA_VEN.INVOICE I",
+        "SELECT M.ID_MOVIMENTO_CONTRATO_CAMBIO, KORVA_FIN.PKG_MOVIMENTO_CONTRATO_CAMBIO.RETORNA_SALDO_CONTRATO("
+        "M.ID_MOVIMENTO_CONTRATO_CAMBIO, M.ID_CONTRATO_CAMBIO), KORVA_FIN.PKG_MOVIMENTO_CONTRATO_CAMBIO."
+        "RETORNA_SALDO_APLICACAO(M.ID_INVOICE, M.ID_MOVIMENTO_CONTRATO_CAMBIO) FROM KORVA_FIN.MOVIMENTO_CONTRATO_CAMBIO M",
+        "SELECT R.ID_RECEBIMENTO_FATURA, KORVA_FIN.PKG_RECEBIMENTO_FATURA.VALOR_RECEBIMENTO_MOEDA(R.ID_RECEBIMENTO_FATURA) "
+        "FROM KORVA_FIN.RECEBIMENTO_FATURA R",
+        "SELECT T.SEQUENCIAL_TITULO_RECEBER, KORVA_FIN.PKG_TITULO_RECEBER.VALOR_ABERTO(T.SEQUENCIAL_TITULO_RECEBER, "
+        "SYSDATE) FROM KORVA_FIN.TITULO_RECEBER T",
+        "SELECT M.CODIGO_INDICE, M.DATA, KORVA_FIN.VALOR_INDICE(M.CODIGO_INDICE, M.DATA) FROM KORVA_FIN.MOVIMENTO_INDICE M",
+        "SELECT F.CODIGO_FORNECEDOR, KORVA_MAT.SITUACAO_FORNECEDOR(F.CODIGO_FORNECEDOR), KORVA.FORMATA_CNPJ(F.CGC), "
+        "KORVA.FORMATA_CPF(F.CGC), KORVA.FORMATA_RG_INSCRICAO(F.CGC) FROM KORVA_MAT.FORNECEDOR F",
+        "SELECT C.CODIGO_CONTA_CONTABIL, KORVA_FIS.PKG_CONTA_CONTABIL.POSSUI_FILHOS(C.CODIGO_CONTA_CONTABIL) "
+        "FROM KORVA_FIS.CONTA_CONTABIL C",
+        "SELECT N.SEQUENCIAL_NOTA_ENTRADA, KORVA_MAT.PKG_ORDEM_COMPRA_ENTREGUE.CONCATENA_ORDEM_COMPRA("
+        "N.SEQUENCIAL_NOTA_ENTRADA) FROM KORVA_MAT.NOTA_ENTRADA N",
+        "SELECT O.ID_OCORRENCIA_PAGAR, KORVA_FIN.PKG_OCORRENCIA_PAGAR.PERMISSAO_USUARIO(O.ID_OCORRENCIA_PAGAR) "
+        "FROM KORVA_FIN.OCORRENCIA_PAGAR O",
+        "SELECT * FROM KORVA_FIN.V_TITULO_PAGAR",
+        "SELECT * FROM KORVA_FIN.V_VARIAVEIS_CALCULO_CUSTO",
+        "SELECT * FROM KORVA_FIN.V_DESCRICAO_MODALIDADE_PAGTO",
+        "SELECT * FROM KORVA_FIN.V_FINALIDADE_DOC_PAGTO",
+        "SELECT * FROM KORVA_FIN.V_COMP_TIPO_SERVICO_PAGTO",
+        "SELECT * FROM KORVA_FIN.V_FINALIDADE_TED_PAGTO",
+        "SELECT * FROM KORVA_FIN.V_CONFIG_BOLETO",
+        "SELECT * FROM KORVA_VEN.V_ENTIDADE",
+        "SELECT * FROM KORVA.EMPRESAS_PERMITIDAS",
+    };
+    // The stand-in's balances are sums of binary doubles (166666.65999999997 where the server's
+    // exact numbers give 166666.66): numbers compare to the millionth.
+    auto cell = [](const text::Variant& v) {
+        if (v.type() != text::Variant::Type::Double) return show(v);
+        char buf[64];
+        std::snprintf(buf, sizeof buf, "%.6f", v.toDouble());
+        std::string t = buf;
+        while (t.back() == '0') t.pop_back();
+        if (t.back() == '.') t.pop_back();
+        return t == "-0" ? std::string("0") : t;
+    };
+    auto rowsOf = [&](db::Connection& c, const std::string& sql) {
+        auto st = c.prepare(sql);
+        std::vector<std::string> rows;
+        while (st->step()) {
+            std::string row;
+            for (int i = 0; i < st->columnCount(); ++i) row += cell(st->value(i)) + "|";
+            rows.push_back(row);
+        }
+        std::sort(rows.begin(), rows.end());
+        return rows;
+    };
+    for (const char* sql : queries) {
+        SCOPED_TRACE(sql);
+        try {
+            const auto expected = rowsOf(*lite, sql);
+            EXPECT_FALSE(expected.empty());
+            EXPECT_EQ(rowsOf(*server, sql), expected);
+        } catch (const std::exception& x) {
+            ADD_FAILURE() << x.what();
+        }
+    }
 }
 
 }  // namespace
