@@ -72,6 +72,7 @@ std::string oracleToServer(const std::string& sql) {
 // trigger that calls it. The condition may read other tables, so the function tests it.
 std::vector<Ddl> serverTrigger(const std::vector<Token>& t, std::size_t i, std::size_t end) {
     std::size_t k = i + 2;
+    if (isWord(t[k], "IF")) k += 3;  // IF NOT EXISTS
     const std::string name = serverName(t[k].text);
     const std::string shortName = name.substr(name.find('.') + 1);
     const std::string timing = upperAscii(t[++k].text);

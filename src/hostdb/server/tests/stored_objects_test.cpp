@@ -354,6 +354,14 @@ TEST_F(BothEngines, PackageFunctionsGiveTheStandInsResults) {
                 ADD_FAILURE() << x.what();
             }
         }
+        // The procedures refuse as the host's do, and leave nothing behind.
+        EXPECT_NE(errorOf(*e.conn, "BEGIN KORVA.PKG_KORVA.SET_EMPRESA(NULL); END;")
+                      .find("ORA-20001: Empresa não informada."),
+                  std::string::npos);
+        EXPECT_EQ(show(scalar(*e.conn, "SELECT KORVA.PKG_KORVA.GET_EMPRESA FROM DUAL")), "7");
+        EXPECT_NE(errorOf(*e.conn, "BEGIN KORVA_MAT.PKG_NOTA_ENTRADA_CUSTO.GERA_CUSTO_TITULO_PAGAR(5, 999, SYSDATE); END;")
+                      .find("ORA-01403: no data found"),
+                  std::string::npos);
     });
 }
 
