@@ -1,6 +1,7 @@
 // The host's schema on the server, from the same DDL sources as the stand-in's (schema/catalog.h):
 // the stand-in's SCHEMA__NAME become real schemas, NUMBER numeric, VARCHAR2 varchar, DATE
-// timestamp(0), BLOB bytea. The demo rows are the stand-in's, copied.
+// timestamp(0), BLOB bytea; the views and the triggers' statements go through the rewriter's
+// server target. The demo rows are the stand-in's, copied.
 #include "hostdb/server/server_schema.h"
 
 #include <libpq-fe.h>
