@@ -176,6 +176,12 @@ private:
         if (!c.call && cat_.relations.count(name)) return {};
         return name;
     }
+    // SCHEMA__PACKAGE__NAME as the server names it: SCHEMA.PACKAGE__NAME.
+    static std::string serverFunction(const std::string& fn) {
+        std::string r = fn;
+        r.replace(r.find("__"), 2, ".");
+        return r;
+    }
     std::string lastName(const Chain& c) const {
         int p = c.parts.back();
         return t_[p].kind == TokenKind::QuotedIdent ? unquote(t_[p].text) : std::string(up(p));
@@ -228,6 +234,8 @@ private:
         if (end != b) unsupported("PL/SQL statement " + std::string(w));
         std::string fn =
             c.parts.size() == 1 && c.plain && cat_.functions.count(std::string(w)) ? std::string(w) : functionOf(c);
+        if (pg_ && c.plain && c.parts.size() <= 3 && c.parts.size() >= 2 && isHostSchema(w))
+            fn = serverFunction(joined(c, c.parts.size(), "__"));
         if (fn.empty()) throw db::DatabaseError("procedure " + joined(c, c.parts.size(), ".") + " is not defined");
         std::string sql = "SELECT " + fn + "(";
         if (c.call) emit(c.end + 1, match_[c.end], sql, r);
@@ -441,7 +449,7 @@ private:
                 out += " KORVA_SUB" + std::to_string(c.end);
             return m + 1;
         }
-        if (isPseudo(c) || (!pg_ && !functionOf(c).empty())) out += "()";
+        if (isPseudo(c) || !functionOf(c).empty()) out += "()";
         return c.end;
     }
 
@@ -560,12 +568,14 @@ private:
                 return "ORA_NEXTVAL('" + joined(c, n - 1, ".") + "')";
             }
             std::string fn = functionOf(c);
-            if (!fn.empty()) return fn;
+            if (!fn.empty()) return pg_ ? serverFunction(fn) : fn;
             if (isHostSchema(up(c.parts[0])) && pg_) {
                 // Real schemas on the server, whose functions the server itself resolves.
                 if (n > 3) unsupported("name " + joined(c, n, "."));
                 if (up(c.parts[0]) == "KORVA" && up(c.parts[1]) == "DUAL")
                     return n == 3 ? "DUAL." + std::string(up(c.parts[2])) : "DUAL";
+                // A package's function is SCHEMA.PACKAGE__NAME on the server.
+                if (n == 3 && c.call) return serverFunction(joined(c, n, "__"));
                 return joined(c, n, ".");
             }
             if (isHostSchema(up(c.parts[0]))) {

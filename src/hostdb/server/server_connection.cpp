@@ -645,7 +645,23 @@ std::unique_ptr<ServerConnection> ServerConnection::open(const std::string& uri,
     c->executeNative(
         "SET search_path = korva_sql, pg_catalog, public; SET datestyle = 'ISO, YMD'; SET intervalstyle = 'postgres';"
         "SET lock_timeout = '5s'; SET client_min_messages = warning; SET extra_float_digits = 1");
+    c->loadFunctions();
     return c;
+}
+
+// The stored functions of the host's schemas, as the rewriter names them (SCHEMA__PACKAGE__NAME):
+// a function called without parentheses is told from a column by this list.
+void ServerConnection::loadFunctions() {
+    releaseWire();
+    Result r(PQexec(conn_,
+                    "SELECT DISTINCT upper(n.nspname) || '__' || upper(p.proname) FROM pg_catalog.pg_proc p"
+                    " JOIN pg_catalog.pg_namespace n ON n.oid = p.pronamespace"
+                    " WHERE n.nspname LIKE 'korva%' AND n.nspname <> 'korva_sql'"
+                    " AND p.prorettype <> CAST('pg_catalog.trigger' AS pg_catalog.regtype)"));
+    if (!r.r || PQresultStatus(r.r) != PGRES_TUPLES_OK) fail(r.r, conn_);
+    catalog_.functions.clear();
+    for (int i = 0, n = PQntuples(r.r); i < n; ++i) catalog_.functions.insert(PQgetvalue(r.r, i, 0));
+    cache_.clear();
 }
 
 void ServerConnection::command(const char* sql) { check(conn_, PQexec(conn_, sql)); }
@@ -666,8 +682,7 @@ void ServerConnection::releaseWire() {
 
 std::shared_ptr<const Rewritten> ServerConnection::rewritten(const std::string& sql) {
     if (auto it = cache_.find(sql); it != cache_.end()) return it->second;
-    static const Catalog none;
-    auto rw = std::make_shared<const Rewritten>(rewriteOracle(sql, none, Dialect::Postgres));
+    auto rw = std::make_shared<const Rewritten>(rewriteOracle(sql, catalog_, Dialect::Postgres));
     if (cache_.size() > 4096) cache_.clear();
     cache_.emplace(sql, rw);
     return rw;

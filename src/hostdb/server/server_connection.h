@@ -52,6 +52,8 @@ public:
     // A fixed server clock for tests (SYSDATE), as day numbers; nothing for the real clock.
     void setClock(std::optional<double> days);
     pg_conn* handle() const { return conn_; }
+    // Reads again which functions the host's schemas hold (after they were created).
+    void loadFunctions();
 
 private:
     explicit ServerConnection(pg_conn* conn);
@@ -64,6 +66,7 @@ private:
 
     pg_conn* conn_;
     std::string user_;
+    Catalog catalog_;  // the functions only: tables and columns are the server's to resolve
     std::unordered_map<std::string, std::shared_ptr<const Rewritten>> cache_;
     std::map<std::pair<unsigned, int>, db::ColumnOrigin> origins_;  // (table oid, column number)
     ServerStatement* streaming_ = nullptr;  // the statement whose rows are still on the wire

@@ -1,6 +1,7 @@
 // The host's schema on the server, from the same DDL sources as the stand-in's (schema/catalog.h):
 // the stand-in's SCHEMA__NAME become real schemas, NUMBER numeric, VARCHAR2 varchar, DATE
-// timestamp(0), BLOB bytea. The demo rows are the stand-in's, copied.
+// timestamp(0), BLOB bytea; the views and the triggers' statements go through the rewriter's
+// server target. The demo rows are the stand-in's, copied.
 #include "hostdb/server/server_schema.h"
 
 #include <libpq-fe.h>
@@ -15,6 +16,7 @@
 #include "hostdb/schema.h"
 #include "hostdb/schema/catalog.h"
 #include "hostdb/server/dialect.h"
+#include "hostdb/server/packages.h"
 #include "hostdb/server/server_connection.h"
 #include "hostdb/sql_rewriter.h"
 #include "hostdb/sql_tokenizer.h"
@@ -38,8 +40,98 @@ struct Ddl {
     std::string what;  // for messages: the statement's first words
 };
 
-// The statements of a stand-in script in the server's dialect; triggers (SQLite's) left out.
-std::vector<Ddl> serverStatements(const std::string& script) {
+// The words of tokens [a, b) with the stand-in's names made the server's; the stand-in's calls
+// SYSDATE() and USER() are the Oracle words again.
+std::string serverText(const std::vector<Token>& t, std::size_t a, std::size_t b) {
+    std::string out;
+    for (std::size_t k = a; k < b; ++k) {
+        const Token& tk = t[k];
+        if (tk.kind == TokenKind::Word && (isWord(tk, "SYSDATE") || isWord(tk, "USER")) && k + 2 < b &&
+            t[k + 1].text == "(" && t[k + 2].text == ")") {
+            out += upperAscii(tk.text) + ' ';
+            k += 2;
+            continue;
+        }
+        out += (tk.kind == TokenKind::Word ? serverName(tk.text) : std::string(tk.text)) + ' ';
+    }
+    return out;
+}
+
+// An Oracle statement in the server's dialect, through the rewriter's server target.
+std::string oracleToServer(const std::string& sql) {
+    static const Catalog none;
+    std::string out;
+    for (const RewrittenPart& p : rewriteOracle(sql, none, Dialect::Postgres).parts) {
+        if (p.kind != RewrittenPart::Kind::Sql) throw db::DatabaseError("not a statement of a trigger or view: " + sql);
+        out += (out.empty() ? "" : ";\n") + p.sql;
+    }
+    return out;
+}
+
+// A stand-in trigger (tokens i..end, end its END): CREATE TRIGGER name BEFORE|AFTER event ON table
+// [WHEN condition] BEGIN statements END, as a PL/pgSQL function in the table's schema and the row
+// trigger that calls it. The condition may read other tables, so the function tests it.
+std::vector<Ddl> serverTrigger(const std::vector<Token>& t, std::size_t i, std::size_t end) {
+    std::size_t k = i + 2;
+    if (isWord(t[k], "IF")) k += 3;  // IF NOT EXISTS
+    const std::string name = serverName(t[k].text);
+    const std::string shortName = name.substr(name.find('.') + 1);
+    const std::string timing = upperAscii(t[++k].text);
+    if (timing != "BEFORE" && timing != "AFTER")
+        throw db::DatabaseError("trigger " + name + ": only BEFORE and AFTER triggers are translated");
+    std::string event;
+    for (++k; k < end && !isWord(t[k], "ON"); ++k) event += std::string(t[k].text) + ' ';
+    const std::string table = serverName(t[++k].text);
+    ++k;
+    if (isWord(t[k], "FOR")) k += 3;  // FOR EACH ROW
+    std::string condition;
+    if (isWord(t[k], "WHEN")) {
+        std::size_t b = k + 1;
+        while (b < end && !isWord(t[b], "BEGIN")) ++b;
+        condition = oracleToServer("SELECT 1 FROM DUAL WHERE " + serverText(t, k + 1, b));
+        k = b;
+    }
+    std::string body;
+    for (std::size_t s = k + 1, e = s; e <= end; ++e) {
+        if (e < end && t[e].text != ";") continue;
+        if (e > s) {
+            if (isWord(t[s], "SELECT") && e - s >= 6 && isWord(t[s + 1], "RAISE") && t[s + 5].kind == TokenKind::String)
+                body += "  RAISE EXCEPTION USING MESSAGE = " + std::string(t[s + 5].text) + ";\n";
+            else
+                body += "  " + oracleToServer(serverText(t, s, e)) + ";\n";
+        }
+        s = e + 1;
+    }
+    if (!condition.empty()) body = "  IF EXISTS (" + condition + ") THEN\n" + body + "  END IF;\n";
+    const std::string result = timing == "AFTER" ? "NULL" : upperAscii(event).rfind("DELETE", 0) == 0 ? "OLD" : "NEW";
+    return {{"CREATE OR REPLACE FUNCTION " + name + "() RETURNS trigger LANGUAGE plpgsql "
+             "SET search_path = korva_sql, pg_catalog AS $korva$\nBEGIN\n" + body + "  RETURN " + result +
+             ";\nEND $korva$",
+             "CREATE FUNCTION " + name},
+            {"CREATE OR REPLACE TRIGGER " + shortName + " " + timing + " " + event + "ON " + table +
+             " FOR EACH ROW EXECUTE FUNCTION " + name + "()",
+             "CREATE TRIGGER " + name}};
+}
+
+// A stand-in view script's views (CREATE VIEW SCHEMA__NAME AS ...) in the server's dialect; the
+// stand-in's dictionary views, which read SQLite's own catalogue, are the server's own there
+// (storedPackagesScript).
+std::vector<Ddl> serverViews(const std::string& script) {
+    const std::vector<Token> t = tokenize(script);
+    std::vector<Ddl> out;
+    for (std::size_t i = 0, e = 0; i < t.size(); i = e + 1) {
+        for (e = i; e < t.size() && t[e].text != ";"; ++e) {
+        }
+        if (e - i < 3) continue;
+        const std::string name = serverName(t[i + 2].text);
+        if (name == t[i + 2].text) continue;
+        out.push_back({oracleToServer(serverText(t, i, e)), "CREATE VIEW " + name});
+    }
+    return out;
+}
+
+// The statements of a stand-in script in the server's dialect; its triggers into `triggers`.
+std::vector<Ddl> serverStatements(const std::string& script, std::vector<Ddl>* triggers = nullptr) {
     const std::vector<Token> t = tokenize(script);
     std::vector<Ddl> out;
     std::size_t i = 0;
@@ -57,6 +149,8 @@ std::vector<Ddl> serverStatements(const std::string& script) {
                 }
                 ++end;
             }
+            if (triggers)
+                for (auto& d : serverTrigger(t, i, end)) triggers->push_back(std::move(d));
             i = end + 2;
             continue;
         }
@@ -158,10 +252,10 @@ void createServerSchema(ServerConnection& conn) {
     conn.executeNative(dialectScript());
     conn.beginTransaction();
     try {
-        std::vector<Ddl> pending;
+        std::vector<Ddl> pending, triggers;
         for (const schema::SchemaDdl* s : schema::all()) {
             conn.executeNative("CREATE SCHEMA IF NOT EXISTS " + std::string(s->owner));
-            for (auto& d : serverStatements(s->tables)) pending.push_back(std::move(d));
+            for (auto& d : serverStatements(s->tables, &triggers)) pending.push_back(std::move(d));
         }
         for (auto& d : serverStatements(schema::sessionTables(false))) pending.push_back(std::move(d));
         std::stable_partition(pending.begin(), pending.end(),
@@ -188,6 +282,16 @@ void createServerSchema(ServerConnection& conn) {
             pending = std::move(later);
         }
         conn.executeNative(packagesScript());
+        conn.executeNative(storedPackagesScript());
+        // The views call the packages; the triggers come last, once every table and function exists.
+        std::vector<Ddl> objects;
+        for (const schema::SchemaDdl* s : schema::all())
+            for (auto& d : serverViews(s->views)) objects.push_back(std::move(d));
+        for (auto& d : triggers) objects.push_back(std::move(d));
+        for (const Ddl& d : objects) {
+            std::string message;
+            if (!sqlState(conn.handle(), d.sql, message).empty()) throw db::DatabaseError(d.what + ": " + message);
+        }
         conn.commit();
     } catch (...) {
         if (conn.inTransaction()) conn.rollback();
@@ -197,6 +301,7 @@ void createServerSchema(ServerConnection& conn) {
         for (const schema::Sequence& q : s->sequences)
             conn.executeNative("CREATE SEQUENCE IF NOT EXISTS " + std::string(q.oracleName));
     restartServerSequences(conn);
+    conn.loadFunctions();
 }
 
 void restartServerSequences(ServerConnection& conn) {
@@ -225,6 +330,17 @@ void copyRows(HostConnection& from, ServerConnection& to) {
     to.beginTransaction();
     try {
         to.executeNative("SET CONSTRAINTS ALL DEFERRED");
+        // The rows come with what the triggers wrote on the stand-in: the triggers stay quiet.
+        std::vector<std::string> triggered;
+        {
+            PGresult* r = PQexec(to.handle(),
+                                 "SELECT DISTINCT CAST(CAST(tgrelid AS regclass) AS text) FROM pg_catalog.pg_trigger "
+                                 "WHERE NOT tgisinternal");
+            if (PQresultStatus(r) == PGRES_TUPLES_OK)
+                for (int k = 0; k < PQntuples(r); ++k) triggered.push_back(PQgetvalue(r, k, 0));
+            PQclear(r);
+        }
+        for (const std::string& table : triggered) to.executeNative("ALTER TABLE " + table + " DISABLE TRIGGER USER");
         // The rows the schema's own scripts wrote are among those copied.
         for (const std::string& table : tables) to.executeNative("DELETE FROM " + serverName(table));
         for (const std::string& table : tables) {
@@ -285,6 +401,9 @@ void copyRows(HostConnection& from, ServerConnection& to) {
             }
             sqlite3_finalize(rows);
         }
+        // The keys are checked before the triggers come back (no table changes with checks pending).
+        to.executeNative("SET CONSTRAINTS ALL IMMEDIATE");
+        for (const std::string& table : triggered) to.executeNative("ALTER TABLE " + table + " ENABLE TRIGGER USER");
         to.commit();
     } catch (...) {
         if (to.inTransaction()) to.rollback();

@@ -11,7 +11,8 @@ namespace hostdb::server {
 
 class ServerConnection;
 
-// The korva_sql schema, then every schema's tables, keys and indexes and the sequences.
+// The korva_sql schema, then every schema's tables, keys, indexes, stored packages, views and
+// triggers, and the sequences.
 void createServerSchema(ServerConnection& conn);
 // Moves every sequence past the highest key its table holds.
 void restartServerSequences(ServerConnection& conn);
