@@ -2,7 +2,8 @@
 // a contract's three invoices on one sales order, one link in three received) and two movements
 // per contract (an expense and a bank movement): opening the list's main query over a period that holds every contract,
 // as the list fetches it, for 10,000 and 100,000 contracts, and their ratio timed in pairs (the bound is 11 for ten
-// times the data).
+// times the data); and over a window as wide as the screen's first search (30 days back), where a twelfth of
+// the contracts is listed (a rewrite that sums whole child tables shows there).
 // Then the grid over the opened list: bound, shown offscreen and its first page painted, with the number of widgets
 // under the form for both sizes. Each database is built once, in one transaction of prepared inserts.
 
@@ -168,8 +169,8 @@ struct List {
         database.adopt(&host(contracts));
         exchange_contracts::setUpMainTable(mainTable, update);
     }
-    int open() {
-        exchange_contracts::setSearchParams(mainTable, 0, text::DateTime{kFirstDay}, text::DateTime{kFirstDay + kDays},
+    int open(int days = kDays) {
+        exchange_contracts::setSearchParams(mainTable, 0, text::DateTime{kFirstDay}, text::DateTime{kFirstDay + days},
                                             exchange_contracts::TipoPeriodo::Emissao);
         mainTable.open();
         return mainTable.recordCount();
@@ -185,6 +186,18 @@ void BM_ListOpen(benchmark::State& state) {
     state.counters["rows"] = rows;
 }
 BENCHMARK(BM_ListOpen)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The screen's first search spans 30 days back from today: a window of 31 days (both ends
+// included) over a year's contracts.
+void BM_ListOpenMonth(benchmark::State& state) {
+    const int contracts = int(state.range(0));
+    List list(contracts);
+    int rows = 0;
+    for (auto _ : state) rows = list.open(30);
+    if (rows == 0 || rows >= contracts) state.SkipWithError("the list does not show one month");
+    state.counters["rows"] = rows;
+}
+BENCHMARK(BM_ListOpenMonth)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // 100,000 contracts against 10,000, in pairs inside one loop (pair_ratio.h): ten times the
 // contracts and links.
