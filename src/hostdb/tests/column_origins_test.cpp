@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "hostdb/host_connection.h"
+#include "engine.h"
 
 namespace {
 
@@ -13,8 +13,9 @@ std::string originText(const std::optional<std::vector<db::ColumnOrigin>>& origi
 }
 
 TEST(ColumnOrigins, NameTheStoredColumnAColumnIsReadFromAndNothingForAnExpression) {
-    auto c = hostdb::HostConnection::open(":memory:", "KORVA");
-    c->executeNative(
+    auto c = hostdb::testing::openTest();
+    hostdb::testing::createTables(
+        *c,
         "CREATE TABLE KORVA_FIN__BANCO (CODIGO_BANCO NUMBER(4), NOME VARCHAR2(60), DATA DATE);"
         "CREATE TABLE LOCAL (ID NUMBER(10), CODIGO_BANCO NUMBER(4));"
         "CREATE VIEW KORVA_FIN__V_BANCO AS SELECT CODIGO_BANCO, UPPER(NOME) NOME FROM KORVA_FIN__BANCO;");
