@@ -179,6 +179,13 @@ inline void createTables(db::Connection& c, const std::string& standInDdl, const
     if (!serverOnly.empty()) pg->executeNative(serverOnly);
 }
 
+// A script in each engine's own dialect: what the host keeps in triggers of its own, which the
+// stand-in writes in SQLite and the server in PL/pgSQL.
+inline void native(db::Connection& c, const std::string& standInScript, const std::string& serverScript) {
+    if (auto* lite = standIn(c)) lite->executeNative(standInScript);
+    else serverOf(c)->executeNative(serverScript);
+}
+
 // Statements of the host's dialect, run one after the other.
 inline void run(db::Connection& c, std::initializer_list<std::string> statements) {
     for (const std::string& sql : statements) c.prepare(sql)->step();

@@ -50,7 +50,7 @@ class ServerDatabase {
 public:
     explicit ServerDatabase(const std::string& templ = "korva_template",
                             const std::function<void(ServerConnection&)>& build = createServerSchema)
-        : name_("korva_t" + std::to_string(::getpid())) {
+        : name_("korva_t" + std::to_string(::getpid()) + "_" + std::to_string(++count())) {
         auto admin = ServerConnection::open(std::getenv("KORVA_TEST_PG"));
         // One process builds the template; the others wait for it.
         admin->executeNative("SELECT pg_advisory_lock(4242)");
@@ -86,6 +86,10 @@ public:
     std::string uri() const { return uriOf(name_); }
 
 private:
+    static int& count() {
+        static int n = 0;
+        return n;
+    }
     std::string name_;
 };
 
