@@ -380,6 +380,12 @@ private:
         if (w == "MERGE" && i == 0) unsupported("MERGE");
         if (w == "FOR" && isWord(i + 1, "UPDATE") && !pg_) unsupported("SELECT ... FOR UPDATE");
         if (w == "RETURNING" && i > 0) unsupported("RETURNING ... INTO");
+        // The row limit of the Oracle forms (sql_oracle_forms.h) counts "no limit" as -1.
+        if (pg_ && w == "LIMIT" && isPunct(i + 1, "-") && i + 2 < int(t_.size()) && t_[i + 2].text == "1") {
+            space(out);
+            out += "LIMIT ALL";
+            return i + 3;
+        }
         if (w == "MINUS") {
             space(out);
             out += "EXCEPT";
@@ -470,6 +476,13 @@ private:
         }
         if (!c.call) return head;
         if (w == "NVL") return "COALESCE";
+        // MAX and MIN of several values (the Oracle forms' row counts) are GREATEST and LEAST.
+        if (w == "MAX" || w == "MIN") {
+            for (int k = c.end + 1; k < match_[c.end]; k = skip(k))
+                if (isPunct(k, ",")) return w == "MAX" ? "ORA_GREATEST" : "ORA_LEAST";
+            return head;
+        }
+        if (w == "GREATEST" || w == "LEAST") return "ORA_" + w;
         if (isOneOf(w, {"TO_CHAR", "TO_DATE", "TO_NUMBER", "TRUNC", "ROUND", "SUBSTR", "INSTR", "LPAD", "RPAD",
                         "ADD_MONTHS", "LAST_DAY", "MONTHS_BETWEEN", "LENGTH"}))
             return "ORA_" + w;
@@ -528,7 +541,7 @@ private:
             if (last == "CURRVAL" && !pg_) unsupported("CURRVAL");
             if (last == "NEXTVAL" || last == "CURRVAL") {
                 if (n > 3) unsupported("sequence name " + joined(c, n, "."));
-                if (pg_) return last + "('" + joined(c, n - 1, ".") + "')";
+                if (pg_) return (last == "NEXTVAL" ? "ORA_NEXTVAL" : last) + "('" + joined(c, n - 1, ".") + "')";
                 return "ORA_NEXTVAL('" + joined(c, n - 1, ".") + "')";
             }
             std::string fn = functionOf(c);

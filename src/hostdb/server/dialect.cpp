@@ -115,6 +115,38 @@ $$;
 CREATE OR REPLACE FUNCTION korva_sql.ora_to_date(v timestamp) RETURNS timestamp
 LANGUAGE sql IMMUTABLE AS $$ SELECT v $$;
 
+-- GREATEST and LEAST are null when a value is (PostgreSQL's own leave the nulls out).
+CREATE OR REPLACE FUNCTION korva_sql.ora_greatest(VARIADIC v anycompatiblearray) RETURNS anycompatible
+LANGUAGE sql IMMUTABLE AS $$
+  SELECT CASE WHEN array_position(v, NULL) IS NULL THEN (SELECT max(x) FROM unnest(v) x) END
+$$;
+CREATE OR REPLACE FUNCTION korva_sql.ora_least(VARIADIC v anycompatiblearray) RETURNS anycompatible
+LANGUAGE sql IMMUTABLE AS $$
+  SELECT CASE WHEN array_position(v, NULL) IS NULL THEN (SELECT min(x) FROM unnest(v) x) END
+$$;
+
+-- REPLACE without a replacement removes the text.
+CREATE OR REPLACE FUNCTION korva_sql.replace(s text, t text) RETURNS text
+LANGUAGE sql IMMUTABLE AS $$ SELECT NULLIF(pg_catalog.replace(s, t, ''), '') $$;
+
+-- NEXTVAL: a sequence named without its schema is the host's sequence of that name (as its public
+-- synonyms name them); one that is missing fails as the host's.
+CREATE OR REPLACE FUNCTION korva_sql.ora_nextval(name text) RETURNS bigint
+LANGUAGE plpgsql VOLATILE SET search_path = pg_catalog AS $$
+DECLARE
+  s regclass := to_regclass(name);
+BEGIN
+  IF s IS NULL AND position('.' IN name) = 0 THEN
+    SELECT c.oid INTO s FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace
+     WHERE c.relkind = 'S' AND c.relname = lower(name) AND n.nspname LIKE 'korva%'
+     ORDER BY n.nspname LIMIT 1;
+  END IF;
+  IF s IS NULL OR NOT EXISTS (SELECT 1 FROM pg_class WHERE oid = s AND relkind = 'S') THEN
+    RAISE EXCEPTION 'ORA-02289: sequence does not exist';
+  END IF;
+  RETURN nextval(s);
+END $$;
+
 -- TO_NUMBER of a text reads the session's decimal character (ORA-01722 for no number).
 CREATE OR REPLACE FUNCTION korva_sql.ora_to_number(v text) RETURNS numeric
 LANGUAGE sql STABLE SET search_path = pg_catalog AS $$

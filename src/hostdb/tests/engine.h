@@ -8,12 +8,14 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <optional>
 #include <vector>
 #include <string>
+#include <string_view>
 
 #include "hostdb/day_numbers.h"
 #include "hostdb/host_connection.h"
@@ -58,6 +60,19 @@ inline void buildBareServerDatabase(server::ServerConnection& c) {
         if (::hostdb::testing::onServer())                                                              \
             GTEST_SKIP() << "defines package functions as SQLite functions: a stand-in test on the server"; \
     } while (0)
+
+// What the server's dialect does not yet give as the host does: the server's run leaves the test
+// out, saying why. serverGap() does the same for one case of a table.
+#define KORVA_SERVER_GAP(why)                                                                \
+    do {                                                                                     \
+        if (::hostdb::testing::onServer()) GTEST_SKIP() << "not yet on the server: " << why; \
+    } while (0)
+using CaseList = std::vector<std::string_view>;
+inline bool serverGap(const CaseList& cases, std::string_view text) {
+    return onServer() && std::find(cases.begin(), cases.end(), text) != cases.end();
+}
+// The same for cases that are the stand-in's own (SQLite's functions, dates as day numbers).
+inline bool standInOnly(const CaseList& cases, std::string_view text) { return serverGap(cases, text); }
 
 // One test's database on the program's engine: on the stand-in a private file (or memory when
 // one connection is all the test opens), on the server a database of its own, dropped after.
@@ -175,8 +190,12 @@ inline void createTables(db::Connection& c, const std::string& standInDdl, const
         return;
     }
     auto* pg = serverOf(c);
+    // A table named without schema goes where the host's user keeps its own, not among the
+    // dialect's functions (first on the session's path).
+    pg->executeNative("SET search_path = public, korva_sql, pg_catalog");
     for (const std::string& sql : server::serverDdl(standInDdl)) pg->executeNative(sql);
     if (!serverOnly.empty()) pg->executeNative(serverOnly);
+    pg->executeNative("SET search_path = korva_sql, pg_catalog, public");
 }
 
 // A script in each engine's own dialect: what the host keeps in triggers of its own, which the

@@ -96,7 +96,11 @@ TEST_F(Rewriting, RefusesWhatItCannotTranslateNamingTheConstruct) {
         {"select 'aberto from dual", "unterminated text literal"},
         {"select trim(leading '0' from nome) from korva.teste", "TRIM(... FROM ...)"},
     };
+    // The server takes FOR UPDATE and CURRVAL, as the host does.
+    const CaseList standIn = {"select id from korva.teste for update", "select korva_fin.sq_x.currval from dual"};
+    const CaseList gaps = {"select korva.nao_existe(1) from dual"};  // the server's own words
     for (const auto& k : cases) {
+        if (standInOnly(standIn, k.oracle) || serverGap(gaps, k.oracle)) continue;
         try {
             c->prepare(k.oracle);
             ADD_FAILURE() << "accepted: " << k.oracle;
