@@ -27,24 +27,10 @@ std::string rows(db::Connection& c, const std::string& sql) {
     return out;
 }
 
-// What the server's dialect does not yet give as the host does: a text column (or a text made
-// by a function) in arithmetic, in SUM and AVG and compared with a number is not converted to a
-// number there; the date model of TO_CHAR is not checked.
+// What the server's dialect does not yet give as the host does: a text literal in arithmetic is
+// read as the other operand's type (no decimal comma); the date model of TO_CHAR is not checked.
 const CaseList kServerGaps = {
     "select '1,5' * 2 from dual",
-    "select c - 1 from korva.t where id = 4",
-    "select sum(c) from korva.t where id in (1, 4)",
-    "select -c from korva.t where id = 1",
-    "select c + 1 from korva.t where id = 2",
-    "select 10 / c from korva.t",
-    "select sum(c) from korva.t",
-    "select sum(texto) from korva.centavos where grupo = 3",
-    "select avg(texto) from korva.centavos where grupo = 3",
-    "select sum(texto) from korva.centavos where grupo = 5",
-    "select avg(texto) from korva.centavos where grupo = 7",
-    "select sum(texto) from korva.centavos where grupo = 7",
-    "select case when nvl(null, '5') = 5 then 'sim' else 'não' end from dual",
-    "select case when substr('a10', 2) = 10 then 'sim' else 'não' end from dual",
     "select to_char(sysdate, '99') from dual",
 };
 
