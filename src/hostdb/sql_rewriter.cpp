@@ -468,6 +468,8 @@ private:
     // The server's name for a call or pseudo column: NVL is COALESCE; the Oracle functions that
     // PostgreSQL lacks or computes otherwise are ORA_* functions of the korva_sql schema.
     std::string serverName(const Chain& c, const std::string& head) const {
+        // A sequence named without its schema is the host's; a missing one fails as the host's.
+        if (head.rfind("NEXTVAL('", 0) == 0) return "ORA_" + head;
         if (c.parts.size() != 1 || !c.plain) return head;
         const std::string& w = up_[c.parts[0]];
         if (isPseudo(c)) {
@@ -541,7 +543,7 @@ private:
             if (last == "CURRVAL" && !pg_) unsupported("CURRVAL");
             if (last == "NEXTVAL" || last == "CURRVAL") {
                 if (n > 3) unsupported("sequence name " + joined(c, n, "."));
-                if (pg_) return (last == "NEXTVAL" ? "ORA_NEXTVAL" : last) + "('" + joined(c, n - 1, ".") + "')";
+                if (pg_) return last + "('" + joined(c, n - 1, ".") + "')";
                 return "ORA_NEXTVAL('" + joined(c, n - 1, ".") + "')";
             }
             std::string fn = functionOf(c);

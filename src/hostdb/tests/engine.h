@@ -13,9 +13,9 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
-#include <vector>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "hostdb/day_numbers.h"
 #include "hostdb/host_connection.h"
