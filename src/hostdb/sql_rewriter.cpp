@@ -484,7 +484,7 @@ private:
                 if (isPunct(k, ",")) return w == "MAX" ? "ORA_GREATEST" : "ORA_LEAST";
             return head;
         }
-        if (w == "GREATEST" || w == "LEAST") return "ORA_" + w;
+        if (w == "GREATEST" || w == "LEAST") return "ORA_" + std::string(w);
         if (isOneOf(w, {"TO_CHAR", "TO_DATE", "TO_NUMBER", "TRUNC", "ROUND", "SUBSTR", "INSTR", "LPAD", "RPAD",
                         "ADD_MONTHS", "LAST_DAY", "MONTHS_BETWEEN", "LENGTH"}))
             return "ORA_" + w;
