@@ -414,6 +414,12 @@ private:
         if (w == "MERGE" && i == 0) unsupported("MERGE");
         if (w == "FOR" && isWord(i + 1, "UPDATE") && !pg_) unsupported("SELECT ... FOR UPDATE");
         if (w == "RETURNING" && i > 0) unsupported("RETURNING ... INTO");
+        // The row limit of the Oracle forms (sql_oracle_forms.h) counts "no limit" as -1.
+        if (pg_ && w == "LIMIT" && isPunct(i + 1, "-") && i + 2 < int(t_.size()) && t_[i + 2].text == "1") {
+            space(out);
+            out += "LIMIT ALL";
+            return i + 3;
+        }
         if (w == "MINUS") {
             space(out);
             out += "EXCEPT";
@@ -496,6 +502,8 @@ private:
     // The server's name for a call or pseudo column: NVL is COALESCE; the Oracle functions that
     // PostgreSQL lacks or computes otherwise are ORA_* functions of the korva_sql schema.
     std::string serverName(const Chain& c, const std::string& head) const {
+        // A sequence named without its schema is the host's; a missing one fails as the host's.
+        if (head.rfind("NEXTVAL('", 0) == 0) return "ORA_" + head;
         if (c.parts.size() != 1 || !c.plain) return head;
         const std::string_view w = up(c.parts[0]);
         if (isPseudo(c)) {
@@ -504,6 +512,13 @@ private:
         }
         if (!c.call) return head;
         if (w == "NVL") return "COALESCE";
+        // MAX and MIN of several values (the Oracle forms' row counts) are GREATEST and LEAST.
+        if (w == "MAX" || w == "MIN") {
+            for (int k = c.end + 1; k < match_[c.end]; k = skip(k))
+                if (isPunct(k, ",")) return w == "MAX" ? "ORA_GREATEST" : "ORA_LEAST";
+            return head;
+        }
+        if (w == "GREATEST" || w == "LEAST") return "ORA_" + std::string(w);
         if (isOneOf(w, {"TO_CHAR", "TO_DATE", "TO_NUMBER", "TRUNC", "ROUND", "SUBSTR", "INSTR", "LPAD", "RPAD",
                         "ADD_MONTHS", "LAST_DAY", "MONTHS_BETWEEN", "LENGTH"}))
             return "ORA_" + std::string(w);

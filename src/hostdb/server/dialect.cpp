@@ -115,6 +115,119 @@ $$;
 CREATE OR REPLACE FUNCTION korva_sql.ora_to_date(v timestamp) RETURNS timestamp
 LANGUAGE sql IMMUTABLE AS $$ SELECT v $$;
 
+-- A text where a number goes is the number it writes (ORA-01722 when it is none), as the host
+-- converts it: in arithmetic, compared with a number, in SUM and AVG.
+DO $$ BEGIN
+  IF NOT EXISTS (SELECT 1 FROM pg_operator o JOIN pg_namespace n ON n.oid = o.oprnamespace
+                  WHERE n.nspname = 'korva_sql' AND o.oprleft = 'text'::regtype) THEN
+    CREATE FUNCTION korva_sql.ora_text_plus(a text, b numeric) RETURNS numeric LANGUAGE sql STABLE
+      AS 'SELECT korva_sql.ora_to_number(a) OPERATOR(pg_catalog.+) b';
+    CREATE FUNCTION korva_sql.ora_plus_text(a numeric, b text) RETURNS numeric LANGUAGE sql STABLE
+      AS 'SELECT a OPERATOR(pg_catalog.+) korva_sql.ora_to_number(b)';
+    CREATE OPERATOR korva_sql.+ (LEFTARG = text, RIGHTARG = numeric, FUNCTION = korva_sql.ora_text_plus);
+    CREATE OPERATOR korva_sql.+ (LEFTARG = numeric, RIGHTARG = text, FUNCTION = korva_sql.ora_plus_text);
+    CREATE FUNCTION korva_sql.ora_text_minus(a text, b numeric) RETURNS numeric LANGUAGE sql STABLE
+      AS 'SELECT korva_sql.ora_to_number(a) OPERATOR(pg_catalog.-) b';
+    CREATE FUNCTION korva_sql.ora_minus_text(a numeric, b text) RETURNS numeric LANGUAGE sql STABLE
+      AS 'SELECT a OPERATOR(pg_catalog.-) korva_sql.ora_to_number(b)';
+    CREATE OPERATOR korva_sql.- (LEFTARG = text, RIGHTARG = numeric, FUNCTION = korva_sql.ora_text_minus);
+    CREATE OPERATOR korva_sql.- (LEFTARG = numeric, RIGHTARG = text, FUNCTION = korva_sql.ora_minus_text);
+    CREATE FUNCTION korva_sql.ora_text_times(a text, b numeric) RETURNS numeric LANGUAGE sql STABLE
+      AS 'SELECT korva_sql.ora_to_number(a) OPERATOR(pg_catalog.*) b';
+    CREATE FUNCTION korva_sql.ora_times_text(a numeric, b text) RETURNS numeric LANGUAGE sql STABLE
+      AS 'SELECT a OPERATOR(pg_catalog.*) korva_sql.ora_to_number(b)';
+    CREATE OPERATOR korva_sql.* (LEFTARG = text, RIGHTARG = numeric, FUNCTION = korva_sql.ora_text_times);
+    CREATE OPERATOR korva_sql.* (LEFTARG = numeric, RIGHTARG = text, FUNCTION = korva_sql.ora_times_text);
+    CREATE FUNCTION korva_sql.ora_text_div(a text, b numeric) RETURNS numeric LANGUAGE sql STABLE
+      AS 'SELECT korva_sql.ora_to_number(a) OPERATOR(pg_catalog./) b';
+    CREATE FUNCTION korva_sql.ora_div_text(a numeric, b text) RETURNS numeric LANGUAGE sql STABLE
+      AS 'SELECT a OPERATOR(pg_catalog./) korva_sql.ora_to_number(b)';
+    CREATE OPERATOR korva_sql./ (LEFTARG = text, RIGHTARG = numeric, FUNCTION = korva_sql.ora_text_div);
+    CREATE OPERATOR korva_sql./ (LEFTARG = numeric, RIGHTARG = text, FUNCTION = korva_sql.ora_div_text);
+    CREATE FUNCTION korva_sql.ora_text_eq(a text, b numeric) RETURNS boolean LANGUAGE sql STABLE
+      AS 'SELECT korva_sql.ora_to_number(a) OPERATOR(pg_catalog.=) b';
+    CREATE FUNCTION korva_sql.ora_eq_text(a numeric, b text) RETURNS boolean LANGUAGE sql STABLE
+      AS 'SELECT a OPERATOR(pg_catalog.=) korva_sql.ora_to_number(b)';
+    CREATE OPERATOR korva_sql.= (LEFTARG = text, RIGHTARG = numeric, FUNCTION = korva_sql.ora_text_eq);
+    CREATE OPERATOR korva_sql.= (LEFTARG = numeric, RIGHTARG = text, FUNCTION = korva_sql.ora_eq_text);
+    CREATE FUNCTION korva_sql.ora_text_ne(a text, b numeric) RETURNS boolean LANGUAGE sql STABLE
+      AS 'SELECT korva_sql.ora_to_number(a) OPERATOR(pg_catalog.<>) b';
+    CREATE FUNCTION korva_sql.ora_ne_text(a numeric, b text) RETURNS boolean LANGUAGE sql STABLE
+      AS 'SELECT a OPERATOR(pg_catalog.<>) korva_sql.ora_to_number(b)';
+    CREATE OPERATOR korva_sql.<> (LEFTARG = text, RIGHTARG = numeric, FUNCTION = korva_sql.ora_text_ne);
+    CREATE OPERATOR korva_sql.<> (LEFTARG = numeric, RIGHTARG = text, FUNCTION = korva_sql.ora_ne_text);
+    CREATE FUNCTION korva_sql.ora_text_lt(a text, b numeric) RETURNS boolean LANGUAGE sql STABLE
+      AS 'SELECT korva_sql.ora_to_number(a) OPERATOR(pg_catalog.<) b';
+    CREATE FUNCTION korva_sql.ora_lt_text(a numeric, b text) RETURNS boolean LANGUAGE sql STABLE
+      AS 'SELECT a OPERATOR(pg_catalog.<) korva_sql.ora_to_number(b)';
+    CREATE OPERATOR korva_sql.< (LEFTARG = text, RIGHTARG = numeric, FUNCTION = korva_sql.ora_text_lt);
+    CREATE OPERATOR korva_sql.< (LEFTARG = numeric, RIGHTARG = text, FUNCTION = korva_sql.ora_lt_text);
+    CREATE FUNCTION korva_sql.ora_text_gt(a text, b numeric) RETURNS boolean LANGUAGE sql STABLE
+      AS 'SELECT korva_sql.ora_to_number(a) OPERATOR(pg_catalog.>) b';
+    CREATE FUNCTION korva_sql.ora_gt_text(a numeric, b text) RETURNS boolean LANGUAGE sql STABLE
+      AS 'SELECT a OPERATOR(pg_catalog.>) korva_sql.ora_to_number(b)';
+    CREATE OPERATOR korva_sql.> (LEFTARG = text, RIGHTARG = numeric, FUNCTION = korva_sql.ora_text_gt);
+    CREATE OPERATOR korva_sql.> (LEFTARG = numeric, RIGHTARG = text, FUNCTION = korva_sql.ora_gt_text);
+    CREATE FUNCTION korva_sql.ora_text_le(a text, b numeric) RETURNS boolean LANGUAGE sql STABLE
+      AS 'SELECT korva_sql.ora_to_number(a) OPERATOR(pg_catalog.<=) b';
+    CREATE FUNCTION korva_sql.ora_le_text(a numeric, b text) RETURNS boolean LANGUAGE sql STABLE
+      AS 'SELECT a OPERATOR(pg_catalog.<=) korva_sql.ora_to_number(b)';
+    CREATE OPERATOR korva_sql.<= (LEFTARG = text, RIGHTARG = numeric, FUNCTION = korva_sql.ora_text_le);
+    CREATE OPERATOR korva_sql.<= (LEFTARG = numeric, RIGHTARG = text, FUNCTION = korva_sql.ora_le_text);
+    CREATE FUNCTION korva_sql.ora_text_ge(a text, b numeric) RETURNS boolean LANGUAGE sql STABLE
+      AS 'SELECT korva_sql.ora_to_number(a) OPERATOR(pg_catalog.>=) b';
+    CREATE FUNCTION korva_sql.ora_ge_text(a numeric, b text) RETURNS boolean LANGUAGE sql STABLE
+      AS 'SELECT a OPERATOR(pg_catalog.>=) korva_sql.ora_to_number(b)';
+    CREATE OPERATOR korva_sql.>= (LEFTARG = text, RIGHTARG = numeric, FUNCTION = korva_sql.ora_text_ge);
+    CREATE OPERATOR korva_sql.>= (LEFTARG = numeric, RIGHTARG = text, FUNCTION = korva_sql.ora_ge_text);
+    CREATE FUNCTION korva_sql.ora_negate_text(a text) RETURNS numeric LANGUAGE sql STABLE
+      AS 'SELECT OPERATOR(pg_catalog.-) korva_sql.ora_to_number(a)';
+    CREATE OPERATOR korva_sql.- (RIGHTARG = text, FUNCTION = korva_sql.ora_negate_text);
+    CREATE FUNCTION korva_sql.ora_sum_text(s numeric, v text) RETURNS numeric LANGUAGE sql STABLE
+      AS 'SELECT CASE WHEN v IS NULL THEN s ELSE COALESCE(s, 0) OPERATOR(pg_catalog.+) korva_sql.ora_to_number(v) END';
+    CREATE AGGREGATE korva_sql.sum(text) (SFUNC = korva_sql.ora_sum_text, STYPE = numeric);
+    CREATE FUNCTION korva_sql.ora_avg_text(s numeric[], v text) RETURNS numeric[] LANGUAGE sql STABLE
+      AS 'SELECT CASE WHEN v IS NULL THEN s ELSE ARRAY[s[1] OPERATOR(pg_catalog.+) korva_sql.ora_to_number(v),
+                                                   s[2] OPERATOR(pg_catalog.+) 1] END';
+    CREATE FUNCTION korva_sql.ora_avg_end(s numeric[]) RETURNS numeric LANGUAGE sql IMMUTABLE
+      AS 'SELECT CASE WHEN s[2] OPERATOR(pg_catalog.>) 0 THEN s[1] OPERATOR(pg_catalog./) s[2] END';
+    CREATE AGGREGATE korva_sql.avg(text) (SFUNC = korva_sql.ora_avg_text, STYPE = numeric[],
+                                          FINALFUNC = korva_sql.ora_avg_end, INITCOND = '{0,0}');
+  END IF;
+END $$;
+
+-- GREATEST and LEAST are null when a value is (PostgreSQL's own leave the nulls out).
+CREATE OR REPLACE FUNCTION korva_sql.ora_greatest(VARIADIC v anycompatiblearray) RETURNS anycompatible
+LANGUAGE sql IMMUTABLE AS $$
+  SELECT CASE WHEN array_position(v, NULL) IS NULL THEN (SELECT max(x) FROM unnest(v) x) END
+$$;
+CREATE OR REPLACE FUNCTION korva_sql.ora_least(VARIADIC v anycompatiblearray) RETURNS anycompatible
+LANGUAGE sql IMMUTABLE AS $$
+  SELECT CASE WHEN array_position(v, NULL) IS NULL THEN (SELECT min(x) FROM unnest(v) x) END
+$$;
+
+-- REPLACE without a replacement removes the text.
+CREATE OR REPLACE FUNCTION korva_sql.replace(s text, t text) RETURNS text
+LANGUAGE sql IMMUTABLE AS $$ SELECT NULLIF(pg_catalog.replace(s, t, ''), '') $$;
+
+-- NEXTVAL: a sequence named without its schema is the host's sequence of that name (as its public
+-- synonyms name them); one that is missing fails as the host's.
+CREATE OR REPLACE FUNCTION korva_sql.ora_nextval(name text) RETURNS bigint
+LANGUAGE plpgsql VOLATILE SET search_path = pg_catalog AS $$
+DECLARE
+  s regclass := to_regclass(name);
+BEGIN
+  IF s IS NULL AND position('.' IN name) = 0 THEN
+    SELECT c.oid INTO s FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace
+     WHERE c.relkind = 'S' AND c.relname = lower(name) AND n.nspname LIKE 'korva%'
+     ORDER BY n.nspname LIMIT 1;
+  END IF;
+  IF s IS NULL OR NOT EXISTS (SELECT 1 FROM pg_class WHERE oid = s AND relkind = 'S') THEN
+    RAISE EXCEPTION 'ORA-02289: sequence does not exist';
+  END IF;
+  RETURN nextval(s);
+END $$;
+
 -- TO_NUMBER of a text reads the session's decimal character (ORA-01722 for no number).
 CREATE OR REPLACE FUNCTION korva_sql.ora_to_number(v text) RETURNS numeric
 LANGUAGE sql STABLE SET search_path = pg_catalog AS $$

@@ -209,6 +209,7 @@ std::string hostErrorText(const PGresult* r) {
             if (msg.find(t) != std::string::npos) return "ORA-01722: invalid number";
     }
     if (state == "22012") return "ORA-01476: divisor is equal to zero";
+    if (state == "22008" && msg.find("timestamp out of range") != std::string::npos) return kDateOutOfRange;
     if (state == "55P03") return "ORA-00054: resource busy and acquire with NOWAIT specified or timeout expired";
     if (state == "40P01") return "ORA-00060: deadlock detected while waiting for resource";
     if (state.rfind("08", 0) == 0) return "ORA-03113: end-of-file on communication channel (" + msg + ")";
@@ -398,14 +399,29 @@ private:
         return out;
     }
 
+    // A statement the server refuses to prepare leaves an open transaction as it was, as the
+    // host's failed statement does: the attempt runs under a savepoint of its own.
+    PGresult* guardedPrepare(const std::string& name, const std::string& sql, int n, const Oid* types) {
+        const bool guard = c_->inTransaction();
+        if (guard) c_->command("SAVEPOINT korva_prepare");
+        PGresult* r = PQprepare(c_->conn_, name.c_str(), sql.c_str(), n, types);
+        if (guard) {
+            const bool ok = r && PQresultStatus(r) == PGRES_COMMAND_OK;
+            PQclear(PQexec(c_->conn_, ok ? "RELEASE SAVEPOINT korva_prepare"
+                                         : "ROLLBACK TO SAVEPOINT korva_prepare; RELEASE SAVEPOINT korva_prepare"));
+        }
+        return r;
+    }
+
     void prepareUntyped(Part& p) {
         c_->releaseWire();
         const std::string name = c_->nextStatementName();
-        Result r(PQprepare(c_->conn_, name.c_str(), p.sql.c_str(), int(p.slots.size()), nullptr));
+        Result r(guardedPrepare(name, p.sql, int(p.slots.size()), nullptr));
         if (!r.r || PQresultStatus(r.r) != PGRES_COMMAND_OK) {
             const std::string state = field(r.r, PG_DIAG_SQLSTATE);
-            // A parameter the text leaves untyped: the values bound will type it.
-            if (state == "42P18" || state == "42725" || state == "42883") return;
+            // A parameter the text leaves untyped: the values bound will type it (a function
+            // that is missing for every type fails here when the text has no parameter).
+            if (state == "42P18" || state == "42725" || (state == "42883" && !p.slots.empty())) return;
             fail(r.r, c_->conn_);
         }
         p.names[""] = name;
@@ -437,7 +453,7 @@ private:
         std::vector<Oid> types;
         for (const Wire& w : wire) types.push_back(w.type);
         const std::string name = c_->nextStatementName();
-        Result r(PQprepare(c_->conn_, name.c_str(), p.sql.c_str(), int(types.size()), types.data()));
+        Result r(guardedPrepare(name, p.sql, int(types.size()), types.data()));
         if (!r.r || PQresultStatus(r.r) != PGRES_COMMAND_OK) fail(r.r, c_->conn_);
         describe(p, name);
         if (single()) columns_ = p.columns;
@@ -726,8 +742,12 @@ std::optional<std::vector<db::ColumnOrigin>> ServerConnection::columnOrigins(con
                                   2, nullptr, values, nullptr, nullptr, 0));
             if (!r.r || PQresultStatus(r.r) != PGRES_TUPLES_OK) fail(r.r, conn_);
             db::ColumnOrigin o;
+            // A table outside the host's schemas is named as the statements name it, alone.
             if (PQntuples(r.r) == 1)
-                o = {std::string(PQgetvalue(r.r, 0, 0)) + "." + PQgetvalue(r.r, 0, 1), PQgetvalue(r.r, 0, 2)};
+                o = {isHostSchema(PQgetvalue(r.r, 0, 0))
+                         ? std::string(PQgetvalue(r.r, 0, 0)) + "." + PQgetvalue(r.r, 0, 1)
+                         : std::string(PQgetvalue(r.r, 0, 1)),
+                     PQgetvalue(r.r, 0, 2)};
             it = origins_.emplace(key, o).first;
         }
         out.push_back(it->second);

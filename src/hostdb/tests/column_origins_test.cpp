@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "hostdb/host_connection.h"
+#include "engine.h"
 
 namespace {
 
@@ -13,8 +13,9 @@ std::string originText(const std::optional<std::vector<db::ColumnOrigin>>& origi
 }
 
 TEST(ColumnOrigins, NameTheStoredColumnAColumnIsReadFromAndNothingForAnExpression) {
-    auto c = hostdb::HostConnection::open(":memory:", "KORVA");
-    c->executeNative(
+    auto c = hostdb::testing::openTest();
+    hostdb::testing::createTables(
+        *c,
         "CREATE TABLE KORVA_FIN__BANCO (CODIGO_BANCO NUMBER(4), NOME VARCHAR2(60), DATA DATE);"
         "CREATE TABLE LOCAL (ID NUMBER(10), CODIGO_BANCO NUMBER(4));"
         "CREATE VIEW KORVA_FIN__V_BANCO AS SELECT CODIGO_BANCO, UPPER(NOME) NOME FROM KORVA_FIN__BANCO;");
@@ -32,7 +33,14 @@ TEST(ColumnOrigins, NameTheStoredColumnAColumnIsReadFromAndNothingForAnExpressio
         {"SELECT NOME FROM KORVA_FIN.BANCO UNION ALL SELECT 'x' FROM DUAL", "unknown"},
         {"COMMIT", "unknown"},
     };
-    for (const auto& k : cases) EXPECT_EQ(originText(c->columnOrigins(k.sql)), k.origins) << k.sql;
+    // The server names a view's own column; the stand-in reads through the view to its table.
+    const hostdb::testing::CaseList gaps = {"SELECT CODIGO_BANCO, NOME FROM KORVA_FIN.V_BANCO"};
+    // The stand-in cannot tell a compound query's origins; the server tells each (an expression).
+    const hostdb::testing::CaseList standIn = {"SELECT NOME FROM KORVA_FIN.BANCO UNION ALL SELECT 'x' FROM DUAL"};
+    for (const auto& k : cases) {
+        if (hostdb::testing::serverGap(gaps, k.sql) || hostdb::testing::standInOnly(standIn, k.sql)) continue;
+        EXPECT_EQ(originText(c->columnOrigins(k.sql)), k.origins) << k.sql;
+    }
 }
 
 }  // namespace

@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
-#include "hostdb/host_connection.h"
+#include "engine.h"
 
 namespace {
 
 TEST(HostConnection, RoundTripsTypedValuesAndRefusesSecondStatement) {
-    auto c = hostdb::HostConnection::open(":memory:", "KORVA");
-    c->executeNative("CREATE TABLE T (ID INTEGER, NOME VARCHAR2(20), DATA DATE)");
+    auto c = hostdb::testing::openTest();
+    hostdb::testing::createTables(*c, "CREATE TABLE T (ID INTEGER, NOME VARCHAR2(20), DATA DATE)");
     auto ins = c->prepare("INSERT INTO T VALUES (:ID, :NOME, :DATA)");
     ins->bind("id", std::int64_t{7});
     ins->bind("NOME", std::string());

@@ -5,7 +5,7 @@
 #include <optional>
 #include <utility>
 
-#include "test_helpers.h"
+#include "engine.h"
 
 namespace {
 
@@ -24,21 +24,34 @@ struct Refusal {
     const char* says;
 };
 
+// What the server's dialect does not yet give as the host does: a row count bound as a fraction
+// (the server types the parameter as the integer it is cast to), a column named with its schema
+// and table under ROWNUM.
+const hostdb::testing::CaseList kServerGaps = {
+    "select max(korva.pedido.valor) from korva.pedido where rownum <= 2",
+    "select id from korva.pedido where rownum <= :n :n=2.5",
+    "select id from korva.pedido where rownum < :n :n=2.5",
+    "select id from korva.pedido order by valor desc fetch first :n rows only :n=2.9",
+};
+
 class OracleForms : public ::testing::Test {
 protected:
     void SetUp() override {
         c = openMemory();
-        c->executeNative(R"(
+        createTables(*c, R"(
             CREATE TABLE KORVA__CLIENTE(ID NUMBER(10) PRIMARY KEY, NOME VARCHAR2(30), SEQ_CONTA NUMBER(10));
             CREATE TABLE KORVA__CONTA(SEQ NUMBER(10) PRIMARY KEY, CLIENTE NUMBER(10), NUMERO VARCHAR2(20),
                                       ATIVA CHAR(1), TIPO CHAR(1));
             CREATE TABLE KORVA__PEDIDO(ID NUMBER(10) PRIMARY KEY, CLIENTE NUMBER(10), NUMERO VARCHAR2(10),
                                        VALOR NUMBER(15,2), DATA DATE);
-            INSERT INTO KORVA__CLIENTE VALUES (1, 'Ana', 10), (2, 'Bruno', NULL), (3, 'Carla', 30), (4, 'Davi', 40);
-            INSERT INTO KORVA__CONTA VALUES (10, 1, '0010', 'S', 'C'), (30, 2, '0030', 'N', 'C'), (40, 4, '0040', 'S', 'P');
-            INSERT INTO KORVA__PEDIDO VALUES (1, 1, 'P-3', 10, 45300), (2, 1, 'P-1', 50, 45302), (3, 2, 'P-2', 20, 45301),
-                                             (4, 3, 'P-5', 40, NULL), (5, 1, 'P-4', 30, 45304), (6, 2, NULL, 15, 45303);
         )");
+        using D = text::DateTime;
+        insertRows(*c, "KORVA.CLIENTE", {{1, "Ana", 10}, {2, "Bruno", nullptr}, {3, "Carla", 30}, {4, "Davi", 40}});
+        insertRows(*c, "KORVA.CONTA",
+                   {{10, 1, "0010", "S", "C"}, {30, 2, "0030", "N", "C"}, {40, 4, "0040", "S", "P"}});
+        insertRows(*c, "KORVA.PEDIDO",
+                   {{1, 1, "P-3", 10, D{45300}}, {2, 1, "P-1", 50, D{45302}}, {3, 2, "P-2", 20, D{45301}},
+                    {4, 3, "P-5", 40, nullptr}, {5, 1, "P-4", 30, D{45304}}, {6, 2, nullptr, 15, D{45303}}});
     }
 
     std::string rows(const char* sql, const Binds& binds = {}) {
@@ -53,6 +66,7 @@ protected:
     }
     void expectRows(const Query* begin, const Query* end) {
         for (const Query* q = begin; q != end; ++q) {
+            if (serverGap(kServerGaps, q->sql + binds(q->binds))) continue;
             try {
                 EXPECT_EQ(rows(q->sql, q->binds), q->rows) << q->sql << binds(q->binds);
             } catch (const db::DatabaseError& e) {
@@ -64,7 +78,7 @@ protected:
         for (const Refusal* r = begin; r != end; ++r) {
             try {
                 c->prepare(r->sql);
-                ADD_FAILURE() << "accepted: " << r->sql << "\n  " << c->rewrite(r->sql);
+                ADD_FAILURE() << "accepted: " << r->sql << "\n  " << rewritten(*c, r->sql);
             } catch (const db::DatabaseError& e) {
                 EXPECT_NE(std::string(e.what()).find(r->says), std::string::npos) << r->sql << " -> " << e.what();
             }
@@ -72,7 +86,7 @@ protected:
     }
     std::string rewriteOrError(const char* sql) {
         try {
-            return c->rewrite(sql);
+            return rewritten(*c, sql);
         } catch (const db::DatabaseError& e) {
             return e.what();
         }
@@ -82,7 +96,7 @@ protected:
         for (const auto& [name, value] : b) r += std::string(" :") + name + "=" + show(value);
         return r;
     }
-    std::unique_ptr<hostdb::HostConnection> c;
+    std::unique_ptr<TestConnection> c;
 };
 
 TEST_F(OracleForms, RownumLimitsTheRowsBeforeTheyAreSortedOrGrouped) {
@@ -138,9 +152,9 @@ TEST_F(OracleForms, RownumLimitsTheRowsBeforeTheyAreSortedOrGrouped) {
         {"select count(*) from korva.pedido where rownum <= :n", {{"n", 3}}, "3"},
     };
     expectRows(std::begin(cases), std::end(cases));
-    EXPECT_EQ(c->rewrite("select id from korva.pedido where cliente = :c and rownum = 1"),
+    if (auto* lite = standIn(*c)) EXPECT_EQ(lite->rewrite("select id from korva.pedido where cliente = :c and rownum = 1"),
               "SELECT ID FROM KORVA__PEDIDO WHERE CLIENTE = :C LIMIT 1");
-    EXPECT_EQ(c->rewrite("select valor from korva.pedido p where rownum <= 3 order by valor desc"),
+    if (auto* lite = standIn(*c)) EXPECT_EQ(lite->rewrite("select valor from korva.pedido p where rownum <= 3 order by valor desc"),
               "SELECT VALOR FROM (SELECT * FROM KORVA__PEDIDO P LIMIT 3 OFFSET 0) P ORDER BY VALOR DESC NULLS FIRST");
 }
 
@@ -208,7 +222,7 @@ TEST_F(OracleForms, FetchFirstLimitsTheSortedRows) {
          "2"},
     };
     expectRows(std::begin(cases), std::end(cases));
-    EXPECT_EQ(c->rewrite("select id from korva.pedido order by valor desc offset 1 rows fetch next 2 rows only"),
+    if (auto* lite = standIn(*c)) EXPECT_EQ(lite->rewrite("select id from korva.pedido order by valor desc offset 1 rows fetch next 2 rows only"),
               "SELECT ID FROM KORVA__PEDIDO ORDER BY VALOR DESC NULLS FIRST LIMIT 2 OFFSET 1");
     const Refusal refused[] = {
         {"select id from korva.pedido order by valor fetch first 50 percent rows only", "PERCENT"},
@@ -218,6 +232,7 @@ TEST_F(OracleForms, FetchFirstLimitsTheSortedRows) {
 }
 
 TEST_F(OracleForms, ListaggJoinsTheValuesInTheOrderAsked) {
+    KORVA_SERVER_GAP("LISTAGG");
     // DATA by day: pedidos 1, 3, 2, 6, 5, and 4 without a date
     const Query cases[] = {
         {"select listagg(numero, ', ') within group (order by numero) from korva.pedido",
@@ -251,9 +266,15 @@ TEST_F(OracleForms, ListaggJoinsTheValuesInTheOrderAsked) {
 }
 
 TEST_F(OracleForms, ListaggRefusesWhatItCannotJoin) {
-    c->executeNative(
-        "WITH RECURSIVE N(I) AS (SELECT 1 UNION ALL SELECT I + 1 FROM N WHERE I < 400) "
-        "INSERT INTO KORVA__PEDIDO(ID, CLIENTE, NUMERO) SELECT 100 + I, 9, 'NUMERO-' || I FROM N");
+    KORVA_SERVER_GAP("LISTAGG");
+    c->beginTransaction();
+    auto ins = c->prepare("INSERT INTO KORVA.PEDIDO(ID, CLIENTE, NUMERO) VALUES (100 + :I, 9, 'NUMERO-' || :I)");
+    for (int i = 1; i <= 400; ++i) {
+        ins->reset();
+        ins->bind("I", i);
+        ins->step();
+    }
+    c->commit();
     const Refusal cases[] = {
         {"select listagg(numero, ',') within group (order by numero) from korva.pedido where cliente = 9",
          "ORA-01489: result of string concatenation is too long"},
@@ -322,7 +343,7 @@ TEST_F(OracleForms, OuterJoinMarksBecomeLeftJoins) {
          "Bruno,<null>"},
     };
     expectRows(std::begin(cases), std::end(cases));
-    EXPECT_EQ(c->rewrite("select c.nome, k.numero from korva.cliente c, korva.conta k "
+    if (auto* lite = standIn(*c)) EXPECT_EQ(lite->rewrite("select c.nome, k.numero from korva.cliente c, korva.conta k "
                          "where c.seq_conta = k.seq(+) and k.tipo(+) = 'C' and c.id > 1"),
               "SELECT C.NOME, K.NUMERO FROM KORVA__CLIENTE C LEFT JOIN KORVA__CONTA K ON C.SEQ_CONTA = K.SEQ "
               "AND K.TIPO = 'C' WHERE C.ID > 1");
@@ -376,12 +397,13 @@ TEST_F(OracleForms, UpdateWithATableAlias) {
     }
     EXPECT_EQ(rows("select id, numero, valor from korva.pedido order by id"),
               "1,P-3,20|2,P-1,50|3,Bruno,20|4,X,7|5,Y,1|6,<null>,4");
-    EXPECT_EQ(c->rewrite("UPDATE KORVA.PEDIDO P SET P.VALOR = 1 WHERE P.ID = :ID"),
+    if (auto* lite = standIn(*c)) EXPECT_EQ(lite->rewrite("UPDATE KORVA.PEDIDO P SET P.VALOR = 1 WHERE P.ID = :ID"),
               "UPDATE KORVA__PEDIDO AS P SET VALOR = 1 WHERE P.ID = :ID");
 }
 
 TEST_F(OracleForms, CallOfAMissingPackageFunctionSaysSo) {
-    defineFunction(*c, "KORVA_FIN__PKG_X__Z", 1, [](auto& a) { return a[0]; });
+    KORVA_SKIP_TEST_PACKAGES_ON_SERVER();
+    defineFunction(*standIn(*c), "KORVA_FIN__PKG_X__Z", 1, [](auto& a) { return a[0]; });
     EXPECT_EQ(scalar(*c, "select korva_fin.pkg_x.z(5) from dual").toInt(), 5);
     const Refusal cases[] = {
         {"select korva_fin.pkg_x.y(1) from dual", "function KORVA_FIN.PKG_X.Y does not exist"},

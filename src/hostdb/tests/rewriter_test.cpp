@@ -1,10 +1,11 @@
-// How Oracle-dialect texts are turned into SQLite ones, and what is refused.
+// How Oracle-dialect texts are turned into SQLite ones (the stand-in's own), and what both engines
+// refuse.
 #include <gtest/gtest.h>
 
 #include <chrono>
 
 #include "hostdb/sql_tokenizer.h"
-#include "test_helpers.h"
+#include "engine.h"
 
 namespace {
 
@@ -14,13 +15,22 @@ class Rewriting : public ::testing::Test {
 protected:
     void SetUp() override {
         c = openMemory();
-        c->executeNative("CREATE TABLE KORVA__TESTE(ID NUMBER(10) PRIMARY KEY, NOME VARCHAR2(30), DATA DATE)");
-        defineFunction(*c, "KORVA__PKG_TESTE__VALOR", 0, [](auto&) { return text::Variant(7); });
-        defineFunction(*c, "KORVA__PKG_TESTE__DOBRO", 1, [](auto& a) { return text::Variant(a[0].toDouble() * 2); });
-        defineFunction(*c, "KORVA__PKG_TESTE__GRAVA", 1, [](auto&) { return text::Variant(); });
-        defineFunction(*c, "KORVA_FIN__VALOR_TESTE", 1, [](auto& a) { return a[0]; });
+        createTables(*c, "CREATE TABLE KORVA__TESTE(ID NUMBER(10) PRIMARY KEY, NOME VARCHAR2(30), DATA DATE)");
     }
-    std::unique_ptr<hostdb::HostConnection> c;
+    std::unique_ptr<TestConnection> c;
+};
+
+// The stand-in's SQLite text, its package functions and its parser's limits.
+class StandInRewriting : public Rewriting {
+protected:
+    void SetUp() override {
+        Rewriting::SetUp();
+        defineFunction(lite(), "KORVA__PKG_TESTE__VALOR", 0, [](auto&) { return text::Variant(7); });
+        defineFunction(lite(), "KORVA__PKG_TESTE__DOBRO", 1, [](auto& a) { return text::Variant(a[0].toDouble() * 2); });
+        defineFunction(lite(), "KORVA__PKG_TESTE__GRAVA", 1, [](auto&) { return text::Variant(); });
+        defineFunction(lite(), "KORVA_FIN__VALOR_TESTE", 1, [](auto& a) { return a[0]; });
+    }
+    hostdb::HostConnection& lite() { return *standIn(*c); }
 };
 
 struct Case {
@@ -28,7 +38,7 @@ struct Case {
     const char* sqlite;
 };
 
-TEST_F(Rewriting, MapsNamesCallsAndOracleForms) {
+TEST_F(StandInRewriting, MapsNamesCallsAndOracleForms) {
     const Case cases[] = {
         // package functions with and without parentheses; the bare form gets Oracle's column name
         {"select korva.pkg_teste.valor from dual",
@@ -65,7 +75,7 @@ TEST_F(Rewriting, MapsNamesCallsAndOracleForms) {
         {"BEGIN KORVA.PKG_TESTE.GRAVA(:v); DELETE KORVA.TESTE; COMMIT; END;",
          "SELECT KORVA__PKG_TESTE__GRAVA(:V);\nDELETE FROM KORVA__TESTE;\nCOMMIT"},
     };
-    for (const auto& k : cases) EXPECT_EQ(c->rewrite(k.oracle), k.sqlite) << k.oracle;
+    for (const auto& k : cases) EXPECT_EQ(lite().rewrite(k.oracle), k.sqlite) << k.oracle;
 }
 
 TEST_F(Rewriting, RefusesWhatItCannotTranslateNamingTheConstruct) {
@@ -86,7 +96,11 @@ TEST_F(Rewriting, RefusesWhatItCannotTranslateNamingTheConstruct) {
         {"select 'aberto from dual", "unterminated text literal"},
         {"select trim(leading '0' from nome) from korva.teste", "TRIM(... FROM ...)"},
     };
+    // The server takes FOR UPDATE and CURRVAL, as the host does.
+    const CaseList standIn = {"select id from korva.teste for update", "select korva_fin.sq_x.currval from dual"};
+    const CaseList gaps = {"select korva.nao_existe(1) from dual", "BEGIN korva.nao_existe; END;"};  // its own words
     for (const auto& k : cases) {
+        if (standInOnly(standIn, k.oracle) || serverGap(gaps, k.oracle)) continue;
         try {
             c->prepare(k.oracle);
             ADD_FAILURE() << "accepted: " << k.oracle;
@@ -106,7 +120,7 @@ TEST_F(Rewriting, MalformedTextFailsCleanly) {
 
 // A long statement costs its length once: one beyond the engine's depth is refused at once with
 // the engine's message, and one nested beyond the front end's recursion with its own.
-TEST_F(Rewriting, LongAndDeepStatementsAreAnsweredAtOnce) {
+TEST_F(StandInRewriting, LongAndDeepStatementsAreAnsweredAtOnce) {
     auto repeated = [](const std::string& part, const std::string& sep, int n) {
         std::string r;
         for (int i = 0; i < n; ++i) r += (i ? sep : "") + part;
@@ -144,7 +158,7 @@ TEST_F(Rewriting, LongAndDeepStatementsAreAnsweredAtOnce) {
 }
 
 TEST_F(Rewriting, SecondStatementIsNeverRun) {
-    c->executeNative("INSERT INTO KORVA__TESTE(ID) VALUES (1)");
+    run(*c, {"INSERT INTO KORVA.TESTE(ID) VALUES (1)"});
     for (const char* sql : {"delete korva.teste; delete korva.teste",
                             "delete korva.teste where id = 1;\ninsert into korva.teste(id) values (2)"})
         EXPECT_THROW(c->prepare(sql), db::DatabaseError) << sql;
@@ -152,17 +166,17 @@ TEST_F(Rewriting, SecondStatementIsNeverRun) {
     EXPECT_EQ(scalar(*c, "select id from korva.teste;").toInt64(), 1);  // one trailing semicolon is fine
 }
 
-TEST_F(Rewriting, SeesFunctionsRegisteredAfterItsCatalogWasRead) {
+TEST_F(StandInRewriting, SeesFunctionsRegisteredAfterItsCatalogWasRead) {
     EXPECT_THROW(c->prepare("select korva.pkg_novo.f from dual"), db::DatabaseError);
     sqlite3_create_function_v2(
-        c->handle(), "KORVA__PKG_NOVO__F", 0, SQLITE_UTF8, nullptr,
+        lite().handle(), "KORVA__PKG_NOVO__F", 0, SQLITE_UTF8, nullptr,
         [](sqlite3_context* ctx, int, sqlite3_value**) { sqlite3_result_int(ctx, 42); }, nullptr, nullptr, nullptr);
     EXPECT_EQ(scalar(*c, "select korva.pkg_novo.f from dual").toInt64(), 42);
 }
 
 // The tokens end where SQLite's own reading ends them: a quote inside a bracketed or backquoted
 // name, or inside a parameter's "(...)" suffix, starts no literal, so no text hides behind one.
-TEST(Tokenizer, ReadsQuotedNamesAndParametersAsSQLiteDoes) {
+TEST(StandInTokenizer, ReadsQuotedNamesAndParametersAsSQLiteDoes) {
     using hostdb::TokenKind;
     struct Expected {
         TokenKind kind;

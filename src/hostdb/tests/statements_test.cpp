@@ -5,7 +5,7 @@
 #include <filesystem>
 
 #include "hostdb/sequences.h"
-#include "test_helpers.h"
+#include "engine.h"
 
 namespace {
 
@@ -13,10 +13,11 @@ using namespace hostdb::testing;
 using db::ColumnClass;
 
 TEST(Statements, DenialQueryReadsThePackageFlagsBare) {
+    KORVA_SKIP_TEST_PACKAGES_ON_SERVER();
     auto c = openMemory();
-    defineFunction(*c, "KORVA__PKG_KORVA__GET_NO_INSERT", 0, [](auto&) { return text::Variant(1); });
-    defineFunction(*c, "KORVA__PKG_KORVA__GET_NO_UPDATE", 0, [](auto&) { return text::Variant(); });
-    defineFunction(*c, "KORVA__PKG_KORVA__GET_NO_DELETE", 0, [](auto&) { return text::Variant(0); });
+    defineFunction(*standIn(*c), "KORVA__PKG_KORVA__GET_NO_INSERT", 0, [](auto&) { return text::Variant(1); });
+    defineFunction(*standIn(*c), "KORVA__PKG_KORVA__GET_NO_UPDATE", 0, [](auto&) { return text::Variant(); });
+    defineFunction(*standIn(*c), "KORVA__PKG_KORVA__GET_NO_DELETE", 0, [](auto&) { return text::Variant(0); });
     auto st = c->prepare(
         "SELECT NVL(korva.pkg_korva.get_NO_INSERT,0) NO_INSERT, NVL(korva.pkg_korva.get_NO_UPDATE,0) NO_UPDATE, "
         "NVL(korva.pkg_korva.get_NO_DELETE,0) NO_DELETE from DUAL");
@@ -32,8 +33,9 @@ TEST(Statements, DenialQueryReadsThePackageFlagsBare) {
 }
 
 TEST(Statements, ErrorTextQueryBindsByPosition) {
+    KORVA_SKIP_TEST_PACKAGES_ON_SERVER();
     auto c = openMemory();
-    defineFunction(*c, "KORVA__PKG_ERRO__MENSAGEM_ERRO", 1,
+    defineFunction(*standIn(*c), "KORVA__PKG_ERRO__MENSAGEM_ERRO", 1,
                    [](auto& a) { return text::Variant("traduzido: " + a[0].toString()); });
     auto st = c->prepare("select korva.pkg_erro.mensagem_erro(:1) mensagem from dual");
     ASSERT_EQ(st->parameterCount(), 1);
@@ -46,11 +48,13 @@ TEST(Statements, ErrorTextQueryBindsByPosition) {
 
 TEST(Statements, SessionRowsDeletedWithoutFromAndCaseSensitiveLike) {
     auto c = openMemory();
-    c->executeNative(
-        "DROP TABLE IF EXISTS temp.KORVA__KORVA_SESSION;"
-        "CREATE TEMP TABLE KORVA__KORVA_SESSION(NAME VARCHAR2(60), N_VALUE NUMBER, C_VALUE VARCHAR2(200));"
-        "INSERT INTO KORVA__KORVA_SESSION VALUES ('*BDE*LANGUAGE', 2, '3'), ('*BDE*USER NAME', 1, 'ANA'),"
-        " ('*bde*LANGUAGE', 3, '1'), ('OUTRA', 4, 'x');");
+    const std::string table = "KORVA__KORVA_SESSION(NAME VARCHAR2(60), N_VALUE NUMBER, C_VALUE VARCHAR2(200))";
+    if (auto* lite = standIn(*c))
+        lite->executeNative("DROP TABLE IF EXISTS temp.KORVA__KORVA_SESSION; CREATE TEMP TABLE " + table);
+    else
+        createTables(*c, "CREATE TABLE " + table);
+    insertRows(*c, "KORVA.KORVA_SESSION",
+               {{"*BDE*LANGUAGE", 2, "3"}, {"*BDE*USER NAME", 1, "ANA"}, {"*bde*LANGUAGE", 3, "1"}, {"OUTRA", 4, "x"}});
     auto sel = c->prepare("select * from korva.korva_session where name like '*BDE*%' order by n_value");
     std::vector<std::string> read;
     while (sel->step()) read.push_back(sel->value(0).toString());
@@ -81,7 +85,7 @@ TEST(Statements, ParametersByNameAndPositionOutsideLiteralsAndComments) {
 
 TEST(Statements, EmptyTextIsStoredAsNullAndDatesToTheSecond) {
     auto c = openMemory();
-    c->executeNative("CREATE TABLE KORVA__T(ID INTEGER, NOME VARCHAR2(20), DATA DATE)");
+    createTables(*c, "CREATE TABLE KORVA__T(ID INTEGER, NOME VARCHAR2(20), DATA DATE)");
     auto ins = c->prepare("insert into korva.t (id, nome, data) values (:id, :nome, :data)");
     ins->bind("id", 1);
     ins->bind("nome", std::string());
@@ -95,10 +99,10 @@ TEST(Statements, EmptyTextIsStoredAsNullAndDatesToTheSecond) {
 
 TEST(Statements, ColumnsReportTheirOracleTypesAndUpperCaseNames) {
     auto c = openMemory();
-    c->executeNative(
-        "CREATE TABLE KORVA__TIPOS(I INTEGER, n NUMBER, N10 NUMBER(10), N10_0 NUMBER(10,0), N15_2 NUMBER(15,2),"
-        " V VARCHAR2(40), C CHAR(3), D DATE, M CLOB, B BLOB);"
-        "INSERT INTO KORVA__TIPOS VALUES (1, 1.5, 2, 3, 4.25, 'v', 'c', 45366.5, 'memo', x'01');");
+    createTables(*c,
+                 "CREATE TABLE KORVA__TIPOS(I INTEGER, n NUMBER, N10 NUMBER(10), N10_0 NUMBER(10,0), N15_2 NUMBER(15,2),"
+                 " V VARCHAR2(40), C CHAR(3), D DATE, M CLOB, B BLOB);");
+    insertRows(*c, "KORVA.TIPOS", {{1, 1.5, 2, 3, 4.25, "v", "c", text::DateTime{45366.5}, "memo", text::Blob{1}}});
     struct Expect {
         const char* name;
         ColumnClass cls;
@@ -128,7 +132,8 @@ TEST(Statements, ColumnsReportTheirOracleTypesAndUpperCaseNames) {
 
 TEST(Statements, DateExpressionsComeBackAsDates) {
     auto c = openMemory();
-    c->executeNative("CREATE TABLE KORVA__T(D DATE, N NUMBER); INSERT INTO KORVA__T VALUES (45366.5, 2);");
+    createTables(*c, "CREATE TABLE KORVA__T(D DATE, N NUMBER)");
+    insertRows(*c, "KORVA.T", {{text::DateTime{45366.5}, 2}});
     struct Expect {
         const char* sql;
         bool date;
@@ -168,18 +173,19 @@ TEST(Statements, DateExpressionsComeBackAsDates) {
 }
 
 TEST(Statements, BlocksRunEachStatementInOrderSharingParameters) {
+    KORVA_SKIP_TEST_PACKAGES_ON_SERVER();
     auto c = openMemory();
-    c->executeNative(
+    standIn(*c)->executeNative(
         "DROP TABLE IF EXISTS temp.KORVA_FIS__INCONSISTENCIA_CONTABILIZACAO;"
         "CREATE TEMP TABLE KORVA_FIS__INCONSISTENCIA_CONTABILIZACAO(ID INTEGER);"
         "INSERT INTO KORVA_FIS__INCONSISTENCIA_CONTABILIZACAO VALUES (1), (2);");
     std::vector<std::string> calls;
-    defineFunction(*c, "KORVA_FIS__PKG_INCONSISTENCIA_CONTABIL__ZERA_INCONSISTENCIA", 0, [&](auto&) {
+    defineFunction(*standIn(*c), "KORVA_FIS__PKG_INCONSISTENCIA_CONTABIL__ZERA_INCONSISTENCIA", 0, [&](auto&) {
         calls.push_back("zera with " +
                         show(scalar(*c, "select count(*) from korva_fis.inconsistencia_contabilizacao")));
         return text::Variant();
     });
-    defineFunction(*c, "KORVA__PKG_KORVA__SET_EMPRESA", 1, [&](auto& a) {
+    defineFunction(*standIn(*c), "KORVA__PKG_KORVA__SET_EMPRESA", 1, [&](auto& a) {
         calls.push_back("empresa " + a[0].toString());
         return text::Variant();
     });
@@ -200,7 +206,7 @@ TEST(Statements, BlocksRunEachStatementInOrderSharingParameters) {
 
 TEST(Statements, FailingBlockLeavesNothingOfItsOwnButHonoursItsCommit) {
     auto c = openMemory();
-    c->executeNative("CREATE TABLE KORVA__A(ID INTEGER PRIMARY KEY); CREATE TABLE KORVA__B(ID INTEGER PRIMARY KEY);");
+    createTables(*c, "CREATE TABLE KORVA__A(ID INTEGER PRIMARY KEY); CREATE TABLE KORVA__B(ID INTEGER PRIMARY KEY);");
     auto failing = c->prepare(
         "BEGIN INSERT INTO korva.a VALUES (1); INSERT INTO korva.b VALUES (1); "
         "INSERT INTO korva.b VALUES (1); END;");
@@ -229,7 +235,7 @@ TEST(Statements, FailingBlockLeavesNothingOfItsOwnButHonoursItsCommit) {
 
 TEST(Transactions, RolledBackMultiTableTransactionLeavesNoRow) {
     auto c = openMemory();
-    c->executeNative(
+    createTables(*c,
         "CREATE TABLE KORVA_FIN__CONTRATO(ID NUMBER(10) PRIMARY KEY);"
         "CREATE TABLE KORVA_FIN__MOVIMENTO(ID NUMBER(10) PRIMARY KEY, CONTRATO NUMBER(10) NOT NULL "
         "REFERENCES KORVA_FIN__CONTRATO(ID));");
@@ -245,28 +251,24 @@ TEST(Transactions, RolledBackMultiTableTransactionLeavesNoRow) {
         EXPECT_EQ(scalar(*c, std::string("select count(*) from ") + t).toInt64(), 0) << t;
 }
 
+// Sessions of one database, one after the other.
 class Sequences : public ::testing::Test {
 protected:
-    void SetUp() override {
-        dir = std::filesystem::temp_directory_path() /
-              ("hostdb-seq-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
-        file = (dir / "host.db").string();
-    }
-    void TearDown() override { std::filesystem::remove_all(dir); }
-    static std::int64_t next(hostdb::HostConnection& c, const std::string& name) {
+    static std::int64_t next(db::Connection& c, const std::string& name) {
         return scalar(c, "SELECT " + name + ".NEXTVAL SEQUENCIAL FROM DUAL").toInt64();
     }
-    std::filesystem::path dir;
-    std::string file;
+    // As the schema makes the host's sequences: one that exists keeps its value.
+    static void createSequence(db::Connection& c, const std::string& name, std::int64_t start = 1) {
+        if (auto* lite = standIn(c)) hostdb::createSequence(*lite, name, start);
+        else serverOf(c)->executeNative("CREATE SEQUENCE IF NOT EXISTS " + name + " START WITH " + std::to_string(start));
+    }
+    TestDatabase database{TestDatabase::Tables::Own, true};
 };
 
 TEST_F(Sequences, NamesAsWrittenQualifiedOrNot) {
-    auto c = hostdb::HostConnection::open(file, "ANA");
-    hostdb::createSequence(*c, "KORVA_FIN.SQ_CONFIG_BOLETO", 10);
-    hostdb::createSequence(*c, "KORVA_FIN.SQ_CONFIG_BOLETO", 500);  // an existing one keeps its value
+    auto c = database.open("ANA");
+    createSequence(*c, "KORVA_FIN.SQ_CONFIG_BOLETO", 10);
+    createSequence(*c, "KORVA_FIN.SQ_CONFIG_BOLETO", 500);  // an existing one keeps its value
     EXPECT_EQ(next(*c, "KORVA_FIN.SQ_CONFIG_BOLETO"), 10);
     EXPECT_EQ(next(*c, "korva_fin.sq_config_boleto"), 11);
     EXPECT_EQ(next(*c, "SQ_CONFIG_BOLETO"), 12);
@@ -277,7 +279,7 @@ TEST_F(Sequences, NamesAsWrittenQualifiedOrNot) {
 }
 
 TEST_F(Sequences, MissingSequenceFailsRecognisably) {
-    auto c = hostdb::HostConnection::open(file, "ANA");
+    auto c = database.open("ANA");
     for (int i = 0; i < 2; ++i) {  // before and after the counters' table exists
         try {
             next(*c, "KORVA_FIN.SQ_NAO_EXISTE");
@@ -285,16 +287,16 @@ TEST_F(Sequences, MissingSequenceFailsRecognisably) {
         } catch (const db::DatabaseError& e) {
             EXPECT_TRUE(hostdb::isMissingSequence(e)) << e.what();
         }
-        hostdb::createSequence(*c, "KORVA_FIN.SQ_OUTRA");
+        createSequence(*c, "KORVA_FIN.SQ_OUTRA");
     }
 }
 
 TEST_F(Sequences, ValueTakenInRolledBackTransactionIsNeverHandedOutAgain) {
     std::int64_t inside = 0;
     {
-        auto c = hostdb::HostConnection::open(file, "ANA");
-        hostdb::createSequence(*c, "KORVA_FIN.SQ_TITULO_PAGAR");
-        c->executeNative("CREATE TABLE KORVA_FIN__TITULO_PAGAR(SEQUENCIAL NUMBER(10) PRIMARY KEY)");
+        auto c = database.open("ANA");
+        createSequence(*c, "KORVA_FIN.SQ_TITULO_PAGAR");
+        createTables(*c, "CREATE TABLE KORVA_FIN__TITULO_PAGAR(SEQUENCIAL NUMBER(10) PRIMARY KEY)");
         EXPECT_EQ(next(*c, "KORVA_FIN.SQ_TITULO_PAGAR"), 1);
         c->beginTransaction();
         auto ins = c->prepare("insert into korva_fin.titulo_pagar values (korva_fin.sq_titulo_pagar.nextval)");
@@ -307,7 +309,7 @@ TEST_F(Sequences, ValueTakenInRolledBackTransactionIsNeverHandedOutAgain) {
         EXPECT_EQ(next(*c, "KORVA_FIN.SQ_TITULO_PAGAR"), inside + 2);
         c->rollback();
     }
-    auto reopened = hostdb::HostConnection::open(file, "ANA");
+    auto reopened = database.open("ANA");
     EXPECT_EQ(next(*reopened, "KORVA_FIN.SQ_TITULO_PAGAR"), inside + 3);
 }
 

@@ -12,12 +12,6 @@
 
 namespace hostdb::testing {
 
-inline std::unique_ptr<HostConnection> openMemory(const std::string& user = "ANA") {
-    auto c = HostConnection::open(":memory:", user);
-    c->session().clockDays = toDayNumber({2024, 3, 15, 14, 30, 45});
-    return c;
-}
-
 inline text::Variant scalar(db::Connection& c, const std::string& sql) {
     auto st = c.prepare(sql);
     if (!st->step()) return {};

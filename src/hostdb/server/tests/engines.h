@@ -44,30 +44,33 @@ inline void adminCommand(const std::string& sql) {
     admin->executeNative(sql);
 }
 
-// A database of its own for this test process, dropped with it.
+// A database of its own for this test process, dropped with it: a copy of a template that the
+// first process of the cluster builds (the host's schema unless told otherwise).
 class ServerDatabase {
 public:
-    ServerDatabase() : name_("korva_t" + std::to_string(::getpid())) {
+    explicit ServerDatabase(const std::string& templ = "korva_template",
+                            const std::function<void(ServerConnection&)>& build = createServerSchema)
+        : name_("korva_t" + std::to_string(::getpid()) + "_" + std::to_string(++count())) {
         auto admin = ServerConnection::open(std::getenv("KORVA_TEST_PG"));
         // One process builds the template; the others wait for it.
         admin->executeNative("SELECT pg_advisory_lock(4242)");
         auto unlock = [&] { admin->executeNative("SELECT pg_advisory_unlock(4242)"); };
         try {
-            auto exists = admin->prepare("SELECT COUNT(*) FROM pg_database WHERE datname = 'korva_template'");
+            auto exists = admin->prepare("SELECT COUNT(*) FROM pg_database WHERE datname = '" + templ + "'");
             exists->step();
             if (exists->value(0).toInt64() == 0) {
                 exists.reset();
-                admin->executeNative("DROP DATABASE IF EXISTS korva_template_building");
-                admin->executeNative("CREATE DATABASE korva_template_building");
+                admin->executeNative("DROP DATABASE IF EXISTS " + templ + "_building");
+                admin->executeNative("CREATE DATABASE " + templ + "_building");
                 {
-                    auto t = ServerConnection::open(uriOf("korva_template_building"));
-                    createServerSchema(*t);
+                    auto t = ServerConnection::open(uriOf(templ + "_building"));
+                    build(*t);
                 }
-                admin->executeNative("ALTER DATABASE korva_template_building RENAME TO korva_template");
+                admin->executeNative("ALTER DATABASE " + templ + "_building RENAME TO " + templ);
             }
             exists.reset();
             admin->executeNative("DROP DATABASE IF EXISTS " + name_ + " WITH (FORCE)");
-            admin->executeNative("CREATE DATABASE " + name_ + " TEMPLATE korva_template");
+            admin->executeNative("CREATE DATABASE " + name_ + " TEMPLATE " + templ);
         } catch (...) {
             unlock();
             throw;
@@ -83,6 +86,10 @@ public:
     std::string uri() const { return uriOf(name_); }
 
 private:
+    static int& count() {
+        static int n = 0;
+        return n;
+    }
     std::string name_;
 };
 

@@ -20,11 +20,16 @@ struct CacheTest : Fixture {
     }
     // A trigger that refuses rows whose number starts with "ERR".
     void refuseErr() {
-        host->executeNative(
+        hostdb::testing::native(
+            *host,
             "CREATE TRIGGER RECUSA BEFORE UPDATE ON CONTRATO WHEN NEW.NUMERO LIKE 'ERR%' "
             "BEGIN SELECT RAISE(ABORT, 'ORA-20001: número recusado'); END;"
             "CREATE TRIGGER RECUSA_INS BEFORE INSERT ON CONTRATO WHEN NEW.NUMERO LIKE 'ERR%' "
-            "BEGIN SELECT RAISE(ABORT, 'ORA-20001: número recusado'); END;");
+            "BEGIN SELECT RAISE(ABORT, 'ORA-20001: número recusado'); END;",
+            "CREATE FUNCTION RECUSA() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN "
+            "  RAISE EXCEPTION 'ORA-20001: número recusado'; END $$;"
+            "CREATE TRIGGER RECUSA BEFORE INSERT OR UPDATE ON CONTRATO FOR EACH ROW "
+            "  WHEN (NEW.NUMERO LIKE 'ERR%') EXECUTE FUNCTION RECUSA();");
     }
     const std::vector<std::string> original{"1:A-1:100.5", "2:B-2:200", "3:C-3:300.25"};
 };
@@ -236,7 +241,7 @@ TEST_F(CacheTest, BlankStatementsWriteNothingAndStatementsCanBeSwapped) {
 
 TEST_F(CacheTest, AStatementThatMissesItsRowIsAnError) {
     q.open();
-    host->executeNative("DELETE FROM CONTRATO WHERE ID = 1");  // gone meanwhile
+    hostdb::testing::run(*host, {"DELETE FROM CONTRATO WHERE ID = 1"});  // gone meanwhile
     q.edit();
     setNumero("perdido");
     q.post();
@@ -402,12 +407,18 @@ std::vector<std::pair<std::string, text::Variant>> readRow(Database& database, i
 struct RefreshTest : CacheTest {
     // Every row the update statements write, as "ID:I" or "ID:U", in order.
     void logWrites() {
-        host->executeNative(
+        hostdb::testing::native(
+            *host,
             "CREATE TABLE ESCRITAS (SEQ INTEGER PRIMARY KEY AUTOINCREMENT, TXT VARCHAR2(20));"
             "CREATE TRIGGER LOG_U AFTER UPDATE ON CONTRATO BEGIN INSERT INTO ESCRITAS (TXT) VALUES (NEW.ID || ':U'); "
             "END;"
             "CREATE TRIGGER LOG_I AFTER INSERT ON CONTRATO BEGIN INSERT INTO ESCRITAS (TXT) VALUES (NEW.ID || ':I'); "
-            "END;");
+            "END;",
+            "CREATE TABLE ESCRITAS (SEQ serial PRIMARY KEY, TXT varchar(20));"
+            "CREATE FUNCTION LOG_ESCRITA() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN "
+            "  INSERT INTO ESCRITAS (TXT) VALUES (NEW.ID || CASE TG_OP WHEN 'INSERT' THEN ':I' ELSE ':U' END); "
+            "  RETURN NULL; END $$;"
+            "CREATE TRIGGER LOG_ESCRITA AFTER INSERT OR UPDATE ON CONTRATO FOR EACH ROW EXECUTE FUNCTION LOG_ESCRITA();");
     }
     std::vector<std::string> writes() {
         std::vector<std::string> out;
@@ -432,9 +443,8 @@ TEST_F(RefreshTest, TakesTheStoredValuesAndLeavesOnlyThatRowsEditOutOfTheCache) 
     insertRow(4, "D-4", 400);
     // Someone else changes rows 1 and 2 meanwhile (of row 2 only what is read again below: a
     // value changed and not read again would make its save refused).
-    host->executeNative(
-        "UPDATE CONTRATO SET NUMERO = 'A-banco', VALOR = 111, OBS = NULL WHERE ID = 1;"
-        "UPDATE CONTRATO SET NUMERO = 'B-banco' WHERE ID = 2;");
+    hostdb::testing::run(*host, {"UPDATE CONTRATO SET NUMERO = 'A-banco', VALOR = 111, OBS = NULL WHERE ID = 1",
+                                 "UPDATE CONTRATO SET NUMERO = 'B-banco' WHERE ID = 2"});
     logWrites();
 
     ASSERT_TRUE(q.locate("ID", 1));

@@ -6,26 +6,29 @@
 #include <string>
 #include <vector>
 
-#include "hostdb/host_connection.h"
+#include "hostdb/tests/engine.h"
 #include "platform/db/database.h"
 #include "platform/db/query.h"
 #include "platform/db/transaction.h"
 
 namespace dbtest {
 
-inline std::unique_ptr<hostdb::HostConnection> makeHost() {
-    auto c = hostdb::HostConnection::open(":memory:", "KORVA");
-    c->executeNative(
-        "CREATE TABLE CONTRATO (ID NUMBER(10) PRIMARY KEY, NUMERO VARCHAR2(40), VALOR NUMBER(15,2), "
-        "DATA_CONTRATO DATE, OBS CLOB, ARQUIVO BLOB);"
-        "INSERT INTO CONTRATO VALUES (1, 'A-1', 100.5, 45356, 'primeiro', NULL);"
-        "INSERT INTO CONTRATO VALUES (2, 'B-2', 200, 45357, NULL, NULL);"
-        "INSERT INTO CONTRATO VALUES (3, 'C-3', 300.25, NULL, NULL, NULL);");
+// On the test program's engine (hostdb/tests/engine.h).
+inline std::unique_ptr<hostdb::testing::TestConnection> makeHost() {
+    auto c = hostdb::testing::openTest();
+    hostdb::testing::createTables(*c,
+                                  "CREATE TABLE CONTRATO (ID NUMBER(10) PRIMARY KEY, NUMERO VARCHAR2(40), "
+                                  "VALOR NUMBER(15,2), DATA_CONTRATO DATE, OBS CLOB, ARQUIVO BLOB)");
+    using D = text::DateTime;
+    hostdb::testing::insertRows(*c, "CONTRATO",
+                                {{1, "A-1", 100.5, D{45356}, "primeiro", nullptr},
+                                 {2, "B-2", 200, D{45357}, nullptr, nullptr},
+                                 {3, "C-3", 300.25, nullptr, nullptr, nullptr}});
     return c;
 }
 
 struct Fixture : testing::Test {
-    std::unique_ptr<hostdb::HostConnection> host = makeHost();
+    std::unique_ptr<hostdb::testing::TestConnection> host = makeHost();
     db::Database database;
     db::UpdateSql upd;
     db::Query q{&database};

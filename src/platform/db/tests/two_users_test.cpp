@@ -11,7 +11,7 @@
 #include <string>
 #include <thread>
 
-#include "hostdb/host_connection.h"
+#include "hostdb/tests/engine.h"
 #include "platform/db/database.h"
 #include "platform/db/query.h"
 #include "platform/db/row_check.h"
@@ -27,37 +27,43 @@ namespace {
 // creation date are kept by triggers, as the host's column triggers do; DESAGIO and SITUACAO are
 // read through expressions that differ from what is stored.
 struct Users {
-    fs::path dir;
-    std::unique_ptr<hostdb::HostConnection> a, b;
+    hostdb::testing::TestDatabase host{hostdb::testing::TestDatabase::Tables::Own, true};
+    std::unique_ptr<db::Connection> a, b;
     Database database;
     UpdateSql upd;
     Query q{&database};
 
     Users() {
-        static int seq = 0;
-        dir =
-            fs::temp_directory_path() / ("korva-two-users-" + std::to_string(::getpid()) + "-" + std::to_string(++seq));
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-        const std::string file = (dir / "host.db").string();
-        a = hostdb::HostConnection::open(file, "ANA");
-        a->executeNative(
-            "CREATE TABLE CONTRATO (ID NUMBER(10) PRIMARY KEY, NUMERO VARCHAR2(40), VALOR NUMBER(15,2), "
-            "DATA_CONTRATO DATE, OBS VARCHAR2(200), DESAGIO NUMBER(15,2), SITUACAO VARCHAR2(1), CRIADO DATE, "
-            "EXTRA VARCHAR2(20));"
-            "CREATE TRIGGER CONTRATO_INCLUSAO AFTER INSERT ON CONTRATO BEGIN "
-            "  UPDATE CONTRATO SET VALOR = round(NEW.VALOR, 2), CRIADO = coalesce(NEW.CRIADO, 46000.25) "
-            "   WHERE ID = NEW.ID; END;"
-            "CREATE TRIGGER CONTRATO_ALTERACAO AFTER UPDATE OF VALOR ON CONTRATO "
-            " WHEN NEW.VALOR <> round(NEW.VALOR, 2) BEGIN "
-            "  UPDATE CONTRATO SET VALOR = round(NEW.VALOR, 2) WHERE ID = NEW.ID; END;"
-            "INSERT INTO CONTRATO VALUES (1, 'A-1', 100.5, 45356, 'primeiro', NULL, 'F', 45000, NULL);"
-            "INSERT INTO CONTRATO VALUES (2, 'B-2', 200, 45357, NULL, 12.5, 'P', 45000, NULL);"
-            "INSERT INTO CONTRATO VALUES (3, 'C-3', 300.25, NULL, NULL, NULL, NULL, 45000, NULL);"
-            "CREATE TABLE PARCELA (ID NUMBER(10), CONTRATO_ID NUMBER(10), VALOR NUMBER(15,2));"
-            "INSERT INTO PARCELA VALUES (1, 1, 40);"
-            "INSERT INTO PARCELA VALUES (2, 1, 60.5);");
-        b = hostdb::HostConnection::open(file, "BETO");
+        using namespace hostdb::testing;
+        a = host.open("ANA");
+        createTables(*a,
+                     "CREATE TABLE CONTRATO (ID NUMBER(10) PRIMARY KEY, NUMERO VARCHAR2(40), VALOR NUMBER(15,2), "
+                     "DATA_CONTRATO DATE, OBS VARCHAR2(200), DESAGIO NUMBER(15,2), SITUACAO VARCHAR2(1), CRIADO DATE, "
+                     "EXTRA VARCHAR2(20));"
+                     "CREATE TABLE PARCELA (ID NUMBER(10), CONTRATO_ID NUMBER(10), VALOR NUMBER(15,2));");
+        native(*a,
+               "CREATE TRIGGER CONTRATO_INCLUSAO AFTER INSERT ON CONTRATO BEGIN "
+               "  UPDATE CONTRATO SET VALOR = round(NEW.VALOR, 2), CRIADO = coalesce(NEW.CRIADO, 46000.25) "
+               "   WHERE ID = NEW.ID; END;"
+               "CREATE TRIGGER CONTRATO_ALTERACAO AFTER UPDATE OF VALOR ON CONTRATO "
+               " WHEN NEW.VALOR <> round(NEW.VALOR, 2) BEGIN "
+               "  UPDATE CONTRATO SET VALOR = round(NEW.VALOR, 2) WHERE ID = NEW.ID; END;",
+               "CREATE FUNCTION CONTRATO_INCLUSAO() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN "
+               "  NEW.VALOR := round(NEW.VALOR, 2); "
+               "  NEW.CRIADO := coalesce(NEW.CRIADO, TIMESTAMP '2025-12-09 06:00:00'); RETURN NEW; END $$;"
+               "CREATE TRIGGER CONTRATO_INCLUSAO BEFORE INSERT ON CONTRATO FOR EACH ROW "
+               "  EXECUTE FUNCTION CONTRATO_INCLUSAO();"
+               "CREATE FUNCTION CONTRATO_ALTERACAO() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN "
+               "  NEW.VALOR := round(NEW.VALOR, 2); RETURN NEW; END $$;"
+               "CREATE TRIGGER CONTRATO_ALTERACAO BEFORE UPDATE OF VALOR ON CONTRATO FOR EACH ROW "
+               "  EXECUTE FUNCTION CONTRATO_ALTERACAO();");
+        using D = text::DateTime;
+        insertRows(*a, "CONTRATO",
+                   {{1, "A-1", 100.5, D{45356}, "primeiro", nullptr, "F", D{45000}, nullptr},
+                    {2, "B-2", 200, D{45357}, nullptr, 12.5, "P", D{45000}, nullptr},
+                    {3, "C-3", 300.25, nullptr, nullptr, nullptr, nullptr, D{45000}, nullptr}});
+        insertRows(*a, "PARCELA", {{1, 1, 40}, {2, 1, 60.5}});
+        b = host.open("BETO");
         database.adopt(a.get());
         q.setName("Q_Contrato");
         q.setSql(
@@ -78,7 +84,6 @@ struct Users {
         database.release();
         a.reset();
         b.reset();
-        fs::remove_all(dir);
     }
 
     // What another user does, on their own connection.
@@ -224,9 +229,13 @@ TEST(TwoUsers, OwnWritesTriggersAndReadExpressionsAreNoChangeOfAnotherUser) {
     EXPECT_EQ(u.row(3), "C-3|335|||0||45000");
 
     // One save that changes two rows, the first write's trigger touching the second row.
-    u.a->executeNative(
-        "CREATE TRIGGER VIZINHO AFTER UPDATE OF NUMERO ON CONTRATO WHEN NEW.ID = 1 BEGIN "
-        "  UPDATE CONTRATO SET OBS = 'tocado' WHERE ID = 2; END;");
+    hostdb::testing::native(*u.a,
+                            "CREATE TRIGGER VIZINHO AFTER UPDATE OF NUMERO ON CONTRATO WHEN NEW.ID = 1 BEGIN "
+                            "  UPDATE CONTRATO SET OBS = 'tocado' WHERE ID = 2; END;",
+                            "CREATE FUNCTION VIZINHO() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN "
+                            "  UPDATE CONTRATO SET OBS = 'tocado' WHERE ID = 2; RETURN NULL; END $$;"
+                            "CREATE TRIGGER VIZINHO AFTER UPDATE OF NUMERO ON CONTRATO FOR EACH ROW "
+                            "  WHEN (NEW.ID = 1) EXECUTE FUNCTION VIZINHO();");
     u.q.close();
     u.q.open();
     ASSERT_TRUE(u.q.locate("ID", 1));
@@ -357,12 +366,13 @@ TEST(TwoUsers, ASaveThatCannotCompareWhatItWritesRefusesToRunAndWritesNothing) {
     }
 }
 
-// B holds the write lock (its transaction wrote a row) and gives it up after `holdMs`.
+// B holds the write lock of row 1 (its transaction wrote it) and gives it up after `holdMs`.
+// (The stand-in's lock is the whole file's; the server's that of the row.)
 struct WriteLock {
     std::thread release;
-    WriteLock(hostdb::HostConnection& b, int holdMs) {
+    WriteLock(db::Connection& b, int holdMs) {
         b.beginTransaction();
-        auto st = b.prepare("UPDATE CONTRATO SET EXTRA = 'de B' WHERE ID = 3");
+        auto st = b.prepare("UPDATE CONTRATO SET EXTRA = 'de B' WHERE ID = 1");
         while (st->step()) {}
         release = std::thread([&b, holdMs] {
             std::this_thread::sleep_for(std::chrono::milliseconds(holdMs));
@@ -397,7 +407,8 @@ TEST(TwoUsers, ASaveUnderAnotherWritersLockWaitsAndWritesWhenItGoes) {
 
 TEST(TwoUsers, ASaveUnderALockHeldPastTheTimeoutFailsOnlyThenAndKeepsTheEdit) {
     Users u;
-    sqlite3_busy_timeout(u.a->handle(), 300);
+    if (auto* lite = hostdb::testing::standIn(*u.a)) sqlite3_busy_timeout(lite->handle(), 300);
+    else hostdb::testing::serverOf(*u.a)->executeNative("SET lock_timeout = '300ms'");
     u.q.open();
     readsBeforeWriting(u);
     u.editValor(1, 111);
@@ -408,7 +419,9 @@ TEST(TwoUsers, ASaveUnderALockHeldPastTheTimeoutFailsOnlyThenAndKeepsTheEdit) {
             saveRecord(u.q);
             ADD_FAILURE() << "the save went through";
         } catch (const DatabaseError& e) {
-            EXPECT_NE(std::string(e.what()).find("database is locked"), std::string::npos) << e.what();
+            // The engine's own text: SQLite's, or the host's lock wait (ORA-00054) on the server.
+            const char* says = hostdb::testing::standIn(*u.a) ? "database is locked" : "ORA-00054";
+            EXPECT_NE(std::string(e.what()).find(says), std::string::npos) << e.what();
         }
         EXPECT_GE(Clock::now() - start, std::chrono::milliseconds(250));
     }
