@@ -488,7 +488,7 @@ void ScriptPlayer::tick() {
     const ScriptLine& l = lines_[next_];
     try {
         if (l.action == "wait" && waiting(l)) return;
-        if (l.action == "await" && awaitingFile(l.args[0], waitStarted_, kWaitTimeout)) return;
+        if (l.action == "await" && awaitingFile(l.args[0], waitStarted_, kAwaitTimeout)) return;
     } catch (const Failure& f) {
         return fail(&l, f.why);
     }

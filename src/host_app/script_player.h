@@ -72,6 +72,9 @@ public:
 
     // Milliseconds a `wait` waits for its window.
     static constexpr int kWaitTimeout = 10000;
+    // Milliseconds an `await` waits for the other run: that one starts a process of its own,
+    // which a loaded machine can hold back far longer than a window of this run.
+    static constexpr int kAwaitTimeout = 60000;
 
 private:
     enum class State { Idle, Playing, Closing, Done };

@@ -9,11 +9,25 @@
 #   run each of those pictures is checked by CHECK_PICTURE (that size, not blank).
 # PDF: a file (relative to WORK) the script prints to; after a clean run PDFFONTS lists the fonts
 #   it embeds, and each must be embedded and have a name that PDF_FONTS (a regex) matches.
+# TEMPLATE: a demo database made once for the run (MAKE_TEMPLATE makes it and plays nothing);
+#   each script plays on a copy of it, as it would on a fresh `init --demo` of the same day.
+if(MAKE_TEMPLATE)
+  file(REMOVE ${TEMPLATE})
+  execute_process(COMMAND ${HOST} init --db ${TEMPLATE} --demo RESULT_VARIABLE rc)
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "korva-host init failed (${rc})")
+  endif()
+  return()
+endif()
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
-execute_process(COMMAND ${HOST} init --db ${WORK}/host.db --demo RESULT_VARIABLE rc)
-if(NOT rc EQUAL 0)
-  message(FATAL_ERROR "korva-host init failed (${rc})")
+if(TEMPLATE AND EXISTS ${TEMPLATE})
+  file(COPY_FILE ${TEMPLATE} ${WORK}/host.db)
+else()
+  execute_process(COMMAND ${HOST} init --db ${WORK}/host.db --demo RESULT_VARIABLE rc)
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "korva-host init failed (${rc})")
+  endif()
 endif()
 
 if(SETUP)
