@@ -7,6 +7,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <memory>
 #include <string>
 
@@ -448,7 +449,8 @@ TEST_F(TituloDetalhe, AmountsShowTheirFormatInEveryModeOfTheScreen) {
         {"Documento, only shown", kAvulso, Modo::Exibe, "DBEdit9", "1,20"},
         {"Documento, in edit", kAvulso, Modo::Edita, "DBEdit7", "1.380,00"},
         {"Documento, in edit", kAvulso, Modo::Edita, "DBEdit9", "1,20"},
-        {"Documento, the ACE's automatic title only shown", 3, Modo::Exibe, "DBEdit7", "965.960,00"},
+        // The demo writes this title's value from the days its ACE has run: read as stored.
+        {"Documento, the ACE's automatic title only shown", 3, Modo::Exibe, "DBEdit7", nullptr},
         {"Documento, a new title", 0, Modo::Insere, "DBEdit7", "0,00"},
         {"Documento, a new title", 0, Modo::Insere, "DBEdit8", "0,00"},
         {"Compensação, only shown", 1657, Modo::Exibe, "DBText30", "3.000,00"},
@@ -463,8 +465,17 @@ TEST_F(TituloDetalhe, AmountsShowTheirFormatInEveryModeOfTheScreen) {
     };
     for (const Caso& caso : casos) {
         SCOPED_TRACE(std::string(caso.tela) + " " + caso.controle);
+        const std::string esperado =
+            caso.texto ? caso.texto
+                       : QLocale(QLocale::Portuguese, QLocale::Brazil)
+                             .toString(host.value("SELECT VALOR FROM KORVA_FIN__TITULO_PAGAR "
+                                                  "WHERE SEQUENCIAL_TITULO_PAGAR = ?",
+                                                  {text::Variant(caso.chave)})
+                                           .toDouble(),
+                                       'f', 2)
+                             .toStdString();
         auto confere = [&](TF_Titulo_Pagar_Detalhe& t) {
-            EXPECT_EQ(mostrado(t.findChild<QObject*>(caso.controle)), caso.texto);
+            EXPECT_EQ(mostrado(t.findChild<QObject*>(caso.controle)), esperado);
         };
         if (caso.modo == Modo::Insere) {
             TituloNaBaseDemo::criaLista();
