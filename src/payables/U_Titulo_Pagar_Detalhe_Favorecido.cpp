@@ -263,14 +263,15 @@ QVBoxLayout* paginaVazia(ui::TabSheet* t) {
 std::vector<ui::GridColumn> colunasConversao() {
     return {{"CHAVE", "Chave", 60},
             {"CODIGO_FORNECEDOR", "Fornecedor", 70},
-            {"DATA_EMISSAO", "Emissão", 80},
-            {"DATA_VENCIMENTO", "Vencimento", 80},
+            // The current title's row is bold: its dates need the room.
+            {"DATA_EMISSAO", "Emissão", 90},
+            {"DATA_VENCIMENTO", "Vencimento", 90},
             {"VALOR", "Valor", 90},
             {"CODIGO_EMPRESA_LOCAL", "Local", 50},
             {"CODIGO_EMPRESA", "Empresa", 55},
             {"NUMERO_TITULO", "Número Título", 120},
             {"SEQUENCIAL_CONVERSAO", "Conversão", 70},
-            {"DATA_CONVERSAO", "Data", 80},
+            {"DATA_CONVERSAO", "Data", 90},
             {"CODIGO_ESPECIE", "Esp", 40}};
 }
 
