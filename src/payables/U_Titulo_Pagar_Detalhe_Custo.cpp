@@ -106,19 +106,15 @@ TF_Titulo_Pagar_Detalhe_Custo::TF_Titulo_Pagar_Detalhe_Custo(QObject* owner)
              {Kind::Own, "DBText12", "", 0, 3, 1, DBText12, {},
               [](QWidget* p, const char* n) { return new ui::Label(p, n, {}); }},
          });
+    // The row's value under the totals, in the same table so that the rows keep apart.
+    fill(*totais, this, DS_Custo,
+         {
+             {Kind::Label, "Label4", "Valor", 1, 0},
+             {Kind::NumEdit, "DBEdit1", "VALOR", 1, 1, 1, DBEdit1},
+         });
     ui::grid_table::spaced(*totais);
     totais->setColumnStretch(4, 1);
     ClientLayout->addLayout(totais);
-
-    auto* valor = new QGridLayout;
-    fill(*valor, this, DS_Custo,
-         {
-             {Kind::Label, "Label4", "Valor", 0, 0},
-             {Kind::NumEdit, "DBEdit1", "VALOR", 0, 1, 1, DBEdit1},
-         });
-    ui::grid_table::spaced(*valor);
-    valor->setColumnStretch(2, 1);
-    ClientLayout->addLayout(valor);
 
     GroupBox1 = new ui::GroupBox(this, "GroupBox1", QStringLiteral("Destino"));
     auto* destino = new QGridLayout(GroupBox1);

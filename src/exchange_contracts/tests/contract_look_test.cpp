@@ -15,7 +15,10 @@
 #include "U_ContratoCambioDetalhe.h"
 #include "U_Datamodule_Library.h"
 #include "U_KORVA.h"
+#include "U_ContratoCambioDetalheMovimento.h"
+#include "U_ContratoCambioDetalheOrdemPagamento.h"
 #include "U_MovimentoContratoCambioDetalhe.h"
+#include "forms/C_DetailComum.h"
 #include "forms/C_PesquisaGlobal5.h"
 #include "host_database.h"
 #include "platform/ui/testing/look.h"
@@ -172,6 +175,40 @@ TEST_F(ContractLook, LinkEditorLinesUp) {
             "TF_MovimentoContratoCambioDetalhe");
         detalhe_->ManutencaoInvoicesVinculadas(0);
     });
+}
+
+// The expense editor and the payment-order editor the tabs open.
+TEST_F(ContractLook, TheTabsEditorsReadWhole) {
+    struct Caso {
+        ui::TabSheet* TF_ContratoCambioDetalhe::*aba;
+        ui::SpeedButton* TF_ContratoCambioDetalhe::*botao;
+        const char* classe;
+    };
+    const Caso casos[] = {
+        {&TF_ContratoCambioDetalhe::tsDespesasFinanceiras, &TF_ContratoCambioDetalhe::b_AdicionaDespesa,
+         "TF_ContratoCambioDetalheMovimento"},
+        {&TF_ContratoCambioDetalhe::tsOrdensPagamento, &TF_ContratoCambioDetalhe::btnAdicionaOrdemPagamento,
+         "TF_ContratoCambioDetalheOrdemPagamento"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.classe);
+        noContrato("300000010", [&] {
+            abre(detalhe_->*c.aba);
+            modal_.then(
+                [&](ui::Form& f) {
+                    auto& editor = static_cast<TF_DetailGrid5&>(f);
+                    ui::testkit::processEvents();
+                    EXPECT_LE(editor.width(), 1366);
+                    EXPECT_LE(editor.height(), 768);
+                    EXPECT_TRUE(LooksRight(&editor));
+                    if (detailbase::hasUnsavedChanges(*editor.MainTable)) boxes_.answer(ui::mrNo, "Deseja gravar");
+                    editor.B_Sair->Click();
+                },
+                c.classe);
+            (detalhe_->*c.botao)->Click();
+            ui::testkit::processEvents();
+        });
+    }
 }
 
 }  // namespace
