@@ -112,7 +112,8 @@ constexpr int kContendo = 3;
 TF_ContratoCambioDetalhe::TF_ContratoCambioDetalhe(QObject* owner) : TF_DetailGrid5(owner, "TF_ContratoCambioDetalhe") {
     setObjectName("F_ContratoCambioDetalhe");
     setWindowTitle("Detalhes do Contrato de Câmbio");
-    resize(880, 560);
+    // Wide enough for every column of the payable titles with their sums.
+    resize(1180, 560);
 
     DS_MainTable = new ui::DataSource(this, "DS_MainTable");
     using ui::grid_table::fill;
@@ -881,7 +882,7 @@ void TF_ContratoCambioDetalhe::CriaDesagio() {
         {"data_vinculada", "Data Vinculada"},
         {"ORDEM_VENDA", "Ordem Venda"},
         {"INVOICE", "Invoice"},
-        {"DATA_LIQUIDACAO", "Data Liquidação"},
+        {"DATA_LIQUIDACAO", "Data Liquidação", 110},
         {"PERIODO", "Período"},
         {"juros_moeda", "Juros"},
         {"Juros_reais", "Juros (R$)"},
@@ -1043,8 +1044,8 @@ void TF_ContratoCambioDetalhe::montaOrdensPagamento() {
     grdOrdensPagamento->setColumns({
         {"DATA", "Data"},
         {"NUMERO_ORDEM_PAGAMENTO", "Número"},
-        {"CODIGO_BANCO", "Banco Recebedor"},
-        {"DESCRICAO_BANCO", "Nome"},
+        {"CODIGO_BANCO", "Banco Recebedor", 120},
+        {"DESCRICAO_BANCO", "Nome", 220},
         {"DESCRICAO_MOEDA", "Moeda"},
         {"VALOR_VINCULADO", "Valor"},
     });
@@ -1297,7 +1298,8 @@ void TF_ContratoCambioDetalhe::MontaDespesasFinanceiras() {
         ui::GridColumn{"NUMERO_CONTA", "Conta Corrente"},
         ui::GridColumn{"DATA", "Data"},
         ui::GridColumn{"DESCRICAO_HISTORICO", "Histórico", 280},
-        ui::GridColumn{"VALOR", "Valor", -1, {}, kFormatoTotal},
+        // Wide enough for a sum of millions with its currency: "(R$) 1.470.621,51".
+        ui::GridColumn{"VALOR", "Valor", 130, {}, kFormatoTotal},
     });
     grdDespesasFinanceiras->SetReadOnly(true);
     grdDespesasFinanceiras->setFooterSum("VALOR");
@@ -1565,17 +1567,17 @@ void TF_ContratoCambioDetalhe::montaInvoicesVinculadas() {
     adiantamento.checkBox = true;
     adiantamento.readOnly = true;
     grdInvoicesVinculadas->setColumns({
-        {"DATA_MOVIMENTO", "Data Vinculação"},
+        {"DATA_MOVIMENTO", "Data Vinculação", 110},
         {"ORDEM_VENDA", "Ordem Venda"},
         {"NUMERO_INVOICE", "Invoice"},
-        {"VALOR", "Valor"},
+        {"VALOR", "Valor", 110},
         adiantamento,
-        {"DATA_LIQUIDACAO", "Data Liquidação"},
-        {"VALOR_LIQUIDACAO_MOV", "Valor Liquidação "},
-        {"VALOR_ORIGINAL", "Valor Original Faturamento (R$)"},
-        {"VALOR_LIQUIDACAO_MOEDA", "Valor Liquidação (R$)"},
-        {"TAXA_CONVERSAO", "Cotação Liquidação"},
-        {"VARIACAO_CAMBIO", "Variação Cambio"},
+        {"DATA_LIQUIDACAO", "Data Liquidação", 110},
+        {"VALOR_LIQUIDACAO_MOV", "Valor Liquidação ", 115},
+        {"VALOR_ORIGINAL", "Valor Original Faturamento (R$)", 205},
+        {"VALOR_LIQUIDACAO_MOEDA", "Valor Liquidação (R$)", 140},
+        {"TAXA_CONVERSAO", "Cotação Liquidação", 130},
+        {"VARIACAO_CAMBIO", "Variação Cambio", 115},
         {"NOTA_SAIDA", "Nota Fiscal"},
     });
     grdInvoicesVinculadas->setFooterSum("VALOR", ",0.00");

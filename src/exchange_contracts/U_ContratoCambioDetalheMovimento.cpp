@@ -92,6 +92,7 @@ TF_ContratoCambioDetalheMovimento::TF_ContratoCambioDetalheMovimento(QObject* ow
              {Kind::Label, "LabelValor", "Valor", 4, 0, 1, LabelValor},
              {Kind::NumEdit, "DBEdit5", "VALOR", 4, 1, 1, DBEdit5},
          });
+    ui::grid_table::spaced(*g);
     g->setColumnStretch(3, 1);
     g->setRowStretch(5, 1);
     ClientLayout->addLayout(g, 1);

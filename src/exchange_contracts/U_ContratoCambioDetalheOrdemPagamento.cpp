@@ -40,6 +40,7 @@ TF_ContratoCambioDetalheOrdemPagamento::TF_ContratoCambioDetalheOrdemPagamento(Q
                              {Kind::Label, "lblValorVinculado", "Valor Vinculado", 1, 0},
                              {Kind::NumEdit, "edtValorVinculado", "VALOR_VINCULADO", 1, 1, 1, edtValorVinculado},
                          });
+    ui::grid_table::spaced(*g);
     g->setColumnStretch(3, 1);
     g->setRowStretch(2, 1);
     ClientLayout->addLayout(g, 1);

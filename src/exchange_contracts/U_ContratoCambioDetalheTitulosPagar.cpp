@@ -96,17 +96,17 @@ void TF_ContratoCambioDetalhe::montaTitulosPagar() {
     selecao.checkBox = true;
     std::vector<ui::GridColumn> colunas{
         selecao,
-        {"CHAVE", "Chave"},
-        {"CODIGO_ESPECIE", "Espécie"},
-        {"NUMERO_TITULO", "Título"},
-        {"CODIGO_FORNECEDOR", "Fornecedor"},
-        {"DESCRICAO_TITULO", "Favorecido", 220},
-        {"DESCRICAO_INDICE", "Moeda"},
-        {"VALOR", "Valor"},
-        {"VALOR_ABERTO", "Valor Aberto"},
-        {"VALOR_ATUALIZADO", "Valor Atualizado"},
-        {"VALOR_LIQUIDADO", "Valor Liquidado"},
-        {"SITUACAO", "Situação"},
+        {"CHAVE", "Chave", 60},
+        {"CODIGO_ESPECIE", "Espécie", 65},
+        {"NUMERO_TITULO", "Título", 95},
+        {"CODIGO_FORNECEDOR", "Fornecedor", 85},
+        {"DESCRICAO_TITULO", "Favorecido", 155},
+        {"DESCRICAO_INDICE", "Moeda", 95},
+        {"VALOR", "Valor", 95},
+        {"VALOR_ABERTO", "Valor Aberto", 100},
+        {"VALOR_ATUALIZADO", "Valor Atualizado", 110},
+        {"VALOR_LIQUIDADO", "Valor Liquidado", 105},
+        {"SITUACAO", "Situação", 90},
         {"AUTOMATICO", "Automático"},
     };
     // The tick is the only column that takes an edit.

@@ -1,6 +1,7 @@
 #include "U_MovimentoContratoCambioDetalhe.h"
 
 #include <QGridLayout>
+#include <algorithm>
 #include <cmath>
 
 #include "U_Datamodule_Library.h"
@@ -151,6 +152,13 @@ TF_MovimentoContratoCambioDetalhe::TF_MovimentoContratoCambioDetalhe(QObject* ow
             {Kind::Label, "lblEmpresaInvoice", "Empresa da Invoice", 0, 0},
             {Kind::Shown, "DBEditEMPRESA_INVOICE_ORDEM", "EMPRESA_INVOICE_ORDEM", 0, 1, 1, DBEditEMPRESA_INVOICE_ORDEM},
         });
+    ui::grid_table::spaced(*g);
+    ui::grid_table::spaced(*p2);
+    // The panel's caption column is as wide as the screen's, so the invoice's company starts where
+    // the other fields do.
+    const int rotulos = std::max(ui::grid_table::widestIn(*g, 0), ui::grid_table::widestIn(*p2, 0));
+    g->setColumnMinimumWidth(0, rotulos);
+    p2->setColumnMinimumWidth(0, rotulos);
     g->addWidget(pnlTop2, 4, 0, 1, 4);
     pnlTop2->setVisible(false);
     DBCheckBoxADIANTAMENTO = new ui::DBCheckBox(this, "DBCheckBoxADIANTAMENTO", q("Adiantamento"));

@@ -103,20 +103,18 @@ TF_Titulo_Pagar_Detalhe_Custo::TF_Titulo_Pagar_Detalhe_Custo(QObject* owner)
              {Kind::Label, "Label1", "Distribuído", 0, 0},
              {Kind::Shown, "DBText1", "VALOR_DISTRIBUIDO", 0, 1, 1, DBText1},
              {Kind::Label, "Label2", "A Distribuir", 0, 2},
+             {Kind::Own, "DBText12", "", 0, 3, 1, DBText12, {},
+              [](QWidget* p, const char* n) { return new ui::Label(p, n, {}); }},
          });
-    DBText12 = new ui::Label(this, "DBText12", {});
-    totais->addWidget(DBText12, 0, 3);
+    // The row's value under the totals, in the same table so that the rows keep apart.
+    fill(*totais, this, DS_Custo,
+         {
+             {Kind::Label, "Label4", "Valor", 1, 0},
+             {Kind::NumEdit, "DBEdit1", "VALOR", 1, 1, 1, DBEdit1},
+         });
+    ui::grid_table::spaced(*totais);
     totais->setColumnStretch(4, 1);
     ClientLayout->addLayout(totais);
-
-    auto* valor = new QGridLayout;
-    fill(*valor, this, DS_Custo,
-         {
-             {Kind::Label, "Label4", "Valor", 0, 0},
-             {Kind::NumEdit, "DBEdit1", "VALOR", 0, 1, 1, DBEdit1},
-         });
-    valor->setColumnStretch(2, 1);
-    ClientLayout->addLayout(valor);
 
     GroupBox1 = new ui::GroupBox(this, "GroupBox1", QStringLiteral("Destino"));
     auto* destino = new QGridLayout(GroupBox1);

@@ -262,15 +262,16 @@ QVBoxLayout* paginaVazia(ui::TabSheet* t) {
 
 std::vector<ui::GridColumn> colunasConversao() {
     return {{"CHAVE", "Chave", 60},
-            {"CODIGO_FORNECEDOR", "Fornecedor", 70},
-            {"DATA_EMISSAO", "Emissão", 80},
-            {"DATA_VENCIMENTO", "Vencimento", 80},
+            {"CODIGO_FORNECEDOR", "Fornecedor", 75},
+            // The current title's row is bold: its dates need the room.
+            {"DATA_EMISSAO", "Emissão", 90},
+            {"DATA_VENCIMENTO", "Vencimento", 90},
             {"VALOR", "Valor", 90},
             {"CODIGO_EMPRESA_LOCAL", "Local", 50},
-            {"CODIGO_EMPRESA", "Empresa", 55},
+            {"CODIGO_EMPRESA", "Empresa", 60},
             {"NUMERO_TITULO", "Número Título", 120},
             {"SEQUENCIAL_CONVERSAO", "Conversão", 70},
-            {"DATA_CONVERSAO", "Data", 80},
+            {"DATA_CONVERSAO", "Data", 90},
             {"CODIGO_ESPECIE", "Esp", 40}};
 }
 
@@ -431,7 +432,7 @@ void TF_Titulo_Pagar_Detalhe::montaFavorecido(ui::DataSource* source) {
                                     {"NUMERO_TITULO", "Número Título", 120},
                                     {"VALOR", "Valor", 95},
                                     {"DATA_BAIXA", "Data Baixa", 85},
-                                    {"CODIGO_FORNECEDOR", "Fornecedor", 70},
+                                    {"CODIGO_FORNECEDOR", "Fornecedor", 75},
                                     {"RAZAO_SOCIAL", "Razão Social", 240},
                                     {"VALOR_PAGO", "Valor Pago", 95}});
     adiantamentos->addWidget(dbgTitulosAdiantamento, 1);

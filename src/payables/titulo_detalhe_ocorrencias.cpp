@@ -136,12 +136,19 @@ ui::SpeedButton* botao(QWidget* parent, QHBoxLayout* row, const char* name, cons
     return b;
 }
 
-std::vector<ui::GridColumn> colunas(std::initializer_list<std::pair<const char*, const char*>> lista) {
+struct Coluna {
+    const char* campo;
+    const char* titulo;
+    int largura = -1;
+};
+
+std::vector<ui::GridColumn> colunas(std::initializer_list<Coluna> lista) {
     std::vector<ui::GridColumn> out;
-    for (auto [campo, titulo] : lista) {
+    for (const Coluna& k : lista) {
         ui::GridColumn c;
-        c.field = campo;
-        c.caption = QString::fromUtf8(titulo);
+        c.field = k.campo;
+        c.caption = QString::fromUtf8(k.titulo);
+        c.width = k.largura;
         c.readOnly = true;
         out.push_back(c);
     }
@@ -165,7 +172,7 @@ void TF_Titulo_Pagar_Detalhe::montaOcorrenciasEAnexos() {
                                  {"DATA", "Data"},
                                  {"USUARIO", "Usuário"},
                                  {"ID_OCORRENCIA_PAGAR", "Ocorrência"},
-                                 {"DESCRICAO_OCORRENCIA", "Descrição"},
+                                 {"DESCRICAO_OCORRENCIA", "Descrição", 240},
                                  {"COMPLEMENTO", "Complemento"},
                                  {"OBSERVACAO_MOSTRAR", "Observação"}}));
     DBGrid4->SetReadOnly(true);

@@ -17,6 +17,7 @@
 #include "host_database.h"
 #include "platform/text/format.h"
 #include "platform/text/variant.h"
+#include "platform/ui/testing/look.h"
 #include "platform/ui/testing/scripted.h"
 #include "titulo_fixture.h"
 
@@ -96,6 +97,21 @@ protected:
 };
 
 const QString kFaltaRateio = "O total do rateio custo ( 600,00 ) não confere com o \nvalor do título ( 1.000,00 ) !";
+
+// The entry screen as it is read: "A Distribuir" apart from its amount, nothing cut.
+TEST_F(TituloCusto, TheEntryScreenReadsWhole) {
+    mostra(kRateio, [&](TF_Titulo_Pagar_Detalhe& t) {
+        naEntrada([&] { t.b_adiciona->Click(); },
+                  [&](TF_Titulo_Pagar_Detalhe_Custo& e) {
+                      ui::testkit::processEvents();
+                      EXPECT_EQ(e.DBText12->text(), "400,00");
+                      EXPECT_LE(e.width(), 1366);
+                      EXPECT_LE(e.height(), 768);
+                      EXPECT_TRUE(ui::testkit::LooksRight(&e));
+                      sai(e);
+                  });
+    });
+}
 
 TEST_F(TituloCusto, ANewRowTakesWhatIsLeftAndTheCloseWantsItAll) {
     // the whole value when there is no row yet

@@ -11,6 +11,7 @@
 #include "U_Titulo_Pagar_Vencimentos_Notas_Entrada.h"
 #include "platform/db/errors.h"
 #include "platform/text/format.h"
+#include "platform/ui/testing/look.h"
 #include "platform/ui/testing/scripted.h"
 #include "titulo_fixture.h"
 
@@ -278,6 +279,22 @@ TEST_F(TituloFavorecido, TheConversionPageAndItsGrids) {
         });
     }
     mostra(kAvulso, [&](TF_Titulo_Pagar_Detalhe& t) { EXPECT_FALSE(abaVisivel(t, t.tbs_Conversao)); });
+}
+
+// The conversion grids' dates, in bold on the title's own row, are read whole.
+TEST_F(TituloFavorecido, TheConversionDatesAreReadWhole) {
+    for (std::int64_t titulo : {std::int64_t(1664), kDestino}) {
+        SCOPED_TRACE(titulo);
+        mostra(titulo, [&](TF_Titulo_Pagar_Detalhe& t) {
+            t.PageControl1->setActivePage(t.tbs_Conversao);
+            ui::testkit::processEvents();
+            for (ui::DBGrid* g : {t.dbg_Origem, t.dbg_Destino}) {
+                ASSERT_GT(g->model()->rowCount(), 0);
+                EXPECT_TRUE(ui::testkit::CellsFit(g, {"DATA_EMISSAO", "DATA_VENCIMENTO", "DATA_CONVERSAO", "VALOR"}));
+                EXPECT_TRUE(ui::testkit::GridFits(g));
+            }
+        });
+    }
 }
 
 TEST_F(TituloFavorecido, TheCancelledSettlementsNewestFirst) {

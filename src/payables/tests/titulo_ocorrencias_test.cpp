@@ -22,6 +22,7 @@
 #include "forms/C_PesquisaGlobal.h"
 #include "host_database.h"
 #include "platform/text/format.h"
+#include "platform/ui/testing/look.h"
 #include "platform/ui/testing/scripted.h"
 #include "titulo_fixture.h"
 
@@ -171,6 +172,20 @@ TEST_F(TituloOcorrencias, TheDescriptionOpensTheObservation) {
         t.DBGrid4CellClick(4);
         EXPECT_EQ(modal.shownCount(), 1);
     });
+}
+
+// The occurrence names of the page's grid are read whole.
+TEST_F(TituloOcorrencias, TheOccurrenceNamesAreReadWhole) {
+    for (const std::int64_t titulo : {kInstrucoes, kNota}) {
+        SCOPED_TRACE(titulo);
+        mostra(titulo, [&](TF_Titulo_Pagar_Detalhe& t) {
+            t.PageControl1->setActivePage(t.TabSheet5);
+            ui::testkit::processEvents();
+            ASSERT_GT(t.DBGrid4->model()->rowCount(), 0);
+            EXPECT_TRUE(ui::testkit::CellsFit(t.DBGrid4, {"DESCRICAO_OCORRENCIA"}));
+            EXPECT_TRUE(ui::testkit::GridFits(t.DBGrid4));
+        });
+    }
 }
 
 TEST_F(TituloOcorrencias, ThePostRefusesWithTheFocusOnTheCode) {

@@ -1,5 +1,7 @@
 #include "platform/ui/grid_table.h"
 
+#include <algorithm>
+
 #include "platform/ui/dbcontrols.h"
 
 namespace ui::grid_table {
@@ -43,6 +45,18 @@ void fill(QGridLayout& grid, QWidget* parent, DataSource* source, std::initializ
         grid.addWidget(w, c.row, c.column, 1, c.columnSpan, c.align);
         c.keep(w);
     }
+}
+
+int widestIn(const QGridLayout& grid, int column) {
+    int widest = 0;
+    for (int i = 0; i < grid.count(); ++i) {
+        int row = 0, col = 0, rows = 0, cols = 0;
+        grid.getItemPosition(i, &row, &col, &rows, &cols);
+        if (col == column && cols == 1)
+            if (QLayoutItem* item = grid.itemAt(i); item && item->widget())
+                widest = std::max(widest, item->widget()->sizeHint().width());
+    }
+    return widest;
 }
 
 }  // namespace ui::grid_table

@@ -52,4 +52,17 @@ struct Cell {
 // Makes the cells' controls on `parent`, binds the data controls to `source` and places them in `grid`.
 void fill(QGridLayout& grid, QWidget* parent, DataSource* source, std::initializer_list<Cell> cells);
 
+// The space between a table's cells: a label never touches the control beside or below it, also in
+// a grid nested in a layout without spacing (the screen bases' own).
+constexpr int kColumnGap = 6;
+constexpr int kRowGap = 4;
+inline void spaced(QGridLayout& grid) {
+    grid.setHorizontalSpacing(kColumnGap);
+    grid.setVerticalSpacing(kRowGap);
+}
+
+// The widest width that the controls of one column (those not spanning further) ask for: what a
+// nested table gives its own column to line up with it.
+int widestIn(const QGridLayout& grid, int column);
+
 }  // namespace ui::grid_table
