@@ -147,7 +147,7 @@ TEST_F(Pdf, PrinterInPdfModeWritesTheSamePages) {
 // page range lays out only from the first page asked for.
 TEST_F(Pdf, PagesLaidOutOnDemandWriteTheSamePdf) {
     const Report r = fixture::listing(fixture::contractColumns(), "Listagem de Contratos");
-    const auto data = std::make_shared<const TableDataSource>(fixture::contractRows(150));
+    const auto data = std::make_shared<const TableDataSource>(fixture::contractRows(220));
     LayoutOptions options;
     options.printedAt = QDateTime(QDate(2024, 3, 5), QTime(9, 30, 0));
     const Document kept = layout(r, *data, options);
