@@ -72,8 +72,9 @@ struct SizeFigures {
     double seconds = -1, peakMB = -1, baseMB = -1, wallSeconds = -1;
 };
 
-inline SizeFigures runChild(const std::string& self, int rows) {
-    const std::string command = "'" + self + "' --rows=" + std::to_string(rows);
+inline SizeFigures runChild(const std::string& self, int rows, const std::string& childArgs = {}) {
+    std::string command = "'" + self + "' --rows=" + std::to_string(rows);
+    if (!childArgs.empty()) command += " " + childArgs;
     FILE* out = popen(command.c_str(), "r");
     SizeFigures f;
     if (!out || std::fscanf(out, "%lf %lf %lf %lf", &f.seconds, &f.peakMB, &f.baseMB, &f.wallSeconds) != 4)
@@ -92,7 +93,8 @@ inline double median(std::vector<double> v) {
     return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
 }
 
-inline void printSizeRatios(const char* what, int small, int large, int runs) {
+// childArgs: more arguments for each child (how it runs its size), as the caller's main reads them.
+inline void printSizeRatios(const char* what, int small, int large, int runs, const std::string& childArgs = {}) {
     char path[4096];
     const ssize_t len = readlink("/proc/self/exe", path, sizeof path - 1);
     if (len <= 0) std::exit(1);
@@ -100,8 +102,8 @@ inline void printSizeRatios(const char* what, int small, int large, int runs) {
     std::vector<double> st, sp, sg, sw, lt, lp, lg, lw;
     for (int i = 0; i < runs; ++i) {
         const bool smallFirst = i % 2 == 0;
-        SizeFigures a = runChild(self, smallFirst ? small : large);
-        SizeFigures b = runChild(self, smallFirst ? large : small);
+        SizeFigures a = runChild(self, smallFirst ? small : large, childArgs);
+        SizeFigures b = runChild(self, smallFirst ? large : small, childArgs);
         const SizeFigures& s = smallFirst ? a : b;
         const SizeFigures& l = smallFirst ? b : a;
         st.push_back(s.seconds);

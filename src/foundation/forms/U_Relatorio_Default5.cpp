@@ -192,10 +192,18 @@ report::Document TF_Relatorio_Default5::Prepara() {
     return report::layout(Relatorio, none);
 }
 
+report::Document TF_Relatorio_Default5::preparaSobDemanda() {
+    carregaLogo();
+    if (DataSet != nullptr)
+        return report::layoutOnDemand(Relatorio, std::make_shared<const relatorio::DatasetSource>(*DataSet, Relatorio));
+    return report::layoutOnDemand(Relatorio, std::make_shared<const report::TableDataSource>(
+                                                 std::vector<std::string>{}));
+}
+
 void TF_Relatorio_Default5::Preview() {
     const report::Document doc = [this] {
         ui::WaitCursor wait;
-        return Prepara();
+        return preparaSobDemanda();
     }();
     TF_Preview* preview = ui::create<TF_Preview>(nullptr);
     try {

@@ -69,7 +69,8 @@ public:
     // Lays the report out over the dataset (an empty source without one). The current company's
     // logo is loaded the first time; without one, or when it cannot be read, the area stays empty.
     report::Document Prepara();
-    // Shows the report in the preview screen.
+    // Shows the report in the preview screen. The preview and its print lay the pages out as they
+    // need them (report::layoutOnDemand), so that a long listing never holds all its pages.
     void Preview();
 
 protected:
@@ -83,5 +84,7 @@ protected:
 
 private:
     void carregaLogo();
+    // As Prepara, the pages laid out when they are painted; the dataset must outlive the document.
+    report::Document preparaSobDemanda();
     bool logoLoaded_ = false;  // the image's tag of the original
 };

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <stdexcept>
 #include <unordered_map>
 
 namespace report {
@@ -31,48 +32,128 @@ const QImage& measureDevice() {
 
 int fittingLength(const QString& text, const QFont& font, double width, double height, bool atLeastOneLine);
 
+}  // namespace
+
+namespace pagination {
+
+// Where the layout stands as a page starts: the step about to run (with carried items, the step
+// whose band runs on from the page before) and the row the page's frame is printed for.
+struct PageStart {
+    int row = 0;    // the row whose bands the step prints; the row count: the bands after the last row
+    int stage = 0;  // a row's group footers (innermost first), group headers, detail; at the end the
+                    // footers and the summary
+    int frameRow = -1;
+    bool carrying = false;
+    std::vector<Item> carried;  // what is left of a band taller than the page, relative to its top
+    double carriedHeight = 0;
+};
+
 class Paginator {
 public:
     Paginator(const Report& report, const DataSource& data, const LayoutOptions& options)
         : report_(report), data_(data), options_(options) {
-        doc_.page = report.page;
         content_ = report.page.contentRect();
         footerTop_ = content_.bottom() - (report.pageFooter.prints() ? report.pageFooter.height : 0);
     }
 
+    // Every page, kept.
     Document run() {
-        const int rows = data_.rowCount();
-        if (rows == 0 && !report_.printIfEmpty) return std::move(doc_);
-        const std::size_t levels = report_.groups.size();
-
-        startPage(rows > 0 ? 0 : -1);
-        for (int row = 0; row < rows; ++row) {
-            std::size_t changed = 0;  // outermost group level whose value changes at this row
-            if (row > 0) {
-                changed = levels;
-                for (std::size_t g = 0; g < levels; ++g) {
-                    if (groupKey(g, row) != groupKey(g, row - 1)) {
-                        changed = g;
-                        break;
-                    }
-                }
-                for (std::size_t g = levels; g-- > changed;) place(report_.groups[g].footer, row - 1);
-            }
-            for (std::size_t g = changed; g < levels; ++g) {
-                if (row > 0 && report_.groups[g].newPage && !fresh_) newPage(row);
-                place(report_.groups[g].header, row);
-            }
-            place(report_.detail, row);
-        }
-        const int last = rows - 1;
-        if (rows > 0)
-            for (std::size_t g = levels; g-- > 0;) place(report_.groups[g].footer, last);
-        place(report_.summary, last);
-        finishPage();
+        mode_ = Mode::Keep;
+        doc_ = Document{};
+        doc_.page = report_.page;
+        lay(nullptr, 0);
         return std::move(doc_);
     }
 
+    // Where each page starts; the pages themselves are not kept.
+    std::vector<PageStart> count() {
+        mode_ = Mode::Count;
+        starts_.clear();
+        lay(nullptr, 0);
+        return std::move(starts_);
+    }
+
+    // Lays the pages first to last out again, from where the first one starts, handing each to
+    // visit as it is finished.
+    void visit(int first, const PageStart& from, int last, const std::function<void(int, const Page&)>& visit) {
+        mode_ = Mode::Range;
+        first_ = first;
+        last_ = last;
+        visit_ = &visit;
+        lay(&from, first);
+        visit_ = nullptr;
+    }
+
 private:
+    enum class Mode { Keep, Count, Range };
+    struct Stop {};  // the last page asked for is finished
+
+    void lay(const PageStart* from, int index) {
+        rows_ = data_.rowCount();
+        levels_ = static_cast<int>(report_.groups.size());
+        page_.items.clear();
+        carry_ = nullptr;
+        if (rows_ == 0 && !report_.printIfEmpty) return;
+        try {
+            if (from == nullptr) {
+                pageNumber_ = 0;
+                row_ = 0;
+                stage_ = 0;
+                startPage(rows_ > 0 ? 0 : -1);
+            } else {
+                pageNumber_ = index;
+                row_ = from->row;
+                stage_ = from->stage;
+                startPage(from->frameRow);
+                if (from->carrying) {
+                    placeItems(std::vector<Item>(from->carried), from->carriedHeight, from->frameRow);
+                    ++stage_;
+                }
+            }
+            steps();
+            finishPage();
+        } catch (const Stop&) {
+        }
+    }
+
+    // The bands in the order they print, from the step the layout stands at.
+    void steps() {
+        const int levels = levels_;
+        for (; row_ < rows_; ++row_, stage_ = 0) {
+            const int row = row_;
+            const int changed = changedLevel(row);  // outermost group level whose value changes at this row
+            for (; stage_ <= 2 * levels; ++stage_) {
+                if (stage_ < levels) {
+                    const int g = levels - 1 - stage_;
+                    if (row > 0 && g >= changed) place(report_.groups[static_cast<std::size_t>(g)].footer, row - 1);
+                } else if (stage_ < 2 * levels) {
+                    const int g = stage_ - levels;
+                    if (g < changed) continue;
+                    const Group& group = report_.groups[static_cast<std::size_t>(g)];
+                    if (row > 0 && group.newPage && !fresh_) newPage(row);
+                    place(group.header, row);
+                } else {
+                    place(report_.detail, row);
+                }
+            }
+        }
+        const int last = rows_ - 1;
+        for (; stage_ <= levels; ++stage_) {
+            if (stage_ < levels) {
+                if (rows_ > 0) place(report_.groups[static_cast<std::size_t>(levels - 1 - stage_)].footer, last);
+            } else {
+                place(report_.summary, last);
+            }
+        }
+    }
+
+    int changedLevel(int row) {
+        if (row == 0) return 0;
+        for (int g = 0; g < levels_; ++g)
+            if (groupKey(static_cast<std::size_t>(g), row) != groupKey(static_cast<std::size_t>(g), row - 1)) return g;
+        return levels_;
+    }
+
     text::Variant groupKey(std::size_t level, int row) { return data_.value(row, column(report_.groups[level].field)); }
 
     int column(const std::string& field) {
@@ -85,10 +166,24 @@ private:
     }
 
     void startPage(int row) {
-        doc_.pages.emplace_back();
+        if (mode_ == Mode::Range && pageNumber_ > last_) throw Stop{};
+        ++pageNumber_;
+        if (mode_ == Mode::Count) {
+            PageStart start;
+            start.row = row_;
+            start.stage = stage_;
+            start.frameRow = row;
+            if (carry_ != nullptr) {
+                start.carrying = true;
+                start.carried = *carry_;
+                start.carriedHeight = carryHeight_;
+            }
+            starts_.push_back(std::move(start));
+        }
+        page_.items.clear();
         y_ = content_.top();
         placeFixed(report_.pageHeader, row);
-        if (doc_.pages.size() == 1) placeFixed(report_.title, row);
+        if (pageNumber_ == 1) placeFixed(report_.title, row);
         placeFixed(report_.columnHeader, row);
         fresh_ = true;
         lastRow_ = row;
@@ -96,12 +191,21 @@ private:
 
     void finishPage() {
         const Band& footer = report_.pageFooter;
-        if (!footer.prints()) return;
-        std::vector<Item> items;
-        const Band* band = hooked(footer, lastRow_);
-        if (!band) return;
-        build(*band, lastRow_, items);
-        append(items, footerTop_);
+        if (footer.prints()) {
+            if (const Band* band = hooked(footer, lastRow_)) {
+                std::vector<Item> items;
+                build(*band, lastRow_, items);
+                append(items, footerTop_);
+            }
+        }
+        switch (mode_) {
+        case Mode::Keep: doc_.pages.push_back(std::move(page_)); break;
+        case Mode::Count: break;
+        case Mode::Range:
+            if (pageNumber_ - 1 >= first_) (*visit_)(pageNumber_ - 1, page_);
+            break;
+        }
+        page_.items.clear();
     }
 
     void newPage(int row) {
@@ -115,7 +219,7 @@ private:
         if (band.beforePrint) {
             hookCopy_ = band;
             hookCopy_.beforePrint = nullptr;
-            band.beforePrint(hookCopy_, PrintContext{&data_, row, static_cast<int>(doc_.pages.size())});
+            band.beforePrint(hookCopy_, PrintContext{&data_, row, pageNumber_});
             b = &hookCopy_;
         }
         return b->prints() ? b : nullptr;
@@ -135,14 +239,21 @@ private:
         const Band* b = hooked(band, row);
         if (!b) return;
         std::vector<Item> items;
-        double h = build(*b, row, items);
+        const double h = build(*b, row, items);
         if (y_ + h > footerTop_ + kTolerance && !fresh_) newPage(row);
-        // Still taller than the page: what fits stays, stretched texts go on over the next pages.
+        placeItems(std::move(items), h, row);
+    }
+
+    // Still taller than the page: what fits stays, stretched texts go on over the next pages.
+    void placeItems(std::vector<Item> items, double h, int row) {
         while (y_ + h > footerTop_ + kTolerance) {
             std::vector<Item> rest;
             h = split(items, footerTop_ - y_, rest);
             append(items, y_);
+            carry_ = &rest;  // the next page starts with it
+            carryHeight_ = h;
             newPage(row);
+            carry_ = nullptr;
             items = std::move(rest);
         }
         append(items, y_);
@@ -198,7 +309,8 @@ private:
     }
 
     void append(std::vector<Item>& items, double top) {
-        auto& out = doc_.pages.back().items;
+        if (mode_ == Mode::Count) return;
+        auto& out = page_.items;
         for (Item& item : items) {
             item.rect.translate(content_.left(), top);
             out.push_back(std::move(item));
@@ -207,7 +319,7 @@ private:
 
     QString systemText(SystemValue value) const {
         switch (value) {
-        case SystemValue::PageNumber: return QString::number(doc_.pages.size());
+        case SystemValue::PageNumber: return QString::number(pageNumber_);
         case SystemValue::PrintDate: return options_.printedAt.toString(QStringLiteral("dd/MM/yyyy"));
         case SystemValue::PrintTime: return options_.printedAt.toString(QStringLiteral("hh:mm:ss"));
         case SystemValue::PrintDateTime: return options_.printedAt.toString(QStringLiteral("dd/MM/yyyy hh:mm:ss"));
@@ -332,7 +444,18 @@ private:
     const Report& report_;
     const DataSource& data_;
     const LayoutOptions& options_;
-    Document doc_;
+    Mode mode_ = Mode::Keep;
+    Document doc_;                    // Keep: the pages so far
+    std::vector<PageStart> starts_;   // Count: where each page starts
+    int first_ = 0, last_ = 0;        // Range: the pages handed to visit_
+    const std::function<void(int, const Page&)>* visit_ = nullptr;
+    Page page_;  // the page being laid out
+    int pageNumber_ = 0;  // pages started so far: the current page's number
+    int rows_ = 0;
+    int levels_ = 0;
+    int row_ = 0, stage_ = 0;  // the step running
+    const std::vector<Item>* carry_ = nullptr;  // what the page about to start begins with
+    double carryHeight_ = 0;
     QRectF content_;
     double footerTop_ = 0;
     double y_ = 0;
@@ -347,6 +470,10 @@ private:
     std::unordered_map<const Element*, CachedStyle> styles_;
     std::vector<std::shared_ptr<const ItemStyle>> fills_;
 };
+
+}  // namespace pagination
+
+namespace {
 
 // Length of the head of a word-wrapped text whose lines fit in the height.
 int fittingLength(const QString& text, const QFont& font, double width, double height, bool atLeastOneLine) {
@@ -399,8 +526,73 @@ std::vector<const Item*> Document::texts(int pageIndex) const {
     return out;
 }
 
+// The report, its data and where each page starts; one paginator lays the pages out again, so
+// that every page shares the styles of the elements.
+class PageLayouter {
+public:
+    PageLayouter(const Report& report, std::shared_ptr<const DataSource> data, const LayoutOptions& options)
+        : report_(report), data_(std::move(data)), options_(options), paginator_(report_, *data_, options_) {
+        starts_ = paginator_.count();
+    }
+
+    int pageCount() const { return static_cast<int>(starts_.size()); }
+
+    void forEach(int first, int last, const std::function<void(int, const Page&)>& visit) {
+        paginator_.visit(first, starts_[static_cast<std::size_t>(first)], last, visit);
+    }
+
+private:
+    const Report report_;
+    const std::shared_ptr<const DataSource> data_;
+    const LayoutOptions options_;
+    pagination::Paginator paginator_;
+    std::vector<pagination::PageStart> starts_;
+};
+
+int Document::pageCount() const {
+    return onDemand ? onDemand->pageCount() : static_cast<int>(pages.size());
+}
+
+void Document::forEachPage(int first, int last, const std::function<void(int, const Page&)>& visit) const {
+    first = std::max(first, 0);
+    last = std::min(last, pageCount() - 1);
+    if (first > last) return;
+    if (onDemand) {
+        onDemand->forEach(first, last, visit);
+        return;
+    }
+    for (int i = first; i <= last; ++i) visit(i, pages[static_cast<std::size_t>(i)]);
+}
+
+Page Document::pageAt(int pageIndex) const {
+    if (pageIndex < 0 || pageIndex >= pageCount()) throw std::out_of_range("report::Document: no such page");
+    if (!onDemand) return pages[static_cast<std::size_t>(pageIndex)];
+    Page out;
+    forEachPage(pageIndex, pageIndex, [&out](int, const Page& page) { out = page; });
+    return out;
+}
+
 Document layout(const Report& report, const DataSource& data, const LayoutOptions& options) {
-    return Paginator(report, data, options).run();
+    return pagination::Paginator(report, data, options).run();
+}
+
+namespace {
+bool hasHooks(const Report& report) {
+    for (const Band* b :
+         {&report.title, &report.pageHeader, &report.columnHeader, &report.detail, &report.summary, &report.pageFooter})
+        if (b->beforePrint) return true;
+    for (const Group& g : report.groups)
+        if (g.header.beforePrint || g.footer.beforePrint) return true;
+    return false;
+}
+}  // namespace
+
+Document layoutOnDemand(const Report& report, std::shared_ptr<const DataSource> data, const LayoutOptions& options) {
+    if (hasHooks(report)) return layout(report, *data, options);
+    Document doc;
+    doc.page = report.page;
+    doc.onDemand = std::make_shared<PageLayouter>(report, std::move(data), options);
+    return doc;
 }
 
 }  // namespace report

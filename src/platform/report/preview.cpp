@@ -81,7 +81,7 @@ void PreviewWidget::setDocument(Document doc) {
 }
 
 void PreviewWidget::setCurrentPage(int page) {
-    const int wanted = doc_.pages.empty() ? 0 : std::clamp(page, 1, pageCount());
+    const int wanted = doc_.pageCount() == 0 ? 0 : std::clamp(page, 1, pageCount());
     if (wanted == page_) return;
     page_ = wanted;
     refresh();

@@ -5,6 +5,7 @@
 #include <QSaveFile>
 
 #include <algorithm>
+#include <stdexcept>
 
 namespace report {
 namespace {
@@ -16,15 +17,13 @@ QPen scaledPen(QPen pen, double k) {
     return pen;
 }
 
-}  // namespace
-
-void paintPage(QPainter& painter, const Document& doc, int pageIndex) {
+void paintItems(QPainter& painter, const Page& page) {
     const double k = painter.device()->logicalDpiX() / kUnitsPerInch;
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, true);
     painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
     const ItemStyle* textStyle = nullptr;  // the font and pen set for text, while they stay set
-    for (const Item& item : doc.pages.at(static_cast<std::size_t>(pageIndex)).items) {
+    for (const Item& item : page.items) {
         const QRectF r = scaled(item.rect, k);
         if (item.kind != Item::Kind::Text && item.kind != Item::Kind::Fill) textStyle = nullptr;
         switch (item.kind) {
@@ -72,13 +71,20 @@ void paintPage(QPainter& painter, const Document& doc, int pageIndex) {
     painter.restore();
 }
 
+}  // namespace
+
+void paintPage(QPainter& painter, const Document& doc, int pageIndex) {
+    if (pageIndex < 0 || pageIndex >= doc.pageCount()) throw std::out_of_range("report::paintPage: no such page");
+    doc.forEachPage(pageIndex, pageIndex, [&painter](int, const Page& page) { paintItems(painter, page); });
+}
+
 void preparePrinter(QPrinter& printer, const PageSetup& page) {
     printer.setFullPage(true);
     printer.setPageLayout(QPageLayout(page.paper, page.orientation, QMarginsF(0, 0, 0, 0)));
 }
 
 void writePdf(const Document& doc, const QString& path, const QString& title) {
-    if (doc.pages.empty()) throw ReportError("Não há páginas para gravar no PDF.");
+    if (doc.pageCount() == 0) throw ReportError("Não há páginas para gravar no PDF.");
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         throw ReportError("Não foi possível gravar o arquivo " + path.toStdString() + ": " +
@@ -91,10 +97,11 @@ void writePdf(const Document& doc, const QString& path, const QString& title) {
         writer.setPageLayout(QPageLayout(doc.page.paper, doc.page.orientation, QMarginsF(0, 0, 0, 0)));
         QPainter painter;
         if (!painter.begin(&writer)) throw ReportError("Não foi possível gerar o PDF " + path.toStdString() + ".");
-        for (int i = 0; i < doc.pageCount(); ++i) {
+        // A page laid out on demand is written and let go before the next one is laid out.
+        doc.forEachPage(0, doc.pageCount() - 1, [&](int i, const Page& page) {
             if (i > 0) writer.newPage();
-            paintPage(painter, doc, i);
-        }
+            paintItems(painter, page);
+        });
         painter.end();
     }
     if (!file.commit())
@@ -103,7 +110,7 @@ void writePdf(const Document& doc, const QString& path, const QString& title) {
 }
 
 void print(const Document& doc, QPrinter& printer) {
-    if (doc.pages.empty()) return;
+    if (doc.pageCount() == 0) return;
     preparePrinter(printer, doc.page);
     int first = 1;
     int last = doc.pageCount();
@@ -114,10 +121,10 @@ void print(const Document& doc, QPrinter& printer) {
     if (first > last) return;
     QPainter painter;
     if (!painter.begin(&printer)) throw ReportError("Não foi possível iniciar a impressão.");
-    for (int p = first; p <= last; ++p) {
-        if (p > first) printer.newPage();
-        paintPage(painter, doc, p - 1);
-    }
+    doc.forEachPage(first - 1, last - 1, [&](int i, const Page& page) {
+        if (i > first - 1) printer.newPage();
+        paintItems(painter, page);
+    });
     painter.end();
 }
 

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
+#include <stdexcept>
+
 #include "platform/report/layout.h"
 #include "qt_app.h"
 
@@ -351,4 +355,119 @@ TEST_F(Layout, ShapesLinesImagesAndBackgrounds) {
     ASSERT_EQ(kinds[static_cast<int>(Item::Kind::Fill)].size(), 1u);
     EXPECT_EQ(kinds[static_cast<int>(Item::Kind::Fill)][0]->rect, QRectF(0, 24 + 30 + 40, 384, 20));
     for (const Item* t : doc.texts(0)) EXPECT_NE(t->text, "oculto");
+}
+
+namespace {
+
+// A page as text: each item's kind, place, text and look, in the order it is painted.
+std::vector<std::string> describe(const Page& page) {
+    std::vector<std::string> out;
+    for (const Item& i : page.items) {
+        const QRectF r = i.rect;
+        out.push_back(QString("%1 %2,%3 %4x%5 [%6] %7 %8 %9 %10")
+                          .arg(int(i.kind))
+                          .arg(r.left(), 0, 'f', 3)
+                          .arg(r.top(), 0, 'f', 3)
+                          .arg(r.width(), 0, 'f', 3)
+                          .arg(r.height(), 0, 'f', 3)
+                          .arg(i.text)
+                          .arg(i.font().key())
+                          .arg(i.color().name())
+                          .arg(int(i.alignment))
+                          .arg(int(i.wrap))
+                          .toStdString());
+    }
+    return out;
+}
+
+std::shared_ptr<const TableDataSource> shared(TableDataSource data) {
+    return std::make_shared<const TableDataSource>(std::move(data));
+}
+
+}  // namespace
+
+// Laid out on demand, each page is the page the whole layout keeps, whatever the order the pages
+// are asked in: page frames, page numbers, groups broken over pages or starting new ones, a text
+// running on over pages, the summary, and a report without rows.
+TEST_F(Layout, PagesLaidOutOnDemandAreTheKeptOnes) {
+    const auto grouped = [](bool newPage) {
+        Report r = smallReport();
+        Group g;
+        g.field = "GRUPO";
+        g.header.height = 20;
+        g.header.elements.push_back(Element::dataField(QRectF(0, 0, 100, 20), "GRUPO"));
+        g.footer.height = 30;
+        g.footer.background = QColor(Qt::lightGray);
+        g.footer.elements.push_back(Element::dataField(QRectF(0, 0, 100, 20), "NOME"));
+        g.newPage = newPage;
+        r.groups.push_back(g);
+        return r;
+    };
+    TableDataSource groups({"NOME", "GRUPO"});
+    for (int i = 0; i < 70; ++i) groups.addRow({"linha " + std::to_string(i), "G" + std::to_string(i / 17)});
+
+    Report memo = smallReport();
+    memo.detail.elements[0].stretch = true;
+    QString longText;
+    for (int i = 1; wrappedTextHeight(longText, memo.detail.elements[0].font, 100) <= 2 * 280 + 20; ++i)
+        longText += QString("linha%1 ").arg(i, 3, 10, QChar('0'));
+    TableDataSource memoRows({"NOME"});
+    for (int i = 0; i < 8; ++i) memoRows.addRow({"antes " + std::to_string(i)});
+    memoRows.addRow({longText.trimmed().toStdString()});
+    memoRows.addRow({"depois"});
+
+    Report silent = smallReport();
+    silent.printIfEmpty = false;
+
+    LayoutOptions options;
+    options.printedAt = QDateTime(QDate(2024, 3, 5), QTime(9, 30, 0));
+    const struct {
+        const char* name;
+        Report report;
+        TableDataSource data;
+        int minPages;
+    } cases[] = {
+        {"listing", smallReport(), names(100), 7},
+        {"groups", grouped(false), groups, 5},
+        {"a page per group", grouped(true), groups, 5},
+        {"text over pages", memo, memoRows, 4},
+        {"no rows", smallReport(), names(0), 1},
+        {"no rows, nothing printed", silent, names(0), 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Document kept = layout(c.report, c.data, options);
+        const Document paged = layoutOnDemand(c.report, shared(c.data), options);
+        ASSERT_GE(kept.pageCount(), c.minPages);
+        EXPECT_TRUE(paged.pages.empty());
+        ASSERT_EQ(paged.pageCount(), kept.pageCount());
+        for (int p = paged.pageCount(); p-- > 0;) {
+            SCOPED_TRACE(p);
+            EXPECT_EQ(describe(paged.pageAt(p)), describe(kept.pages[std::size_t(p)]));
+        }
+        // In one pass, as a PDF is written: every page once, in order.
+        std::vector<int> visited;
+        paged.forEachPage(0, paged.pageCount() - 1, [&](int p, const Page& page) {
+            visited.push_back(p);
+            EXPECT_EQ(describe(page), describe(kept.pages[std::size_t(p)])) << p;
+        });
+        EXPECT_EQ(int(visited.size()), kept.pageCount());
+        EXPECT_TRUE(std::is_sorted(visited.begin(), visited.end()));
+        EXPECT_THROW(paged.pageAt(paged.pageCount()), std::out_of_range);
+    }
+}
+
+// A hook sees each printing of its band once and in order, so a report with hooks keeps the pages
+// it lays out once.
+TEST_F(Layout, AReportWithHooksIsLaidOutOnce) {
+    Report r = smallReport();
+    std::vector<int> rows;
+    r.detail.beforePrint = [&rows](Band&, const PrintContext& ctx) { rows.push_back(ctx.row); };
+    const Document doc = layoutOnDemand(r, shared(names(30)));
+    EXPECT_EQ(int(doc.pages.size()), doc.pageCount());
+    EXPECT_EQ(doc.pageCount(), 3);
+    ASSERT_EQ(rows.size(), 30u);
+    for (int i = 0; i < 30; ++i) EXPECT_EQ(rows[std::size_t(i)], i);
+    doc.forEachPage(0, 2, [](int, const Page&) {});
+    EXPECT_EQ(rows.size(), 30u);
 }

@@ -142,3 +142,32 @@ TEST_F(Pdf, PrinterInPdfModeWritesTheSamePages) {
     ASSERT_EQ(pdfPageCount(range), 1);
     EXPECT_TRUE(pdfText(range, 1).contains(QRegularExpression("Página:\\s*2")));
 }
+
+// A listing laid out on demand writes, page by page, the PDF of the whole layout; a printer's
+// page range lays out only from the first page asked for.
+TEST_F(Pdf, PagesLaidOutOnDemandWriteTheSamePdf) {
+    const Report r = fixture::listing(fixture::contractColumns(), "Listagem de Contratos");
+    const auto data = std::make_shared<const TableDataSource>(fixture::contractRows(220));
+    LayoutOptions options;
+    options.printedAt = QDateTime(QDate(2024, 3, 5), QTime(9, 30, 0));
+    const Document kept = layout(r, *data, options);
+    const Document paged = layoutOnDemand(r, data, options);
+    ASSERT_TRUE(paged.pages.empty());
+    ASSERT_GE(paged.pageCount(), 4);
+    const QString a = path("inteiro.pdf"), b = path("paginado.pdf");
+    writePdf(kept, a);
+    writePdf(paged, b);
+    ASSERT_EQ(pdfPageCount(b), kept.pageCount());
+    for (int p = 1; p <= kept.pageCount(); ++p) EXPECT_EQ(pdfText(b, p), pdfText(a, p)) << p;
+
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setPrintRange(QPrinter::PageRange);
+    printer.setFromTo(3, 4);
+    const QString range = path("paginas3e4.pdf");
+    printer.setOutputFileName(range);
+    print(paged, printer);
+    ASSERT_EQ(pdfPageCount(range), 2);
+    EXPECT_EQ(pdfText(range, 1), pdfText(a, 3));
+    EXPECT_EQ(pdfText(range, 2), pdfText(a, 4));
+}

@@ -119,3 +119,30 @@ TEST_F(Preview, ScreenshotOfTheFirstPage) {
     EXPECT_GT(logo, 500);
     EXPECT_GT(dark, 1000);
 }
+
+// A document laid out on demand previews each page as the whole layout shows it.
+TEST_F(Preview, PagesLaidOutOnDemandShowAsTheKeptOnes) {
+    LayoutOptions options;
+    options.printedAt = QDateTime(QDate(2024, 3, 5), QTime(9, 30, 0));
+    const Report r = fixture::listing(fixture::contractColumns(), "Listagem de Contratos");
+    const auto data = std::make_shared<const TableDataSource>(fixture::contractRows(150));
+    const Document kept = layout(r, *data, options);
+    PreviewWidget a, b;
+    for (PreviewWidget* w : {&a, &b}) {
+        w->resize(700, 900);
+        w->show();
+    }
+    a.setDocument(kept);
+    b.setDocument(layoutOnDemand(r, data, options));
+    ASSERT_TRUE(b.document().pages.empty());
+    ASSERT_EQ(b.pageCount(), kept.pageCount());
+    for (int page : {1, kept.pageCount(), 3}) {
+        SCOPED_TRACE(page);
+        a.setCurrentPage(page);
+        b.setCurrentPage(page);
+        QApplication::processEvents();
+        EXPECT_EQ(b.currentPage(), page);
+        const QImage shown = b.grab().toImage();
+        EXPECT_EQ(shown, a.grab().toImage());
+    }
+}
