@@ -95,10 +95,10 @@ struct Command {
 };
 
 const Command kCommands[] = {
-    {"init", "init --db FILE|URI [--demo]", cmdInit},
-    {"sql", "sql --db FILE|URI [--user NAME] \"STATEMENT\"", cmdSql},
+    {"init", "init --db FILE [--demo]", cmdInit},
+    {"sql", "sql --db FILE [--user NAME] \"STATEMENT\"", cmdSql},
     {"open",
-     "open --db FILE|URI [--user NAME] [--language 1|2|3] [--company N] [--modeless] [--script FILE] "
+     "open --db FILE [--user NAME] [--language 1|2|3] [--company N] [--modeless] [--script FILE] "
      "[--screenshot FILE] [--library PATH] [--server-clock YYYY-MM-DDTHH:MM[:SS]] [--reader-pty]",
      host::cmdOpen},
     {"help", "help", cmdHelp},

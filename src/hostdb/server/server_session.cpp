@@ -172,9 +172,12 @@ db::ReadScope readScopeOfText(const std::string& sql) {
     auto add = [](std::vector<std::string>& names, const std::string& n) {
         if (!listed(names, n)) names.push_back(n);
     };
+    // The calls of one word are listed too: a condition may call what the list's own text calls.
     walk(
         sql, [&](const std::string& r) { add(scope.tables, r); }, [&](const std::string& f) { add(scope.functions, f); },
-        [](const std::string&) {});
+        [&](const std::string& f) {
+            if (!computesOnly(f)) add(scope.functions, f);
+        });
     return scope;
 }
 
@@ -199,7 +202,7 @@ std::string refusedByScope(const std::string& sql, const db::ReadScope& scope) {
             if (why.empty() && !session.count(f) && !listed(scope.functions, f)) why = "calls the function " + f;
         },
         [&](const std::string& f) {
-            if (why.empty() && !computesOnly(f)) why = "calls the function " + f;
+            if (why.empty() && !computesOnly(f) && !listed(scope.functions, f)) why = "calls the function " + f;
         });
     return why;
 }
