@@ -37,12 +37,7 @@ std::string cell(const text::Variant& v) {
     return out;
 }
 
-// A server named by a connection URI; the password comes from the settings (KORVA_CAMBIO_PASSWORD)
-// or from libpq's own (PGPASSWORD, ~/.pgpass), never from the command line.
-std::unique_ptr<hostdb::server::ServerConnection> openServer(const std::string& uri) {
-    const char* password = std::getenv("KORVA_CAMBIO_PASSWORD");
-    return hostdb::server::ServerConnection::open(uri, password ? password : "");
-}
+using host::openServer;
 
 int cmdInit(int argc, char** argv) {
     Args a(argc, argv, {"--db"}, {"--demo"});

@@ -25,6 +25,7 @@
 
 #include "command_line.h"
 #include "hostdb/host_connection.h"
+#include "hostdb/server/server_connection.h"
 #include "platform/text/format.h"
 #include "script_player.h"
 
@@ -167,6 +168,11 @@ bool anyWindowShown() {
 
 }  // namespace
 
+std::unique_ptr<hostdb::server::ServerConnection> openServer(const std::string& uri) {
+    const char* password = std::getenv("KORVA_CAMBIO_PASSWORD");
+    return hostdb::server::ServerConnection::open(uri, password ? password : "");
+}
+
 int cmdOpen(int argc, char** argv) {
     Args a(argc, argv,
            {"--db", "--user", "--language", "--company", "--script", "--screenshot", "--library", "--server-clock"},
@@ -179,7 +185,12 @@ int cmdOpen(int argc, char** argv) {
     const bool modal = !a.flag("--modeless");
     const std::optional<double> serverClock =
         a.option("--server-clock").empty() ? std::nullopt : std::optional(clockDays(a.option("--server-clock")));
-    if (!std::filesystem::exists(file)) throw std::runtime_error("the database file " + file + " does not exist");
+    const bool server = hostdb::server::isServerUri(file);
+    // On the server the user is the login user of the URI.
+    if (server && !a.option("--user").empty())
+        throw std::runtime_error("--user names the stand-in's session user; a server's is in the URI");
+    if (!server && !std::filesystem::exists(file))
+        throw std::runtime_error("the database file " + file + " does not exist");
 
     static int qargc = 1;
     static char name[] = "korva-host";
@@ -198,9 +209,18 @@ int cmdOpen(int argc, char** argv) {
         lines.push_back(l);
     }
 
-    const std::string user = upper(a.option("--user").empty() ? std::string("KORVA") : a.option("--user"));
-    auto connection = hostdb::HostConnection::open(file, user);
-    if (serverClock) connection->session().clockDays = *serverClock;
+    std::string user = upper(a.option("--user").empty() ? std::string("KORVA") : a.option("--user"));
+    std::unique_ptr<db::Connection> connection;
+    if (server) {
+        auto c = openServer(file);
+        if (serverClock) c->setClock(*serverClock);
+        user = c->userName();
+        connection = std::move(c);
+    } else {
+        auto c = hostdb::HostConnection::open(file, user);
+        if (serverClock) c->session().clockDays = *serverClock;
+        connection = std::move(c);
+    }
     writeSessionRows(*connection, user, language, company);
     setSessionCompany(*connection, company);
     std::optional<ReaderPty> reader;

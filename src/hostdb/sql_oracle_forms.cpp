@@ -520,13 +520,21 @@ private:
         fromOut.clear();
         for (std::size_t n = 0; n < order.size(); ++n) {
             std::size_t i = std::size_t(order[n]);
+            // An inner table joins ON 1 = 1 rather than after a comma: a LEFT JOIN's condition may
+            // name any table before it, which a comma's operand does not let PostgreSQL see.
             if (isOpt[i]) {
                 fromOut.push_back(tokenUnit(word("LEFT")));
                 fromOut.push_back(tokenUnit(word("JOIN")));
             } else if (n > 0) {
-                fromOut.push_back(tokenUnit(punct(",")));
+                fromOut.push_back(tokenUnit(word("JOIN")));
             }
             for (auto& u : items[i].units) fromOut.push_back(u);
+            if (!isOpt[i] && n > 0) {
+                fromOut.push_back(tokenUnit(word("ON")));
+                fromOut.push_back(tokenUnit(number(1)));
+                fromOut.push_back(tokenUnit(punct("=")));
+                fromOut.push_back(tokenUnit(number(1)));
+            }
             if (!isOpt[i]) continue;
             fromOut.push_back(tokenUnit(word("ON")));
             for (std::size_t k = 0; k < opt[i].on.size(); ++k) {

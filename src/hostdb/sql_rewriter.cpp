@@ -8,6 +8,7 @@
 #include <unordered_map>
 
 #include "hostdb/sql_arithmetic.h"
+#include "hostdb/schema/catalog.h"
 #include "hostdb/sql_oracle_forms.h"
 #include "hostdb/sql_tokenizer.h"
 #include "platform/db/connection.h"
@@ -236,6 +237,8 @@ private:
             c.parts.size() == 1 && c.plain && cat_.functions.count(std::string(w)) ? std::string(w) : functionOf(c);
         if (pg_ && c.plain && c.parts.size() <= 3 && c.parts.size() >= 2 && isHostSchema(w))
             fn = serverFunction(joined(c, c.parts.size(), "__"));
+        // On the server a routine SCHEMA.NAME is a function of that schema.
+        if (fn.empty() && pg_ && c.plain && c.parts.size() == 2) fn = joined(c, 2, ".");
         if (fn.empty()) throw db::DatabaseError("procedure " + joined(c, c.parts.size(), ".") + " is not defined");
         std::string sql = "SELECT " + fn + "(";
         if (c.call) emit(c.end + 1, match_[c.end], sql, r);
@@ -433,6 +436,7 @@ private:
         Chain c = chainAt(i);
         if (pg_ && c.call && c.parts.size() == 1 && c.plain && (w == "DECODE" || w == "NVL2"))
             return caseOf(c, out, r);
+        if (pg_ && c.call && c.parts.size() == 1 && c.plain && w == "ORA_LISTAGG") return listaggOf(c, out, r);
         std::string head = expressionHead(c);
         if (pg_) head = serverName(c, head);
         else if (head == "TO_CHAR" && c.call && isDate(c.end + 1, argumentEnd(c.end), r)) head = "ORA_TO_CHAR_DATE";
@@ -499,6 +503,46 @@ private:
         return match_[c.end] + 1;
     }
 
+    // LISTAGG on the server, from the aggregate the Oracle forms make of it (sql_oracle_forms.h):
+    // string_agg in the WITHIN GROUP order; DISTINCT keeps the first of equal values in that order.
+    // ORA_LISTAGG checks the host's 4000-byte limit of a text.
+    int listaggOf(const Chain& c, std::string& out, Rewritten& r) {
+        auto args = arguments(c.end);
+        if (args.size() < 3 || args.size() % 2 == 0 || t_[args[0].first].kind != TokenKind::String)
+            unsupported("ORA_LISTAGG");
+        const bool distinct = t_[args[0].first].text == "'D'";
+        auto arg = [&](std::size_t k) {
+            out += "(";
+            emit(args[k].first, args[k].second, out, r);
+            out += ")";
+        };
+        std::string order;
+        for (std::size_t k = 3; k + 1 < args.size(); k += 2) {
+            const std::string_view o = t_[args[k].first].text;
+            order += order.empty() ? " ORDER BY " : ", ";
+            std::string key;
+            emit(args[k + 1].first, args[k + 1].second, key, r);
+            order += "(" + key + ")";
+            order += o.size() == 4 && o[1] == 'D' ? " DESC" : " ASC";
+            order += o.size() == 4 && o[2] == 'F' ? " NULLS FIRST" : " NULLS LAST";
+        }
+        space(out);
+        out += distinct ? "ORA_LISTAGG_DISTINCT(ARRAY_AGG(" : "ORA_LISTAGG(STRING_AGG(";
+        arg(1);
+        if (!distinct) {
+            out += ", COALESCE(";
+            arg(2);
+            out += ", '')";
+        }
+        out += order + ")";
+        if (distinct) {
+            out += ", ";
+            arg(2);
+        }
+        out += ")";
+        return match_[c.end] + 1;
+    }
+
     // The server's name for a call or pseudo column: NVL is COALESCE; the Oracle functions that
     // PostgreSQL lacks or computes otherwise are ORA_* functions of the korva_sql schema.
     std::string serverName(const Chain& c, const std::string& head) const {
@@ -506,10 +550,7 @@ private:
         if (head.rfind("NEXTVAL('", 0) == 0) return "ORA_" + head;
         if (c.parts.size() != 1 || !c.plain) return head;
         const std::string_view w = up(c.parts[0]);
-        if (isPseudo(c)) {
-            if (w == "UID") unsupported("UID");
-            return "ORA_" + std::string(w);
-        }
+        if (isPseudo(c)) return "ORA_" + std::string(w);
         if (!c.call) return head;
         if (w == "NVL") return "COALESCE";
         // MAX and MIN of several values (the Oracle forms' row counts) are GREATEST and LEAST.
@@ -520,7 +561,7 @@ private:
         }
         if (w == "GREATEST" || w == "LEAST") return "ORA_" + std::string(w);
         if (isOneOf(w, {"TO_CHAR", "TO_DATE", "TO_NUMBER", "TRUNC", "ROUND", "SUBSTR", "INSTR", "LPAD", "RPAD",
-                        "ADD_MONTHS", "LAST_DAY", "MONTHS_BETWEEN", "LENGTH"}))
+                        "ADD_MONTHS", "LAST_DAY", "MONTHS_BETWEEN", "LENGTH", "TRIM", "LTRIM", "RTRIM"}))
             return "ORA_" + std::string(w);
         return head;
     }
@@ -589,6 +630,11 @@ private:
                 if (n > 3) unsupported("name " + joined(c, n, "."));
                 if (up(c.parts[0]) == "KORVA" && up(c.parts[1]) == "DUAL")
                     return n == 3 ? "DUAL." + std::string(up(c.parts[2])) : "DUAL";
+                // The session's own rows (key lists, session parameters): temporary tables of the
+                // session, named as the stand-in stores them.
+                if (schema::isSessionTable(up(c.parts[0]), up(c.parts[1])))
+                    return "PG_TEMP." + std::string(up(c.parts[0])) + "__" + std::string(up(c.parts[1])) +
+                           (n == 3 ? "." + std::string(up(c.parts[2])) : "");
                 // A package's function is SCHEMA.PACKAGE__NAME on the server.
                 if (n == 3 && c.call) return serverFunction(joined(c, n, "__"));
                 return joined(c, n, ".");

@@ -206,16 +206,16 @@ std::string criterios(const std::string& t, bool principal) {
 std::string agrupamentoOv(const std::string& t, const std::string& from) {
     return "        SELECT " + t +
            ".SEQUENCIAL_TITULO_PAGAR,\n"
-           "               SUBSTR(GROUP_CONCAT(DISTINCT O.ID_ORDEM_VENDA), 1, 100) NUMERO_ORDEM_VENDA,\n"
-           "               SUBSTR(GROUP_CONCAT(DISTINCT O.NUMERO_REFERENCIA_FRIGORIFICO), 1, 100) "
+           "               SUBSTR(LISTAGG(DISTINCT O.ID_ORDEM_VENDA, ',') WITHIN GROUP (ORDER BY O.ID_ORDEM_VENDA), 1, 100) NUMERO_ORDEM_VENDA,\n"
+           "               SUBSTR(LISTAGG(DISTINCT O.NUMERO_REFERENCIA_FRIGORIFICO, ',') WITHIN GROUP (ORDER BY O.NUMERO_REFERENCIA_FRIGORIFICO), 1, 100) "
            "NUMERO_REFERENCIA_FRIGORIFICO,\n"
-           "               SUBSTR(GROUP_CONCAT(DISTINCT O.NUMERO_REFERENCIA_CLIENTE), 1, 100) "
+           "               SUBSTR(LISTAGG(DISTINCT O.NUMERO_REFERENCIA_CLIENTE, ',') WITHIN GROUP (ORDER BY O.NUMERO_REFERENCIA_CLIENTE), 1, 100) "
            "NUMERO_REFERENCIA_CLIENTE\n" +
            from + criterios(t, false) + "         GROUP BY " + t + ".SEQUENCIAL_TITULO_PAGAR\n";
 }
 
 // A title is foreign when its currency is not the configuration's national one.
-const char* const kEstrangeira = "T.CODIGO_INDICE <> (SELECT CFG.MOEDA_NACIONAL FROM KORVA.CONFIG_KORVA CFG LIMIT 1)";
+const char* const kEstrangeira = "T.CODIGO_INDICE <> (SELECT CFG.MOEDA_NACIONAL FROM KORVA.CONFIG_KORVA CFG WHERE ROWNUM = 1)";
 const char* const kCotacaoHoje = "KORVA_FIN.VALOR_INDICE(T.CODIGO_INDICE, :HOJE)";
 const char* const kLiquidado =
     "ROUND(KORVA_FIN.PKG_TITULO_PAGAR.VALOR_LIQUIDADO(T.SEQUENCIAL_TITULO_PAGAR, :HOJE, T.CODIGO_INDICE), 2)";
@@ -237,7 +237,7 @@ std::string ultimoEvento(const char* coluna, const char* tipo) {
     return std::string("(SELECT ") + coluna +
            " FROM KORVA_FIN.TITULO_PAGAR_APROVACAO AP WHERE AP.SEQUENCIAL_TITULO_PAGAR = T.SEQUENCIAL_TITULO_PAGAR "
            "AND AP.TIPO = '" +
-           tipo + "' ORDER BY AP.DATA DESC, AP.ID_TITULO_PAGAR_APROVACAO DESC LIMIT 1)";
+           tipo + "' ORDER BY AP.DATA DESC, AP.ID_TITULO_PAGAR_APROVACAO DESC FETCH FIRST 1 ROWS ONLY)";
 }
 std::string eventos(const char* tipo) {
     return std::string(
@@ -267,7 +267,7 @@ std::string tituloPagarSql() {
     const std::string cotacao = kCotacaoHoje;
     const std::string taxaContrato =
         "(SELECT CC.VALOR_CAMBIO FROM KORVA_FIN.CONTRATO_CAMBIO CC WHERE CC.SEQUENCIAL_TITULO_PAGAR = "
-        "T.SEQUENCIAL_TITULO_PAGAR ORDER BY CC.ID_CONTRATO_CAMBIO LIMIT 1)";
+        "T.SEQUENCIAL_TITULO_PAGAR ORDER BY CC.ID_CONTRATO_CAMBIO FETCH FIRST 1 ROWS ONLY)";
     const std::string taxa =
         "CASE WHEN T.ORIGEM = 'T' THEN NVL(" + taxaContrato + ", " + cotacao + ") ELSE " + cotacao + " END";
     s += "       CASE WHEN " + estrangeira + " THEN T.VALOR * (" + taxa + ") ELSE T.VALOR END VALOR_TITULO,\n";
@@ -712,7 +712,7 @@ void TituloPagarDados::Q_TituloPagarBeforePost(db::Dataset& ds) {
             "SELECT CCE.ID_CONTA_CORRENTE_ENTIDADE FROM KORVA_FIN.CONTA_CORRENTE_ENTIDADE CCE "
             "WHERE CCE.ID_ENTIDADE = (SELECT F.ID_ENTIDADE FROM KORVA_MAT.FORNECEDOR F WHERE F.CODIGO_FORNECEDOR = "
             ":FORNECEDOR) AND CCE.ID_ENTIDADE_FAVORECIDO = (SELECT F.ID_ENTIDADE FROM KORVA_MAT.FORNECEDOR F WHERE "
-            "F.CODIGO_FORNECEDOR = :FAVORECIDO) ORDER BY CCE.ID_CONTA_CORRENTE_ENTIDADE LIMIT 1");
+            "F.CODIGO_FORNECEDOR = :FAVORECIDO) ORDER BY CCE.ID_CONTA_CORRENTE_ENTIDADE FETCH FIRST 1 ROWS ONLY");
         q.paramByName("FORNECEDOR").setValue(fornecedor);
         q.paramByName("FAVORECIDO").setAsInteger(favorecido);
         q.open();

@@ -1,5 +1,8 @@
 #include "hostdb/schema/catalog.h"
 
+#include <regex>
+#include <set>
+
 namespace hostdb::schema {
 
 const std::vector<const SchemaDdl*>& all() {
@@ -47,6 +50,17 @@ std::string sessionTables(bool temporary) {
 )" + create +
            "KORVA_FIS__INCONSISTENCIA_CONTABILIZACAO" + inconsistency + create + "KORVA_FIS__INCONSISTENCIA_PENDENTE" +
            inconsistency + keyList(temporary);
+}
+
+bool isSessionTable(std::string_view schema, std::string_view name) {
+    static const std::set<std::string, std::less<>> names = [] {
+        std::set<std::string, std::less<>> out;
+        const std::string ddl = sessionTables(false);
+        static const std::regex table(R"(CREATE TABLE IF NOT EXISTS ([A-Z_]+__[A-Z_]+))");
+        for (std::sregex_iterator it(ddl.begin(), ddl.end(), table), end; it != end; ++it) out.insert((*it)[1].str());
+        return out;
+    }();
+    return names.count(std::string(schema) + "__" + std::string(name)) > 0;
 }
 
 }  // namespace hostdb::schema

@@ -4,6 +4,7 @@
 // subsystems extend the file of the schema they touch.
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace hostdb::schema {
@@ -40,5 +41,7 @@ const std::vector<const SchemaDdl*>& all();
 // lists them); every connection shadows them with TEMP tables of the same name, so that two
 // sessions never read or delete each other's rows.
 std::string sessionTables(bool temporary);
+// Whether SCHEMA.NAME (upper case) is one of those tables.
+bool isSessionTable(std::string_view schema, std::string_view name);
 
 }  // namespace hostdb::schema

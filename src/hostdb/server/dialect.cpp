@@ -267,6 +267,12 @@ CREATE OR REPLACE FUNCTION korva_sql.ora_trunc(v timestamp) RETURNS timestamp
 LANGUAGE sql IMMUTABLE AS $$ SELECT date_trunc('day', v) $$;
 CREATE OR REPLACE FUNCTION korva_sql.ora_trunc(v timestamp, f text) RETURNS timestamp
 LANGUAGE sql IMMUTABLE AS $$ SELECT date_trunc(korva_sql.ora_date_unit(f), v) $$;
+-- TRUNC of a parameter the text leaves untyped (the server reads it as text): the library
+-- truncates bound dates only.
+CREATE OR REPLACE FUNCTION korva_sql.ora_trunc(v text) RETURNS timestamp
+LANGUAGE sql STABLE AS $$ SELECT korva_sql.ora_trunc(CAST(v AS timestamp)) $$;
+CREATE OR REPLACE FUNCTION korva_sql.ora_trunc(v text, f text) RETURNS timestamp
+LANGUAGE sql STABLE AS $$ SELECT korva_sql.ora_trunc(CAST(v AS timestamp), f) $$;
 -- ROUND of a date: the nearest day (noon goes up), month (the 16th goes up), year (July goes up).
 CREATE OR REPLACE FUNCTION korva_sql.ora_round(v timestamp, f text) RETURNS timestamp
 LANGUAGE plpgsql IMMUTABLE SET search_path = pg_catalog AS $$
@@ -371,6 +377,20 @@ LANGUAGE sql IMMUTABLE AS $$ SELECT length(s) $$;
 CREATE OR REPLACE FUNCTION korva_sql.ora_length(s numeric) RETURNS integer
 LANGUAGE sql STABLE AS $$ SELECT korva_sql.ora_length(korva_sql.ora_text(s)) $$;
 
+-- TRIM, LTRIM and RTRIM of a text or a number (as || writes it); blanks only is null.
+CREATE OR REPLACE FUNCTION korva_sql.ora_trim(s text) RETURNS text
+LANGUAGE sql IMMUTABLE SET search_path = pg_catalog AS $$ SELECT NULLIF(btrim(s), '') $$;
+CREATE OR REPLACE FUNCTION korva_sql.ora_trim(s numeric) RETURNS text
+LANGUAGE sql STABLE AS $$ SELECT korva_sql.ora_trim(korva_sql.ora_text(s)) $$;
+CREATE OR REPLACE FUNCTION korva_sql.ora_ltrim(s text, chars text DEFAULT ' ') RETURNS text
+LANGUAGE sql IMMUTABLE SET search_path = pg_catalog AS $$ SELECT NULLIF(ltrim(s, chars), '') $$;
+CREATE OR REPLACE FUNCTION korva_sql.ora_ltrim(s numeric, chars text DEFAULT ' ') RETURNS text
+LANGUAGE sql STABLE AS $$ SELECT korva_sql.ora_ltrim(korva_sql.ora_text(s), chars) $$;
+CREATE OR REPLACE FUNCTION korva_sql.ora_rtrim(s text, chars text DEFAULT ' ') RETURNS text
+LANGUAGE sql IMMUTABLE SET search_path = pg_catalog AS $$ SELECT NULLIF(rtrim(s, chars), '') $$;
+CREATE OR REPLACE FUNCTION korva_sql.ora_rtrim(s numeric, chars text DEFAULT ' ') RETURNS text
+LANGUAGE sql STABLE AS $$ SELECT korva_sql.ora_rtrim(korva_sql.ora_text(s), chars) $$;
+
 -- ADD_MONTHS: from the last day of a month to the last day of the other; the time is kept.
 CREATE OR REPLACE FUNCTION korva_sql.ora_last_day(d timestamp) RETURNS timestamp
 LANGUAGE sql IMMUTABLE SET search_path = pg_catalog AS $$
@@ -399,6 +419,21 @@ LANGUAGE sql IMMUTABLE SET search_path = pg_catalog AS $$
             + CAST(extract(epoch FROM (a - date_trunc('day', a))) - extract(epoch FROM (b - date_trunc('day', b)))
                    AS numeric) / 86400) / 31
   END
+$$;
+-- LISTAGG: the host's text values hold at most 4000 bytes; empty text is null.
+CREATE OR REPLACE FUNCTION korva_sql.ora_listagg(v text) RETURNS text
+LANGUAGE plpgsql IMMUTABLE SET search_path = pg_catalog AS $$
+BEGIN
+  IF octet_length(v) > 4000 THEN
+    RAISE EXCEPTION 'ORA-01489: result of string concatenation is too long' USING ERRCODE = 'KR489';
+  END IF;
+  RETURN NULLIF(v, '');
+END $$;
+-- LISTAGG (DISTINCT ...): the values in the group's order, the first of equal ones kept.
+CREATE OR REPLACE FUNCTION korva_sql.ora_listagg_distinct(vs text[], sep text) RETURNS text
+LANGUAGE sql IMMUTABLE SET search_path = pg_catalog AS $$
+  SELECT korva_sql.ora_listagg(string_agg(v, COALESCE(sep, '') ORDER BY n))
+    FROM (SELECT v, min(n) AS n FROM unnest(vs) WITH ORDINALITY AS u(v, n) WHERE v IS NOT NULL GROUP BY v) d
 $$;
 RESET check_function_bodies;
 )SQL";

@@ -151,14 +151,14 @@ $$;
 CREATE OR REPLACE FUNCTION korva_fis.pkg_inconsistencia_contabil__grava_inconsistencia() RETURNS void
 LANGUAGE plpgsql AS $$
 BEGIN
-  INSERT INTO korva_fis.inconsistencia_contabilizacao (codigo_empresa, data, chave, especie, documento, descricao_erro)
-  SELECT codigo_empresa, data, chave, especie, documento, descricao_erro FROM korva_fis.inconsistencia_pendente;
-  DELETE FROM korva_fis.inconsistencia_pendente;
+  INSERT INTO pg_temp.korva_fis__inconsistencia_contabilizacao (codigo_empresa, data, chave, especie, documento, descricao_erro)
+  SELECT codigo_empresa, data, chave, especie, documento, descricao_erro FROM pg_temp.korva_fis__inconsistencia_pendente;
+  DELETE FROM pg_temp.korva_fis__inconsistencia_pendente;
 END $$;
 CREATE OR REPLACE FUNCTION korva_fis.pkg_inconsistencia_contabil__zera_inconsistencia() RETURNS void
 LANGUAGE plpgsql AS $$
 BEGIN
-  DELETE FROM korva_fis.inconsistencia_pendente;
+  DELETE FROM pg_temp.korva_fis__inconsistencia_pendente;
 END $$;
 
 -- ---- KORVA_MAT ----------------------------------------------------------------------------
@@ -409,7 +409,7 @@ LANGUAGE sql STABLE AS $$
                                     ELSE CAST(t.observacao AS text) END, '') AS item,
                  t.numero_titulo COLLATE "C" AS numero, t.sequencial_titulo_pagar AS sequencial
             FROM korva_fin.titulo_pagar t
-           WHERE t.sequencial_titulo_pagar IN (SELECT k.numero FROM korva.clausula_in k WHERE k.chave = 0)
+           WHERE t.sequencial_titulo_pagar IN (SELECT k.numero FROM pg_temp.korva__clausula_in k WHERE k.chave = 0)
              AND COALESCE(t.codigo_cliente, t.codigo_fornecedor) = p_fornecedor
              AND korva.permissao_empresa(t.codigo_empresa) = 1
              AND (COALESCE((SELECT c.imprime_recibo_pagar FROM korva.config_korva c LIMIT 1), '-')

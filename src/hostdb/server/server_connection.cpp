@@ -2,6 +2,7 @@
 
 #include <libpq-fe.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -10,6 +11,7 @@
 #include <regex>
 
 #include "hostdb/day_numbers.h"
+#include "hostdb/server/server_session.h"
 #include "hostdb/sql_tokenizer.h"
 
 namespace hostdb::server {
@@ -212,6 +214,8 @@ std::string hostErrorText(const PGresult* r) {
     if (state == "22008" && msg.find("timestamp out of range") != std::string::npos) return kDateOutOfRange;
     if (state == "55P03") return "ORA-00054: resource busy and acquire with NOWAIT specified or timeout expired";
     if (state == "40P01") return "ORA-00060: deadlock detected while waiting for resource";
+    if (state == "25006") return "ORA-01456: may not perform insert/delete/update operation inside a READ ONLY transaction";
+    if (state == "42501") return "ORA-01031: insufficient privileges";
     if (state.rfind("08", 0) == 0) return "ORA-03113: end-of-file on communication channel (" + msg + ")";
     return msg.empty() ? std::string("database error") : msg;
 }
@@ -454,7 +458,24 @@ private:
         for (const Wire& w : wire) types.push_back(w.type);
         const std::string name = c_->nextStatementName();
         Result r(guardedPrepare(name, p.sql, int(types.size()), types.data()));
-        if (!r.r || PQresultStatus(r.r) != PGRES_COMMAND_OK) fail(r.r, c_->conn_);
+        if (!r.r || PQresultStatus(r.r) != PGRES_COMMAND_OK) {
+            // A null tells no type: where the text leaves such a parameter open (TRUNC(:D) is a
+            // date's or a number's), the first type that makes the text prepare serves.
+            const std::string state = field(r.r, PG_DIAG_SQLSTATE);
+            const bool open = state == "42P18" || state == "42725" || state == "42883";
+            bool prepared = false;
+            if (open && std::find(types.begin(), types.end(), Oid(0)) != types.end())
+                for (Oid guess : {kTimestamp, kNumeric, kText}) {
+                    std::vector<Oid> t = types;
+                    std::replace(t.begin(), t.end(), Oid(0), guess);
+                    Result again(guardedPrepare(name, p.sql, int(t.size()), t.data()));
+                    if (again.r && PQresultStatus(again.r) == PGRES_COMMAND_OK) {
+                        prepared = true;
+                        break;
+                    }
+                }
+            if (!prepared) fail(r.r, c_->conn_);
+        }
         describe(p, name);
         if (single()) columns_ = p.columns;
         return p.names[sig] = name;
@@ -661,6 +682,7 @@ std::unique_ptr<ServerConnection> ServerConnection::open(const std::string& uri,
     c->executeNative(
         "SET search_path = korva_sql, pg_catalog, public; SET datestyle = 'ISO, YMD'; SET intervalstyle = 'postgres';"
         "SET lock_timeout = '5s'; SET client_min_messages = warning; SET extra_float_digits = 1");
+    c->openSessionTables();
     c->loadFunctions();
     return c;
 }
@@ -679,6 +701,8 @@ void ServerConnection::loadFunctions() {
     for (int i = 0, n = PQntuples(r.r); i < n; ++i) catalog_.functions.insert(PQgetvalue(r.r, i, 0));
     cache_.clear();
 }
+
+void ServerConnection::openSessionTables() { executeNative(sessionTablesScript()); }
 
 void ServerConnection::command(const char* sql) { check(conn_, PQexec(conn_, sql)); }
 
@@ -715,6 +739,70 @@ std::string ServerConnection::rewrite(const std::string& sql) {
 
 std::unique_ptr<db::Statement> ServerConnection::prepare(const std::string& sql) {
     return std::make_unique<ServerStatement>(this, rewritten(sql));
+}
+
+// A query run read-only: in a transaction (or a savepoint of the open one) that is read-only and
+// under the read-only role, rolled back once its rows are read, so that nothing it did stays.
+class ReadOnlyStatement : public db::Statement {
+public:
+    ReadOnlyStatement(ServerConnection* c, std::unique_ptr<ServerStatement> s) : c_(c), s_(std::move(s)) {}
+    int parameterCount() const override { return s_->parameterCount(); }
+    std::string parameterName(int index) const override { return s_->parameterName(index); }
+    void bind(int index, const text::Variant& v) override { s_->bind(index, v); }
+    bool bind(const std::string& name, const text::Variant& v) override { return s_->bind(name, v); }
+    void clearBindings() override { s_->clearBindings(); }
+    bool step() override {
+        if (started_) return s_->step();
+        started_ = true;
+        c_->releaseWire();
+        const bool nested = c_->inTransaction();
+        c_->command(nested ? "SAVEPOINT korva_read_only" : "BEGIN");
+        bool row = false;
+        try {
+            c_->command((std::string("SET LOCAL ROLE ") + kReadOnlyRole + "; SET LOCAL transaction_read_only = on").c_str());
+            row = s_->step();
+            s_->drain();
+        } catch (...) {
+            end(nested);
+            throw;
+        }
+        end(nested);
+        return row;
+    }
+    int columnCount() const override { return s_->columnCount(); }
+    db::ColumnInfo column(int index) const override { return s_->column(index); }
+    text::Variant value(int index) const override { return s_->value(index); }
+    void reset() override {
+        s_->reset();
+        started_ = false;
+    }
+    std::int64_t rowsAffected() const override { return 0; }
+
+private:
+    void end(bool nested) {
+        PQclear(PQexec(c_->conn_, nested ? "ROLLBACK TO SAVEPOINT korva_read_only; RELEASE SAVEPOINT korva_read_only"
+                                         : "ROLLBACK"));
+    }
+    ServerConnection* c_;
+    std::unique_ptr<ServerStatement> s_;
+    bool started_ = false;
+};
+
+std::unique_ptr<db::Statement> ServerConnection::prepareReadOnly(const std::string& sql, const db::ReadScope& scope) {
+    auto rw = rewritten(sql);
+    if (rw->block || rw->parts.size() != 1 || rw->parts[0].kind != RewrittenPart::Kind::Sql)
+        throw db::DatabaseError("a read-only statement must be one query");
+    const std::vector<Token> t = tokenize(rw->parts[0].sql);
+    if (t.empty() || !(upperAscii(t[0].text) == "SELECT" || upperAscii(t[0].text) == "WITH"))
+        throw db::DatabaseError("read-only statement refused: it does more than read");
+    if (const std::string why = refusedByScope(sql, scope); !why.empty())
+        throw db::DatabaseError("read-only statement refused: it " + why);
+    return std::make_unique<ReadOnlyStatement>(this, std::make_unique<ServerStatement>(this, rw));
+}
+
+db::ReadScope ServerConnection::readScopeOf(const std::string& sql) {
+    rewritten(sql);  // a text the front end refuses is refused here too
+    return readScopeOfText(sql);
 }
 
 std::optional<std::vector<db::ColumnOrigin>> ServerConnection::columnOrigins(const std::string& sql) {

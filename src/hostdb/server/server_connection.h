@@ -18,6 +18,7 @@ struct pg_result;
 namespace hostdb::server {
 
 class ServerStatement;
+class ReadOnlyStatement;
 
 // Whether a --db argument names a server ("postgresql://..." or "postgres://...").
 bool isServerUri(const std::string& db);
@@ -37,6 +38,10 @@ public:
     ~ServerConnection() override;
 
     std::unique_ptr<db::Statement> prepare(const std::string& sql) override;
+    // One query within the scope (server_session.h), run in a read-only transaction (or
+    // savepoint) of its own under the read-only role, its rows read before that ends.
+    std::unique_ptr<db::Statement> prepareReadOnly(const std::string& sql, const db::ReadScope& scope) override;
+    db::ReadScope readScopeOf(const std::string& sql) override;
     // From the server's description of each result column (its table and column).
     std::optional<std::vector<db::ColumnOrigin>> columnOrigins(const std::string& sql) override;
     void beginTransaction() override;
@@ -49,6 +54,8 @@ public:
     void executeNative(const std::string& script);
     // The server text an Oracle statement becomes (the parts of a block joined by ";\n").
     std::string rewrite(const std::string& sql);
+    // The session's own tables (server_session.h), once the schema is there.
+    void openSessionTables();
     // A fixed server clock for tests (SYSDATE), as day numbers; nothing for the real clock.
     void setClock(std::optional<double> days);
     pg_conn* handle() const { return conn_; }
@@ -73,6 +80,7 @@ private:
     std::uint64_t statements_ = 0;
 
     friend class ServerStatement;
+    friend class ReadOnlyStatement;
 };
 
 }  // namespace hostdb::server

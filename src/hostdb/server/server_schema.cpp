@@ -18,6 +18,7 @@
 #include "hostdb/server/dialect.h"
 #include "hostdb/server/packages.h"
 #include "hostdb/server/server_connection.h"
+#include "hostdb/server/server_session.h"
 #include "hostdb/sql_rewriter.h"
 #include "hostdb/sql_tokenizer.h"
 
@@ -301,6 +302,9 @@ void createServerSchema(ServerConnection& conn) {
         for (const schema::Sequence& q : s->sequences)
             conn.executeNative("CREATE SEQUENCE IF NOT EXISTS " + std::string(q.oracleName));
     restartServerSequences(conn);
+    // Last: the roles' rights reach every object made before.
+    conn.executeNative(rolesScript());
+    conn.openSessionTables();
     conn.loadFunctions();
 }
 
