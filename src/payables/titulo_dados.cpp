@@ -311,7 +311,7 @@ std::string tituloPagarSql() {
          "MAX(M.DESCRICAO_MODALIDADE) END\n"
          "          FROM KORVA_FIN.TITULO_PAGAR_MODALIDADE M WHERE M.SEQUENCIAL_TITULO_PAGAR = "
          "T.SEQUENCIAL_TITULO_PAGAR) DESCRICAO_MODALIDADE_PAGAMENTO,\n";
-    s += "       " + pagamentos("AG.CODIGO_BANCO", "DIVERSOS") + " CODIGO_BANCO_PAGAMENTO,\n";
+    s += "       " + pagamentos("TO_CHAR(AG.CODIGO_BANCO)", "DIVERSOS") + " CODIGO_BANCO_PAGAMENTO,\n";
     s += "       " + pagamentos("AG.CODIGO_AGENCIA", "DIVERSAS") + " CODIGO_AGENCIA_PAGAMENTO,\n";
     s += "       " + pagamentos("CT.NUMERO_CONTA", "DIVERSAS") + " NUMERO_CONTA_PAGAMENTO,\n";
     s += "       " + pagamentos("'(' || MB.CODIGO_ESPECIE_MOVIMENTO || ') ' || MB.DOCUMENTO", "DIVERSOS") +

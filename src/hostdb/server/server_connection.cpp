@@ -462,7 +462,7 @@ private:
             // A null tells no type: where the text leaves such a parameter open (TRUNC(:D) is a
             // date's or a number's), the first type that makes the text prepare serves.
             const std::string state = field(r.r, PG_DIAG_SQLSTATE);
-            const bool open = state == "42P18" || state == "42725" || state == "42883";
+            const bool open = state == "42P18" || state == "42725" || state == "42883" || state == "42804";
             bool prepared = false;
             if (open && std::find(types.begin(), types.end(), Oid(0)) != types.end())
                 for (Oid guess : {kTimestamp, kNumeric, kText}) {

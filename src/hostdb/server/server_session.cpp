@@ -56,21 +56,21 @@ END $$;
 }
 
 std::string sessionTablesScript() {
-    std::string create, grant;
+    std::string body;
     static const std::regex table(R"(CREATE TABLE IF NOT EXISTS (([A-Z_]+)__([A-Z_]+)))");
     const std::string ddl = schema::sessionTables(false);
-    std::string first;
+    // Each one whose table the schema holds (a database may hold some of them only).
     for (std::sregex_iterator it(ddl.begin(), ddl.end(), table), end; it != end; ++it) {
         const std::string stored = (*it)[1].str(), owner = (*it)[2].str(), name = (*it)[3].str();
-        if (first.empty()) first = owner + "." + name;
-        create += "    CREATE TEMP TABLE IF NOT EXISTS " + stored + " (LIKE " + owner + "." + name +
-                  " INCLUDING ALL);\n";
-        grant += "      GRANT SELECT, INSERT, UPDATE, DELETE ON pg_temp." + stored + " TO korva_user;\n" +
-                 "      GRANT SELECT ON pg_temp." + stored + " TO korva_consulta;\n";
+        body += "  IF to_regclass('" + owner + "." + name + "') IS NOT NULL THEN\n"
+                "    CREATE TEMP TABLE IF NOT EXISTS " + stored + " (LIKE " + owner + "." + name +
+                " INCLUDING ALL);\n"
+                "    IF EXISTS (SELECT 1 FROM pg_roles WHERE rolname = 'korva_consulta') THEN\n"
+                "      GRANT SELECT, INSERT, UPDATE, DELETE ON pg_temp." + stored + " TO korva_user;\n"
+                "      GRANT SELECT ON pg_temp." + stored + " TO korva_consulta;\n"
+                "    END IF;\n  END IF;\n";
     }
-    return "DO $$ BEGIN\n  IF to_regclass('" + first + "') IS NOT NULL THEN\n" + create +
-           "    IF EXISTS (SELECT 1 FROM pg_roles WHERE rolname = 'korva_consulta') THEN\n" + grant +
-           "    END IF;\n  END IF;\nEND $$";
+    return "DO $$ BEGIN\n" + body + "END $$";
 }
 
 namespace {

@@ -196,6 +196,8 @@ inline void createTables(db::Connection& c, const std::string& standInDdl, const
     for (const std::string& sql : server::serverDdl(standInDdl)) pg->executeNative(sql);
     if (!serverOnly.empty()) pg->executeNative(serverOnly);
     pg->executeNative("SET search_path = korva_sql, pg_catalog, public");
+    // The session's own tables among them are the session's temporary copies, as at a login.
+    pg->openSessionTables();
 }
 
 // A script in each engine's own dialect: what the host keeps in triggers of its own, which the
