@@ -235,10 +235,14 @@ private:
         if (end != b) unsupported("PL/SQL statement " + std::string(w));
         std::string fn =
             c.parts.size() == 1 && c.plain && cat_.functions.count(std::string(w)) ? std::string(w) : functionOf(c);
-        if (pg_ && c.plain && c.parts.size() <= 3 && c.parts.size() >= 2 && isHostSchema(w))
-            fn = serverFunction(joined(c, c.parts.size(), "__"));
-        // On the server a routine SCHEMA.NAME is a function of that schema.
-        if (fn.empty() && pg_ && c.plain && c.parts.size() == 2) fn = joined(c, 2, ".");
+        // A session's catalog lists the server's stored functions as the stand-in's are listed (a
+        // missing one is refused in the host's words); the schema's own triggers and views are
+        // rewritten without one, the server resolving their calls.
+        if (pg_ && !cat_.listsFunctions && c.plain && c.parts.size() <= 3 && c.parts.size() >= 2 && isHostSchema(w))
+            fn = joined(c, c.parts.size(), "__");
+        if (pg_ && !fn.empty() && fn.find("__") != std::string::npos) fn = serverFunction(fn);
+        // On the server a routine SCHEMA.NAME of another schema (DBMS_SESSION) is a function of it.
+        if (fn.empty() && pg_ && c.plain && c.parts.size() == 2 && !isHostSchema(w)) fn = joined(c, 2, ".");
         if (fn.empty()) throw db::DatabaseError("procedure " + joined(c, c.parts.size(), ".") + " is not defined");
         std::string sql = "SELECT " + fn + "(";
         if (c.call) emit(c.end + 1, match_[c.end], sql, r);
@@ -635,8 +639,16 @@ private:
                 if (schema::isSessionTable(up(c.parts[0]), up(c.parts[1])))
                     return "PG_TEMP." + std::string(up(c.parts[0])) + "__" + std::string(up(c.parts[1])) +
                            (n == 3 ? "." + std::string(up(c.parts[2])) : "");
-                // A package's function is SCHEMA.PACKAGE__NAME on the server.
-                if (n == 3 && c.call) return serverFunction(joined(c, n, "__"));
+                // A function of the host's schemas that the session's catalog does not list is
+                // missing (without a catalog, the server resolves it).
+                if (!cat_.listsFunctions) return n == 3 && c.call ? serverFunction(joined(c, n, "__")) : joined(c, n, ".");
+                int before = c.parts[0] - 1;
+                bool tableContext = before >= 0 && t_[before].kind == TokenKind::Word &&
+                                    isOneOf(up(before), {"INTO", "TABLE", "ON", "REFERENCES", "VIEW", "INDEX"});
+                if (c.call && n == 2 && !tableContext)
+                    throw db::DatabaseError("function " + joined(c, n, ".") + " is not defined");
+                if (c.call && n == 3 && !isOuterJoinMark(c.end))
+                    throw db::DatabaseError("function " + joined(c, n, ".") + " does not exist");
                 return joined(c, n, ".");
             }
             if (isHostSchema(up(c.parts[0]))) {

@@ -10,7 +10,8 @@ namespace hostdb {
 
 // What the database holds, as the rewriter needs it to tell calls from tables. Upper case.
 struct Catalog {
-    std::unordered_set<std::string> functions;    // registered SQLite functions
+    std::unordered_set<std::string> functions;    // registered SQLite functions, or the server's stored ones
+    bool listsFunctions = false;                  // on the server: whether `functions` was read from it
     std::unordered_set<std::string> relations;    // tables and views
     std::unordered_set<std::string> dateColumns;  // column names declared DATE in some table or view
 };

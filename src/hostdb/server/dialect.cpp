@@ -90,24 +90,142 @@ $$;
 
 CREATE OR REPLACE FUNCTION korva_sql.ora_to_char(v timestamp) RETURNS text
 LANGUAGE sql STABLE AS $$ SELECT korva_sql.ora_text(v) $$;
+-- Names of months and days in Portuguese, and FM as Oracle reads it (a switch for the rest of
+-- the model, where PostgreSQL's applies to one element): the model is read element by element.
+-- So is a model with a letter or digit that is no element (ORA-01821, where the server would
+-- write it as it stands). Any other model is PostgreSQL's own to_char.
 CREATE OR REPLACE FUNCTION korva_sql.ora_to_char(v timestamp, f text) RETURNS text
 LANGUAGE sql STABLE SET search_path = pg_catalog AS $$
-  SELECT NULLIF(to_char(v, korva_sql.ora_date_model(f)), '')
+  SELECT CASE WHEN f ~* '(MON|DAY|DY|FM)'
+                OR regexp_replace(upper(f), '"[^"]*"|HH24|HH12|YYYY|RRRR|HH|MI|SS|YYY|DDD|A\.M\.|P\.M\.|YY|RR|MM|DD|AM|PM|Y|D|J',
+                                  '', 'g') ~ '[[:alnum:]]'
+              THEN korva_sql.ora_date_text(v, f)
+              ELSE NULLIF(to_char(v, korva_sql.ora_date_model(f)), '') END
 $$;
+CREATE OR REPLACE FUNCTION korva_sql.ora_date_text(v timestamp, f text) RETURNS text
+LANGUAGE plpgsql IMMUTABLE SET search_path = pg_catalog AS $$
+DECLARE
+  months text[] := ARRAY['JANEIRO', 'FEVEREIRO', 'MARÇO', 'ABRIL', 'MAIO', 'JUNHO', 'JULHO', 'AGOSTO', 'SETEMBRO',
+                         'OUTUBRO', 'NOVEMBRO', 'DEZEMBRO'];
+  short_months text[] := ARRAY['JAN', 'FEV', 'MAR', 'ABR', 'MAI', 'JUN', 'JUL', 'AGO', 'SET', 'OUT', 'NOV', 'DEZ'];
+  days text[] := ARRAY['DOMINGO', 'SEGUNDA-FEIRA', 'TERÇA-FEIRA', 'QUARTA-FEIRA', 'QUINTA-FEIRA', 'SEXTA-FEIRA',
+                       'SÁBADO'];
+  short_days text[] := ARRAY['DOM', 'SEG', 'TER', 'QUA', 'QUI', 'SEX', 'SÁB'];
+  elements text[] := ARRAY['HH24', 'HH12', 'SYYYY', 'YYYY', 'RRRR', 'MONTH', 'HH', 'MI', 'SS', 'YYY', 'DDD', 'DAY',
+                           'MON', 'A.M.', 'P.M.', 'YY', 'RR', 'MM', 'DD', 'DY', 'AM', 'PM', 'FM', 'Y', 'D', 'J'];
+  fm boolean := false;
+  out text := '';
+  i integer := 1;
+  n integer := length(f);
+  el text;
+  written text;
+  e text;
+  q integer;
+  hour12 integer;
+  wd integer;
+BEGIN
+  IF v IS NULL OR f IS NULL THEN RETURN NULL; END IF;
+  hour12 := CAST(extract(hour FROM v) AS integer) % 12;
+  IF hour12 = 0 THEN hour12 := 12; END IF;
+  wd := CAST(extract(dow FROM v) AS integer);
+  WHILE i <= n LOOP
+    IF substr(f, i, 1) = '"' THEN
+      q := strpos(substr(f, i + 1), '"');
+      IF q = 0 THEN RAISE EXCEPTION 'ORA-01821: date format not recognized' USING ERRCODE = 'KR821'; END IF;
+      out := out || substr(f, i + 1, q - 1);
+      i := i + q + 1;
+      CONTINUE;
+    END IF;
+    el := NULL;
+    FOREACH e IN ARRAY elements LOOP
+      IF upper(substr(f, i, length(e))) = e THEN el := e; EXIT; END IF;
+    END LOOP;
+    IF el IS NULL THEN
+      IF substr(f, i, 1) ~ '[A-Za-z0-9]' THEN
+        RAISE EXCEPTION 'ORA-01821: date format not recognized' USING ERRCODE = 'KR821';
+      END IF;
+      out := out || substr(f, i, 1);
+      i := i + 1;
+      CONTINUE;
+    END IF;
+    written := substr(f, i, length(el));
+    i := i + length(el);
+    IF el = 'FM' THEN fm := NOT fm; CONTINUE; END IF;
+    IF el IN ('MONTH', 'MON', 'DAY', 'DY') THEN
+      e := CASE el WHEN 'MONTH' THEN months[extract(month FROM v)] WHEN 'MON' THEN short_months[extract(month FROM v)]
+                   WHEN 'DAY' THEN days[wd + 1] ELSE short_days[wd + 1] END;
+      IF substr(written, 1, 1) !~ '[A-Z]' THEN e := lower(e);
+      ELSIF substr(written, 2, 1) !~ '[A-Z]' THEN e := substr(e, 1, 1) || lower(substr(e, 2));
+      END IF;
+      IF NOT fm AND el = 'MONTH' THEN e := rpad(e, 9); END IF;
+      IF NOT fm AND el = 'DAY' THEN e := rpad(e, 13); END IF;
+      out := out || e;
+      CONTINUE;
+    END IF;
+    IF el IN ('AM', 'PM') THEN out := out || CASE WHEN extract(hour FROM v) < 12 THEN 'AM' ELSE 'PM' END; CONTINUE; END IF;
+    IF el IN ('A.M.', 'P.M.') THEN
+      out := out || CASE WHEN extract(hour FROM v) < 12 THEN 'A.M.' ELSE 'P.M.' END;
+      CONTINUE;
+    END IF;
+    e := CASE el
+      WHEN 'HH24' THEN to_char(v, 'HH24') WHEN 'HH12' THEN lpad(CAST(hour12 AS text), 2, '0')
+      WHEN 'HH' THEN lpad(CAST(hour12 AS text), 2, '0') WHEN 'MI' THEN to_char(v, 'MI') WHEN 'SS' THEN to_char(v, 'SS')
+      WHEN 'SYYYY' THEN to_char(v, 'YYYY') WHEN 'YYYY' THEN to_char(v, 'YYYY') WHEN 'RRRR' THEN to_char(v, 'YYYY')
+      WHEN 'YYY' THEN to_char(v, 'YYY') WHEN 'YY' THEN to_char(v, 'YY') WHEN 'RR' THEN to_char(v, 'YY')
+      WHEN 'Y' THEN to_char(v, 'Y') WHEN 'MM' THEN to_char(v, 'MM') WHEN 'DD' THEN to_char(v, 'DD')
+      WHEN 'DDD' THEN to_char(v, 'DDD') WHEN 'D' THEN CAST(wd + 1 AS text) ELSE to_char(v, 'J') END;
+    IF fm THEN e := COALESCE(NULLIF(ltrim(e, '0'), ''), '0'); END IF;
+    out := out || e;
+  END LOOP;
+  RETURN NULLIF(out, '');
+END $$;
 CREATE OR REPLACE FUNCTION korva_sql.ora_to_char(v numeric) RETURNS text
 LANGUAGE sql STABLE AS $$ SELECT korva_sql.ora_text(v) $$;
+-- Volatile, so that the server does not raise it while folding a branch not taken.
+CREATE OR REPLACE FUNCTION korva_sql.ora_invalid_number() RETURNS text
+LANGUAGE plpgsql VOLATILE AS $$
+BEGIN
+  RAISE EXCEPTION 'ORA-01722: invalid number' USING ERRCODE = 'KR722';
+END $$;
+-- A number wider than its model is all '#', one more than the model's places (the sign's); an
+-- infinity or NaN (which the host's numbers cannot hold) is no number.
 CREATE OR REPLACE FUNCTION korva_sql.ora_to_char(v numeric, f text) RETURNS text
 LANGUAGE sql STABLE SET search_path = pg_catalog AS $$
-  SELECT NULLIF(korva_sql.ora_number_text(to_char(v, f), f), '')
+  SELECT CASE WHEN abs(v) > CAST('1.7976931348623157e308' AS numeric) THEN korva_sql.ora_invalid_number()
+              WHEN strpos(r, '#') > 0 THEN repeat('#', length(regexp_replace(f, 'fm', '', 'gi')) + 1)
+              ELSE NULLIF(korva_sql.ora_number_text(r, f), '') END
+    FROM (SELECT to_char(v, f) AS r) t
 $$;
 CREATE OR REPLACE FUNCTION korva_sql.ora_to_char(v text) RETURNS text
 LANGUAGE sql IMMUTABLE AS $$ SELECT v $$;
 
 -- TO_DATE without a model reads the session's date format; the time of the text is kept.
+-- The text's fields are read as the model's: more fields than the model has is ORA-01830 (the
+-- server would leave them unread), and a field out of range is the host's error for it.
 CREATE OR REPLACE FUNCTION korva_sql.ora_to_date(v text, f text) RETURNS timestamp
-LANGUAGE sql STABLE SET search_path = pg_catalog SET timezone = 'UTC' AS $$
-  SELECT CAST(to_timestamp(v, korva_sql.ora_date_model(f)) AS timestamp(0))
-$$;
+LANGUAGE plpgsql STABLE SET search_path = pg_catalog SET timezone = 'UTC' AS $$
+DECLARE
+  fields text[];
+  model text[];
+  m integer;
+BEGIN
+  IF v IS NULL OR f IS NULL THEN RETURN NULL; END IF;
+  fields := array_remove(regexp_split_to_array(v, '[^[:alnum:]]+'), '');
+  model := array_remove(regexp_split_to_array(regexp_replace(upper(f), '"[^"]*"|FM', ' ', 'g'), '[^[:alnum:]]+'), '');
+  IF coalesce(array_length(fields, 1), 0) > coalesce(array_length(model, 1), 0) THEN
+    RAISE EXCEPTION 'ORA-01830: date format picture ends before converting entire input string' USING ERRCODE = 'KR830';
+  END IF;
+  RETURN CAST(to_timestamp(v, korva_sql.ora_date_model(f)) AS timestamp(0));
+EXCEPTION WHEN datetime_field_overflow THEN
+  m := array_position(model, 'MM');
+  IF m IS NOT NULL AND fields[m] ~ '^[0-9]+$' AND CAST(fields[m] AS numeric) NOT BETWEEN 1 AND 12 THEN
+    RAISE EXCEPTION 'ORA-01843: not a valid month' USING ERRCODE = 'KR843';
+  END IF;
+  IF array_position(model, 'DD') IS NOT NULL THEN
+    RAISE EXCEPTION 'ORA-01847: day of month must be between 1 and last day of month' USING ERRCODE = 'KR847';
+  END IF;
+  RAISE;
+END $$;
 CREATE OR REPLACE FUNCTION korva_sql.ora_to_date(v text) RETURNS timestamp
 LANGUAGE sql STABLE AS $$
   SELECT korva_sql.ora_to_date(v, COALESCE(NULLIF(current_setting('korva.date_format', true), ''), 'DD/MM/RR'))
@@ -228,11 +346,18 @@ BEGIN
   RETURN nextval(s);
 END $$;
 
--- TO_NUMBER of a text reads the session's decimal character (ORA-01722 for no number).
+-- TO_NUMBER of a text reads the session's decimal character (ORA-01722 for no number, and for
+-- an infinity, NaN or a number beyond the host's range, which the server's numeric would take).
 CREATE OR REPLACE FUNCTION korva_sql.ora_to_number(v text) RETURNS numeric
-LANGUAGE sql STABLE SET search_path = pg_catalog AS $$
-  SELECT CAST(translate(v, COALESCE(NULLIF(current_setting('korva.decimal', true), ''), ','), '.') AS numeric)
-$$;
+LANGUAGE plpgsql STABLE SET search_path = pg_catalog AS $$
+DECLARE
+  r numeric := CAST(translate(v, COALESCE(NULLIF(current_setting('korva.decimal', true), ''), ','), '.') AS numeric);
+BEGIN
+  IF r = 'NaN' OR abs(r) > CAST('1.7976931348623157e308' AS numeric) THEN
+    RAISE EXCEPTION 'ORA-01722: invalid number' USING ERRCODE = 'KR722';
+  END IF;
+  RETURN r;
+END $$;
 CREATE OR REPLACE FUNCTION korva_sql.ora_to_number(v numeric) RETURNS numeric
 LANGUAGE sql IMMUTABLE AS $$ SELECT v $$;
 CREATE OR REPLACE FUNCTION korva_sql.ora_to_number(v text, f text) RETURNS numeric

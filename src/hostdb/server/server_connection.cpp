@@ -699,6 +699,7 @@ void ServerConnection::loadFunctions() {
     if (!r.r || PQresultStatus(r.r) != PGRES_TUPLES_OK) fail(r.r, conn_);
     catalog_.functions.clear();
     for (int i = 0, n = PQntuples(r.r); i < n; ++i) catalog_.functions.insert(PQgetvalue(r.r, i, 0));
+    catalog_.listsFunctions = true;
     cache_.clear();
 }
 

@@ -28,10 +28,9 @@ std::string rows(db::Connection& c, const std::string& sql) {
 }
 
 // What the server's dialect does not yet give as the host does: a text literal in arithmetic is
-// read as the other operand's type (no decimal comma); the date model of TO_CHAR is not checked.
+// read as the other operand's type (no decimal comma).
 const CaseList kServerGaps = {
     "select '1,5' * 2 from dual",
-    "select to_char(sysdate, '99') from dual",
 };
 
 class HostArithmetic : public ::testing::Test {

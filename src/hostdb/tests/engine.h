@@ -52,15 +52,6 @@ inline void buildBareServerDatabase(server::ServerConnection& c) {
         c.executeNative("CREATE SCHEMA IF NOT EXISTS " + std::string(s->owner));
 }
 
-// A test that makes package functions of its own as the stand-in's are made (SQLite functions,
-// test_helpers.h). The server calls the host's packages as its own stored functions, which a test
-// cannot define this way: such a test runs on the stand-in only.
-#define KORVA_SKIP_TEST_PACKAGES_ON_SERVER()                                                            \
-    do {                                                                                                \
-        if (::hostdb::testing::onServer())                                                              \
-            GTEST_SKIP() << "defines package functions as SQLite functions: a stand-in test on the server"; \
-    } while (0)
-
 // What the server's dialect does not yet give as the host does: the server's run leaves the test
 // out, saying why. serverGap() does the same for one case of a table.
 #define KORVA_SERVER_GAP(why)                                                                \

@@ -401,14 +401,14 @@ TEST_F(OracleForms, UpdateWithATableAlias) {
               "UPDATE KORVA__PEDIDO AS P SET VALOR = 1 WHERE P.ID = :ID");
 }
 
-TEST_F(OracleForms, CallOfAMissingPackageFunctionSaysSo) {
-    KORVA_SKIP_TEST_PACKAGES_ON_SERVER();
-    defineFunction(*standIn(*c), "KORVA_FIN__PKG_X__Z", 1, [](auto& a) { return a[0]; });
-    EXPECT_EQ(scalar(*c, "select korva_fin.pkg_x.z(5) from dual").toInt(), 5);
+TEST(OracleFormsOfTheHost, CallOfAMissingPackageFunctionSaysSo) {
+    auto c = openTest("ANA", TestDatabase::Tables::Host);
+    EXPECT_EQ(scalar(*c, "select korva.pkg_erro.mensagem_erro('ORA-20005: x') from dual").toString(), "x");
     const Refusal cases[] = {
         {"select korva_fin.pkg_x.y(1) from dual", "function KORVA_FIN.PKG_X.Y does not exist"},
-        {"select * from korva.pedido where valor > Korva_Fin.Pkg_X.y(id)", "function KORVA_FIN.PKG_X.Y does not exist"},
-        {"BEGIN UPDATE korva.pedido SET valor = korva_fin.pkg_x.y(1); END;",
+        {"select * from korva.usuario where no_insert > Korva_Fin.Pkg_X.y(codigo_usuario)",
+         "function KORVA_FIN.PKG_X.Y does not exist"},
+        {"BEGIN UPDATE korva.usuario SET nome = korva_fin.pkg_x.y(1); END;",
          "function KORVA_FIN.PKG_X.Y does not exist"},
         {"select pkg_x.y(1) from dual", "function PKG_X.Y does not exist"},
     };

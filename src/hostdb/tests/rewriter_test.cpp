@@ -98,9 +98,8 @@ TEST_F(Rewriting, RefusesWhatItCannotTranslateNamingTheConstruct) {
     };
     // The server takes FOR UPDATE and CURRVAL, as the host does.
     const CaseList standIn = {"select id from korva.teste for update", "select korva_fin.sq_x.currval from dual"};
-    const CaseList gaps = {"select korva.nao_existe(1) from dual", "BEGIN korva.nao_existe; END;"};  // its own words
     for (const auto& k : cases) {
-        if (standInOnly(standIn, k.oracle) || serverGap(gaps, k.oracle)) continue;
+        if (standInOnly(standIn, k.oracle)) continue;
         try {
             c->prepare(k.oracle);
             ADD_FAILURE() << "accepted: " << k.oracle;

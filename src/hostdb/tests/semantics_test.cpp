@@ -16,17 +16,10 @@ struct Case {
     const char* expected;
 };
 
-// What the server's dialect does not yet give as the host does: month names in Portuguese, a
-// number too wide for its model, TO_DATE's checks of its text, the host's limits of CHR, of
-// padding and of a text a statement builds (4000 bytes), TO_NUMBER of an infinity, TRUNC to the
-// week at the calendar's start.
+// What the server's dialect does not yet give as the host does: the host's limits of CHR, of
+// padding and of a text a statement builds (4000 bytes), TO_CHAR of a text literal (the server
+// cannot choose between its number and date forms), TRUNC to the week at the calendar's start.
 const CaseList kServerGaps = {
-    "TO_CHAR(123, '99')",
-    "TO_CHAR(SYSDATE, 'DD \"de\" fmmonth \"de\" YYYY')",
-    "TO_CHAR(SYSDATE, 'Month')",
-    "TO_DATE('31/02/2024', 'DD/MM/YYYY')",
-    "TO_DATE('15/13/2024', 'DD/MM/YYYY')",
-    "TO_DATE('15/03/2024 10', 'DD/MM/YYYY')",
     "TRUNC(TO_DATE('01/01/0001', 'DD/MM/YYYY'), 'D')",
     "CHR(-1)",
     "CHR(1114112)",
@@ -39,9 +32,6 @@ const CaseList kServerGaps = {
     "LENGTH(RPAD('x', 4000, 'y') || 'z')",
     "LENGTH(RPAD('x', 3000, 'y') || RPAD('x', 3000, 'y'))",
     "LENGTH(REPLACE(RPAD('x', 4000, 'x'), 'x', 'yy'))",
-    "TO_NUMBER('inf')",
-    "TO_NUMBER('nan')",
-    "TO_NUMBER('1e400')",
     "TO_CHAR('-infinity', '990D00')",
 };
 // The stand-in's own: SQLite's builders, and numbers taken for day numbers (the server's dates

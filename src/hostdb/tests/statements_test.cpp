@@ -2,6 +2,7 @@
 // transactions. Tables and package functions are small ones made by each test.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 
 #include "hostdb/sequences.h"
@@ -12,38 +13,38 @@ namespace {
 using namespace hostdb::testing;
 using db::ColumnClass;
 
+// The host's own packages answer: the denial flags of the session's user, the text a user is
+// shown for a raw error.
 TEST(Statements, DenialQueryReadsThePackageFlagsBare) {
-    KORVA_SKIP_TEST_PACKAGES_ON_SERVER();
-    auto c = openMemory();
-    defineFunction(*standIn(*c), "KORVA__PKG_KORVA__GET_NO_INSERT", 0, [](auto&) { return text::Variant(1); });
-    defineFunction(*standIn(*c), "KORVA__PKG_KORVA__GET_NO_UPDATE", 0, [](auto&) { return text::Variant(); });
-    defineFunction(*standIn(*c), "KORVA__PKG_KORVA__GET_NO_DELETE", 0, [](auto&) { return text::Variant(0); });
-    auto st = c->prepare(
+    auto c = openTest("ANA", TestDatabase::Tables::Host);
+    const char* sql =
         "SELECT NVL(korva.pkg_korva.get_NO_INSERT,0) NO_INSERT, NVL(korva.pkg_korva.get_NO_UPDATE,0) NO_UPDATE, "
-        "NVL(korva.pkg_korva.get_NO_DELETE,0) NO_DELETE from DUAL");
-    ASSERT_TRUE(st->step());
-    ASSERT_EQ(st->columnCount(), 3);
-    const char* names[] = {"NO_INSERT", "NO_UPDATE", "NO_DELETE"};
-    const int values[] = {1, 0, 0};
-    for (int i = 0; i < 3; ++i) {
-        EXPECT_EQ(st->column(i).name, names[i]);
-        EXPECT_EQ(st->value(i).toInt(), values[i]) << names[i];
-    }
-    EXPECT_FALSE(st->step());
+        "NVL(korva.pkg_korva.get_NO_DELETE,0) NO_DELETE from DUAL";
+    auto flags = [&] {
+        auto st = c->prepare(sql);
+        EXPECT_TRUE(st->step());
+        EXPECT_EQ(st->columnCount(), 3);
+        std::string out;
+        for (int i = 0; i < st->columnCount(); ++i)
+            out += (i ? " " : "") + st->column(i).name + "=" + show(st->value(i));
+        EXPECT_FALSE(st->step());
+        return out;
+    };
+    // A user without a row is denied nothing; a stored null reads as 0.
+    EXPECT_EQ(flags(), "NO_INSERT=0 NO_UPDATE=0 NO_DELETE=0");
+    insertRows(*c, "KORVA.USUARIO", {{"ANA", 7, "Ana", 1, nullptr, 0}});
+    EXPECT_EQ(flags(), "NO_INSERT=1 NO_UPDATE=0 NO_DELETE=0");
 }
 
 TEST(Statements, ErrorTextQueryBindsByPosition) {
-    KORVA_SKIP_TEST_PACKAGES_ON_SERVER();
-    auto c = openMemory();
-    defineFunction(*standIn(*c), "KORVA__PKG_ERRO__MENSAGEM_ERRO", 1,
-                   [](auto& a) { return text::Variant("traduzido: " + a[0].toString()); });
+    auto c = openTest("ANA", TestDatabase::Tables::Host);
     auto st = c->prepare("select korva.pkg_erro.mensagem_erro(:1) mensagem from dual");
     ASSERT_EQ(st->parameterCount(), 1);
     EXPECT_EQ(st->parameterName(0), "1");
-    st->bind(0, std::string("UNIQUE constraint failed"));
+    st->bind(0, std::string("ORA-20001: Empresa não informada."));
     ASSERT_TRUE(st->step());
     EXPECT_EQ(st->column(0).name, "MENSAGEM");
-    EXPECT_EQ(st->value(0).toString(), "traduzido: UNIQUE constraint failed");
+    EXPECT_EQ(st->value(0).toString(), "Empresa não informada.");
 }
 
 TEST(Statements, SessionRowsDeletedWithoutFromAndCaseSensitiveLike) {
@@ -173,35 +174,48 @@ TEST(Statements, DateExpressionsComeBackAsDates) {
 }
 
 TEST(Statements, BlocksRunEachStatementInOrderSharingParameters) {
-    KORVA_SKIP_TEST_PACKAGES_ON_SERVER();
-    auto c = openMemory();
-    standIn(*c)->executeNative(
-        "DROP TABLE IF EXISTS temp.KORVA_FIS__INCONSISTENCIA_CONTABILIZACAO;"
-        "CREATE TEMP TABLE KORVA_FIS__INCONSISTENCIA_CONTABILIZACAO(ID INTEGER);"
-        "INSERT INTO KORVA_FIS__INCONSISTENCIA_CONTABILIZACAO VALUES (1), (2);");
-    std::vector<std::string> calls;
-    defineFunction(*standIn(*c), "KORVA_FIS__PKG_INCONSISTENCIA_CONTABIL__ZERA_INCONSISTENCIA", 0, [&](auto&) {
-        calls.push_back("zera with " +
-                        show(scalar(*c, "select count(*) from korva_fis.inconsistencia_contabilizacao")));
-        return text::Variant();
-    });
-    defineFunction(*standIn(*c), "KORVA__PKG_KORVA__SET_EMPRESA", 1, [&](auto& a) {
-        calls.push_back("empresa " + a[0].toString());
-        return text::Variant();
-    });
+    auto c = openTest("ANA", TestDatabase::Tables::Host);
+    auto count = [&](const char* table) {
+        return scalar(*c, std::string("select count(*) from korva_fis.") + table).toInt64();
+    };
+    const char* insert = "insert into korva_fis.%s (codigo_empresa, chave, descricao_erro) values (1, %d, 'x')";
+    char sql[160];
+    for (const char* table : {"inconsistencia_contabilizacao", "inconsistencia_pendente"})
+        for (int chave : {1, 2}) {
+            std::snprintf(sql, sizeof sql, insert, table, chave);
+            c->prepare(sql)->step();
+        }
+    // The library's own block: the package forgets the pending rows, the DELETE the recorded ones.
     auto zera = c->prepare(
         "BEGIN  KORVA_FIS.PKG_INCONSISTENCIA_CONTABIL.zera_inconsistencia;  DELETE "
         "KORVA_FIS.INCONSISTENCIA_CONTABILIZACAO;END;");
     EXPECT_EQ(zera->columnCount(), 0);
     EXPECT_FALSE(zera->step());
     EXPECT_EQ(zera->rowsAffected(), 2);
-    EXPECT_EQ(scalar(*c, "select count(*) from korva_fis.inconsistencia_contabilizacao").toInt64(), 0);
+    EXPECT_EQ(count("inconsistencia_contabilizacao"), 0);
+    EXPECT_EQ(count("inconsistencia_pendente"), 0);
+
+    // In order: the rows the package records are there for the DELETE after it, which takes the
+    // block's parameter.
+    for (int chave : {3, 4}) {
+        std::snprintf(sql, sizeof sql, insert, "inconsistencia_pendente", chave);
+        c->prepare(sql)->step();
+    }
+    auto grava = c->prepare(
+        "BEGIN KORVA_FIS.PKG_INCONSISTENCIA_CONTABIL.GRAVA_INCONSISTENCIA; "
+        "DELETE KORVA_FIS.INCONSISTENCIA_CONTABILIZACAO WHERE CHAVE = :chave; END;");
+    ASSERT_EQ(grava->parameterCount(), 1);
+    EXPECT_TRUE(grava->bind("CHAVE", 3));
+    grava->step();
+    EXPECT_EQ(show(scalar(*c, "select max(chave) || '/' || count(*) from korva_fis.inconsistencia_contabilizacao")),
+              "4/1");
+    EXPECT_EQ(count("inconsistencia_pendente"), 0);
 
     auto empresa = c->prepare("BEGIN KORVA.PKG_KORVA.SET_EMPRESA(:empresa); END;");
     ASSERT_EQ(empresa->parameterCount(), 1);
     EXPECT_TRUE(empresa->bind("EMPRESA", 3));
     empresa->step();
-    EXPECT_EQ(calls, (std::vector<std::string>{"zera with 2", "empresa 3"}));
+    EXPECT_EQ(scalar(*c, "select korva.pkg_korva.get_empresa from dual").toInt(), 3);
 }
 
 TEST(Statements, FailingBlockLeavesNothingOfItsOwnButHonoursItsCommit) {
