@@ -42,6 +42,8 @@ TF_ContratoCambioDetalheOrdemPagamento::TF_ContratoCambioDetalheOrdemPagamento(Q
                          });
     g->setColumnStretch(3, 1);
     g->setRowStretch(2, 1);
+    // The base's layout has no spacing of its own: a caption keeps its distance from its field.
+    g->setHorizontalSpacing(6);
     ClientLayout->addLayout(g, 1);
 
     btnOrdemPagamento->OnClick = [this](QObject* s) { btnOrdemPagamentoClick(s); };

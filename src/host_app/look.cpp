@@ -160,15 +160,16 @@ void describeButton(QJsonObject& o, QAbstractButton* b) {
     } else if (qobject_cast<QRadioButton*>(b)) {
         room = st->subElementRect(QStyle::SE_RadioButtonContents, &opt, b);
     } else if (auto* tb = qobject_cast<QToolButton*>(b)) {
-        const int margin = st->pixelMetric(QStyle::PM_ButtonMargin, nullptr, b) / 2 + 1;
-        room = b->rect().adjusted(margin, margin, -margin, -margin);
+        // As the style lays a tool button out: inside its frame, the caption beside or under the glyph.
+        const int frame = st->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, b);
+        room = b->rect().adjusted(frame, frame, -frame, -frame);
         const bool iconShown = !b->icon().isNull() && tb->toolButtonStyle() != Qt::ToolButtonTextOnly;
         const bool textShown = b->icon().isNull() || tb->toolButtonStyle() != Qt::ToolButtonIconOnly;
         o["captionShown"] = textShown;
         if (iconShown && tb->toolButtonStyle() == Qt::ToolButtonTextBesideIcon)
             room.setLeft(room.left() + b->iconSize().width() + 4);
         if (iconShown && tb->toolButtonStyle() == Qt::ToolButtonTextUnderIcon)
-            room.setTop(room.top() + b->iconSize().height() + 2);
+            room.adjust(0, b->iconSize().height() + 3, 0, -1);
         if (!textShown) {
             o["caption"] = text;
             o["text"] = QString();
@@ -301,6 +302,9 @@ QJsonObject describeControl(QWidget* w, QWidget* window) {
     o["name"] = nameOf(w);
     o["class"] = QString::fromLatin1(w->metaObject()->className());
     o["geometry"] = rectJson(QRect(w->mapTo(window, QPoint(0, 0)), w->size()));
+    o["sizeHint"] = sizeJson(w->sizeHint());
+    o["minimumSize"] = sizeJson(w->minimumSize());
+    o["maximumSize"] = sizeJson(w->maximumSize().boundedTo(QSize(100000, 100000)));
     o["enabled"] = w->isEnabled();
     o["readOnly"] = readOnlyOf(w);
     QWidget* focus = QApplication::focusWidget();
@@ -333,6 +337,8 @@ QJsonObject inspectWindow(QWidget* window) {
     o["class"] = QString::fromLatin1(window->metaObject()->className());
     o["title"] = window->windowTitle();
     o["geometry"] = rectJson(window->frameGeometry());
+    // A maximised window takes the screen it is on, whatever its size.
+    o["maximized"] = window->isMaximized();
     o["active"] = window == QApplication::activeWindow() || window == QApplication::activeModalWidget();
     QJsonArray controls;
     for (QWidget* w : window->findChildren<QWidget*>()) {
@@ -374,6 +380,9 @@ bool related(const QJsonObject& a, const QJsonObject& b) {
 }
 
 const QRegularExpression kRawName("^[A-Z][A-Z0-9]*(_[A-Z0-9]+)+$");
+// A number, an amount or a date: digits and their marks, no letter. Such a cell cut reads wrong;
+// a name or a description may end in the grid's ellipsis.
+const QRegularExpression kFigure("^[^\\p{L}]*\\d[^\\p{L}]*$");
 
 // What the display format gives for a stored value, or nothing when there is no format to apply.
 std::optional<QString> formatted(const QJsonObject& c) {
@@ -402,7 +411,7 @@ QList<Finding> check(const QJsonObject& window) {
         return win + "/" + c["name"].toString() + (column.isEmpty() ? QString() : "/" + column);
     };
     const QRect frame = rectOf(window["geometry"]);
-    if (frame.width() > kScreenWidth || frame.height() > kScreenHeight)
+    if (!window["maximized"].toBool() && (frame.width() > kScreenWidth || frame.height() > kScreenHeight))
         out << Finding{"screen", win, QString("the window is %1 x %2, beyond %3 x %4")
                                           .arg(frame.width()).arg(frame.height()).arg(kScreenWidth).arg(kScreenHeight)};
     QList<QJsonObject> controls;
@@ -412,8 +421,9 @@ QList<Finding> check(const QJsonObject& window) {
         const QString text = c["text"].toString();
         const QSize need = sizeOf(c["textSize"]), room = sizeOf(c["room"]);
         if (!text.isEmpty() && c.contains("room")) {
-            const bool cut = c["wrap"].toBool() ? need.height() > room.height() || need.width() > room.width()
-                                                : need.width() > room.width();
+            // A button's caption under its glyph may also lose its height.
+            const bool tall = c["wrap"].toBool() || c["class"].toString().contains("Button");
+            const bool cut = need.width() > room.width() || (tall && need.height() > room.height());
             if (cut)
                 out << Finding{"cut", at(c), QString("\"%1\" needs %2 x %3 pixels, the control gives %4 x %5")
                                                  .arg(text).arg(need.width()).arg(need.height())
@@ -442,7 +452,7 @@ QList<Finding> check(const QJsonObject& window) {
                                                             .arg(title).arg(col["titleWidth"].toInt()).arg(width)};
                 for (const QJsonValue& cell : col["cells"].toArray()) {
                     const QJsonObject o = cell.toObject();
-                    if (o["width"].toInt() > width && !o["text"].toString().isEmpty()) {
+                    if (o["width"].toInt() > width && kFigure.match(o["text"].toString()).hasMatch()) {
                         out << Finding{"cut", at(c, title), QString("the cell \"%1\" needs %2 pixels, the column has %3")
                                                                 .arg(o["text"].toString()).arg(o["width"].toInt()).arg(width)};
                         break;

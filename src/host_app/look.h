@@ -1,6 +1,6 @@
 #pragma once
 // What a clerk sees of a window, as data: `inspect` writes it as JSON, and the look rules read
-// that JSON back and name every text cut off, every pair of controls on top of one another, every
+// that JSON back and name every text cut off (a grid's cells: the numbers and dates), every pair of controls on top of one another, every
 // amount or date shown without its format, every raw column title and every window too big for a
 // 1366 x 768 screen. Both sides know the screens only through Qt, as korva-host does.
 #include <QJsonArray>

@@ -488,6 +488,8 @@ void ScriptPlayer::tick() {
         readerSent_ = -1;
     }
     if (next_ >= lines_.size()) {
+        if (!lookFound_.isEmpty())
+            return fail(nullptr, QString("%1 finding(s) of the look rules:\n  %2").arg(lookFound_.size()).arg(lookFound_.join("\n  ")));
         state_ = State::Closing;
         return;
     }
@@ -1271,8 +1273,11 @@ void ScriptPlayer::look(const QString& file) {
     if (!w->grab().save(file + ".png")) throw Failure{"cannot write " + file + ".png"};
     visitPages(w, take);
     writeJson(file + ".json", QJsonObject{{"views", views}});
-    if (!found.isEmpty())
-        throw Failure{QString("%1 finding(s) on %2:\n  %3").arg(found.size()).arg(w->objectName(), found.join("\n  "))};
+    // The script goes on, so that one run reports every screen's findings; its end fails.
+    for (const QString& f : found) {
+        lookFound_ << QString("%1:%2: %3").arg(scriptName_).arg(lines_[lastStarted_].number).arg(f);
+        std::fprintf(stderr, "%s\n", lookFound_.back().toLocal8Bit().constData());
+    }
 }
 
 }  // namespace host

@@ -148,6 +148,7 @@ private:
     QString closeMessage_;         // the last box shown while closing
     std::size_t lastStarted_ = 0;  // the line that began last (where a box that comes is reported)
     QString failure_;
+    QStringList lookFound_;  // the look rules' findings not known, each with its script line
 };
 
 }  // namespace host

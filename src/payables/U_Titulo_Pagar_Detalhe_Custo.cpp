@@ -116,6 +116,8 @@ TF_Titulo_Pagar_Detalhe_Custo::TF_Titulo_Pagar_Detalhe_Custo(QObject* owner)
              {Kind::NumEdit, "DBEdit1", "VALOR", 0, 1, 1, DBEdit1},
          });
     valor->setColumnStretch(2, 1);
+    // The base's layout has no spacing of its own: the caption keeps its distance from the value.
+    valor->setHorizontalSpacing(6);
     ClientLayout->addLayout(valor);
 
     GroupBox1 = new ui::GroupBox(this, "GroupBox1", QStringLiteral("Destino"));

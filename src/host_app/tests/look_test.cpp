@@ -10,6 +10,9 @@
 #include <QRadioButton>
 #include <QStandardItemModel>
 #include <QTableView>
+#include <QToolButton>
+#include <QPixmap>
+#include <QIcon>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
@@ -82,6 +85,17 @@ const Case kCases[] = {
     {"a button's caption cut",
      [](QWidget* w) { put<QPushButton>(w, "B_Confirma", {10, 10, 50, 25})->setText("Confirmar &Gravação"); },
      "cut", "F_Teste/B_Confirma"},
+    {"a toolbar button too low for its caption under its glyph",
+     [](QWidget* w) {
+         auto* b = put<QToolButton>(w, "B_Novo", {2, 0, 67, 26});
+         QPixmap glyph(20, 20);
+         glyph.fill(Qt::darkGreen);
+         b->setIcon(QIcon(glyph));
+         b->setIconSize(QSize(20, 20));
+         b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+         b->setText("Novo");
+     },
+     "cut", "F_Teste/B_Novo"},
     {"a check box's caption cut",
      [](QWidget* w) { put<QCheckBox>(w, "chkAdiantamento", {10, 10, 70, 20})->setText("Adiantamento de contrato"); },
      "cut", "F_Teste/chkAdiantamento"},
