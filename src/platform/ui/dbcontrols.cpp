@@ -107,7 +107,11 @@ void DBEdit::load() {
     }
     if (const int limit = lengthLimit(f); limit > 0 && maxLength() != limit) setMaxLength(limit);
     const QString shown = q(hasFocus() || !f->editMask().empty() ? f->shownEditText() : f->shownText());
-    if (shown != text()) setTextSilently(shown);  // unchanged text keeps the user's selection
+    if (shown != text()) {
+        setTextSilently(shown);  // unchanged text keeps the user's selection
+        // Not being typed into, a text longer than the edit shows its beginning, not its end.
+        if (!hasFocus()) setCursorPosition(0);
+    }
 }
 
 void DBEdit::save() {
