@@ -95,6 +95,8 @@ TF_ContratoCambioDetalheMovimento::TF_ContratoCambioDetalheMovimento(QObject* ow
     ui::grid_table::spaced(*g);
     g->setColumnStretch(3, 1);
     g->setRowStretch(5, 1);
+    // The base's layout has no spacing of its own: a caption keeps its distance from its field.
+    g->setHorizontalSpacing(6);
     ClientLayout->addLayout(g, 1);
 
     using T = TF_ContratoCambioDetalheMovimento;

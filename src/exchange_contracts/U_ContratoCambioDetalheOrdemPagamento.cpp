@@ -43,6 +43,8 @@ TF_ContratoCambioDetalheOrdemPagamento::TF_ContratoCambioDetalheOrdemPagamento(Q
     ui::grid_table::spaced(*g);
     g->setColumnStretch(3, 1);
     g->setRowStretch(2, 1);
+    // The base's layout has no spacing of its own: a caption keeps its distance from its field.
+    g->setHorizontalSpacing(6);
     ClientLayout->addLayout(g, 1);
 
     btnOrdemPagamento->OnClick = [this](QObject* s) { btnOrdemPagamentoClick(s); };

@@ -15,6 +15,9 @@
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QJsonDocument>
+#include <QSet>
+#include <QTabBar>
 #include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
@@ -39,6 +42,7 @@
 #include <optional>
 
 #include "hostdb/day_numbers.h"
+#include "look.h"
 
 namespace host {
 
@@ -81,6 +85,8 @@ const ActionForm kActions[] = {
     {"expect-clipboard", 0, Tail::Required},
     {"expect-sql", 1, Tail::Required},
     {"screenshot", 0, Tail::Required},
+    {"inspect", 0, Tail::Required},
+    {"look", 0, Tail::Required},
     {"signal", 0, Tail::Required},
     {"await", 0, Tail::Required},
     {"answer-file", 0, Tail::Optional},
@@ -482,6 +488,8 @@ void ScriptPlayer::tick() {
         readerSent_ = -1;
     }
     if (next_ >= lines_.size()) {
+        if (!lookFound_.isEmpty())
+            return fail(nullptr, QString("%1 finding(s) of the look rules:\n  %2").arg(lookFound_.size()).arg(lookFound_.join("\n  ")));
         state_ = State::Closing;
         return;
     }
@@ -715,6 +723,10 @@ void ScriptPlayer::run(const ScriptLine& l) {
         expectSql(g[0], g[1]);
     } else if (a == "screenshot") {
         screenshot(g[0]);
+    } else if (a == "inspect") {
+        inspect(g[0]);
+    } else if (a == "look") {
+        look(g[0]);
     } else if (a == "signal") {
         signalFile(g[0]);
     } else if (a == "answer-file") {
@@ -1176,6 +1188,96 @@ void ScriptPlayer::screenshot(const QString& file) {
     const QFileInfo info(file);
     QDir().mkpath(info.absolutePath());
     if (!w->grab().save(file)) throw Failure{"cannot write " + file};
+}
+
+}  // namespace host
+
+namespace host {
+
+namespace {
+
+void writeJson(const QString& file, const QJsonObject& o) {
+    QDir().mkpath(QFileInfo(file).absolutePath());
+    QFile f(file);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(QJsonDocument(o).toJson()) < 0)
+        throw Failure{"cannot write " + file};
+}
+
+// The findings a run may meet and accept (KORVA_LOOK_KNOWN names their file), by key.
+QHash<QString, QString> knownFindings() {
+    const QString file = qEnvironmentVariable("KORVA_LOOK_KNOWN");
+    QHash<QString, QString> out;
+    if (file.isEmpty()) return out;
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly)) throw Failure{"cannot read the known findings " + file};
+    try {
+        for (const look::Known& k : look::readKnown(QString::fromUtf8(f.readAll()))) out.insert(k.key, k.reason);
+    } catch (const std::exception& e) {
+        throw Failure{file + ": " + QString::fromStdString(e.what())};
+    }
+    return out;
+}
+
+// Every tab widget shown in `root` and its pages, the pages in their order, each after a click on
+// its tab as the clerk would; the page shown first is shown again at the end.
+void visitPages(QWidget* root, const std::function<void(const QString&)>& take) {
+    for (QTabWidget* tabs : root->findChildren<QTabWidget*>()) {
+        if (!tabs->isVisible()) continue;
+        // A tab widget inside another's page is visited with that page.
+        bool nested = false;
+        for (QWidget* p = tabs->parentWidget(); p && p != root; p = p->parentWidget())
+            if (qobject_cast<QTabWidget*>(p)) nested = true;
+        if (nested) continue;
+        const int first = tabs->currentIndex();
+        for (int i = 0; i < tabs->count(); ++i) {
+            if (i == first || !tabs->isTabEnabled(i) || !tabs->isTabVisible(i)) continue;
+            QTabBar* bar = tabs->tabBar();
+            QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(i).center());
+            QApplication::processEvents();
+            if (tabs->currentIndex() != i) continue;  // the screen kept its page
+            const QString page = tabs->objectName() + ":" + tabs->tabText(i).remove('&');
+            take(page);
+            if (QWidget* shown = tabs->currentWidget()) visitPages(shown, [&](const QString& inner) { take(page + "/" + inner); });
+        }
+        if (tabs->currentIndex() != first && first >= 0) {
+            QTabBar* bar = tabs->tabBar();
+            QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(first).center());
+            QApplication::processEvents();
+        }
+    }
+}
+
+}  // namespace
+
+void ScriptPlayer::inspect(const QString& file) { writeJson(file, look::inspectAll()); }
+
+void ScriptPlayer::look(const QString& file) {
+    QWidget* w = currentWindow();
+    if (!w) throw Failure{"no window is open"};
+    const QHash<QString, QString> known = knownFindings();
+    QJsonArray views;
+    QStringList found;
+    QSet<QString> seen;
+    auto take = [&](const QString& page) {
+        QJsonObject view = look::inspectWindow(w);
+        view["page"] = page;
+        views.append(view);
+        for (const look::Finding& f : look::check(view)) {
+            if (known.contains(f.key()) || seen.contains(f.key())) continue;
+            seen.insert(f.key());
+            found << (page.isEmpty() ? f.text() : f.text() + " (page " + page + ")");
+        }
+    };
+    take({});
+    QDir().mkpath(QFileInfo(file).absolutePath());
+    if (!w->grab().save(file + ".png")) throw Failure{"cannot write " + file + ".png"};
+    visitPages(w, take);
+    writeJson(file + ".json", QJsonObject{{"views", views}});
+    // The script goes on, so that one run reports every screen's findings; its end fails.
+    for (const QString& f : found) {
+        lookFound_ << QString("%1:%2: %3").arg(scriptName_).arg(lines_[lastStarted_].number).arg(f);
+        std::fprintf(stderr, "%s\n", lookFound_.back().toLocal8Bit().constData());
+    }
 }
 
 }  // namespace host

@@ -118,6 +118,10 @@ private:
     void expect(QObject* o, const QString& name, const QString& property, const QString& value);
     void expectSql(const QString& sql, const QString& value);
     void screenshot(const QString& file);
+    // `inspect FILE`: every visible window as JSON. `look FILE`: the current window and each of
+    // its pages inspected (FILE.json), pictured (FILE.png) and held to the look rules.
+    void inspect(const QString& file);
+    void look(const QString& file);
 
     std::vector<ScriptLine> lines_;
     QString scriptName_;
@@ -147,6 +151,7 @@ private:
     QString closeMessage_;         // the last box shown while closing
     std::size_t lastStarted_ = 0;  // the line that began last (where a box that comes is reported)
     QString failure_;
+    QStringList lookFound_;  // the look rules' findings not known, each with its script line
 };
 
 }  // namespace host

@@ -368,6 +368,21 @@ void TF_Titulo_Pagar_Detalhe::montaAbas() {
     modalidade->addLayout(botoesModalidade);
     DBGrid3 = new ui::DBGrid(TabSheet4, "DBGrid3");
     DBGrid3->setDataSource(DS_Titulo_Modalidade);
+    // The row as the modality screen shows it, in its order: the bank of the modality, the payment,
+    // the payee and the payee's account. The keys stay out of sight.
+    DBGrid3->setColumns({
+        ui::GridColumn{"CODIGO_BANCO_MODALIDADE", QStringLiteral("Banco"), 50},
+        ui::GridColumn{"BANCO_MODALIDADE", QStringLiteral("Nome do Banco"), 200},
+        ui::GridColumn{"DESCRICAO_MODALIDADE", QStringLiteral("Modalidade"), 160},
+        ui::GridColumn{"VALOR", QStringLiteral("Valor"), 100},
+        ui::GridColumn{"DATA_VENCIMENTO_BOLETO", QStringLiteral("Vencimento"), 80},
+        ui::GridColumn{"RAZAO_SOCIAL_FAVORECIDO", QStringLiteral("Favorecido"), 220},
+        ui::GridColumn{"CNPJ_CPF_FAVORECIDO", QStringLiteral("CNPJ/CPF Favorecido"), 130},
+        ui::GridColumn{"BANCO_CREDITO", QStringLiteral("Banco Favorecido"), 200},
+        ui::GridColumn{"CODIGO_AGENCIA_FORNECEDOR", QStringLiteral("Agência"), 60},
+        ui::GridColumn{"CONTA_CORRENTE_FORNECEDOR", QStringLiteral("Conta Corrente"), 100},
+        ui::GridColumn{"CODIGO_BARRA_BOLETO", QStringLiteral("Código de Barras"), 320},
+    });
     modalidade->addWidget(DBGrid3, 1);
     PopupMenu3 = new ui::PopupMenu(DBGrid3, "PopupMenu3");
     PopupMenu3->setShortcutTarget(DBGrid3, Qt::WidgetWithChildrenShortcut);

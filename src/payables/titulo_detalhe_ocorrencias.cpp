@@ -176,6 +176,8 @@ void TF_Titulo_Pagar_Detalhe::montaOcorrenciasEAnexos() {
                                  {"COMPLEMENTO", "Complemento"},
                                  {"OBSERVACAO_MOSTRAR", "Observação"}}));
     DBGrid4->SetReadOnly(true);
+    // The occurrence's day and time read whole.
+    DBGrid4->setColumnWidth(1, DBGrid4->fontMetrics().horizontalAdvance(QStringLiteral("00/00/0000 00:00:00")) + 12);
     ocorrencias->addWidget(DBGrid4, 1);
     PopupMenu4 = new ui::PopupMenu(DBGrid4, "PopupMenu4");
     PopupMenu4->setShortcutTarget(DBGrid4, Qt::WidgetWithChildrenShortcut);

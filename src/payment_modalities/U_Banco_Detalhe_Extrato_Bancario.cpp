@@ -18,7 +18,8 @@ TF_Banco_Detalhe_Extrato_Bancario::TF_Banco_Detalhe_Extrato_Bancario(QObject* ow
     : TF_DetailGrid2(owner, "TF_Banco_Detalhe_Extrato_Bancario"), mapeamentos_(mapeamentos) {
     setObjectName("F_Banco_Detalhe_Extrato_Bancario");
     setWindowTitle("Banco Extrato Bancário");
-    resize(560, 280);
+    // Wide enough for a history's description in bold ("Liquidação de câmbio de exportação").
+    resize(640, 280);
 
     auto* area = new QWidget(this);
     auto* grade = new QGridLayout(area);

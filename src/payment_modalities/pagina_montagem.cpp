@@ -95,7 +95,9 @@ ui::DBComboBox* listaModalidade(QWidget* pagina, ui::DataSource* fonte, const Li
                                   ui::ComboBox::Style::DropDownList);
     for (const EntradaModalidade& e : lista.entradas) cb->addItem(QString::fromStdString(e.texto));
     cb->bind(fonte, "DESCRICAO_MODALIDADE");
-    cb->setMinimumContentsLength(40);
+    // Room for the longest description the banks give ("Pagamento de Contas e Tributos com Código
+    // de Barras"), whole.
+    cb->setMinimumContentsLength(48);
     g->addWidget(cb, 0, 1);
     g->setColumnStretch(2, 1);
     static_cast<QBoxLayout*>(pagina->layout())->insertWidget(0, topo);
@@ -297,7 +299,9 @@ ui::DBLookupComboBox* modalidadeDaLista(QWidget* pagina, ui::DataSource* fonte, 
     cb->bind(fonte, "MODALIDADE_PAGAMENTO");
     cb->setList(listas.modalidades, "MODALIDADE_PAGAMENTO", "DESCRICAO_MODALIDADE");
     cb->setMaxVisibleItems(8);
-    cb->setMinimumContentsLength(40);
+    // Room for the longest description the banks give ("Pagamento de Contas e Tributos com Código
+    // de Barras"), whole.
+    cb->setMinimumContentsLength(48);
     g->addWidget(cb, 0, 1);
     g->setColumnStretch(2, 1);
     static_cast<QBoxLayout*>(pagina->layout())->insertWidget(0, topo);

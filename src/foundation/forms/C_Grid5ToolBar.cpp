@@ -17,6 +17,9 @@ ToolBarPanel makeToolBarPanel(QWidget* parent, int buttonWidth, int buttonHeight
     ToolBarPanel p;
     p.Panel_ToolBar = new ui::Panel(parent, "Panel_ToolBar");
     p.Panel_ToolBar->SetColor(ui::clWhite);
+    // The buttons keep the height their glyph and caption need: a screen whose pages ask for more
+    // height than it has gives up the pages' room, never the captions.
+    p.Panel_ToolBar->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     auto* column = tightColumn(p.Panel_ToolBar);
     p.Panel_TopToolBar = new ui::Panel(p.Panel_ToolBar, "Panel_TopToolBar");
     p.Panel_TopToolBar->SetColor(ui::clWhite);

@@ -72,7 +72,9 @@ TF_PesquisaGlobal::TF_PesquisaGlobal(QObject* owner, std::string className) : ui
     RadioButton1->setChecked(true);
     for (QWidget* w :
          std::initializer_list<QWidget*>{B_Pesquisa, Word_Search, Label1, RadioButton1, RadioButton2, RadioButton3})
-        pl->addWidget(w);
+        pl->addWidget(w, w == Word_Search ? 1 : 0);
+    // The text searched for takes the panel's free width, and never less than a word's.
+    Word_Search->setMinimumWidth(Word_Search->fontMetrics().horizontalAdvance(QString(16, '0')));
     layout->addWidget(Panel1);
 
     DBGrid1 = new ui::DBGrid(this, "DBGrid1");

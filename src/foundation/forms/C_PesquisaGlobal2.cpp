@@ -40,7 +40,16 @@ TF_PesquisaGlobalComum::TF_PesquisaGlobalComum(QObject* owner, std::string class
     RadioMaiuscula->setChecked(true);
     for (QWidget* w : std::initializer_list<QWidget*>{ComboBox1, ComboBox2, Word_Search, RadioMaiuscula, RadioMinuscula,
                                                       RadioIdentico})
-        pl->addWidget(w);
+        pl->addWidget(w, w == Word_Search ? 1 : 0);
+    // The lists show their choices whole; the text searched for takes the panel's free width, and
+    // never less than a word's.
+    for (ui::ComboBox* c : {ComboBox1, ComboBox2}) {
+        c->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+        c->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    }
+    for (QWidget* r : std::initializer_list<QWidget*>{RadioMaiuscula, RadioMinuscula, RadioIdentico})
+        r->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    Word_Search->setMinimumWidth(Word_Search->fontMetrics().horizontalAdvance(QString(10, '0')));
     layout->addWidget(Panel1);
 
     DBGrid1 = new ui::DBGrid(this, "DBGrid1");

@@ -7,6 +7,10 @@
 # SHOTS: the folder that the script's @SHOTS@ names (the build folder's screenshots).
 # PICTURE: WIDTHxHEIGHT, the size of the window the script's `screenshot` lines take; after a clean
 #   run each of those pictures is checked by CHECK_PICTURE (that size, not blank).
+# LOOK: the folder that the script's @LOOK@ names (the build folder's screens), where `look` writes.
+# LOOKS: the looks (CLASS.MODE, comma-separated) the script must take: each LOOK/CLASS.MODE.json
+#   must be written by the run; KNOWN is the file of findings accepted (KORVA_LOOK_KNOWN).
+# AFTER: a CMake script included after a clean run (WORK set), for checks of the files written.
 # PDF: a file (relative to WORK) the script prints to; after a clean run PDFFONTS lists the fonts
 #   it embeds, and each must be embedded and have a name that PDF_FONTS (a regex) matches.
 # TEMPLATE: a demo database made once for the run (MAKE_TEMPLATE makes it and plays nothing);
@@ -94,6 +98,14 @@ if(PDF)
   file(REMOVE ${WORK}/${PDF})
 endif()
 
+if(LOOKS)
+  string(REPLACE "," ";" looks "${LOOKS}")
+  foreach(look IN LISTS looks)
+    file(REMOVE ${LOOK}/${look}.json ${LOOK}/${look}.png)
+  endforeach()
+  set(ENV{KORVA_LOOK_KNOWN} ${KNOWN})
+endif()
+
 if(NOT OPEN_ARGS)
   set(OPEN_ARGS "--user ana --language 2 --company 3")
 endif()
@@ -103,6 +115,16 @@ execute_process(COMMAND ${HOST} open --db ${WORK}/host.db ${open_args}
                 WORKING_DIRECTORY ${WORK} RESULT_VARIABLE rc)
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "the script failed (${rc})")
+endif()
+
+foreach(look IN LISTS looks)
+  if(NOT EXISTS ${LOOK}/${look}.json)
+    message(FATAL_ERROR "the script did not reach ${look} (no look @LOOK@/${look})")
+  endif()
+endforeach()
+
+if(AFTER)
+  include(${AFTER})
 endif()
 
 string(REPLACE "x" ";" size "${PICTURE}")

@@ -58,6 +58,20 @@ void checkPrecision(const db::Field& f, const std::string& typed) {
     db::silentAbort();
 }
 
+// What a control shows, for tools that read a screen through Qt alone: the field's name, class
+// and display format, and its value as a number (a date as its day number, in C form).
+void publishField(QObject* control, const FieldLink& link) {
+    const db::Field* f = link.field();
+    control->setProperty("korvaField", QString::fromStdString(link.dataField()));
+    control->setProperty("korvaFieldType", f ? QString::fromUtf8(db::fieldClassName(f->fieldClass()).data()) : QString());
+    control->setProperty("korvaDisplayFormat", f ? QString::fromStdString(f->displayFormat()) : QString());
+    QVariant value;
+    if (f && f->value().isNumber()) value = QString::number(f->value().toDouble(), 'g', 17);
+    if (f && f->value().type() == text::Variant::Type::DateTime)
+        value = QString::number(f->value().get<text::DateTime>().days, 'g', 17);
+    control->setProperty("korvaValue", value);
+}
+
 // A text field's declared size as a control's character limit (0: none).
 int lengthLimit(const db::Field* f) {
     if (!f || (f->fieldClass() != db::FieldClass::String && f->fieldClass() != db::FieldClass::Memo)) return 0;
@@ -69,7 +83,7 @@ int lengthLimit(const db::Field* f) {
 // ------------------------------------------------------------------ edits
 
 DBEdit::DBEdit(QWidget* parent, const QString& name, std::string cls)
-    : Edit(parent, name, std::move(cls)), link_([this] { load(); }, [this] { save(); }) {
+    : Edit(parent, name, std::move(cls)), link_([this] { load(); publishField(this, link_); }, [this] { save(); }) {
     connect(this, &QLineEdit::textEdited, this, [this] { link_.setModified(); });
 }
 
@@ -93,7 +107,11 @@ void DBEdit::load() {
     }
     if (const int limit = lengthLimit(f); limit > 0 && maxLength() != limit) setMaxLength(limit);
     const QString shown = q(hasFocus() || !f->editMask().empty() ? f->shownEditText() : f->shownText());
-    if (shown != text()) setTextSilently(shown);  // unchanged text keeps the user's selection
+    if (shown != text()) {
+        setTextSilently(shown);  // unchanged text keeps the user's selection
+        // Not being typed into, a text longer than the edit shows its beginning, not its end.
+        if (!hasFocus()) setCursorPosition(0);
+    }
 }
 
 void DBEdit::save() {
@@ -165,6 +183,7 @@ DBMemo::DBMemo(QWidget* parent, const QString& name, std::string cls)
               MaxLength = lengthLimit(f);
               const QString shown = f ? q(f->shownEditText()) : QString();
               if (shown != toPlainText()) setTextSilently(shown);
+              publishField(this, link_);
           },
           [this] { link_.field()->setText(s(toPlainText())); }) {
     connect(this, &QPlainTextEdit::textChanged, this, [this] {
@@ -197,6 +216,7 @@ DBComboBox::DBComboBox(QWidget* parent, const QString& name, std::string cls, St
               db::Field* f = link_.field();
               const QString shown = f ? q(f->shownText()) : QString();
               if (shown != currentText()) setTextSilently(shown);
+              publishField(this, link_);
           },
           [this] { link_.field()->setText(s(currentText())); }) {
     if (QLineEdit* e = lineEdit()) connect(e, &QLineEdit::textEdited, this, [this] { link_.setModified(); });
@@ -225,7 +245,7 @@ void DBComboBox::keyPressEvent(QKeyEvent* e) {
 }
 
 DBLookupComboBox::DBLookupComboBox(QWidget* parent, const QString& name, std::string cls)
-    : ComboBox(parent, name, std::move(cls), Style::DropDownList), link_([this] { load(); }, [] {}) {}
+    : ComboBox(parent, name, std::move(cls), Style::DropDownList), link_([this] { load(); publishField(this, link_); }, [] {}) {}
 
 DBLookupComboBox::~DBLookupComboBox() {
     if (list_) list_->removeListener(listListen_);
@@ -314,7 +334,7 @@ void DBLookupComboBox::keyPressEvent(QKeyEvent* e) {
 // ------------------------------------------------------------------ choices
 
 DBCheckBox::DBCheckBox(QWidget* parent, const QString& name, const QString& caption, std::string cls)
-    : CheckBox(parent, name, caption, std::move(cls)), link_([this] { load(); }, [] {}) {}
+    : CheckBox(parent, name, caption, std::move(cls)), link_([this] { load(); publishField(this, link_); }, [] {}) {}
 
 void DBCheckBox::bind(DataSource* source, const std::string& field) {
     link_.setDataSource(source);
@@ -354,7 +374,7 @@ void DBCheckBox::nextCheckState() {
 }
 
 DBRadioGroup::DBRadioGroup(QWidget* parent, const QString& name, const QString& caption, std::string cls)
-    : RadioGroup(parent, name, caption, std::move(cls)), link_([this] { load(); }, [] {}) {}
+    : RadioGroup(parent, name, caption, std::move(cls)), link_([this] { load(); publishField(this, link_); }, [] {}) {}
 
 void DBRadioGroup::bind(DataSource* source, const std::string& field) {
     link_.setDataSource(source);
@@ -405,7 +425,7 @@ void DBRadioGroup::userPicked(int index) {
 }
 
 DBSpinEdit::DBSpinEdit(QWidget* parent, const QString& name, std::string cls)
-    : QSpinBox(parent), Control(this, std::move(cls)), link_([this] { load(); }, [this] { save(); }) {
+    : QSpinBox(parent), Control(this, std::move(cls)), link_([this] { load(); publishField(this, link_); }, [this] { save(); }) {
     declare(this, name);
     connect(lineEdit(), &QLineEdit::textEdited, this, [this] {
         link_.setModified();
@@ -459,7 +479,7 @@ void DBSpinEdit::wheelEvent(QWheelEvent* e) { e->ignore(); }
 // ------------------------------------------------------------------ label
 
 DBText::DBText(QWidget* parent, const QString& name, std::string cls)
-    : Label(parent, name, {}, std::move(cls)), link_([this] { load(); }, [] {}) {}
+    : Label(parent, name, {}, std::move(cls)), link_([this] { load(); publishField(this, link_); }, [] {}) {}
 
 void DBText::bind(DataSource* source, const std::string& field) {
     link_.setDataSource(source);

@@ -493,7 +493,10 @@ void DBGrid::applyColumns() {
     const auto& cols = model_.columns();
     for (int c = 0; c < static_cast<int>(cols.size()); ++c) {
         setColumnHidden(c, !cols[static_cast<size_t>(c)].visible);
-        if (cols[static_cast<size_t>(c)].width >= 0) setColumnWidth(c, cols[static_cast<size_t>(c)].width);
+        const int width = cols[static_cast<size_t>(c)].width >= 0 ? cols[static_cast<size_t>(c)].width : columnWidth(c);
+        // A title is never clipped: its column is widened to show it whole in the screens' face.
+        const int title = cols[static_cast<size_t>(c)].visible ? horizontalHeader()->sectionSizeHint(c) : 0;
+        if (cols[static_cast<size_t>(c)].width >= 0 || title > width) setColumnWidth(c, std::max(width, title));
     }
     placeFooter();
 }

@@ -112,13 +112,15 @@ ToolBar::ToolBar(QWidget* parent, const QString& name, std::string cls)
 
 void ToolBar::setButtonSize(int width, int height) {
     buttonSize_ = QSize(width, height);
-    for (auto* b : findChildren<SpeedButton*>(QString(), Qt::FindDirectChildrenOnly)) b->setMinimumSize(buttonSize_);
+    for (auto* b : findChildren<SpeedButton*>(QString(), Qt::FindDirectChildrenOnly))
+        b->setMinimumSize(buttonSize_.expandedTo(b->sizeHint()));
 }
 
 void ToolBar::addButton(SpeedButton* b) {
     row_->removeWidget(b);  // adding a button again moves it to the end
     b->setParent(this);
-    b->setMinimumSize(buttonSize_);
+    // The button size is the least a button takes: a glyph and its caption under it keep their height.
+    b->setMinimumSize(buttonSize_.expandedTo(b->sizeHint()));
     row_->insertWidget(row_->count() - 1, b);
 }
 

@@ -95,6 +95,23 @@ TEST_F(DataAware, TypedTextReachesTheFieldOnPostWithoutLeavingTheControl) {
     EXPECT_EQ(t.table.state(), db::DatasetState::Browse);
 }
 
+// A name longer than its edit reads from its first letter where nobody types into it.
+TEST_F(DataAware, AnEditNotTypedIntoShowsTheBeginningOfALongText) {
+    auto* nome = new DBEdit(&form, "DBEdit_Nome");
+    nome->bind(ds, "NOME");
+    nome->setGeometry(10, 10, 40, 22);
+    auto* other = new DBEdit(&form, "DBEdit_Tipo");
+    other->bind(ds, "TIPO");
+    other->setGeometry(10, 40, 40, 22);
+    showActive();
+    SetFocus(other);
+    t.table.edit();
+    t.f("NOME").setAsString("Liquidação de câmbio exportado");
+    t.table.post();
+    EXPECT_EQ(nome->text().toStdString(), "Liquidação de câmbio exportado");
+    EXPECT_EQ(nome->cursorPosition(), 0);
+}
+
 TEST_F(DataAware, ACharacterOutsideTheBasicPlaneIsTypedLikeAnyOther) {
     auto* nome = new DBEdit(&form, "DBEdit_Nome");
     nome->bind(ds, "NOME");

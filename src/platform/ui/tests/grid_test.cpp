@@ -92,6 +92,22 @@ TEST_F(Grid, ColumnsShowCaptionsFormatsAlignmentAndVisibility) {
     EXPECT_EQ(grid->columnWidth(0), 120);
 }
 
+// A title wider than its column's width widens the column (given or default), never less than
+// the width given; a title that fits leaves the width as given.
+TEST_F(Grid, AColumnIsNeverNarrowerThanItsTitle) {
+    grid->setColumns({
+        {"CONTRATO", "Contrato", 120, {}, "", true},
+        {"VALOR", "Valor Original Faturamento (R$)", 40, {}, "##,###,##0.00", true},
+        {"TAXA", "Cotação de Liquidação do Contrato de Câmbio", -1, {}, "", true},
+    });
+    QHeaderView* h = grid->horizontalHeader();
+    EXPECT_EQ(grid->columnWidth(0), 120);
+    EXPECT_GT(grid->columnWidth(1), 40);
+    EXPECT_GE(grid->columnWidth(1), h->sectionSizeHint(1));
+    EXPECT_GE(grid->columnWidth(2), h->sectionSizeHint(2));
+    EXPECT_GT(grid->columnWidth(2), h->defaultSectionSize());
+}
+
 TEST_F(Grid, TheCurrentRowFollowsTheDatasetAndBack) {
     showActive();
     table.next();
