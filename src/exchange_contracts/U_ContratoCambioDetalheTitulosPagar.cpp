@@ -100,7 +100,7 @@ void TF_ContratoCambioDetalhe::montaTitulosPagar() {
         {"CODIGO_ESPECIE", "Espécie", 65},
         {"NUMERO_TITULO", "Título", 95},
         {"CODIGO_FORNECEDOR", "Fornecedor", 85},
-        {"DESCRICAO_TITULO", "Favorecido", 155},
+        {"DESCRICAO_TITULO", "Favorecido", 145},
         {"DESCRICAO_INDICE", "Moeda", 95},
         {"VALOR", "Valor", 95},
         {"VALOR_ABERTO", "Valor Aberto", 100},

@@ -174,6 +174,7 @@ TEST_F(TwoSessions, AQueryRunReadOnlyReadsItsScopeAndWritesNothing) {
                 ->executeNative(
                     "CREATE FUNCTION korva.grava_teste(n numeric) RETURNS numeric LANGUAGE sql AS "
                     "'INSERT INTO korva_fin.banco (codigo_banco, nome) VALUES (n + 1000, ''x'') RETURNING codigo_banco'");
+        if (p.name == "server") static_cast<ServerConnection*>(p.a.get())->loadFunctions();
         const db::ReadScope scope = p.a->readScopeOf(list);
         for (bool inTransaction : {false, true}) {
             SCOPED_TRACE(inTransaction ? "in a transaction" : "on its own");

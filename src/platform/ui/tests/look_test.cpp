@@ -100,6 +100,8 @@ TEST_F(Look, GridTitlesSumsAndScrollBar) {
         grid->setDataSource(ds);
         grid->setColumns({{"CONTRATO", "Valor Original Faturamento (R$)", c.titulo},
                           {"VALOR", "Valor", c.valor, {}, ",0.00"}});
+        // As a clerk may drag it, below what its title needs.
+        grid->setColumnWidth(0, c.titulo);
         grid->setFooterSum("VALOR", "(R$) ,0.00");
         if (c.semBarra) grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         grid->resize(c.semBarra ? 200 : 420, 120);
