@@ -52,12 +52,8 @@ inline void buildBareServerDatabase(server::ServerConnection& c) {
         c.executeNative("CREATE SCHEMA IF NOT EXISTS " + std::string(s->owner));
 }
 
-// What the server's dialect does not yet give as the host does: the server's run leaves the test
-// out, saying why. serverGap() does the same for one case of a table.
-#define KORVA_SERVER_GAP(why)                                                                \
-    do {                                                                                     \
-        if (::hostdb::testing::onServer()) GTEST_SKIP() << "not yet on the server: " << why; \
-    } while (0)
+// What the server's dialect does not yet give as the host does: the server's run leaves that case
+// of a table out.
 using CaseList = std::vector<std::string_view>;
 inline bool serverGap(const CaseList& cases, std::string_view text) {
     return onServer() && std::find(cases.begin(), cases.end(), text) != cases.end();

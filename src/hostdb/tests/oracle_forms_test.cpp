@@ -232,7 +232,6 @@ TEST_F(OracleForms, FetchFirstLimitsTheSortedRows) {
 }
 
 TEST_F(OracleForms, ListaggJoinsTheValuesInTheOrderAsked) {
-    KORVA_SERVER_GAP("LISTAGG");
     // DATA by day: pedidos 1, 3, 2, 6, 5, and 4 without a date
     const Query cases[] = {
         {"select listagg(numero, ', ') within group (order by numero) from korva.pedido",
@@ -266,7 +265,6 @@ TEST_F(OracleForms, ListaggJoinsTheValuesInTheOrderAsked) {
 }
 
 TEST_F(OracleForms, ListaggRefusesWhatItCannotJoin) {
-    KORVA_SERVER_GAP("LISTAGG");
     c->beginTransaction();
     auto ins = c->prepare("INSERT INTO KORVA.PEDIDO(ID, CLIENTE, NUMERO) VALUES (100 + :I, 9, 'NUMERO-' || :I)");
     for (int i = 1; i <= 400; ++i) {
