@@ -24,6 +24,7 @@
 #include "U_MovimentoContratoCambio.h"
 #include "U_Titulo_Pagar.h"
 #include "host_database.h"
+#include "library_screens.h"
 #include "hostdb/server/tests/engines.h"
 #include "platform/db/database.h"
 #include "platform/db/params.h"
@@ -172,23 +173,10 @@ protected:
         ui::testkit::ensureApp();
         host_ = std::make_unique<testsupport::HostDatabase>(testsupport::HostOptions{true, "KORVA", ":memory:"});
         host_->setCompany(1);
-        messages_ = std::make_unique<ui::testkit::ScriptedMessages>();
-        module_ = std::make_unique<TDataModule_Library>();
-        DataModule_Library = module_.get();
-        module_->Database1.adopt(&host_->connection());
-        // The library's screens; each makes the screens and editors it owns.
-        screens_.push_back(ui::createWith<TF_ContratoCambio>(nullptr, [](TF_ContratoCambio* f) { F_ContratoCambio = f; }));
-        screens_.push_back(ui::create<TF_MovimentoContratoCambio>(nullptr));
-        screens_.push_back(ui::createWith<TF_Titulo_Pagar>(nullptr, [](TF_Titulo_Pagar* f) { F_Titulo_Pagar = f; }));
-        screens_.push_back(ui::createWith<TF_Banco>(nullptr, [](TF_Banco* f) { F_Banco = f; }));
+        library_ = std::make_unique<LibraryScreens>(*host_);
     }
     void TearDown() override {
-        for (auto it = screens_.rbegin(); it != screens_.rend(); ++it) ui::destroy(*it);
-        F_ContratoCambio = nullptr;
-        F_Titulo_Pagar = nullptr;
-        F_Banco = nullptr;
-        module_.reset();
-        DataModule_Library = nullptr;
+        library_.reset();
     }
 
     std::set<std::string> statementsOfTheDatasets() const {
@@ -196,7 +184,7 @@ protected:
         auto add = [&](const std::string& sql) {
             if (!db::isBlankSql(sql)) out.insert(sql);
         };
-        for (db::Query* q : module_->Database1.datasets()) {
+        for (db::Query* q : library_->module->Database1.datasets()) {
             add(q->sql().text());
             if (db::UpdateSql* u = q->updateObject()) {
                 add(u->modifySql().text());
@@ -208,9 +196,7 @@ protected:
     }
 
     std::unique_ptr<testsupport::HostDatabase> host_;
-    std::unique_ptr<ui::testkit::ScriptedMessages> messages_;
-    std::unique_ptr<TDataModule_Library> module_;
-    std::vector<ui::Form*> screens_;
+    std::unique_ptr<LibraryScreens> library_;
 };
 
 TEST_F(ServerStatements, EveryStatementOfTheLibraryPreparesOnTheServer) {

@@ -19,6 +19,7 @@
 #include "U_MovimentoContratoCambio.h"
 #include "U_Titulo_Pagar.h"
 #include "host_database.h"
+#include "library_screens.h"
 #include "platform/db/database.h"
 #include "platform/db/errors.h"
 #include "platform/db/query.h"
@@ -72,23 +73,10 @@ protected:
             testsupport::HostOptions{true, "KORVA", dir_.filePath("host.db").toStdString()});
         host_->setCompany(1);
         other_ = host_->openSession("BEATRIZ");
-        messages_ = std::make_unique<ui::testkit::ScriptedMessages>();
-        module_ = std::make_unique<TDataModule_Library>();
-        DataModule_Library = module_.get();
-        module_->Database1.adopt(&host_->connection());
-        // The library's screens; each makes the screens and editors it owns.
-        screens_.push_back(ui::createWith<TF_ContratoCambio>(nullptr, [](TF_ContratoCambio* f) { F_ContratoCambio = f; }));
-        screens_.push_back(ui::create<TF_MovimentoContratoCambio>(nullptr));
-        screens_.push_back(ui::createWith<TF_Titulo_Pagar>(nullptr, [](TF_Titulo_Pagar* f) { F_Titulo_Pagar = f; }));
-        screens_.push_back(ui::createWith<TF_Banco>(nullptr, [](TF_Banco* f) { F_Banco = f; }));
+        library_ = std::make_unique<LibraryScreens>(*host_);
     }
     void TearDown() override {
-        for (auto it = screens_.rbegin(); it != screens_.rend(); ++it) ui::destroy(*it);
-        F_ContratoCambio = nullptr;
-        F_Titulo_Pagar = nullptr;
-        F_Banco = nullptr;
-        module_.reset();
-        DataModule_Library = nullptr;
+        library_.reset();
     }
 
     // The values of `columns` of the stored row found by `key` (column = value), on B's session.
@@ -183,9 +171,7 @@ protected:
     QTemporaryDir dir_;
     std::unique_ptr<testsupport::HostDatabase> host_;
     std::unique_ptr<hostdb::HostConnection> other_;
-    std::unique_ptr<ui::testkit::ScriptedMessages> messages_;
-    std::unique_ptr<TDataModule_Library> module_;
-    std::vector<ui::Form*> screens_;
+    std::unique_ptr<LibraryScreens> library_;
 };
 
 // A dataset under test, opened on one stored row and positioned on it.
@@ -198,7 +184,7 @@ struct Subject {
 
 TEST_F(WritingDatasets, EveryWrittenColumnRefusesASaveOverAnotherUsersChangeAndSavesWhenNobodyChangedIt) {
     std::vector<db::Query*> writing;
-    for (db::Query* q : module_->Database1.datasets())
+    for (db::Query* q : library_->module->Database1.datasets())
         if (q->updateObject() && !db::isBlankSql(q->updateObject()->modifySql().text())) writing.push_back(q);
     ASSERT_GE(writing.size(), 10u) << "the screens' writing datasets";
     for (db::Query* q : writing) {
@@ -290,7 +276,7 @@ TEST_F(WritingDatasets, EveryWrittenColumnRefusesASaveOverAnotherUsersChangeAndS
             } catch (const db::RowChangedError& e) {
                 EXPECT_EQ(std::string(e.what()), db::kRowChangedByOtherUser);
             }
-            EXPECT_FALSE(module_->Database1.inTransaction());
+            EXPECT_FALSE(library_->module->Database1.inTransaction());
             EXPECT_TRUE(db::sameStoredValue(cls, stored(s.modify.table, {column}, s.key)[0], byOther))
                 << "B's value is gone";
             q->cancel();
