@@ -17,6 +17,8 @@
 #   each script plays on a copy of it, as it would on a fresh `init --demo` of the same day.
 if(MAKE_TEMPLATE)
   file(REMOVE ${TEMPLATE})
+  get_filename_component(folder ${TEMPLATE} DIRECTORY)
+  file(MAKE_DIRECTORY ${folder})
   execute_process(COMMAND ${HOST} init --db ${TEMPLATE} --demo RESULT_VARIABLE rc)
   if(NOT rc EQUAL 0)
     message(FATAL_ERROR "korva-host init failed (${rc})")
