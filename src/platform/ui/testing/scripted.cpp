@@ -168,7 +168,7 @@ ErrorRecorder::~ErrorRecorder() { setErrorHandler(previous_); }
 QString screenshotInto(QWidget* w, const QString& buildDir, const QString& name) {
     QString dir = buildDir;
     if (dir.isEmpty()) dir = qEnvironmentVariable("KORVA_BUILD_DIR");
-    if (dir.isEmpty()) dir = QDir::currentPath();
+    if (dir.isEmpty()) dir = QStringLiteral(KORVA_BUILD_DIR);
     dir += QStringLiteral("/screenshots");
     if (!QDir().mkpath(dir)) return QString();
     const QString path = dir + QLatin1Char('/') + name + QStringLiteral(".png");

@@ -117,13 +117,7 @@ private:
 
 // Saves the widget's picture as <build folder>/screenshots/<name>.png; returns the path ("" on failure).
 QString screenshotInto(QWidget* w, const QString& buildDir, const QString& name);
-inline QString screenshot(QWidget* w, const QString& name) {
-#ifdef KORVA_BUILD_DIR
-    return screenshotInto(w, QStringLiteral(KORVA_BUILD_DIR), name);
-#else
-    return screenshotInto(w, QString(), name);
-#endif
-}
+inline QString screenshot(QWidget* w, const QString& name) { return screenshotInto(w, QString(), name); }
 
 // What a screenshot file must be: a picture of `size` in more than a handful of colours (a grab
 // of an unpainted window is one colour). Empty when it is, else what is wrong.
