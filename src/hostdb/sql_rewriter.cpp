@@ -61,6 +61,15 @@ public:
             if ((t_[i].kind == TokenKind::Word || t_[i].kind == TokenKind::Param) && !inSource(t_[i].text))
                 addedUp_.try_emplace(t_[i].text, upperAscii(t_[i].text));
         match_ = matchGroups(t_);
+        // The names the Oracle forms give a sub-select standing for a table (SCHEMA__TABLE).
+        if (pg_)
+            for (std::size_t i = 0; i < t_.size(); ++i)
+                if (t_[i].kind == TokenKind::Word && !inSource(t_[i].text)) {
+                    const std::string_view w = up(int(i));
+                    const auto sep = w.find("__");
+                    if (sep != std::string_view::npos && isHostSchema(w.substr(0, sep)))
+                        formAliases_.emplace(w);
+                }
     }
 
     Rewritten run() {
@@ -346,14 +355,15 @@ private:
                 const auto& ch = chains[next++];
                 space(out);
                 if (pg_) {
-                    // Oracle's ||: a null operand counts as empty text, and empty text is null.
-                    out += "NULLIF(CONCAT(";
+                    // Oracle's || (ORA_CONCAT): a null operand counts as empty text, empty text
+                    // is null, and the result holds at most the host's 4000 bytes.
+                    out += "ORA_CONCAT(";
                     for (std::size_t k = 0; k < ch.operands.size(); ++k) {
                         out += k ? ", ORA_TEXT(" : "ORA_TEXT(";
                         emit(ch.operands[k].first, ch.operands[k].second, out, r);
                         out += ")";
                     }
-                    out += "), '')";
+                    out += ")";
                     i = ch.end;
                     continue;
                 }
@@ -403,7 +413,12 @@ private:
         }
         if (tk.kind != TokenKind::Word) {
             space(out);
+            // A text in arithmetic is the number it writes, in the session's numeric characters
+            // (the server would read an untyped literal as the other operand's type).
+            const bool arithmetic = pg_ && tk.kind == TokenKind::String && (isArithmetic(i - 1) || isArithmetic(i + 1));
+            if (arithmetic) out += "CAST(";
             emitTokenText(i, out);
+            if (arithmetic) out += " AS TEXT)";
             return i + 1;
         }
         const std::string_view w = up(i);
@@ -438,8 +453,9 @@ private:
             return i + 1;
         }
         Chain c = chainAt(i);
-        if (pg_ && c.call && c.parts.size() == 1 && c.plain && (w == "DECODE" || w == "NVL2"))
+        if (pg_ && c.call && c.parts.size() == 1 && c.plain && (w == "DECODE" || w == "NVL2" || w == "NVL"))
             return caseOf(c, out, r);
+        if (pg_ && c.call && c.parts.size() == 1 && w == "CAST" && !inSource(tk.text)) return formCast(c, out, r);
         if (pg_ && c.call && c.parts.size() == 1 && c.plain && w == "ORA_LISTAGG") return listaggOf(c, out, r);
         std::string head = expressionHead(c);
         if (pg_) head = serverName(c, head);
@@ -467,7 +483,8 @@ private:
         return c.end;
     }
 
-    // DECODE and NVL2 on the server: a CASE (DECODE's null matches a null, as in Oracle).
+    // NVL on the server is COALESCE; DECODE and NVL2 a CASE (DECODE's null matches a null, as in
+    // Oracle). Their values take the type of the first, the others converted as the host does.
     int caseOf(const Chain& c, std::string& out, Rewritten& r) {
         const std::string_view w = up(c.parts[0]);
         auto args = arguments(c.end);
@@ -477,18 +494,33 @@ private:
             emit(args[k].first, args[k].second, out, r);
             out += ")";
         };
+        if (w == "NVL") {
+            if (args.size() != 2) throw db::DatabaseError("ORA-00909: invalid number of arguments");
+            out += "COALESCE(";
+            value(args[0], shapeOf(args[1], r), out, r);
+            out += ", ";
+            converted(args[1], args[0], out, r);
+            out += ")";
+            return match_[c.end] + 1;
+        }
         if (w == "NVL2") {
             if (args.size() != 3) throw db::DatabaseError("ORA-00909: invalid number of arguments");
             out += "CASE WHEN ";
             arg(0);
             out += " IS NOT NULL THEN ";
-            arg(1);
+            value(args[1], shapeOf(args[2], r), out, r);
             out += " ELSE ";
-            arg(2);
+            converted(args[2], args[1], out, r);
             out += " END";
             return match_[c.end] + 1;
         }
         if (args.size() < 3) throw db::DatabaseError("ORA-00938: not enough arguments for function DECODE");
+        // The first result's neighbours that tell a type (a parameter beside them is read as one).
+        Shape beside = Shape::Other;
+        for (std::size_t k = 4; k <= args.size() && beside == Shape::Other; k += 2) {
+            const Shape sh = shapeOf(args[k == args.size() ? k - 1 : k], r);
+            if (sh == Shape::Date || sh == Shape::Number || sh == Shape::Text) beside = sh;
+        }
         out += "CASE";
         std::size_t k = 1;
         for (; k + 1 < args.size(); k += 2) {
@@ -497,14 +529,85 @@ private:
             out += " IS NOT DISTINCT FROM ";
             arg(k);
             out += " THEN ";
-            arg(k + 1);
+            if (k == 1) value(args[2], beside, out, r);
+            else converted(args[k + 1], args[2], out, r);
         }
         if (k < args.size()) {
             out += " ELSE ";
-            arg(k);
+            converted(args[k], args[2], out, r);
         }
         out += " END";
         return match_[c.end] + 1;
+    }
+
+    // What the text of a value tells of its type.
+    enum class Shape { Null, Param, Text, Number, Date, Other };
+    Shape shapeOf(std::pair<int, int> a, const Rewritten& r) const {
+        const auto [s, e] = a;
+        if (e == s + 1) {
+            if (isWord(s, "NULL")) return Shape::Null;
+            if (t_[s].kind == TokenKind::Param || isPunct(s, "?")) return Shape::Param;
+            if (t_[s].kind == TokenKind::String) return Shape::Text;
+            if (t_[s].kind == TokenKind::Number) return Shape::Number;
+        }
+        if (e == s + 2 && isPunct(s, "-") && t_[s + 1].kind == TokenKind::Number) return Shape::Number;
+        return isDate(s, e, r) ? Shape::Date : Shape::Other;
+    }
+    // A value as it stands; a parameter beside a date, a number or a text is one (the server
+    // would read it as another use of it reads it, or as an integer beside 0).
+    void value(std::pair<int, int> a, Shape beside, std::string& out, Rewritten& r) {
+        const char* type = beside == Shape::Date ? "TIMESTAMP" : beside == Shape::Number ? "NUMERIC"
+                           : beside == Shape::Text ? "TEXT" : nullptr;
+        if (!type || shapeOf(a, r) != Shape::Param) type = nullptr;
+        out += type ? "CAST((" : "(";
+        emit(a.first, a.second, out, r);
+        out += type ? std::string(") AS ") + type + ")" : std::string(")");
+    }
+    // A value converted to the type of another (ORA_LIKE, of the korva_sql schema); a null, a
+    // parameter or a value of the same kind needs none.
+    void converted(std::pair<int, int> v, std::pair<int, int> model, std::string& out, Rewritten& r) {
+        const Shape sv = shapeOf(v, r), sm = shapeOf(model, r);
+        if (sv == Shape::Null || sv == Shape::Param || sm == Shape::Null || sm == Shape::Param ||
+            (sv == sm && sv != Shape::Other)) {
+            value(v, sm, out, r);
+            return;
+        }
+        // A text literal typed as text, which the server would otherwise leave to be guessed.
+        auto typed = [&](std::pair<int, int> a, Shape sh) {
+            out += sh == Shape::Text ? "CAST(" : "(";
+            emit(a.first, a.second, out, r);
+            out += sh == Shape::Text ? " AS TEXT)" : ")";
+        };
+        out += "ORA_LIKE(";
+        typed(v, sv);
+        out += ", ";
+        typed(model, sm);
+        out += ")";
+    }
+
+    bool isArithmetic(int i) const { return isPunct(i, "+") || isPunct(i, "-") || isPunct(i, "*") || isPunct(i, "/"); }
+
+    // A CAST the Oracle forms wrote for a row count (sql_oracle_forms.h), which counts as SQLite's
+    // casts do: to INTEGER truncates, to REAL is the exact number.
+    int formCast(const Chain& c, std::string& out, Rewritten& r) {
+        const int close = match_[c.end];
+        int as = c.end + 1;
+        while (as < close && !isWord(as, "AS")) as = skip(as);
+        space(out);
+        if (as + 2 == close && isWord(as + 1, "INTEGER")) {
+            out += "CAST(TRUNC(CAST((";
+            emit(c.end + 1, as, out, r);
+            out += ") AS NUMERIC)) AS BIGINT)";
+        } else if (as + 2 == close && isWord(as + 1, "REAL")) {
+            out += "CAST((";
+            emit(c.end + 1, as, out, r);
+            out += ") AS NUMERIC)";
+        } else {
+            out += "CAST(";
+            emit(c.end + 1, close, out, r);
+            out += ")";
+        }
+        return close + 1;
     }
 
     // LISTAGG on the server, from the aggregate the Oracle forms make of it (sql_oracle_forms.h):
@@ -556,7 +659,9 @@ private:
         const std::string_view w = up(c.parts[0]);
         if (isPseudo(c)) return "ORA_" + std::string(w);
         if (!c.call) return head;
-        if (w == "NVL") return "COALESCE";
+        // TO_CHAR of a text with a model: the number the text writes.
+        if (w == "TO_CHAR" && t_[c.end + 1].kind == TokenKind::String && isPunct(c.end + 2, ","))
+            return "ORA_TO_CHAR_TEXT";
         // MAX and MIN of several values (the Oracle forms' row counts) are GREATEST and LEAST.
         if (w == "MAX" || w == "MIN") {
             for (int k = c.end + 1; k < match_[c.end]; k = skip(k))
@@ -565,7 +670,8 @@ private:
         }
         if (w == "GREATEST" || w == "LEAST") return "ORA_" + std::string(w);
         if (isOneOf(w, {"TO_CHAR", "TO_DATE", "TO_NUMBER", "TRUNC", "ROUND", "SUBSTR", "INSTR", "LPAD", "RPAD",
-                        "ADD_MONTHS", "LAST_DAY", "MONTHS_BETWEEN", "LENGTH", "TRIM", "LTRIM", "RTRIM"}))
+                        "ADD_MONTHS", "LAST_DAY", "MONTHS_BETWEEN", "LENGTH", "TRIM", "LTRIM", "RTRIM", "CHR",
+                        "REPLACE"}))
             return "ORA_" + std::string(w);
         return head;
     }
@@ -616,6 +722,13 @@ private:
     // The text for a name chain (without call arguments).
     std::string expressionHead(const Chain& c) const {
         std::size_t n = c.parts.size();
+        // On the server a sub-select the forms wrote for a table is named as the table alone,
+        // which its columns named with schema and table then name (see formColumn).
+        if (n == 1 && pg_ && formAliases_.count(std::string(up(c.parts[0])))) {
+            const std::string_view w = up(c.parts[0]);
+            const auto sep = w.find("__");
+            if (!schema::isSessionTable(w.substr(0, sep), w.substr(sep + 2))) return std::string(w.substr(sep + 2));
+        }
         if (n == 1)
             return t_[c.parts[0]].kind == TokenKind::Word ? std::string(up(c.parts[0]))
                                                           : std::string(t_[c.parts[0]].text);
@@ -636,9 +749,15 @@ private:
                     return n == 3 ? "DUAL." + std::string(up(c.parts[2])) : "DUAL";
                 // The session's own rows (key lists, session parameters): temporary tables of the
                 // session, named as the stand-in stores them.
-                if (schema::isSessionTable(up(c.parts[0]), up(c.parts[1])))
-                    return "PG_TEMP." + std::string(up(c.parts[0])) + "__" + std::string(up(c.parts[1])) +
+                const std::string alias = std::string(up(c.parts[0])) + "__" + std::string(up(c.parts[1]));
+                const bool session = schema::isSessionTable(up(c.parts[0]), up(c.parts[1]));
+                // A column of a table that the forms' sub-select stands for (see above).
+                if (!c.call && formAliases_.count(alias) &&
+                    (n == 3 || (isPunct(c.end, ".") && isPunct(c.end + 1, "*"))))
+                    return (session ? alias : std::string(up(c.parts[1]))) +
                            (n == 3 ? "." + std::string(up(c.parts[2])) : "");
+                if (session)
+                    return "PG_TEMP." + alias + (n == 3 ? "." + std::string(up(c.parts[2])) : "");
                 // A function of the host's schemas that the session's catalog does not list is
                 // missing (without a catalog, the server resolves it).
                 if (!cat_.listsFunctions) return n == 3 && c.call ? serverFunction(joined(c, n, "__")) : joined(c, n, ".");
@@ -868,6 +987,7 @@ private:
     std::vector<int> match_;
     const Catalog& cat_;
     const bool pg_;  // written for the server (see Dialect)
+    std::unordered_set<std::string> formAliases_;
 };
 
 }  // namespace

@@ -218,9 +218,6 @@ TEST_F(ServerStatements, EveryStatementOfTheLibraryPreparesOnTheServer) {
     views.reset();
     static const std::regex awaiting(
         R"(^(relation "[^"]+" does not exist|function [^ ]+\(.*\) does not exist|cross-database references are not implemented|procedure [^ ]+ is not defined|missing FROM-clause entry for table "pkg_))");
-    // Not yet on the server: NVL of values of two types, which the host converts and PostgreSQL's
-    // COALESCE refuses (a parameter read as text beside a date, a text column beside a number).
-    static const std::regex gap(R"(^COALESCE types .* cannot be matched)");
     std::vector<std::string> missing;
     for (const std::string& sql : texts) {
         try {
@@ -229,10 +226,6 @@ TEST_F(ServerStatements, EveryStatementOfTheLibraryPreparesOnTheServer) {
             st->columnCount();
         } catch (const std::exception& e) {
             const std::string error = e.what();
-            if (std::regex_search(error, gap)) {
-                std::cout << "not yet on the server: " << error << "\n";
-                continue;
-            }
             if (!packagesThere && std::regex_search(error, awaiting)) {
                 missing.push_back(error);
                 continue;

@@ -198,6 +198,15 @@ LANGUAGE sql STABLE SET search_path = pg_catalog AS $$
 $$;
 CREATE OR REPLACE FUNCTION korva_sql.ora_to_char(v text) RETURNS text
 LANGUAGE sql IMMUTABLE AS $$ SELECT v $$;
+-- TO_CHAR of a text with a model: the text is the number it writes (a date model wants a date).
+-- Named apart, so that a parameter's call keeps choosing between the number and date forms.
+CREATE OR REPLACE FUNCTION korva_sql.ora_to_char_text(v text, f text) RETURNS text
+LANGUAGE sql STABLE AS $$
+  SELECT CASE WHEN v IS NULL OR f IS NULL THEN NULL
+              WHEN regexp_replace(f, '^fm', '', 'i') ~ '^[90GgDd.,]*[90][90GgDd.,]*$'
+              THEN korva_sql.ora_to_char(korva_sql.ora_to_number(v), f)
+              ELSE korva_sql.ora_invalid_number() END
+$$;
 
 -- TO_DATE without a model reads the session's date format; the time of the text is kept.
 -- The text's fields are read as the model's: more fields than the model has is ORA-01830 (the
@@ -377,10 +386,11 @@ LANGUAGE sql IMMUTABLE AS $$ SELECT round(v, CAST(trunc(n) AS integer)) $$;
 CREATE OR REPLACE FUNCTION korva_sql.ora_date_unit(f text) RETURNS text
 LANGUAGE plpgsql IMMUTABLE SET search_path = pg_catalog AS $$
 BEGIN
-  CASE upper(f)
-    WHEN 'DD', 'DDD', 'J' THEN RETURN 'day';
+  CASE upper(btrim(f))
+    -- D, DY and DAY (the week's first day) are ora_trunc's own; 'day' keeps a folded call valid.
+    WHEN 'DD', 'DDD', 'J', 'D', 'DY', 'DAY' THEN RETURN 'day';
     WHEN 'MM', 'MON', 'MONTH', 'RM' THEN RETURN 'month';
-    WHEN 'YYYY', 'SYYYY', 'YYY', 'YY', 'Y', 'YEAR', 'SYEAR' THEN RETURN 'year';
+    WHEN 'YYYY', 'SYYYY', 'YYY', 'YY', 'Y', 'YEAR', 'SYEAR', 'RRRR', 'RR' THEN RETURN 'year';
     WHEN 'Q' THEN RETURN 'quarter';
     WHEN 'HH', 'HH12', 'HH24' THEN RETURN 'hour';
     WHEN 'MI' THEN RETURN 'minute';
@@ -388,10 +398,24 @@ BEGIN
     ELSE RAISE EXCEPTION 'ORA-01899: bad precision specifier' USING ERRCODE = 'KR899';
   END CASE;
 END $$;
+-- A date the calendar of the host holds (years 1 to 9999), or its error.
+CREATE OR REPLACE FUNCTION korva_sql.ora_checked_date(d timestamp) RETURNS timestamp
+LANGUAGE plpgsql IMMUTABLE AS $$
+BEGIN
+  IF d < CAST('0001-01-01' AS timestamp) OR d >= CAST('10000-01-01' AS timestamp) THEN
+    RAISE EXCEPTION 'ORA-01841: (full) year must be between -4713 and +9999, and not be 0' USING ERRCODE = 'KR841';
+  END IF;
+  RETURN d;
+END $$;
 CREATE OR REPLACE FUNCTION korva_sql.ora_trunc(v timestamp) RETURNS timestamp
 LANGUAGE sql IMMUTABLE AS $$ SELECT date_trunc('day', v) $$;
+-- The week starts on Sunday, as in the host's territory.
 CREATE OR REPLACE FUNCTION korva_sql.ora_trunc(v timestamp, f text) RETURNS timestamp
-LANGUAGE sql IMMUTABLE AS $$ SELECT date_trunc(korva_sql.ora_date_unit(f), v) $$;
+LANGUAGE sql IMMUTABLE AS $$
+  SELECT CASE WHEN upper(btrim(f)) IN ('D', 'DY', 'DAY')
+              THEN korva_sql.ora_checked_date(date_trunc('day', v) - make_interval(days => CAST(extract(dow FROM v) AS integer)))
+              ELSE date_trunc(korva_sql.ora_date_unit(f), v) END
+$$;
 -- TRUNC of a parameter the text leaves untyped (the server reads it as text): the library
 -- truncates bound dates only.
 CREATE OR REPLACE FUNCTION korva_sql.ora_trunc(v text) RETURNS timestamp
@@ -404,6 +428,9 @@ LANGUAGE plpgsql IMMUTABLE SET search_path = pg_catalog AS $$
 DECLARE u text := korva_sql.ora_date_unit(f);
 BEGIN
   IF v IS NULL THEN RETURN NULL; END IF;
+  IF upper(btrim(f)) IN ('D', 'DY', 'DAY') THEN
+    RAISE EXCEPTION 'ROUND of a date to ''%'' is not supported by the host database', upper(btrim(f));
+  END IF;
   IF u = 'day' THEN RETURN date_trunc('day', v + interval '12 hours'); END IF;
   IF u = 'month' THEN
     RETURN date_trunc('month', v) + CASE WHEN extract(day FROM v) >= 16 THEN interval '1 month' ELSE interval '0' END;
@@ -483,19 +510,103 @@ CREATE OR REPLACE FUNCTION korva_sql.ora_instr(s numeric, t text, p numeric DEFA
 RETURNS integer
 LANGUAGE sql STABLE AS $$ SELECT korva_sql.ora_instr(korva_sql.ora_text(s), t, p, nth) $$;
 
--- LPAD and RPAD: a width below 1 or a null pad gives null; a longer text is cut to the width.
+-- A text a statement builds holds at most 4000 bytes, as the host's VARCHAR2: ORA-01489 where it
+-- would be longer (unless an operand already was, a CLOB's); padding stops there instead.
+CREATE OR REPLACE FUNCTION korva_sql.ora_text_too_long() RETURNS text
+LANGUAGE plpgsql VOLATILE AS $$
+BEGIN
+  RAISE EXCEPTION 'ORA-01489: result of string concatenation is too long' USING ERRCODE = 'KR489';
+END $$;
+CREATE OR REPLACE FUNCTION korva_sql.ora_numeric_overflow() RETURNS numeric
+LANGUAGE plpgsql VOLATILE AS $$
+BEGIN
+  RAISE EXCEPTION 'ORA-01426: numeric overflow' USING ERRCODE = 'KR426';
+END $$;
+-- The longest start of a text, cut at a character, that a text of the host holds.
+CREATE OR REPLACE FUNCTION korva_sql.ora_cut_text(s text) RETURNS text
+LANGUAGE plpgsql IMMUTABLE AS $$
+DECLARE
+  excess integer := octet_length(s) - 4000;
+BEGIN
+  IF excess <= 0 THEN RETURN s; END IF;
+  s := left(s, 4000);
+  excess := octet_length(s) - 4000;
+  -- A character takes at most 4 bytes: removing excess / 4 characters never removes too many.
+  WHILE excess > 0 LOOP
+    s := left(s, length(s) - GREATEST(1, (excess + 3) OPERATOR(pg_catalog./) 4));
+    excess := octet_length(s) - 4000;
+  END LOOP;
+  RETURN s;
+END $$;
+-- Oracle's ||: a null operand counts as empty text, and empty text is null.
+CREATE OR REPLACE FUNCTION korva_sql.ora_concat(VARIADIC v text[]) RETURNS text
+LANGUAGE plpgsql IMMUTABLE AS $$
+DECLARE
+  r text := array_to_string(v, '');
+BEGIN
+  IF octet_length(r) > 4000 AND NOT EXISTS (SELECT 1 FROM unnest(v) x WHERE octet_length(x) > 4000) THEN
+    RETURN korva_sql.ora_text_too_long();
+  END IF;
+  RETURN NULLIF(r, '');
+END $$;
+-- An integer argument (a width, a code): the whole part, within the host's 32-bit integers.
+CREATE OR REPLACE FUNCTION korva_sql.ora_integer(n numeric) RETURNS integer
+LANGUAGE sql IMMUTABLE AS $$
+  SELECT CASE WHEN trunc(n) BETWEEN -2147483648 AND 2147483647 THEN CAST(trunc(n) AS integer)
+              ELSE CAST(korva_sql.ora_numeric_overflow() AS integer) END
+$$;
+-- LPAD and RPAD: a width below 1, an empty text or pad gives null; a longer text is cut to the
+-- width; the result stops at the longest text the host holds.
+CREATE OR REPLACE FUNCTION korva_sql.ora_pad(s text, n numeric, pad text, on_left boolean) RETURNS text
+LANGUAGE plpgsql IMMUTABLE AS $$
+DECLARE
+  w integer;
+  len integer;
+  fill integer;
+BEGIN
+  IF s IS NULL OR n IS NULL OR pad IS NULL OR s = '' OR pad = '' THEN RETURN NULL; END IF;
+  w := korva_sql.ora_integer(n);
+  IF w < 1 THEN RETURN NULL; END IF;
+  len := length(s);
+  IF len >= w THEN RETURN korva_sql.ora_cut_text(substr(s, 1, w)); END IF;
+  -- 4000 characters of padding hold at least the 4000 bytes kept.
+  fill := LEAST(w - len, 4000);
+  IF on_left THEN RETURN korva_sql.ora_cut_text(rpad('', fill, pad) || s); END IF;
+  RETURN korva_sql.ora_cut_text(s || rpad('', fill, pad));
+END $$;
 CREATE OR REPLACE FUNCTION korva_sql.ora_lpad(s text, n numeric, pad text DEFAULT ' ') RETURNS text
-LANGUAGE sql IMMUTABLE SET search_path = pg_catalog AS $$
-  SELECT CASE WHEN n < 1 THEN NULL ELSE NULLIF(lpad(s, CAST(trunc(n) AS integer), pad), '') END
-$$;
+LANGUAGE sql IMMUTABLE AS $$ SELECT korva_sql.ora_pad(s, n, pad, true) $$;
 CREATE OR REPLACE FUNCTION korva_sql.ora_lpad(s numeric, n numeric, pad text DEFAULT ' ') RETURNS text
-LANGUAGE sql STABLE AS $$ SELECT korva_sql.ora_lpad(korva_sql.ora_text(s), n, pad) $$;
+LANGUAGE sql STABLE AS $$ SELECT korva_sql.ora_pad(korva_sql.ora_text(s), n, pad, true) $$;
 CREATE OR REPLACE FUNCTION korva_sql.ora_rpad(s text, n numeric, pad text DEFAULT ' ') RETURNS text
-LANGUAGE sql IMMUTABLE SET search_path = pg_catalog AS $$
-  SELECT CASE WHEN n < 1 THEN NULL ELSE NULLIF(rpad(s, CAST(trunc(n) AS integer), pad), '') END
-$$;
+LANGUAGE sql IMMUTABLE AS $$ SELECT korva_sql.ora_pad(s, n, pad, false) $$;
 CREATE OR REPLACE FUNCTION korva_sql.ora_rpad(s numeric, n numeric, pad text DEFAULT ' ') RETURNS text
-LANGUAGE sql STABLE AS $$ SELECT korva_sql.ora_rpad(korva_sql.ora_text(s), n, pad) $$;
+LANGUAGE sql STABLE AS $$ SELECT korva_sql.ora_pad(korva_sql.ora_text(s), n, pad, false) $$;
+
+-- REPLACE: a null or empty search leaves the text, a null replacement removes what is found; the
+-- result may not be longer than the host's texts (nor than a longer text it was given).
+CREATE OR REPLACE FUNCTION korva_sql.ora_replace(s text, f text, t text DEFAULT NULL) RETURNS text
+LANGUAGE plpgsql IMMUTABLE AS $$
+DECLARE
+  r text;
+BEGIN
+  IF s IS NULL OR s = '' THEN RETURN NULL; END IF;
+  IF f IS NULL OR f = '' THEN RETURN s; END IF;
+  r := replace(s, f, COALESCE(t, ''));
+  IF octet_length(r) > GREATEST(4000, octet_length(s)) THEN RETURN korva_sql.ora_text_too_long(); END IF;
+  RETURN NULLIF(r, '');
+END $$;
+CREATE OR REPLACE FUNCTION korva_sql.ora_replace(s numeric, f text, t text DEFAULT NULL) RETURNS text
+LANGUAGE sql STABLE AS $$ SELECT korva_sql.ora_replace(korva_sql.ora_text(s), f, t) $$;
+
+-- CHR: a character by its code point; anything that is no character's is refused.
+CREATE OR REPLACE FUNCTION korva_sql.ora_chr(n numeric) RETURNS text
+LANGUAGE sql IMMUTABLE AS $$
+  SELECT CASE WHEN n IS NULL THEN NULL
+              WHEN trunc(n) BETWEEN 0 AND 1114111 AND trunc(n) NOT BETWEEN 55296 AND 57343
+              THEN chr(CAST(trunc(n) AS integer))
+              ELSE CAST(korva_sql.ora_numeric_overflow() AS text) END
+$$;
 
 CREATE OR REPLACE FUNCTION korva_sql.ora_length(s text) RETURNS integer
 LANGUAGE sql IMMUTABLE AS $$ SELECT length(s) $$;
@@ -560,6 +671,19 @@ LANGUAGE sql IMMUTABLE SET search_path = pg_catalog AS $$
   SELECT korva_sql.ora_listagg(string_agg(v, COALESCE(sep, '') ORDER BY n))
     FROM (SELECT v, min(n) AS n FROM unnest(vs) WITH ORDINALITY AS u(v, n) WHERE v IS NOT NULL GROUP BY v) d
 $$;
+-- NVL, NVL2 and DECODE give the type of their first value, the others converted to it as the
+-- host converts them (ora_like(v, model): v as model's type; model is never evaluated, these
+-- calls being inlined). Values of one type, or of types the server joins itself, stay as they are.
+CREATE OR REPLACE FUNCTION korva_sql.ora_like(v anycompatible, model anycompatible) RETURNS anycompatible
+LANGUAGE sql STABLE AS $$ SELECT v $$;
+CREATE OR REPLACE FUNCTION korva_sql.ora_like(v numeric, model text) RETURNS text
+LANGUAGE sql STABLE AS $$ SELECT korva_sql.ora_text(v) $$;
+CREATE OR REPLACE FUNCTION korva_sql.ora_like(v timestamp, model text) RETURNS text
+LANGUAGE sql STABLE AS $$ SELECT korva_sql.ora_text(v) $$;
+CREATE OR REPLACE FUNCTION korva_sql.ora_like(v text, model numeric) RETURNS numeric
+LANGUAGE sql STABLE AS $$ SELECT korva_sql.ora_to_number(v) $$;
+CREATE OR REPLACE FUNCTION korva_sql.ora_like(v text, model timestamp) RETURNS timestamp
+LANGUAGE sql STABLE AS $$ SELECT korva_sql.ora_to_date(v) $$;
 RESET check_function_bodies;
 )SQL";
 }

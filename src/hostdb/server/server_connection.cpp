@@ -818,30 +818,51 @@ std::optional<std::vector<db::ColumnOrigin>> ServerConnection::columnOrigins(con
             out.push_back({});
             continue;
         }
-        auto key = std::make_pair(unsigned(table), column);
-        auto it = origins_.find(key);
-        if (it == origins_.end()) {
-            const std::string t = std::to_string(table), col = std::to_string(column);
-            const char* values[] = {t.c_str(), col.c_str()};
-            Result r(PQexecParams(conn_,
-                                  "SELECT upper(n.nspname), upper(c.relname), upper(a.attname) FROM pg_catalog.pg_class c"
-                                  " JOIN pg_catalog.pg_namespace n ON n.oid = c.relnamespace"
-                                  " JOIN pg_catalog.pg_attribute a ON a.attrelid = c.oid"
-                                  " WHERE c.oid = $1::oid AND a.attnum = $2::int2",
-                                  2, nullptr, values, nullptr, nullptr, 0));
-            if (!r.r || PQresultStatus(r.r) != PGRES_TUPLES_OK) fail(r.r, conn_);
-            db::ColumnOrigin o;
-            // A table outside the host's schemas is named as the statements name it, alone.
-            if (PQntuples(r.r) == 1)
-                o = {isHostSchema(PQgetvalue(r.r, 0, 0))
-                         ? std::string(PQgetvalue(r.r, 0, 0)) + "." + PQgetvalue(r.r, 0, 1)
-                         : std::string(PQgetvalue(r.r, 0, 1)),
-                     PQgetvalue(r.r, 0, 2)};
-            it = origins_.emplace(key, o).first;
-        }
-        out.push_back(it->second);
+        out.push_back(originOf(unsigned(table), column));
     }
     return out;
+}
+
+db::ColumnOrigin ServerConnection::originOf(unsigned table, int column, int depth) {
+    auto key = std::make_pair(table, column);
+    if (auto it = origins_.find(key); it != origins_.end()) return it->second;
+    const std::string t = std::to_string(table), col = std::to_string(column);
+    const char* values[] = {t.c_str(), col.c_str()};
+    Result r(PQexecParams(conn_,
+                          "SELECT upper(n.nspname), upper(c.relname), upper(a.attname),"
+                          " CASE WHEN c.relkind = 'v' THEN pg_catalog.pg_get_viewdef(c.oid) END"
+                          " FROM pg_catalog.pg_class c"
+                          " JOIN pg_catalog.pg_namespace n ON n.oid = c.relnamespace"
+                          " JOIN pg_catalog.pg_attribute a ON a.attrelid = c.oid"
+                          " WHERE c.oid = $1::oid AND a.attnum = $2::int2",
+                          2, nullptr, values, nullptr, nullptr, 0));
+    if (!r.r || PQresultStatus(r.r) != PGRES_TUPLES_OK) fail(r.r, conn_);
+    db::ColumnOrigin o;
+    if (PQntuples(r.r) == 1 && !PQgetisnull(r.r, 0, 3)) {
+        // A view's column reads what its query's column reads (nothing for an expression), as
+        // the stand-in reads through a view to its table.
+        const bool guard = inTransaction();
+        if (guard) command("SAVEPOINT korva_origins");
+        Result prepared(PQprepare(conn_, "", PQgetvalue(r.r, 0, 3), 0, nullptr));
+        Result d(prepared.r && PQresultStatus(prepared.r) == PGRES_COMMAND_OK ? PQdescribePrepared(conn_, "")
+                                                                               : nullptr);
+        if (guard)
+            PQclear(PQexec(conn_, d.r && PQresultStatus(d.r) == PGRES_COMMAND_OK
+                                      ? "RELEASE SAVEPOINT korva_origins"
+                                      : "ROLLBACK TO SAVEPOINT korva_origins; RELEASE SAVEPOINT korva_origins"));
+        if (!d.r || PQresultStatus(d.r) != PGRES_COMMAND_OK) fail(d.r ? d.r : prepared.r, conn_);
+        if (column <= PQnfields(d.r) && depth < 16) {
+            const Oid base = PQftable(d.r, column - 1);
+            const int baseColumn = PQftablecol(d.r, column - 1);
+            if (base != InvalidOid && baseColumn > 0) o = originOf(unsigned(base), baseColumn, depth + 1);
+        }
+    } else if (PQntuples(r.r) == 1) {
+        // A table outside the host's schemas is named as the statements name it, alone.
+        o = {isHostSchema(PQgetvalue(r.r, 0, 0)) ? std::string(PQgetvalue(r.r, 0, 0)) + "." + PQgetvalue(r.r, 0, 1)
+                                                 : std::string(PQgetvalue(r.r, 0, 1)),
+             PQgetvalue(r.r, 0, 2)};
+    }
+    return origins_.emplace(key, o).first->second;
 }
 
 void ServerConnection::beginTransaction() {

@@ -70,6 +70,8 @@ private:
     void releaseWire();
     std::string nextStatementName();
     void command(const char* sql);
+    // The stored column a result column of the table or view (oid) reads, through views.
+    db::ColumnOrigin originOf(unsigned table, int column, int depth = 0);
 
     pg_conn* conn_;
     std::string user_;

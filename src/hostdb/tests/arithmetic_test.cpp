@@ -27,12 +27,6 @@ std::string rows(db::Connection& c, const std::string& sql) {
     return out;
 }
 
-// What the server's dialect does not yet give as the host does: a text literal in arithmetic is
-// read as the other operand's type (no decimal comma).
-const CaseList kServerGaps = {
-    "select '1,5' * 2 from dual",
-};
-
 class HostArithmetic : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -59,7 +53,6 @@ protected:
     }
     void expectValues(std::initializer_list<Case> cases) {
         for (const auto& k : cases) {
-            if (serverGap(kServerGaps, k.sql)) continue;
             try {
                 EXPECT_EQ(rows(*c, k.sql), k.expected) << k.sql << "\n  runs as: " << rewritten(*c, k.sql);
             } catch (const std::exception& e) {
@@ -69,7 +62,6 @@ protected:
     }
     void expectErrors(std::initializer_list<Case> cases) {
         for (const auto& k : cases) {
-            if (serverGap(kServerGaps, k.sql)) continue;
             try {
                 std::string got = rows(*c, k.sql);
                 ADD_FAILURE() << "accepted: " << k.sql << " -> " << got << "\n  runs as: " << rewritten(*c, k.sql);
@@ -250,7 +242,6 @@ TEST_F(HostArithmetic, SumsAndAveragesAreTheHostsDecimals) {
         {all("avg(valor) over (order by id rows between 1 preceding and current row)", "3"), "0.1 0.15"},
     };
     for (const auto& k : cases) {
-        if (serverGap(kServerGaps, k.sql)) continue;
         try {
             EXPECT_EQ(rows(*c, k.sql), k.expected) << k.sql;
         } catch (const std::exception& e) {

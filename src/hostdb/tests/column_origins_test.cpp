@@ -33,12 +33,10 @@ TEST(ColumnOrigins, NameTheStoredColumnAColumnIsReadFromAndNothingForAnExpressio
         {"SELECT NOME FROM KORVA_FIN.BANCO UNION ALL SELECT 'x' FROM DUAL", "unknown"},
         {"COMMIT", "unknown"},
     };
-    // The server names a view's own column; the stand-in reads through the view to its table.
-    const hostdb::testing::CaseList gaps = {"SELECT CODIGO_BANCO, NOME FROM KORVA_FIN.V_BANCO"};
     // The stand-in cannot tell a compound query's origins; the server tells each (an expression).
     const hostdb::testing::CaseList standIn = {"SELECT NOME FROM KORVA_FIN.BANCO UNION ALL SELECT 'x' FROM DUAL"};
     for (const auto& k : cases) {
-        if (hostdb::testing::serverGap(gaps, k.sql) || hostdb::testing::standInOnly(standIn, k.sql)) continue;
+        if (hostdb::testing::standInOnly(standIn, k.sql)) continue;
         EXPECT_EQ(originText(c->columnOrigins(k.sql)), k.origins) << k.sql;
     }
 }

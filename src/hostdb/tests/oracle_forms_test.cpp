@@ -24,16 +24,6 @@ struct Refusal {
     const char* says;
 };
 
-// What the server's dialect does not yet give as the host does: a row count bound as a fraction
-// (the server types the parameter as the integer it is cast to), a column named with its schema
-// and table under ROWNUM.
-const hostdb::testing::CaseList kServerGaps = {
-    "select max(korva.pedido.valor) from korva.pedido where rownum <= 2",
-    "select id from korva.pedido where rownum <= :n :n=2.5",
-    "select id from korva.pedido where rownum < :n :n=2.5",
-    "select id from korva.pedido order by valor desc fetch first :n rows only :n=2.9",
-};
-
 class OracleForms : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -66,7 +56,6 @@ protected:
     }
     void expectRows(const Query* begin, const Query* end) {
         for (const Query* q = begin; q != end; ++q) {
-            if (serverGap(kServerGaps, q->sql + binds(q->binds))) continue;
             try {
                 EXPECT_EQ(rows(q->sql, q->binds), q->rows) << q->sql << binds(q->binds);
             } catch (const db::DatabaseError& e) {

@@ -16,24 +16,6 @@ struct Case {
     const char* expected;
 };
 
-// What the server's dialect does not yet give as the host does: the host's limits of CHR, of
-// padding and of a text a statement builds (4000 bytes), TO_CHAR of a text literal (the server
-// cannot choose between its number and date forms), TRUNC to the week at the calendar's start.
-const CaseList kServerGaps = {
-    "TRUNC(TO_DATE('01/01/0001', 'DD/MM/YYYY'), 'D')",
-    "CHR(-1)",
-    "CHR(1114112)",
-    "CHR(55296)",
-    "CHR(1e300)",
-    "LPAD('x', -1e300)",
-    "LENGTH(LPAD('x', 2147483647, 'ab'))",
-    "LENGTH(RPAD('x', 5000))",
-    "LENGTH(LPAD('é', 3000, 'é'))",
-    "LENGTH(RPAD('x', 4000, 'y') || 'z')",
-    "LENGTH(RPAD('x', 3000, 'y') || RPAD('x', 3000, 'y'))",
-    "LENGTH(REPLACE(RPAD('x', 4000, 'x'), 'x', 'yy'))",
-    "TO_CHAR('-infinity', '990D00')",
-};
 // The stand-in's own: SQLite's builders, and numbers taken for day numbers (the server's dates
 // are dates; the host refuses a number where it wants a date).
 const CaseList kStandInOnly = {
@@ -46,7 +28,7 @@ const CaseList kStandInOnly = {
     "LENGTH(zeroblob(2000000000))",
     "LENGTH(randomblob(1e9))",
 };
-bool leftOut(std::string_view expr) { return serverGap(kServerGaps, expr) || standInOnly(kStandInOnly, expr); }
+bool leftOut(std::string_view expr) { return standInOnly(kStandInOnly, expr); }
 
 void expectAll(db::Connection& c, std::initializer_list<Case> cases) {
     for (const auto& k : cases) {
@@ -103,6 +85,58 @@ TEST(OracleSemantics, TextAndNull) {
                       {"LEAST('b', 'a', 'c')", "a"},
                       {"GREATEST(1, NULL)", "<null>"},
                   });
+}
+
+// NVL, NVL2 and DECODE of values of two types (a text column and a number, a bound date read as
+// text elsewhere in the statement, a bound fraction beside 0) give the first value's type, the
+// others converted to it, as the host converts them; the server's COALESCE and CASE would refuse.
+TEST(OracleSemantics, NvlNvl2AndDecodeOfTwoTypesConvertAsTheHostDoes) {
+    auto c = openMemory();
+    createTables(*c, "CREATE TABLE KORVA__MISTO(ID NUMBER(10) PRIMARY KEY, T VARCHAR2(10), N NUMBER(10,2), D DATE)");
+    const text::DateTime day{hostdb::toDayNumber({2024, 1, 9})};
+    insertRows(*c, "KORVA.MISTO", {{1, "5", nullptr, nullptr}, {2, nullptr, 7, day}});
+    auto column = [&](const std::string& sql, const std::vector<std::pair<const char*, text::Variant>>& binds) {
+        std::string out;
+        try {
+            auto st = c->prepare(sql);
+            for (const auto& [name, v] : binds) st->bind(name, v);
+            while (st->step()) out += (out.empty() ? "" : " ") + show(st->value(0));
+        } catch (const db::DatabaseError& e) {
+            out = e.what();
+        }
+        return out;
+    };
+    struct Mixed {
+        const char* expr;
+        const char* values;  // of rows 1 and 2
+    };
+    const Mixed cases[] = {
+        {"NVL(T, N)", "5 7"},
+        {"NVL(N, T)", "5 7"},
+        {"NVL(T, 0)", "5 0"},
+        {"NVL(N, '3')", "3 7"},
+        {"NVL(T, 'x')", "5 x"},
+        {"NVL2(T, T, N)", "5 7"},
+        {"NVL2(N, N, T)", "5 7"},
+        {"NVL2(D, 'com data', N)", "<null> com data"},
+        {"DECODE(ID, 1, T, N)", "5 7"},
+        {"DECODE(ID, 2, N, T)", "5 7"},
+        {"DECODE(ID, 1, 'um', 2)", "um 2"},
+        {"DECODE(ID, 1, NULL, N)", "<null> 7"},
+        {"TO_CHAR(NVL(D, SYSDATE), 'DD/MM/YYYY')", "15/03/2024 09/01/2024"},
+    };
+    for (const auto& k : cases)
+        EXPECT_EQ(column(std::string("select ") + k.expr + " x from korva.misto order by id", {}), k.values) << k.expr;
+    // A bound date that TRUNC reads elsewhere in the statement (as the receipt's query does), and
+    // a bound number beside 0.
+    const std::string receipt =
+        "select to_char(nvl(:d, sysdate), 'DD/MM/YYYY') x from "
+        "(select m.id from korva.misto m where trunc(m.d) = trunc(:d) or :d is null) q order by q.id";
+    EXPECT_EQ(column(receipt, {{"d", text::Variant()}}), "15/03/2024 15/03/2024") << rewritten(*c, receipt);
+    EXPECT_EQ(column(receipt, {{"d", day}}), "09/01/2024") << rewritten(*c, receipt);
+    EXPECT_EQ(column("select nvl(:v, 0) x from dual", {{"v", 2.5}}), "2.5");
+    EXPECT_EQ(column("select nvl(:v, 0) x from dual", {{"v", text::Variant()}}), "0");
+    EXPECT_EQ(column("select decode(:v, 1, 'um', :v) x from dual", {{"v", 2}}), "2");
 }
 
 TEST(OracleSemantics, NumbersAndTheirFormats) {
