@@ -415,7 +415,8 @@ private:
             space(out);
             // A text in arithmetic is the number it writes, in the session's numeric characters
             // (the server would read an untyped literal as the other operand's type).
-            const bool arithmetic = pg_ && tk.kind == TokenKind::String && (isArithmetic(i - 1) || isArithmetic(i + 1));
+            const bool arithmetic = pg_ && tk.kind == TokenKind::String && (isArithmetic(i - 1) || isArithmetic(i + 1)) &&
+                                    !isWord(i - 1, "DATE") && !isWord(i - 1, "TIMESTAMP") && !isWord(i - 1, "INTERVAL");
             if (arithmetic) out += "CAST(";
             emitTokenText(i, out);
             if (arithmetic) out += " AS TEXT)";
