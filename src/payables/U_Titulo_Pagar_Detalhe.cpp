@@ -742,14 +742,9 @@ void TF_Titulo_Pagar_Detalhe::desvinculoDesfeito() {
 
 void TF_Titulo_Pagar_Detalhe::B_GravaClick(QObject* sender) {
     db::Query& t = titulo();
-    if (t.fieldByName("NUMERO_TITULO").isNull()) {
-        ui::MessageDlg(QStringLiteral("Numero do Titulo Precisa Ser Preenchido !"), ui::MsgType::Error,
-                       ui::Buttons::Ok);
-        db::silentAbort();
-    }
-    if (t.fieldByName("CODIGO_ESPECIE").isNull()) {
-        ui::MessageDlg(QStringLiteral("Espécie de Título não permitida para o usuário! Por favor, verifique!"),
-                       ui::MsgType::Error, ui::Buttons::Ok);
+    if (const std::optional<payables::regras::Recusa> recusa =
+            payables::regras::verificaBotaoGrava(payables::LinhaDoDataset(t))) {
+        payables::mostraRecusa(*recusa, nullptr);
         db::silentAbort();
     }
     if (!t.inEditMode()) t.edit();
@@ -1162,9 +1157,7 @@ void TF_Titulo_Pagar_Detalhe::montaDistribuicao(QVBoxLayout* custo) {
     Q_Total_Custo.events.afterOpen = [this](db::Dataset& d) { Q_Total_CustoAfterOpen(d); };
     DS_Total_Custo = new ui::DataSource(this, "DS_Total_Custo", &Q_Total_Custo);
 
-    auto on = [this](void (TF_Titulo_Pagar_Detalhe::*h)(QObject*)) {
-        return [this, h](QObject* s) { (this->*h)(s); };
-    };
+    auto on = [this](void (TF_Titulo_Pagar_Detalhe::*h)(QObject*)) { return [this, h](QObject* s) { (this->*h)(s); }; };
     b_adiciona->OnClick = on(&TF_Titulo_Pagar_Detalhe::b_adicionaClick);
     b_modifica->OnClick = on(&TF_Titulo_Pagar_Detalhe::b_modificaClick);
     b_exclui->OnClick = on(&TF_Titulo_Pagar_Detalhe::b_excluiClick);

@@ -12,6 +12,7 @@
 #include "platform/text/trim.h"
 #include "platform/ui/datasource.h"
 #include "platform/ui/messages.h"
+#include "titulo_consultas.h"
 
 namespace payables {
 
@@ -206,16 +207,20 @@ std::string criterios(const std::string& t, bool principal) {
 std::string agrupamentoOv(const std::string& t, const std::string& from) {
     return "        SELECT " + t +
            ".SEQUENCIAL_TITULO_PAGAR,\n"
-           "               SUBSTR(LISTAGG(DISTINCT O.ID_ORDEM_VENDA, ',') WITHIN GROUP (ORDER BY O.ID_ORDEM_VENDA), 1, 100) NUMERO_ORDEM_VENDA,\n"
-           "               SUBSTR(LISTAGG(DISTINCT O.NUMERO_REFERENCIA_FRIGORIFICO, ',') WITHIN GROUP (ORDER BY O.NUMERO_REFERENCIA_FRIGORIFICO), 1, 100) "
+           "               SUBSTR(LISTAGG(DISTINCT O.ID_ORDEM_VENDA, ',') WITHIN GROUP (ORDER BY O.ID_ORDEM_VENDA), 1, "
+           "100) NUMERO_ORDEM_VENDA,\n"
+           "               SUBSTR(LISTAGG(DISTINCT O.NUMERO_REFERENCIA_FRIGORIFICO, ',') WITHIN GROUP (ORDER BY "
+           "O.NUMERO_REFERENCIA_FRIGORIFICO), 1, 100) "
            "NUMERO_REFERENCIA_FRIGORIFICO,\n"
-           "               SUBSTR(LISTAGG(DISTINCT O.NUMERO_REFERENCIA_CLIENTE, ',') WITHIN GROUP (ORDER BY O.NUMERO_REFERENCIA_CLIENTE), 1, 100) "
+           "               SUBSTR(LISTAGG(DISTINCT O.NUMERO_REFERENCIA_CLIENTE, ',') WITHIN GROUP (ORDER BY "
+           "O.NUMERO_REFERENCIA_CLIENTE), 1, 100) "
            "NUMERO_REFERENCIA_CLIENTE\n" +
            from + criterios(t, false) + "         GROUP BY " + t + ".SEQUENCIAL_TITULO_PAGAR\n";
 }
 
 // A title is foreign when its currency is not the configuration's national one.
-const char* const kEstrangeira = "T.CODIGO_INDICE <> (SELECT CFG.MOEDA_NACIONAL FROM KORVA.CONFIG_KORVA CFG WHERE ROWNUM = 1)";
+const char* const kEstrangeira =
+    "T.CODIGO_INDICE <> (SELECT CFG.MOEDA_NACIONAL FROM KORVA.CONFIG_KORVA CFG WHERE ROWNUM = 1)";
 const char* const kCotacaoHoje = "KORVA_FIN.VALOR_INDICE(T.CODIGO_INDICE, :HOJE)";
 const char* const kLiquidado =
     "ROUND(KORVA_FIN.PKG_TITULO_PAGAR.VALOR_LIQUIDADO(T.SEQUENCIAL_TITULO_PAGAR, :HOJE, T.CODIGO_INDICE), 2)";
@@ -451,7 +456,8 @@ ui::MsgType tipoMensagem(regras::TipoCaixa c) {
     return ui::MsgType::Error;
 }
 
-// Shows a refusal's box and sends the focus where it says.
+}  // namespace
+
 void mostraRecusa(const regras::Recusa& r, DetalheTitulo* detalhe) {
     const QString texto = QString::fromStdString(r.mensagem);
     if (r.titulo.empty()) ui::MessageDlg(texto, tipoMensagem(r.caixa), ui::Buttons::Ok);
@@ -459,24 +465,10 @@ void mostraRecusa(const regras::Recusa& r, DetalheTitulo* detalhe) {
     if (detalhe && !r.foco.empty()) detalhe->FocaControle(r.foco);
 }
 
-// The row being posted, seen by the rules.
-class LinhaDoDataset : public regras::Linha {
-public:
-    explicit LinhaDoDataset(db::Dataset& ds) : ds_(ds) {}
-    text::Variant valor(std::string_view campo) const override { return ds_.fieldByName(campo).value(); }
-    text::Variant valorLido(std::string_view campo) const override { return ds_.fieldByName(campo).oldValue(); }
-    void atribui(std::string_view campo, const text::Variant& v) override { ds_.fieldByName(campo).setValue(v); }
-    bool inserindo() const override { return ds_.state() == db::DatasetState::Insert; }
-
-private:
-    db::Dataset& ds_;
-};
-
-std::string usuarioMaiusculo() {
-    return QString::fromStdString(std::string(text::trim(UsuarioBanco()))).toUpper().toStdString();
-}
-
-}  // namespace
+text::Variant LinhaDoDataset::valor(std::string_view campo) const { return ds_.fieldByName(campo).value(); }
+text::Variant LinhaDoDataset::valorLido(std::string_view campo) const { return ds_.fieldByName(campo).oldValue(); }
+void LinhaDoDataset::atribui(std::string_view campo, const text::Variant& v) { ds_.fieldByName(campo).setValue(v); }
+bool LinhaDoDataset::inserindo() const { return ds_.state() == db::DatasetState::Insert; }
 
 const char* const kTituloPagarSql = [] {
     static const std::string sql = tituloPagarSql();
@@ -581,31 +573,11 @@ void TituloPagarDados::Q_TituloPagarAfterInsert(db::Dataset& ds) {
     campo("RAZAO_SOCIAL_LOCAL").setValue(BuscaValor("KORVA_FIS.EMPRESA", "RAZAO_SOCIAL", "CODIGO_EMPRESA", local));
 
     campo("CODIGO_USUARIO").setAsInteger(CodigoUsuarioBanco());
-    campo("ORIGEM").setAsString("D");
     campo("USUARIO_CRIACAO").setAsString(UsuarioBanco());
-    campo("MODALIDADE_PAGAMENTO").setAsString("00");
+    LinhaDoDataset linha(ds);
+    regras::valoresIniciais(linha);
 
-    for (const char* c :
-         {"VALOR", "VALOR_PAGO", "VALOR_LIQUIDO", "DESPESAS", "ABATIMENTO", "DESCONTO", "MULTA", "MORA_DIARIA",
-          "JUROS_MULTA", "JUROS_MORA", "DESCONTO_DIARIO", "VALOR_JUROS", "VALOR_CARTEIRA", "TAXA_BOLETO"})
-        campo(c).setAsFloat(0);
-    campo("TIPO_DESCONTO").setAsString("P");
-    campo("DESC_TIPO_DESCONTO").setAsString("%");
-    campo("VALOR_FECHAMENTO_CAMBIO").setAsFloat(0);
-
-    std::vector<regras::Especie> permitidas;
-    {
-        db::Query especies(Q_TituloPagar.database());
-        especies.setSql(
-            "SELECT E.SEQUENCIAL_ESPECIE_TITULO, E.CODIGO_ESPECIE FROM KORVA_FIN.ESPECIE_TITULO E "
-            "JOIN KORVA_FIN.ESPECIE_TITULO_USUARIO U ON U.ID_ESPECIE_TITULO = E.SEQUENCIAL_ESPECIE_TITULO "
-            "WHERE U.USUARIO = :USUARIO");
-        especies.paramByName("USUARIO").setAsString(usuarioMaiusculo());
-        especies.open();
-        for (especies.first(); !especies.eof(); especies.next())
-            permitidas.push_back({especies.fieldByName("CODIGO_ESPECIE").asString(),
-                                  especies.fieldByName("SEQUENCIAL_ESPECIE_TITULO").asInteger()});
-    }
+    const std::vector<regras::Especie> permitidas = consultas::especiesDoUsuario(Q_TituloPagar.database());
     const std::optional<regras::Especie> especie = regras::especiePadrao(permitidas);
     campo("SEQUENCIAL_ESPECIE_TITULO").setAsInteger(especie ? especie->chave : 0);
     campo("CODIGO_ESPECIE").setValue(especie ? text::Variant(especie->codigo) : text::Variant());
@@ -626,102 +598,15 @@ void TituloPagarDados::Q_TituloPagarAfterInsert(db::Dataset& ds) {
 
 void TituloPagarDados::Q_TituloPagarBeforePost(db::Dataset& ds) {
     LinhaDoDataset linha(ds);
-    db::Database* base = Q_TituloPagar.database();
-    regras::Consultas c;
-    c.especiePorCodigo = [](const std::string& codigo) -> std::optional<std::int64_t> {
-        if (codigo.empty()) return std::nullopt;
-        const text::Variant v =
-            BuscaValor("KORVA_FIN.ESPECIE_TITULO", "SEQUENCIAL_ESPECIE_TITULO", "CODIGO_ESPECIE", codigo);
-        if (v.isNull()) return std::nullopt;
-        return v.toInt64();
-    };
-    c.descricaoTitulo = [base](std::int64_t chave) {
-        db::Query q(base);
-        q.setSql("SELECT KORVA_FIN.DESCRICAO_TITULO(:CHAVE) DESCRICAO FROM DUAL");
-        q.paramByName("CHAVE").setAsInteger(chave);
-        q.open();
-        return q.fieldByName("DESCRICAO").value();
-    };
-    c.matriculaDaEmpresa = [](std::int64_t matricula, std::int64_t empresa) {
-        return BuscaValor("KORVA_ACAD.MATRICULA M, KORVA_ACAD.SERIE S, KORVA_ACAD.CURSO C", "COUNT(1)",
-                          "M.ID_MATRICULA", matricula,
-                          "S.ID_SERIE = M.ID_SERIE AND C.ID_CURSO = S.ID_CURSO AND C.CODIGO_EMPRESA = :EMPRESA "
-                          "AND M.ID_PESSOA_CONTRATANTE IS NOT NULL",
-                          {{"EMPRESA", empresa}})
-                   .toInt64() > 0;
-    };
+    regras::Consultas c = consultas::consultasDaGravacao(Q_TituloPagar.database());
     c.temCustos = [this] {
         const db::Dataset* custos = detalhe_ ? detalhe_->Q_Custo_Titulo_Pagar() : nullptr;
         return custos && custos->active() && !custos->isEmpty();
-    };
-    c.diasVencimentoFuturo = [base](std::int64_t local) -> std::optional<std::int64_t> {
-        db::Query q(base);
-        q.setSql("SELECT DIAS_VENCIMENTO_FUTURO_PAGAR FROM KORVA_FIN.PARAMETROS WHERE CODIGO_EMPRESA = :EMPRESA");
-        q.paramByName("EMPRESA").setAsInteger(local);
-        q.open();
-        if (q.isEmpty()) return std::nullopt;
-        return q.fieldByName("DIAS_VENCIMENTO_FUTURO_PAGAR").asInteger();
-    };
-    c.fornecedor = [base](std::int64_t codigo) -> std::optional<regras::Fornecedor> {
-        db::Query q(base);
-        q.setSql("SELECT SITUACAO, ID_ENTIDADE FROM KORVA_MAT.FORNECEDOR WHERE CODIGO_FORNECEDOR = :CODIGO");
-        q.paramByName("CODIGO").setAsInteger(codigo);
-        q.open();
-        if (q.isEmpty()) return std::nullopt;
-        regras::Fornecedor f{q.fieldByName("SITUACAO").asString(), std::nullopt};
-        if (!q.fieldByName("ID_ENTIDADE").isNull()) f.entidade = q.fieldByName("ID_ENTIDADE").asInteger();
-        return f;
-    };
-    c.entidadeAtiva = [](std::int64_t entidade) { return EntidadeAtiva(double(entidade)) == 1; };
-    c.contratoDoFornecedor = [](std::int64_t contrato, const text::Variant& fornecedor) {
-        return BuscaValor("KORVA_FIN.CONTRATO C, KORVA_FIN.TIPO_CONTRATO TC", "COUNT(1)", "C.ID_CONTRATO", contrato,
-                          "TC.ID_TIPO_CONTRATO = C.ID_TIPO_CONTRATO AND TC.TIPO IN ('FO', 'DP', 'CG') "
-                          "AND (C.CODIGO_FORNECEDOR IS NULL OR C.CODIGO_FORNECEDOR = :FORNECEDOR)",
-                          {{"FORNECEDOR", fornecedor}})
-                   .toInt64() > 0;
-    };
-    // TO_NUMBER, as the host reads the complement: text that is no number fails the save.
-    c.somaAbatimentos = [base](std::int64_t chave) {
-        db::Query q(base);
-        q.setSql(
-            "SELECT NVL(SUM(TO_NUMBER(H.COMPLEMENTO)), 0) ABATIMENTO FROM KORVA_FIN.HISTORICO_OCORRENCIA H "
-            "JOIN KORVA_FIN.OCORRENCIA_PAGAR O ON O.ID_OCORRENCIA_PAGAR = H.ID_OCORRENCIA_PAGAR "
-            "WHERE H.SEQUENCIAL_TITULO_PAGAR = :CHAVE AND O.TIPO_COMPLEMENTO = 'N' AND O.CAMPO_MODIFICACAO = 'A' "
-            "AND O.TIPO_MODIFICACAO = 'A' AND O.ATUALIZA_TITULO = 1");
-        q.paramByName("CHAVE").setAsInteger(chave);
-        q.open();
-        return q.fieldByName("ABATIMENTO").asFloat();
-    };
-    c.empresaPermitida = [](std::int64_t empresa) {
-        return !BuscaValor("KORVA.EMPRESAS_PERMITIDAS", "CODIGO_EMPRESA", "CODIGO_EMPRESA", empresa).isNull();
-    };
-    c.especiePermitida = [](std::int64_t especie) {
-        return BuscaValor("KORVA_FIN.ESPECIE_TITULO_USUARIO", "COUNT(1)", "ID_ESPECIE_TITULO", especie,
-                          "USUARIO = :USUARIO", {{"USUARIO", usuarioMaiusculo()}})
-                   .toInt64() > 0;
     };
     c.diasEmissaoAvulso = [this] { return DiasEmissaoTituloAvulso(); };
     c.hoje = text::today();
     c.emissaoAceita = [this] {
         if (detalhe_) detalhe_->HabilitaDBDateEdit1(false);
-    };
-    c.contaFavorecido = [base](const text::Variant& fornecedor,
-                               std::int64_t favorecido) -> std::optional<std::int64_t> {
-        db::Query q(base);
-        q.setSql(
-            "SELECT CCE.ID_CONTA_CORRENTE_ENTIDADE FROM KORVA_FIN.CONTA_CORRENTE_ENTIDADE CCE "
-            "WHERE CCE.ID_ENTIDADE = (SELECT F.ID_ENTIDADE FROM KORVA_MAT.FORNECEDOR F WHERE F.CODIGO_FORNECEDOR = "
-            ":FORNECEDOR) AND CCE.ID_ENTIDADE_FAVORECIDO = (SELECT F.ID_ENTIDADE FROM KORVA_MAT.FORNECEDOR F WHERE "
-            "F.CODIGO_FORNECEDOR = :FAVORECIDO) ORDER BY CCE.ID_CONTA_CORRENTE_ENTIDADE FETCH FIRST 1 ROWS ONLY");
-        q.paramByName("FORNECEDOR").setValue(fornecedor);
-        q.paramByName("FAVORECIDO").setAsInteger(favorecido);
-        q.open();
-        if (q.isEmpty()) return std::nullopt;
-        return q.fieldByName("ID_CONTA_CORRENTE_ENTIDADE").asInteger();
-    };
-    c.situacaoAprovacao = [](std::int64_t chave) {
-        return text::toText(
-            BuscaValor("KORVA_FIN.TITULO_PAGAR", "SITUACAO_APROVACAO", "SEQUENCIAL_TITULO_PAGAR", chave));
     };
     if (detalhe_) c.prazoMinimoVencimento = [this] { return detalhe_->PrazoMinimoAoGravar(); };
     if (const std::optional<regras::Recusa> recusa = regras::verificaGravacao(linha, c)) {
@@ -743,8 +628,7 @@ void TituloPagarDados::Q_TituloPagarAfterEdit(db::Dataset& ds) {
     ds.fieldByName("VALOR_LIQUIDO").setDisplayFormat("##,###,##0.00");
     regrasOrigem(ds);
     db::Query q(Q_TituloPagar.database());
-    q.setSql("SELECT SITUACAO_APROVACAO, " + regras::sqlLegendaSituacao("SITUACAO_APROVACAO") +
-             " SITUACAO, DATA_VENCIMENTO FROM KORVA_FIN.TITULO_PAGAR WHERE SEQUENCIAL_TITULO_PAGAR = :CHAVE");
+    q.setSql(consultas::situacaoGravadaSql());
     q.paramByName("CHAVE").setValue(ds.fieldByName("SEQUENCIAL_TITULO_PAGAR").value());
     q.open();
     if (q.isEmpty()) return;

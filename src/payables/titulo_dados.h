@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "platform/db/query.h"
 #include "platform/db/update_sql.h"
@@ -61,6 +62,22 @@ public:
     // The company of Q_Empresa's current row; 0 for "<Todas>" or no row.
     virtual std::int64_t EmpresaEscolhida() const = 0;
 };
+
+// A dataset's current row as the title's rules see it.
+class LinhaDoDataset : public regras::Linha {
+public:
+    explicit LinhaDoDataset(db::Dataset& ds) : ds_(ds) {}
+    text::Variant valor(std::string_view campo) const override;
+    text::Variant valorLido(std::string_view campo) const override;
+    void atribui(std::string_view campo, const text::Variant& v) override;
+    bool inserindo() const override;
+
+private:
+    db::Dataset& ds_;
+};
+
+// Shows a refusal's box and sends the focus where it says (through the detail screen, if any).
+void mostraRecusa(const regras::Recusa& r, DetalheTitulo* detalhe);
 
 class TituloPagarDados {
 public:

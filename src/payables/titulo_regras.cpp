@@ -177,6 +177,26 @@ std::optional<Especie> especiePadrao(const std::vector<Especie>& permitidas) {
     return std::nullopt;
 }
 
+void valoresIniciais(Linha& titulo) {
+    titulo.atribui("ORIGEM", text::Variant(std::string("D")));
+    titulo.atribui("MODALIDADE_PAGAMENTO", text::Variant(std::string("00")));
+    for (const char* c :
+         {"VALOR", "VALOR_PAGO", "VALOR_LIQUIDO", "DESPESAS", "ABATIMENTO", "DESCONTO", "MULTA", "MORA_DIARIA",
+          "JUROS_MULTA", "JUROS_MORA", "DESCONTO_DIARIO", "VALOR_JUROS", "VALOR_CARTEIRA", "TAXA_BOLETO"})
+        titulo.atribui(c, text::Variant(0.0));
+    titulo.atribui("TIPO_DESCONTO", text::Variant(std::string("P")));
+    titulo.atribui("DESC_TIPO_DESCONTO", text::Variant(std::string("%")));
+    titulo.atribui("VALOR_FECHAMENTO_CAMBIO", text::Variant(0.0));
+}
+
+std::optional<Recusa> verificaBotaoGrava(const Linha& titulo) {
+    if (titulo.valor("NUMERO_TITULO").isNull())
+        return Recusa{TipoCaixa::Erro, "Numero do Titulo Precisa Ser Preenchido !"};
+    if (titulo.valor("CODIGO_ESPECIE").isNull())
+        return Recusa{TipoCaixa::Erro, "Espécie de Título não permitida para o usuário! Por favor, verifique!"};
+    return std::nullopt;
+}
+
 std::string tipoDesconto(const text::Variant& descTipoDesconto) { return texto(descTipoDesconto) == "%" ? "P" : "V"; }
 
 bool janelaEmissaoAtiva(bool inserindo, std::string_view origem, int dias) {

@@ -102,6 +102,11 @@ struct Especie {
 };
 std::optional<Especie> especiePadrao(const std::vector<Especie>& permitidas);
 
+class Linha;
+// The values a new title starts with besides its keys, companies, user, species and index: a
+// title of "Outras Despesas" with modality "00", zero amounts and a discount in percent.
+void valoresIniciais(Linha& titulo);
+
 // --- before a post ----------------------------------------------------------------------------
 enum class TipoCaixa { Informacao, Aviso, Erro };
 
@@ -160,6 +165,10 @@ struct Consultas {
     // (none when it may be written, or without the screen).
     std::function<std::optional<std::string>()> prazoMinimoVencimento;
 };
+
+// The save button's own checks, before the row is posted: a title number, and a species the
+// user may use (the new row's species is empty when none is permitted).
+std::optional<Recusa> verificaBotaoGrava(const Linha& titulo);
 
 // The checks in their order, then the value (above zero) and the minimum due days, which are
 // checked here so that nothing is written before them. Returns the first refusal; the changes of
