@@ -333,6 +333,11 @@ std::unique_ptr<HostConnection> HostConnection::open(const std::string& path, co
     sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
     sqlite3_busy_timeout(db, 5000);
     auto c = std::unique_ptr<HostConnection>(new HostConnection(db, user));
+    // Pages of 16 KB keep the tables and indexes of a year's volume (a few hundred thousand rows)
+    // at two levels, where 4 KB pages need three: every keyed read of a list (a correlated sum
+    // per row) would otherwise descend one page more once the data grows. Only a database not
+    // yet written takes it; it must come before WAL.
+    c->executeNative("PRAGMA page_size=16384;");
     c->executeNative("PRAGMA foreign_keys=ON; PRAGMA case_sensitive_like=ON;");
     if (path != ":memory:") c->executeNative("PRAGMA journal_mode=WAL;");
     registerOracleFunctions(db, &c->session_);
