@@ -489,11 +489,22 @@ private:
             return match_[c.end] + 1;
         }
         if (args.size() < 3) throw db::DatabaseError("ORA-00938: not enough arguments for function DECODE");
+        // A "?" is a parameter of its own wherever it stands: a key holding one is computed once,
+        // ahead of the other arguments, so that the values bound keep their places.
+        bool positional = false;
+        for (int i = args[0].first; i < args[0].second; ++i)
+            positional = positional || (t_[i].kind == TokenKind::Punct && t_[i].text == "?");
+        if (positional) {
+            out += "(WITH KORVA_DECODE AS (SELECT ";
+            arg(0);
+            out += " AS KORVA_KEY) SELECT ";
+        }
         out += "CASE";
         std::size_t k = 1;
         for (; k + 1 < args.size(); k += 2) {
             out += " WHEN ";
-            arg(0);
+            if (positional) out += "KORVA_DECODE.KORVA_KEY";
+            else arg(0);
             out += " IS NOT DISTINCT FROM ";
             arg(k);
             out += " THEN ";
@@ -504,6 +515,7 @@ private:
             arg(k);
         }
         out += " END";
+        if (positional) out += " FROM KORVA_DECODE)";
         return match_[c.end] + 1;
     }
 
