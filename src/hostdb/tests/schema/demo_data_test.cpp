@@ -193,12 +193,13 @@ TEST(DemoDataLoad, SameDayGivesTheSameDatabase) {
         }
         return all;
     };
-    HostDatabase first(HostOptions{.demo = true, .demoClock = date(2026, 5, 4, 9, 30).days});
-    HostDatabase second(HostOptions{.demo = true, .demoClock = date(2026, 5, 4, 17, 0).days});
+    // The first at the other tests' clock, whose server template is there already.
+    HostDatabase first(HostOptions{.demo = true, .demoClock = date(2026, 3, 16, 10, 15).days});
+    HostDatabase second(HostOptions{.demo = true, .demoClock = date(2026, 3, 16, 17, 0).days});
     EXPECT_EQ(dump(first), dump(second));
     // The demo's dates follow the session's today.
     EXPECT_EQ(first.value("SELECT max(DATA_CONTRATO) FROM KORVA_FIN.CONTRATO_CAMBIO").toDouble(),
-              date(2026, 5, 4).days);
+              date(2026, 3, 16).days);
 }
 
 }  // namespace

@@ -6,7 +6,6 @@
 #include <cmath>
 #include <initializer_list>
 #include <memory>
-#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -18,11 +17,15 @@
 
 namespace hostdb::testing {
 
+// The clock the demo is loaded at unless a test says otherwise (Monday 16/03/2026 10:15): one
+// server template serves every test of it.
+inline const double kDemoClock = toDayNumber({2026, 3, 16, 10, 15, 0});
+
 struct HostOptions {
-    bool demo = false;                 // the demo rows as well
-    std::string user = "KORVA";        // the session's user
-    bool shared = false;               // other sessions open the same database (openSession)
-    std::optional<double> demoClock;   // the clock the demo is loaded at (its "today"); else the real one
+    bool demo = false;             // the demo rows as well
+    std::string user = "KORVA";    // the session's user
+    bool shared = false;           // other sessions open the same database (openSession)
+    double demoClock = kDemoClock;  // the clock the demo is loaded at (its "today")
 };
 
 class HostDatabase {
@@ -146,14 +149,10 @@ private:
                                       " LOGIN SUPERUSER; EXCEPTION WHEN duplicate_object OR unique_violation THEN "
                                       "NULL; END $$");
     }
-    // One template per demo clock (to the second), the real clock's by its day.
+    // One template per demo clock, to the second.
     std::string templateName() const {
         if (!options_.demo) return "korva_template";
-        if (!options_.demoClock) {
-            const double today = dayOf(localNow());
-            return "korva_template_demo_" + std::to_string(std::llround(today));
-        }
-        return "korva_template_demo_" + std::to_string(std::llround(*options_.demoClock * 86400.0));
+        return "korva_template_demo_" + std::to_string(std::llround(options_.demoClock * 86400.0));
     }
 
     HostOptions options_;
