@@ -20,8 +20,7 @@ const char* const kPrecision = "ORA-01438: value larger than specified precision
 void expectStored(const std::string& got, const std::string& expected, const std::string& what) {
     if (hostdb::testing::onServer() && expected.rfind("ORA-12899: ", 0) == 0)
         EXPECT_EQ(got.rfind("ORA-12899: value too large for column (", 0), 0u) << what << ": " << got;
-    else
-        EXPECT_EQ(got, expected) << what;
+    else EXPECT_EQ(got, expected) << what;
 }
 
 // A host table of every constrained kind (on the stand-in with its type triggers).
@@ -115,11 +114,17 @@ TEST_F(TypedTable, InsertKeepsNumbersAndTextsWithinTheirDeclaredTypes) {
 using StandInTypedTable = TypedTable;
 TEST_F(StandInTypedTable, RoundedValuesKeepSQLitesStorageClass) {
     const std::pair<const char*, Variant> cases[] = {
-        {"VALOR", 9999999999999.99}, {"VALOR", std::int64_t{9999999999999}}, {"VALOR", 0.001}, {"VALOR", 1000.0},
-        {"VALOR", std::string("12.345")}, {"QTDE", 999.4}, {"LIVRE", 1e308}, {"NOME", std::int64_t{12345}},
+        {"VALOR", 9999999999999.99},
+        {"VALOR", std::int64_t{9999999999999}},
+        {"VALOR", 0.001},
+        {"VALOR", 1000.0},
+        {"VALOR", std::string("12.345")},
+        {"QTDE", 999.4},
+        {"LIVRE", 1e308},
+        {"NOME", std::int64_t{12345}},
     };
-    const char* stored[] = {"real:9999999999999.99", "integer:9999999999999", "integer:0", "integer:1000",
-                            "real:12.35", "integer:999", "real:1.0e+308", "text:12345"};
+    const char* stored[] = {"real:9999999999999.99", "integer:9999999999999", "integer:0", "integer:1000", "real:12.35",
+                            "integer:999",           "real:1.0e+308",         "text:12345"};
     for (std::size_t k = 0; k < std::size(cases); ++k) {
         const std::string column = cases[k].first;
         store(column, cases[k].second);

@@ -16,7 +16,8 @@ using hostdb::testing::HostOptions;
 std::vector<double> valores(HostDatabase& db, int titulo) {
     std::vector<double> r;
     auto st = db.connection().prepare(
-        "SELECT VALOR FROM KORVA_FIN.CUSTO_TITULO_PAGAR WHERE SEQUENCIAL_TITULO_PAGAR = ? ORDER BY ID_CUSTO_TITULO_PAGAR");
+        "SELECT VALOR FROM KORVA_FIN.CUSTO_TITULO_PAGAR WHERE SEQUENCIAL_TITULO_PAGAR = ? ORDER BY "
+        "ID_CUSTO_TITULO_PAGAR");
     st->bind(0, titulo);
     while (st->step()) r.push_back(st->value(0).toDouble());
     return r;
@@ -29,15 +30,14 @@ TEST(CustoTituloPackages, TheLedgerAccountOfABudgetCodeWithACostObject) {
         text::Variant conta;
     };
     const Caso casos[] = {
-        {4101, 1, 1, 4101},
-        {4102, 3, 3, 4102},
-        {4101, 1, 4, {}},  // the code does not take that object
-        {4101, 2, 1, {}},  // the branch has no links of its own
+        {4101, 1, 1, 4101}, {4102, 3, 3, 4102}, {4101, 1, 4, {}},  // the code does not take that object
+        {4101, 2, 1, {}},                                          // the branch has no links of its own
         {4103, 1, 1, {}},
     };
     for (const Caso& c : casos)
-        EXPECT_EQ(db.value("SELECT KORVA_FIN.PROCURA_CONTA_EMPENHO(?, ?, ?)", {c.empenho, c.empresa, c.objeto}).isNull(),
-                  c.conta.isNull())
+        EXPECT_EQ(
+            db.value("SELECT KORVA_FIN.PROCURA_CONTA_EMPENHO(?, ?, ?)", {c.empenho, c.empresa, c.objeto}).isNull(),
+            c.conta.isNull())
             << c.empenho << " " << c.empresa << " " << c.objeto;
 }
 
@@ -54,8 +54,7 @@ TEST(CustoTituloPackages, ATablesSharesOfTheValueAddUpToIt) {
     EXPECT_EQ(valores(db, 1220), (std::vector<double>{333.33, 333.33, 333.34}));
     // the keys came from the sequence: the next one is free
     const text::Variant proximo = db.value("SELECT KORVA_FIN.SQ_CUSTO_TITULO_PAGAR.NEXTVAL FROM DUAL");
-    EXPECT_EQ(db.value("SELECT COUNT(*) FROM KORVA_FIN.CUSTO_TITULO_PAGAR WHERE ID_CUSTO_TITULO_PAGAR >= ?",
-                       {proximo})
+    EXPECT_EQ(db.value("SELECT COUNT(*) FROM KORVA_FIN.CUSTO_TITULO_PAGAR WHERE ID_CUSTO_TITULO_PAGAR >= ?", {proximo})
                   .toInt(),
               0);
     // a table without items leaves the rows as they are

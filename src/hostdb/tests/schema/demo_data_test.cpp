@@ -50,13 +50,12 @@ TEST_F(DemoData, DemoUserMayDoEverythingInEveryCompany) {
     db_->setUser("KORVA");
     for (const char* f : {"NO_INSERT", "NO_UPDATE", "NO_DELETE"})
         EXPECT_EQ(db_->value(std::string("SELECT KORVA.PKG_KORVA.GET_") + f + "()").toInt(), 0) << f;
-    EXPECT_EQ(count("SELECT count(*) FROM KORVA.EMPRESAS_PERMITIDAS"),
-              count("SELECT count(*) FROM KORVA_FIS.EMPRESA"));
+    EXPECT_EQ(count("SELECT count(*) FROM KORVA.EMPRESAS_PERMITIDAS"), count("SELECT count(*) FROM KORVA_FIS.EMPRESA"));
 }
 
 TEST_F(DemoData, ContractsOfEveryOperationFallInTheDefaultPeriodWithLinksLiquidationsAndExpenses) {
-    const std::string period = "DATA_CONTRATO BETWEEN " + hostdb::testing::dateSql(today_ - 30) + " AND " +
-                               hostdb::testing::dateSql(today_);
+    const std::string period =
+        "DATA_CONTRATO BETWEEN " + hostdb::testing::dateSql(today_ - 30) + " AND " + hostdb::testing::dateSql(today_);
     for (const char* op : {"P", "C", "E"}) {
         SCOPED_TRACE(op);
         const std::string of = std::string("C.OPERACAO = '") + op + "'";
@@ -96,9 +95,8 @@ TEST_F(DemoData, ContractsUseAccountsAndLedgerAccountsTheDetailScreenFinds) {
                     "C.CODIGO_EMPRESA)"),
               0);
     EXPECT_EQ(
-        count(
-            "SELECT count(*) FROM KORVA_FIN.CONTRATO_CAMBIO C JOIN KORVA_FIS.CONTA_CONTABIL L USING "
-            "(CODIGO_CONTA_CONTABIL) WHERE KORVA_FIS.PKG_CONTA_CONTABIL.POSSUI_FILHOS(L.CODIGO_CONTA_CONTABIL) <> 0"),
+        count("SELECT count(*) FROM KORVA_FIN.CONTRATO_CAMBIO C JOIN KORVA_FIS.CONTA_CONTABIL L USING "
+              "(CODIGO_CONTA_CONTABIL) WHERE KORVA_FIS.PKG_CONTA_CONTABIL.POSSUI_FILHOS(L.CODIGO_CONTA_CONTABIL) <> 0"),
         0);
 }
 
@@ -173,12 +171,13 @@ TEST_F(DemoData, CurrenciesHaveAValueOnEveryDayOfTheLastNinetyDaysAndOnEveryCont
     for (int currency : {2, 3}) {
         SCOPED_TRACE(currency);
         for (int back = 0; back <= 90; ++back)
-            EXPECT_GT(db_->value("SELECT KORVA_FIN.VALOR_INDICE(?, ?)", {currency, text::DateTime{today_ - back}}).toDouble(), 0)
+            EXPECT_GT(
+                db_->value("SELECT KORVA_FIN.VALOR_INDICE(?, ?)", {currency, text::DateTime{today_ - back}}).toDouble(),
+                0)
                 << back;
     }
     EXPECT_EQ(
-        count(
-            "SELECT count(*) FROM KORVA_FIN.CONTRATO_CAMBIO WHERE KORVA_FIN.VALOR_INDICE(MOEDA, DATA_CONTRATO) <= 0"),
+        count("SELECT count(*) FROM KORVA_FIN.CONTRATO_CAMBIO WHERE KORVA_FIN.VALOR_INDICE(MOEDA, DATA_CONTRATO) <= 0"),
         0);
 }
 

@@ -22,9 +22,9 @@ namespace hostdb::testing {
 inline const double kDemoClock = toDayNumber({2026, 3, 16, 10, 15, 0});
 
 struct HostOptions {
-    bool demo = false;             // the demo rows as well
-    std::string user = "KORVA";    // the session's user
-    bool shared = false;           // other sessions open the same database (openSession)
+    bool demo = false;              // the demo rows as well
+    std::string user = "KORVA";     // the session's user
+    bool shared = false;            // other sessions open the same database (openSession)
     double demoClock = kDemoClock;  // the clock the demo is loaded at (its "today")
 };
 

@@ -78,7 +78,8 @@ TEST_F(OracleStatements, DictionaryLookupOfAColumn) {
 TEST_F(OracleStatements, InconsistencyBlocks) {
     db_.exec(
         "INSERT INTO KORVA_FIS.INCONSISTENCIA_PENDENTE (CODIGO_EMPRESA, DATA, ESPECIE, DESCRICAO_ERRO) "
-        "VALUES (1, " + hostdb::testing::dateSql(46097) + ", 'CTB', 'Conta sem histórico')");
+        "VALUES (1, " +
+        hostdb::testing::dateSql(46097) + ", 'CTB', 'Conta sem histórico')");
     run("BEGIN  KORVA_FIS.PKG_INCONSISTENCIA_CONTABIL.grava_inconsistencia;END;");
     auto st = db_.connection().prepare(
         "select i.*, substr(i.descricao_erro, 1, 250) descricao from korva_fis.inconsistencia_contabilizacao i "

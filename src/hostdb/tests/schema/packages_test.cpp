@@ -284,8 +284,7 @@ TEST(PkgTituloReceber, OpenAmountAsOfADay) {
     };
     for (const Case& c : cases)
         EXPECT_DOUBLE_EQ(
-            db.value("SELECT KORVA_FIN.PKG_TITULO_RECEBER.VALOR_ABERTO(?, ?)", {c.titulo, c.dia}).toDouble(),
-            c.aberto)
+            db.value("SELECT KORVA_FIN.PKG_TITULO_RECEBER.VALOR_ABERTO(?, ?)", {c.titulo, c.dia}).toDouble(), c.aberto)
             << c.nome;
     EXPECT_TRUE(db.value("SELECT KORVA_FIN.PKG_TITULO_RECEBER.VALOR_ABERTO(NULL, ?)", {text::DateTime{d}}).isNull());
 }
@@ -316,13 +315,13 @@ TEST(ValorIndice, ValueOfTheDayWhateverTheTime) {
     const Case cases[] = {
         {2, text::DateTime{day}, 5.1234},
         {2, text::DateTime{day + 0.75}, 5.1234},  // a date with a time of day (SYSDATE)
-        {"2", text::DateTime{day}, 5.1234},                                          // the code bound as text
-        {2, text::DateTime{day + 1}, 0.0},  // no value on that day: 0, no earlier day taken
+        {"2", text::DateTime{day}, 5.1234},       // the code bound as text
+        {2, text::DateTime{day + 1}, 0.0},        // no value on that day: 0, no earlier day taken
         {3, text::DateTime{day}, 0.0},
         {3, text::DateTime{day - 1}, 6.2},
         {1, text::DateTime{day}, 1.0},  // the national currency is worth 1 on any day
         {9, text::DateTime{day}, 0.0},  // unknown index
-        {2, {}, {}},                                                 // no date: no value
+        {2, {}, {}},                    // no date: no value
     };
     for (const auto& c : cases) {
         auto v = db.value("SELECT KORVA_FIN.VALOR_INDICE(:INDICE, :DATA)", {c.index, c.when});
@@ -416,11 +415,14 @@ TEST(PkgTituloPagar, UpdatedValueOnADay) {
                    {"DATA_DESCONTO", text::DateTime{kMonday + c.descontoOffset}},
                    {"DATA_BAIXA", c.writtenOff ? text::Variant(text::DateTime{kMonday}) : text::Variant()}});
         const double day = kMonday + c.todayOffset + 0.6;  // with a time of day, as SYSDATE gives it
-        EXPECT_DOUBLE_EQ(db.value("SELECT KORVA_FIN.PKG_TITULO_PAGAR.VALOR_ATUALIZADO(?, ?)", {key, text::DateTime{day}}).toDouble(),
-                         c.expected)
+        EXPECT_DOUBLE_EQ(
+            db.value("SELECT KORVA_FIN.PKG_TITULO_PAGAR.VALOR_ATUALIZADO(?, ?)", {key, text::DateTime{day}}).toDouble(),
+            c.expected)
             << c.name;
     }
-    EXPECT_DOUBLE_EQ(db.value("SELECT KORVA_FIN.PKG_TITULO_PAGAR.VALOR_ATUALIZADO(999, ?)", {text::DateTime{kMonday}}).toDouble(), 0);
+    EXPECT_DOUBLE_EQ(
+        db.value("SELECT KORVA_FIN.PKG_TITULO_PAGAR.VALOR_ATUALIZADO(999, ?)", {text::DateTime{kMonday}}).toDouble(),
+        0);
 }
 
 TEST(PkgTituloPagar, OpenPaidAndLiquidatedAmounts) {
@@ -482,11 +484,13 @@ TEST(PkgTituloPagar, PaymentsAndTheCustomersName) {
         INSERT INTO KORVA_FIN.TITULO_PAGAR (SEQUENCIAL_TITULO_PAGAR, VALOR, CODIGO_FORNECEDOR, CODIGO_CLIENTE)
             VALUES (1, 1000, 1, NULL), (2, 50, 1, 8);
         INSERT INTO KORVA_FIN.PAGAMENTO_TITULO (ID_PAGAMENTO_TITULO, SEQUENCIAL_TITULO_PAGAR, DATA_PAGAMENTO, VALOR)
-            VALUES (1, 1, )" + d + ", 300), (2, 1, " + d1 + ", 200)");
+            VALUES (1, 1, )" +
+            d + ", 300), (2, 1, " + d1 + ", 200)");
     const std::string pkg = "SELECT KORVA_FIN.PKG_TITULO_PAGAR.";
     EXPECT_DOUBLE_EQ(db.value(pkg + "VALOR_PAGO(1)").toDouble(), 500);
     EXPECT_DOUBLE_EQ(db.value(pkg + "VALOR_ABERTO(1)").toDouble(), 500);
-    db.exec("UPDATE KORVA_FIN.PAGAMENTO_TITULO SET DATA_ESTORNO = " + dateSql(46092) + " WHERE ID_PAGAMENTO_TITULO = 2");
+    db.exec("UPDATE KORVA_FIN.PAGAMENTO_TITULO SET DATA_ESTORNO = " + dateSql(46092) +
+            " WHERE ID_PAGAMENTO_TITULO = 2");
     EXPECT_DOUBLE_EQ(db.value(pkg + "VALOR_PAGO(1)").toDouble(), 300);
     db.exec("DELETE FROM KORVA_FIN.PAGAMENTO_TITULO WHERE ID_PAGAMENTO_TITULO = 2");
     EXPECT_DOUBLE_EQ(db.value(pkg + "VALOR_ABERTO(1)").toDouble(), 700);
@@ -504,10 +508,12 @@ TEST(PkgTituloPagar, InvoicePaymentsAndAPaymentWithItsAmountOnly) {
         INSERT INTO KORVA_FIN.TITULO_PAGAR (SEQUENCIAL_TITULO_PAGAR, VALOR, CODIGO_FORNECEDOR, CODIGO_INDICE)
             VALUES (1, 1000, 1, 2);
         INSERT INTO KORVA_FIN.PAGAMENTO_TITULO (ID_PAGAMENTO_TITULO, SEQUENCIAL_TITULO_PAGAR, DATA_PAGAMENTO, VALOR)
-            VALUES (1, 1, )" + dateSql(46090) + R"(, 300);
+            VALUES (1, 1, )" +
+            dateSql(46090) + R"(, 300);
         INSERT INTO KORVA_FIN.PAGAMENTO_TITULO (ID_PAGAMENTO_TITULO, SEQUENCIAL_TITULO_PAGAR, DATA_PAGAMENTO, VALOR,
             VALOR_BRUTO, VALOR_LIQUIDO, MOEDA_PAGAMENTO, DATA_CRIACAO)
-            VALUES (2, 1, )" + dateSql(46091) + ", 100, 90, 92, 2, " + dateSql(46091.5) + ")");
+            VALUES (2, 1, )" +
+            dateSql(46091) + ", 100, 90, 92, 2, " + dateSql(46091.5) + ")");
     const std::string pkg = "SELECT KORVA_FIN.PKG_TITULO_PAGAR.";
     const std::string p1 = " FROM KORVA_FIN.PAGAMENTO_TITULO WHERE ID_PAGAMENTO_TITULO = ";
     EXPECT_DOUBLE_EQ(db.value("SELECT VALOR_BRUTO" + p1 + "1").toDouble(), 300);
@@ -518,9 +524,11 @@ TEST(PkgTituloPagar, InvoicePaymentsAndAPaymentWithItsAmountOnly) {
     EXPECT_DOUBLE_EQ(db.value(pkg + "VALOR_PAGO(1)").toDouble(), 400);
     db.exec(R"(
         INSERT INTO KORVA_FIN.PAGAMENTO_FATURA (ID_PAGAMENTO_FATURA, SEQUENCIAL_TITULO_PAGAR, DATA_PAGAMENTO,
-            VALOR_BRUTO, VALOR_LIQUIDO) VALUES (1, 1, )" + dateSql(46092) + R"(, 150, 150);
+            VALOR_BRUTO, VALOR_LIQUIDO) VALUES (1, 1, )" +
+            dateSql(46092) + R"(, 150, 150);
         INSERT INTO KORVA_GER.PAGAMENTO_FATURA_WF (ID_PAGAMENTO_FATURA_WF, SEQUENCIAL_TITULO_PAGAR, DATA_PAGAMENTO,
-            VALOR_BRUTO, VALOR_LIQUIDO, SITUACAO) VALUES (1, 1, )" + dateSql(46093) + R"(, 200, 200, 'P');
+            VALOR_BRUTO, VALOR_LIQUIDO, SITUACAO) VALUES (1, 1, )" +
+            dateSql(46093) + R"(, 200, 200, 'P');
     )");
     EXPECT_DOUBLE_EQ(db.value(pkg + "VALOR_PAGO(1)").toDouble(), 550);  // awaiting approval: not yet
     EXPECT_DOUBLE_EQ(db.value(pkg + "VALOR_ABERTO(1)").toDouble(), 450);
@@ -576,7 +584,9 @@ int statementsReading(db::Connection& conn, const char* part) {
 // stored row, even between the rows of one statement and within a statement that writes it.
 TEST(StandInPkgTituloPagar, TheTitleReadOnceStaysTrueToEveryWrite) {
     HostDatabase db;
-    db.exec("INSERT INTO KORVA_FIN.TITULO_PAGAR (SEQUENCIAL_TITULO_PAGAR, VALOR, VALOR_PAGO) VALUES (1, 1000, 400), (2, 50, 0)");
+    db.exec(
+        "INSERT INTO KORVA_FIN.TITULO_PAGAR (SEQUENCIAL_TITULO_PAGAR, VALOR, VALOR_PAGO) VALUES (1, 1000, 400), (2, "
+        "50, 0)");
     const char* read = "FROM KORVA_FIN__TITULO_PAGAR WHERE SEQUENCIAL_TITULO_PAGAR = ?";
     db::Connection& c = db.connection();
     const std::string aberto = "SELECT KORVA_FIN.PKG_TITULO_PAGAR.VALOR_ABERTO(1)";

@@ -39,9 +39,12 @@ void titulos(HostDatabase& db) {
         INSERT INTO KORVA_MAT.FORNECEDOR (CODIGO_FORNECEDOR, RAZAO_SOCIAL) VALUES (7, 'Fornecedor Sete');
         INSERT INTO KORVA_FIN.TITULO_PAGAR (SEQUENCIAL_TITULO_PAGAR, CODIGO_EMPRESA, CODIGO_FORNECEDOR, NUMERO_TITULO,
                DATA_EMISSAO, DATA_VENCIMENTO, DATA_VENCIMENTO_ORIGINAL, VALOR, OBSERVACAO)
-        VALUES (1, 1, 7, 'A-1', )" + d(46000) + ", " + d(46030) + ", " + d(46030) + R"(, 100, 'frete'),
-               (2, 1, 7, 'A-2', )" + d(46001) + ", " + d(46031) + ", " + d(46031) + R"(, 200, NULL),
-               (3, 2, 7, 'B-1', )" + d(46002) + ", " + d(46032) + ", " + d(46032) + R"(, 300, 'juros');
+        VALUES (1, 1, 7, 'A-1', )" +
+            d(46000) + ", " + d(46030) + ", " + d(46030) + R"(, 100, 'frete'),
+               (2, 1, 7, 'A-2', )" +
+            d(46001) + ", " + d(46031) + ", " + d(46031) + R"(, 200, NULL),
+               (3, 2, 7, 'B-1', )" +
+            d(46002) + ", " + d(46032) + ", " + d(46032) + R"(, 300, 'juros');
     )");
 }
 
@@ -83,7 +86,8 @@ TEST(Recibo, TextsOfTheSelectedTitlesOfOneSupplier) {
         UPDATE KORVA.CONFIG_KORVA SET IMPRIME_RECIBO_PAGAR = 'LAYOUT_C';
         INSERT INTO KORVA.CONFIG_KORVA (IMPRIME_RECIBO_PAGAR) SELECT 'LAYOUT_C' FROM DUAL WHERE NOT EXISTS (SELECT 1 FROM KORVA.CONFIG_KORVA);
         INSERT INTO KORVA_FIN.PAGAMENTO_TITULO (ID_PAGAMENTO_TITULO, SEQUENCIAL_TITULO_PAGAR, DATA_PAGAMENTO, VALOR)
-        VALUES (1, 2, )" + dateSql(46040.5) + R"(, 50);
+        VALUES (1, 2, )" +
+            dateSql(46040.5) + R"(, 50);
     )");
     EXPECT_EQ(f("CONCATENA_NUMERO_TITULO", date(2026, 1, 18)), "A-2");
     EXPECT_EQ(f("CONCATENA_NUMERO_TITULO", date(2026, 1, 19)), "");

@@ -169,8 +169,9 @@ TEST(Schema, TwoSessionsKeepTheirSessionRowsApartAndShareTheRest) {
     for (const char* table : {"KORVA.KORVA_SESSION", "KORVA_FIS.INCONSISTENCIA_CONTABILIZACAO", "KORVA.CLAUSULA_IN"}) {
         SCOPED_TRACE(table);
         const std::string t = table;
-        const std::string column =
-            t == "KORVA.KORVA_SESSION" ? "NAME" : t == "KORVA.CLAUSULA_IN" ? "CARACTER" : "DOCUMENTO";
+        const std::string column = t == "KORVA.KORVA_SESSION" ? "NAME"
+                                   : t == "KORVA.CLAUSULA_IN" ? "CARACTER"
+                                                              : "DOCUMENTO";
         first.exec(std::string("INSERT INTO ") + table + " (" + column + ") VALUES ('*BDE*LANGUAGE')");
         EXPECT_EQ(count(first.connection(), table), 1);
         EXPECT_EQ(count(*second, table), 0);
