@@ -472,7 +472,22 @@ private:
         const std::string_view w = up(c.parts[0]);
         auto args = arguments(c.end);
         space(out);
+        // A "?" is a parameter of its own wherever it stands: a DECODE key holding one is computed
+        // once, in a WITH ahead of the other arguments, so that the values bound keep their places.
+        bool keyed = false;
+        if (w == "DECODE" && args.size() >= 3)
+            for (int i = args[0].first; i < args[0].second; ++i)
+                keyed = keyed || (t_[i].kind == TokenKind::Punct && t_[i].text == "?");
+        if (keyed) {
+            out += "(WITH KORVA_DECODE AS (SELECT (";
+            emit(args[0].first, args[0].second, out, r);
+            out += ") AS KORVA_KEY) SELECT ";
+        }
         auto arg = [&](std::size_t k) {
+            if (k == 0 && keyed) {
+                out += "KORVA_DECODE.KORVA_KEY";
+                return;
+            }
             out += "(";
             emit(args[k].first, args[k].second, out, r);
             out += ")";
@@ -489,22 +504,11 @@ private:
             return match_[c.end] + 1;
         }
         if (args.size() < 3) throw db::DatabaseError("ORA-00938: not enough arguments for function DECODE");
-        // A "?" is a parameter of its own wherever it stands: a key holding one is computed once,
-        // ahead of the other arguments, so that the values bound keep their places.
-        bool positional = false;
-        for (int i = args[0].first; i < args[0].second; ++i)
-            positional = positional || (t_[i].kind == TokenKind::Punct && t_[i].text == "?");
-        if (positional) {
-            out += "(WITH KORVA_DECODE AS (SELECT ";
-            arg(0);
-            out += " AS KORVA_KEY) SELECT ";
-        }
         out += "CASE";
         std::size_t k = 1;
         for (; k + 1 < args.size(); k += 2) {
             out += " WHEN ";
-            if (positional) out += "KORVA_DECODE.KORVA_KEY";
-            else arg(0);
+            arg(0);
             out += " IS NOT DISTINCT FROM ";
             arg(k);
             out += " THEN ";
@@ -515,7 +519,7 @@ private:
             arg(k);
         }
         out += " END";
-        if (positional) out += " FROM KORVA_DECODE)";
+        if (keyed) out += " FROM KORVA_DECODE)";
         return match_[c.end] + 1;
     }
 
