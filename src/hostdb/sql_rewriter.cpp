@@ -490,7 +490,22 @@ private:
         const std::string_view w = up(c.parts[0]);
         auto args = arguments(c.end);
         space(out);
+        // A "?" is a parameter of its own wherever it stands: a DECODE key holding one is computed
+        // once, in a WITH ahead of the other arguments, so that the values bound keep their places.
+        bool keyed = false;
+        if (w == "DECODE" && args.size() >= 3)
+            for (int i = args[0].first; i < args[0].second; ++i)
+                keyed = keyed || (t_[i].kind == TokenKind::Punct && t_[i].text == "?");
+        if (keyed) {
+            out += "(WITH KORVA_DECODE AS (SELECT (";
+            emit(args[0].first, args[0].second, out, r);
+            out += ") AS KORVA_KEY) SELECT ";
+        }
         auto arg = [&](std::size_t k) {
+            if (k == 0 && keyed) {
+                out += "KORVA_DECODE.KORVA_KEY";
+                return;
+            }
             out += "(";
             emit(args[k].first, args[k].second, out, r);
             out += ")";
@@ -538,6 +553,7 @@ private:
             converted(args[k], args[2], out, r);
         }
         out += " END";
+        if (keyed) out += " FROM KORVA_DECODE)";
         return match_[c.end] + 1;
     }
 

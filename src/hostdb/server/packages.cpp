@@ -48,8 +48,9 @@ CREATE OR REPLACE FUNCTION korva.set_nls_parameters() RETURNS void
 LANGUAGE sql AS $$ SELECT $$;
 
 -- The text a user is shown for the raw error message (the raw text when nothing better is known).
+-- STABLE: a duplicate's key is looked up among the server's own unique keys.
 CREATE OR REPLACE FUNCTION korva.pkg_erro__mensagem_erro(p_raw text) RETURNS text
-LANGUAGE plpgsql IMMUTABLE SET search_path = pg_catalog AS $$
+LANGUAGE plpgsql STABLE SET search_path = pg_catalog AS $$
 DECLARE
   m text[];
   rest text;
@@ -64,6 +65,23 @@ BEGIN
     RETURN 'Registro já cadastrado: já existe um registro com o mesmo valor (' || replace(rest, '__', '.') || ').';
   END IF;
   IF strpos(p_raw, 'ORA-00001') > 0 THEN
+    -- A key of this server (its index bears the constraint's name): its columns, as the stand-in
+    -- names them; a key it does not hold (another host's) is not named.
+    m := regexp_match(p_raw, 'ORA-00001: unique constraint \(([^.()]+)\.([^.()]+)\)');
+    IF m IS NOT NULL THEN
+      SELECT string_agg(upper(n.nspname) || '.' || upper(t.relname) || '.' || upper(a.attname), ', ' ORDER BY k.ord)
+        INTO rest
+        FROM pg_class i
+        JOIN pg_namespace n ON n.oid = i.relnamespace
+        JOIN pg_index x ON x.indexrelid = i.oid AND x.indisunique
+        JOIN pg_class t ON t.oid = x.indrelid
+        CROSS JOIN LATERAL unnest(CAST(x.indkey AS int2[])) WITH ORDINALITY AS k(attnum, ord)
+        JOIN pg_attribute a ON a.attrelid = t.oid AND a.attnum = k.attnum
+       WHERE n.nspname = lower(m[1]) AND i.relname = lower(m[2]);
+      IF rest IS NOT NULL THEN
+        RETURN 'Registro já cadastrado: já existe um registro com o mesmo valor (' || rest || ').';
+      END IF;
+    END IF;
     RETURN 'Registro já cadastrado: já existe um registro com o mesmo valor.';
   END IF;
 

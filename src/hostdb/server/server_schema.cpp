@@ -416,8 +416,9 @@ void copyRows(HostConnection& from, ServerConnection& to) {
     restartServerSequences(to);
 }
 
-void loadServerDemo(ServerConnection& conn) {
+void loadServerDemo(ServerConnection& conn, std::optional<double> clockDays) {
     auto demo = HostConnection::open(":memory:", "KORVA");
+    demo->session().clockDays = clockDays;
     createSchema(*demo);
     loadDemoData(*demo);
     copyRows(*demo, conn);

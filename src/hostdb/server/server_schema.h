@@ -1,5 +1,6 @@
 #pragma once
 // The host's schema and demo rows on the server (server_schema.cpp).
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,8 +19,9 @@ void createServerSchema(ServerConnection& conn);
 void restartServerSequences(ServerConnection& conn);
 // Every row of the host's tables of `from` into the same tables of `to`, in one transaction.
 void copyRows(HostConnection& from, ServerConnection& to);
-// The stand-in's demo database (hostdb::loadDemoData), row for row.
-void loadServerDemo(ServerConnection& conn);
+// The stand-in's demo database (hostdb::loadDemoData), row for row; its "today" from `clockDays`
+// (a fixed clock, as tests set it) or the machine's clock.
+void loadServerDemo(ServerConnection& conn, std::optional<double> clockDays = std::nullopt);
 
 // A stand-in DDL script's statements in the server's dialect (triggers left out).
 std::vector<std::string> serverDdl(const std::string& script);

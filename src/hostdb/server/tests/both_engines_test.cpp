@@ -269,6 +269,22 @@ TEST_F(BothEngines, ParametersBindByNameAndPositionAsTypedValues) {
         echo->bind("X", Variant("texto"));
         ASSERT_TRUE(echo->step());
         EXPECT_EQ(show(echo->value(0)), "texto");
+
+        // DECODE compares its key with every search value: a "?" key is still one value bound,
+        // and the "?" after it the next one; a null key matches a null search.
+        auto decode = e.conn->prepare(
+            "SELECT DECODE(?, 'P', 'CP', 'C', 'ACC', NULL, 'nulo', ?), ? FROM DUAL");
+        const char* keys[][2] = {{"P", "CP"}, {"C", "ACC"}, {"X", "outra"}, {"", "nulo"}};
+        for (const auto& [key, decoded] : keys) {
+            SCOPED_TRACE(key);
+            decode->reset();
+            decode->bind(0, Variant(key));
+            decode->bind(1, Variant("outra"));
+            decode->bind(2, Variant(std::int64_t(7)));
+            ASSERT_TRUE(decode->step());
+            EXPECT_EQ(show(decode->value(0)), decoded);
+            EXPECT_EQ(show(decode->value(1)), "7");
+        }
     });
 }
 

@@ -52,7 +52,9 @@ public:
                             const std::function<void(ServerConnection&)>& build = createServerSchema)
         : name_("korva_t" + std::to_string(::getpid()) + "_" + std::to_string(++count())) {
         auto admin = ServerConnection::open(std::getenv("KORVA_TEST_PG"));
-        // One process builds the template; the others wait for it.
+        // One process builds the template; the others wait for it, however long it takes (the
+        // demo's templates take longer than a session's lock wait).
+        admin->executeNative("SET lock_timeout = 0");
         admin->executeNative("SELECT pg_advisory_lock(4242)");
         auto unlock = [&] { admin->executeNative("SELECT pg_advisory_unlock(4242)"); };
         try {
@@ -70,7 +72,8 @@ public:
             }
             exists.reset();
             admin->executeNative("DROP DATABASE IF EXISTS " + name_ + " WITH (FORCE)");
-            admin->executeNative("CREATE DATABASE " + name_ + " TEMPLATE " + templ);
+            // A copy of the template's files is twice as fast as its copy through the log.
+            admin->executeNative("CREATE DATABASE " + name_ + " TEMPLATE " + templ + " STRATEGY FILE_COPY");
         } catch (...) {
             unlock();
             throw;

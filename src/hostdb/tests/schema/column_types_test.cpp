@@ -3,21 +3,31 @@
 #include <string>
 #include <variant>
 
-#include "host_database.h"
+#include "host_engine.h"
 #include "hostdb/schema/column_types.h"
 
 namespace {
 
-using testsupport::HostDatabase;
+using hostdb::testing::HostDatabase;
+using hostdb::testing::HostOptions;
+using hostdb::testing::show;
 using text::Variant;
 
 const char* const kPrecision = "ORA-01438: value larger than specified precision allowed for this column";
 
-// A host table of every constrained kind, with its type triggers.
+// The host's refusal of a text too long for its column. PostgreSQL's error names neither the
+// column nor the length given, so on the server only the code is checked (a gap of the server).
+void expectStored(const std::string& got, const std::string& expected, const std::string& what) {
+    if (hostdb::testing::onServer() && expected.rfind("ORA-12899: ", 0) == 0)
+        EXPECT_EQ(got.rfind("ORA-12899: value too large for column (", 0), 0u) << what << ": " << got;
+    else EXPECT_EQ(got, expected) << what;
+}
+
+// A host table of every constrained kind (on the stand-in with its type triggers).
 struct TypedTable : testing::Test {
     HostDatabase db;
     TypedTable() {
-        db.exec(R"(CREATE TABLE KORVA__TIPOS (
+        hostdb::testing::createTables(db.connection(), R"(CREATE TABLE KORVA__TIPOS (
             ID     NUMBER(10) NOT NULL PRIMARY KEY,
             VALOR  NUMBER(15,2),
             TAXA   NUMBER(15,6),
@@ -27,23 +37,18 @@ struct TypedTable : testing::Test {
             SIGLA  CHAR(2),
             TEXTO  CLOB,
             DATA   DATE))");
-        hostdb::schema::enforceColumnTypes(db.connection());
+        if (auto* lite = hostdb::testing::standIn(db.connection())) hostdb::schema::enforceColumnTypes(*lite);
     }
 
-    // The stored value as "type:text", or the error's text.
+    // The stored value as its text (show), or the error's text.
     std::string store(const std::string& column, const Variant& v) {
-        db.exec("DELETE FROM KORVA__TIPOS");
+        db.exec("DELETE FROM KORVA.TIPOS");
         try {
-            db.insert("KORVA__TIPOS", {{"ID", 1}, {column, v}});
+            db.insert("KORVA.TIPOS", {{"ID", 1}, {column, v}});
         } catch (const std::exception& e) {
             return e.what();
         }
-        return stored(column);
-    }
-    std::string stored(const std::string& column) {
-        // CAST keeps SQLite's own text of a number (the front end's || writes the pt-BR form).
-        return db.value("SELECT typeof(" + column + ") || ':' || CAST(" + column + " AS TEXT) FROM KORVA__TIPOS")
-            .toString();
+        return show(db.value("SELECT " + column + " FROM KORVA.TIPOS"));
     }
 };
 
@@ -51,15 +56,15 @@ TEST_F(TypedTable, InsertKeepsNumbersAndTextsWithinTheirDeclaredTypes) {
     struct Case {
         const char* column;
         Variant value;
-        std::string stored;  // "type:text" or the error
+        std::string stored;  // the stored value's text, or the error
     };
     const std::string tooLong6 =
         "ORA-12899: value too large for column \"KORVA\".\"TIPOS\".\"NOME\" (actual: 6, maximum: 5)";
     const Case cases[] = {
         // NUMBER(15,2): 13 digits before the point, 2 after.
-        {"VALOR", 9999999999999.99, "real:9999999999999.99"},
-        {"VALOR", std::int64_t{9999999999999}, "integer:9999999999999"},
-        {"VALOR", -9999999999999.99, "real:-9999999999999.99"},
+        {"VALOR", 9999999999999.99, "9999999999999.99"},
+        {"VALOR", std::int64_t{9999999999999}, "9999999999999"},
+        {"VALOR", -9999999999999.99, "-9999999999999.99"},
         {"VALOR", 1e13, kPrecision},
         {"VALOR", std::int64_t{10000000000000}, kPrecision},
         {"VALOR", -1e13, kPrecision},
@@ -68,46 +73,73 @@ TEST_F(TypedTable, InsertKeepsNumbersAndTextsWithinTheirDeclaredTypes) {
         {"VALOR", 1e308, kPrecision},
         {"VALOR", -1e308, kPrecision},
         // More decimals than the scale: rounded, halves away from zero, on the decimal the double shows.
-        {"VALOR", 0.001, "integer:0"},
-        {"VALOR", 0.005, "real:0.01"},
-        {"VALOR", -0.005, "real:-0.01"},
-        {"VALOR", 2.675, "real:2.68"},
-        {"VALOR", 1051.755, "real:1051.76"},
-        {"VALOR", 1000.0, "integer:1000"},
-        {"VALOR", 1051.5, "real:1051.5"},
-        {"VALOR", std::string("12.345"), "real:12.35"},
+        {"VALOR", 0.001, "0"},
+        {"VALOR", 0.005, "0.01"},
+        {"VALOR", -0.005, "-0.01"},
+        {"VALOR", 2.675, "2.68"},
+        {"VALOR", 1051.755, "1051.76"},
+        {"VALOR", 1000.0, "1000"},
+        {"VALOR", 1051.5, "1051.5"},
+        {"VALOR", std::string("12.345"), "12.35"},
         {"VALOR", std::string("doze"), "ORA-01722: invalid number"},
-        {"VALOR", Variant(), "null:"},
+        {"VALOR", Variant(), "<null>"},
         // NUMBER(15,6): 9 digits before the point.
-        {"TAXA", 5.1234565, "real:5.123457"},
-        {"TAXA", 999999999.999999, "real:999999999.999999"},
+        {"TAXA", 5.1234565, "5.123457"},
+        {"TAXA", 999999999.999999, "999999999.999999"},
         {"TAXA", 1e9, kPrecision},
         // NUMBER(3): scale 0, so rounding comes first and may pass the precision.
-        {"QTDE", 999.4, "integer:999"},
-        {"QTDE", -999.4, "integer:-999"},
+        {"QTDE", 999.4, "999"},
+        {"QTDE", -999.4, "-999"},
         {"QTDE", 999.5, kPrecision},
         {"QTDE", std::int64_t{1000}, kPrecision},
-        {"QTDE", 0.5, "integer:1"},
+        {"QTDE", 0.5, "1"},
         // NUMBER without precision takes any number as it comes.
-        {"LIVRE", 1e308, "real:1.0e+308"},
-        {"LIVRE", 0.0012345, "real:0.0012345"},
+        {"LIVRE", 1e308, "1e+308"},
+        {"LIVRE", 0.0012345, "0.0012345"},
         // VARCHAR2(5) and CHAR(2) count characters, not bytes.
-        {"NOME", std::string("ÁÉÍÓÚ"), "text:ÁÉÍÓÚ"},
+        {"NOME", std::string("ÁÉÍÓÚ"), "ÁÉÍÓÚ"},
         {"NOME", std::string("ÁÉÍÓÚÇ"), tooLong6},
         {"NOME", std::string("abcdef"), tooLong6},
         {"NOME", std::int64_t{123456}, tooLong6},
-        {"SIGLA", std::string("SP"), "text:SP"},
+        {"SIGLA", std::string("SP"), "SP"},
         {"SIGLA", std::string("SPX"),
          "ORA-12899: value too large for column \"KORVA\".\"TIPOS\".\"SIGLA\" (actual: 3, maximum: 2)"},
-        {"TEXTO", std::string(5000, 'x'), "text:" + std::string(5000, 'x')},
+        {"TEXTO", std::string(5000, 'x'), std::string(5000, 'x')},
     };
-    for (const Case& c : cases) EXPECT_EQ(store(c.column, c.value), c.stored) << c.column << " " << c.value.toString();
+    for (const Case& c : cases)
+        expectStored(store(c.column, c.value), c.stored, std::string(c.column) + " " + c.value.toString());
+}
+
+// SQLite keeps a whole number as an integer and a fraction as a real, as the rounding left it.
+using StandInTypedTable = TypedTable;
+TEST_F(StandInTypedTable, RoundedValuesKeepSQLitesStorageClass) {
+    const std::pair<const char*, Variant> cases[] = {
+        {"VALOR", 9999999999999.99},
+        {"VALOR", std::int64_t{9999999999999}},
+        {"VALOR", 0.001},
+        {"VALOR", 1000.0},
+        {"VALOR", std::string("12.345")},
+        {"QTDE", 999.4},
+        {"LIVRE", 1e308},
+        {"NOME", std::int64_t{12345}},
+    };
+    const char* stored[] = {"real:9999999999999.99", "integer:9999999999999", "integer:0", "integer:1000", "real:12.35",
+                            "integer:999",           "real:1.0e+308",         "text:12345"};
+    for (std::size_t k = 0; k < std::size(cases); ++k) {
+        const std::string column = cases[k].first;
+        store(column, cases[k].second);
+        // CAST keeps SQLite's own text of a number (the front end's || writes the pt-BR form).
+        EXPECT_EQ(db.value("SELECT typeof(" + column + ") || ':' || CAST(" + column + " AS TEXT) FROM KORVA__TIPOS")
+                      .toString(),
+                  stored[k])
+            << column << " " << cases[k].second.toString();
+    }
 }
 
 TEST_F(TypedTable, UpdateIsCheckedAndRoundedLikeInsertAndARefusalChangesNothing) {
-    db.insert("KORVA__TIPOS", {{"ID", 1}, {"VALOR", 10.0}, {"NOME", std::string("Ana")}});
-    db.insert("KORVA__TIPOS", {{"ID", 2}, {"VALOR", 20.0}, {"NOME", std::string("Bia")}});
-    auto& c = db.connection();
+    db.insert("KORVA.TIPOS", {{"ID", 1}, {"VALOR", 10.0}, {"NOME", std::string("Ana")}});
+    db.insert("KORVA.TIPOS", {{"ID", 2}, {"VALOR", 20.0}, {"NOME", std::string("Bia")}});
+    db::Connection& c = db.connection();
     auto run = [&](const std::string& sql) {
         try {
             auto st = c.prepare(sql);
@@ -118,22 +150,28 @@ TEST_F(TypedTable, UpdateIsCheckedAndRoundedLikeInsertAndARefusalChangesNothing)
         return std::string();
     };
     EXPECT_EQ(run("UPDATE KORVA.TIPOS SET VALOR = VALOR + 0.005 WHERE ID = 1"), "");
-    EXPECT_EQ(db.value("SELECT VALOR FROM KORVA__TIPOS WHERE ID = 1").toString(), "10.01");
+    auto valores = [&] {
+        std::string all;
+        auto st = db.connection().prepare("SELECT VALOR FROM KORVA.TIPOS ORDER BY ID");
+        while (st->step()) all += (all.empty() ? "" : " ") + show(st->value(0));
+        return all;
+    };
+    EXPECT_EQ(show(db.value("SELECT VALOR FROM KORVA.TIPOS WHERE ID = 1")), "10.01");
     // One row of two too large: the whole statement fails and both rows stay as they were.
     EXPECT_EQ(run("UPDATE KORVA.TIPOS SET VALOR = VALOR * 5e11"), kPrecision);
-    EXPECT_EQ(db.value("SELECT group_concat(VALOR, ' ') FROM KORVA__TIPOS").toString(), "10.01 20");
-    EXPECT_EQ(run("UPDATE KORVA.TIPOS SET NOME = NOME || 'stácio' WHERE ID = 1"),
-              "ORA-12899: value too large for column \"KORVA\".\"TIPOS\".\"NOME\" (actual: 9, maximum: 5)");
-    EXPECT_EQ(db.value("SELECT NOME FROM KORVA__TIPOS WHERE ID = 1").toString(), "Ana");
+    EXPECT_EQ(valores(), "10.01 20");
+    expectStored(run("UPDATE KORVA.TIPOS SET NOME = NOME || 'stácio' WHERE ID = 1"),
+                 "ORA-12899: value too large for column \"KORVA\".\"TIPOS\".\"NOME\" (actual: 9, maximum: 5)", "NOME");
+    EXPECT_EQ(db.value("SELECT NOME FROM KORVA.TIPOS WHERE ID = 1").toString(), "Ana");
     EXPECT_EQ(run("UPDATE KORVA.TIPOS SET QTDE = 12.5, NOME = 'Élia' WHERE ID = 2"), "");
-    EXPECT_EQ(db.value("SELECT QTDE || ' ' || typeof(QTDE) || ' ' || NOME FROM KORVA__TIPOS WHERE ID = 2").toString(),
-              "13 integer Élia");
+    EXPECT_EQ(show(db.value("SELECT QTDE FROM KORVA.TIPOS WHERE ID = 2")), "13");
+    EXPECT_EQ(db.value("SELECT NOME FROM KORVA.TIPOS WHERE ID = 2").toString(), "Élia");
 }
 
 // The host's own tables: statements as the screens send them, through the front end.
 TEST(HostColumnTypes, TheContractTableRefusesWhatTheHostRefuses) {
     HostDatabase db({.demo = true});
-    auto& c = db.connection();
+    db::Connection& c = db.connection();
     auto update = [&](const std::string& column, const Variant& v) {
         auto st = c.prepare(
             "UPDATE KORVA_FIN.CONTRATO_CAMBIO SET " + column +
@@ -146,13 +184,14 @@ TEST(HostColumnTypes, TheContractTableRefusesWhatTheHostRefuses) {
         }
         return db
             .value("SELECT " + column +
-                   " FROM KORVA_FIN__CONTRATO_CAMBIO WHERE ID_CONTRATO_CAMBIO = "
-                   "(SELECT MIN(ID_CONTRATO_CAMBIO) FROM KORVA_FIN__CONTRATO_CAMBIO)")
+                   " FROM KORVA_FIN.CONTRATO_CAMBIO WHERE ID_CONTRATO_CAMBIO = "
+                   "(SELECT MIN(ID_CONTRATO_CAMBIO) FROM KORVA_FIN.CONTRATO_CAMBIO)")
             .toString();
     };
-    EXPECT_EQ(update("OBSERVACAO", std::string(5000, 'a')),
-              "ORA-12899: value too large for column \"KORVA_FIN\".\"CONTRATO_CAMBIO\".\"OBSERVACAO\" "
-              "(actual: 5000, maximum: 2000)");
+    expectStored(update("OBSERVACAO", std::string(5000, 'a')),
+                 "ORA-12899: value too large for column \"KORVA_FIN\".\"CONTRATO_CAMBIO\".\"OBSERVACAO\" "
+                 "(actual: 5000, maximum: 2000)",
+                 "OBSERVACAO");
     EXPECT_EQ(update("OBSERVACAO", std::string(2000, 'a')), std::string(2000, 'a'));
     EXPECT_EQ(update("VALOR_TOTAL", 99999999999999999999.0), kPrecision);
     EXPECT_EQ(update("VALOR_TOTAL", 1e308), kPrecision);
@@ -165,14 +204,16 @@ TEST(HostColumnTypes, TheContractTableRefusesWhatTheHostRefuses) {
         db.insert("KORVA_FIS.INCONSISTENCIA_PENDENTE", {{"ESPECIE", std::string("ESPECIE LONGA")}});
         ADD_FAILURE() << "a text too long went into a session table";
     } catch (const std::exception& e) {
-        EXPECT_STREQ(e.what(),
+        expectStored(e.what(),
                      "ORA-12899: value too large for column \"KORVA_FIS\".\"INCONSISTENCIA_PENDENTE\".\"ESPECIE\" "
-                     "(actual: 13, maximum: 10)");
+                     "(actual: 13, maximum: 10)",
+                     "ESPECIE");
     }
 }
 
-// Every host table with a constrained column has both triggers; the demo data fits its types.
-TEST(HostColumnTypes, EveryConstrainedTableIsGuarded) {
+// Every host table with a constrained column has both of the stand-in's type triggers; the demo
+// data fits its types.
+TEST(StandInHostColumnTypes, EveryConstrainedTableIsGuarded) {
     HostDatabase db({.demo = true});
     const auto unguarded = db.value(R"(
         SELECT group_concat(M.NAME, ', ') FROM sqlite_schema M
@@ -182,7 +223,7 @@ TEST(HostColumnTypes, EveryConstrainedTableIsGuarded) {
            AND (SELECT count(*) FROM sqlite_schema T
                  WHERE T.TYPE = 'trigger' AND T.TBL_NAME = M.NAME AND T.NAME LIKE 'HOSTDB_TYPES_%') <> 2)");
     EXPECT_TRUE(unguarded.isNull()) << unguarded.toString();
-    EXPECT_GT(db.value("SELECT count(*) FROM KORVA_FIN__CONTRATO_CAMBIO").toInt(), 10);
+    EXPECT_GT(db.value("SELECT count(*) FROM KORVA_FIN.CONTRATO_CAMBIO").toInt(), 10);
 }
 
 TEST(HostColumnTypes, DeclaredTypesAsTheFrontEndReadsThem) {

@@ -7,23 +7,23 @@
 #include <vector>
 
 #include "U_ContratoCambio.h"
-#include "host_database.h"
-#include "hostdb/schema.h"
+#include "host_engine.h"
 #include "platform/db/database.h"
 
 namespace {
 
 using exchange_contracts::TipoPeriodo;
-using testsupport::HostDatabase;
+using hostdb::testing::date;
+using hostdb::testing::HostDatabase;
+using hostdb::testing::HostOptions;
 using text::Variant;
 
 class DemoScreens : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        host_ = new HostDatabase;
-        host_->setClock(testsupport::date(2026, 3, 16, 10, 15));
-        today_ = testsupport::date(2026, 3, 16).days;
-        hostdb::loadDemoData(host_->connection());
+        host_ = new HostDatabase(HostOptions{.demo = true, .demoClock = date(2026, 3, 16, 10, 15).days});
+        host_->setClock(date(2026, 3, 16, 10, 15));
+        today_ = date(2026, 3, 16).days;
     }
     static void TearDownTestSuite() {
         delete host_;
@@ -277,10 +277,11 @@ TEST_F(DemoScreens, FinancialProductInForceForEveryListedContract) {
     EXPECT_EQ(operations, (std::set<std::string>{"P", "C", "E"}));
 }
 
-// Every subquery and join of the list's main query finds its rows through an index: the only
+// SQLite's plan: every subquery and join of the list's main query finds its rows through an index: the only
 // table read whole is the contracts table, once; the per-contract sums read indexes alone.
-TEST_F(DemoScreens, ListQueryReadsNoTableWholePerContract) {
-    hostdb::HostConnection& conn = host_->connection();
+using StandInDemoScreens = DemoScreens;
+TEST_F(StandInDemoScreens, ListQueryReadsNoTableWholePerContract) {
+    hostdb::HostConnection& conn = *hostdb::testing::standIn(host_->connection());
     const std::string sql = "EXPLAIN QUERY PLAN " + conn.rewrite(exchange_contracts::kContratoCambioSql);
     sqlite3_stmt* st = nullptr;
     ASSERT_EQ(sqlite3_prepare_v2(conn.handle(), sql.c_str(), -1, &st, nullptr), SQLITE_OK)

@@ -6,25 +6,23 @@
 #include <string>
 #include <utility>
 
-#include "host_database.h"
-#include "hostdb/schema.h"
+#include "host_engine.h"
 
 namespace {
 
-using testsupport::HostDatabase;
+using hostdb::testing::date;
+using hostdb::testing::HostDatabase;
+using hostdb::testing::HostOptions;
 
 class OracleStatements : public ::testing::Test {
 protected:
-    void SetUp() override {
-        db_.setClock(testsupport::date(2026, 3, 16, 10, 15));
-        hostdb::loadDemoData(db_.connection());
-    }
+    void SetUp() override { db_.setClock(date(2026, 3, 16, 10, 15)); }
     void run(const std::string& sql, std::initializer_list<std::pair<const char*, text::Variant>> binds = {}) {
         auto st = db_.connection().prepare(sql);
         for (const auto& [name, value] : binds) st->bind(name, value);
         while (st->step()) {}
     }
-    HostDatabase db_;
+    HostDatabase db_{HostOptions{.demo = true, .demoClock = date(2026, 3, 16, 10, 15).days}};
 };
 
 TEST_F(OracleStatements, DenialsPerUser) {
@@ -79,8 +77,9 @@ TEST_F(OracleStatements, DictionaryLookupOfAColumn) {
 
 TEST_F(OracleStatements, InconsistencyBlocks) {
     db_.exec(
-        "INSERT INTO KORVA_FIS__INCONSISTENCIA_PENDENTE (CODIGO_EMPRESA, DATA, ESPECIE, DESCRICAO_ERRO) "
-        "VALUES (1, 46097, 'CTB', 'Conta sem histórico')");
+        "INSERT INTO KORVA_FIS.INCONSISTENCIA_PENDENTE (CODIGO_EMPRESA, DATA, ESPECIE, DESCRICAO_ERRO) "
+        "VALUES (1, " +
+        hostdb::testing::dateSql(46097) + ", 'CTB', 'Conta sem histórico')");
     run("BEGIN  KORVA_FIS.PKG_INCONSISTENCIA_CONTABIL.grava_inconsistencia;END;");
     auto st = db_.connection().prepare(
         "select i.*, substr(i.descricao_erro, 1, 250) descricao from korva_fis.inconsistencia_contabilizacao i "
@@ -153,7 +152,7 @@ TEST_F(OracleStatements, SettlementsAgainstReceiptsCountOncePerTitleAndTransacti
                                                          {"CODIGO_EMPRESA", 1},
                                                          {"CODIGO_CLIENTE", 8001},
                                                          {"CODIGO_INDICE", 1},
-                                                         {"DATA", testsupport::date(2026, 3, 16)}});
+                                                         {"DATA", date(2026, 3, 16)}});
         int n = id * 10;
         for (int t : titulos)
             db_.insert("KORVA_FIN.TRANSACAO_TITULO_PAGAR", {{"ID_TRANSACAO_TITULO_PAGAR", ++n},

@@ -8,15 +8,14 @@
 #include <string>
 #include <vector>
 
-#include "host_database.h"
-#include "hostdb/packages/support.h"
+#include "host_engine.h"
 
 namespace {
 
-using testsupport::HostDatabase;
-using testsupport::HostOptions;
+using hostdb::testing::HostDatabase;
+using hostdb::testing::HostOptions;
 
-std::vector<std::vector<text::Variant>> rows(hostdb::HostConnection& c, const std::string& sql) {
+std::vector<std::vector<text::Variant>> rows(db::Connection& c, const std::string& sql) {
     std::vector<std::vector<text::Variant>> out;
     auto st = c.prepare(sql);
     while (st->step()) {
@@ -27,7 +26,8 @@ std::vector<std::vector<text::Variant>> rows(hostdb::HostConnection& c, const st
     return out;
 }
 
-TEST(Schema, BuildsWithForeignKeysOnAndEveryReferenceNamesAKey) {
+// SQLite's own checks of its keys and declared types.
+TEST(StandInSchema, BuildsWithForeignKeysOnAndEveryReferenceNamesAKey) {
     HostDatabase db;
     EXPECT_EQ(db.value("PRAGMA foreign_keys").toInt(), 1);
     EXPECT_TRUE(rows(db.connection(), "PRAGMA foreign_key_check").empty());
@@ -52,7 +52,7 @@ TEST(Schema, BuildsWithForeignKeysOnAndEveryReferenceNamesAKey) {
     }
 }
 
-TEST(Schema, EveryColumnHasAnOracleTypeTheFrontEndCanClassify) {
+TEST(StandInSchema, EveryColumnHasAnOracleTypeTheFrontEndCanClassify) {
     HostDatabase db;
     const std::regex oracle(R"(NUMBER(\(\d+(,\d+)?\))?|INTEGER|VARCHAR2\(\d+\)|CHAR\(\d+\)|DATE|CLOB|BLOB)");
     auto columns = rows(db.connection(),
@@ -96,33 +96,33 @@ TEST(Schema, NumericKeysBoundAsTextFindTheirRow) {
     HostDatabase db;
     db.insert("KORVA_FIN.BANCO", {{"CODIGO_BANCO", 237}, {"NOME", "Bradesco"}});
     for (const char* key : {"237", "0237", " 237"})
-        EXPECT_EQ(db.value("SELECT NOME FROM KORVA_FIN__BANCO WHERE CODIGO_BANCO = :1", {key}).toString(), "Bradesco")
+        EXPECT_EQ(db.value("SELECT NOME FROM KORVA_FIN.BANCO WHERE CODIGO_BANCO = :1", {key}).toString(), "Bradesco")
             << key;
-    EXPECT_TRUE(db.value("SELECT NOME FROM KORVA_FIN__BANCO WHERE CODIGO_BANCO = :1", {"23"}).isNull());
+    EXPECT_TRUE(db.value("SELECT NOME FROM KORVA_FIN.BANCO WHERE CODIGO_BANCO = :1", {"23"}).isNull());
 }
 
 // The smallest contract the tables accept, with one invoice to link it to.
 void contractWithInvoice(HostDatabase& db) {
     db.exec(R"(
-        INSERT INTO KORVA_FIN__INDICE (CODIGO_INDICE, DESCRICAO, CIFRA) VALUES (2, 'Dólar', 'US$');
-        INSERT INTO KORVA_FIS__EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL) VALUES (1, 'Matriz');
-        INSERT INTO KORVA_FIN__BANCO (CODIGO_BANCO, NOME) VALUES (1, 'Banco do Brasil');
-        INSERT INTO KORVA_FIN__CONTRATO_CAMBIO (ID_CONTRATO_CAMBIO, CODIGO_EMPRESA, OPERACAO, CODIGO_BANCO, MOEDA, VALOR_TOTAL)
+        INSERT INTO KORVA_FIN.INDICE (CODIGO_INDICE, DESCRICAO, CIFRA) VALUES (2, 'Dólar', 'US$');
+        INSERT INTO KORVA_FIS.EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL) VALUES (1, 'Matriz');
+        INSERT INTO KORVA_FIN.BANCO (CODIGO_BANCO, NOME) VALUES (1, 'Banco do Brasil');
+        INSERT INTO KORVA_FIN.CONTRATO_CAMBIO (ID_CONTRATO_CAMBIO, CODIGO_EMPRESA, OPERACAO, CODIGO_BANCO, MOEDA, VALOR_TOTAL)
             VALUES (10, 1, 'C', 1, 2, 1000);
-        INSERT INTO KORVA_VEN__ORDEM_VENDA (ID_ORDEM_VENDA, CODIGO_EMPRESA) VALUES (5, 1);
-        INSERT INTO KORVA_VEN__INVOICE (ID_INVOICE, NUMERO_INVOICE, ID_ORDEM_VENDA, VALOR_TOTAL) VALUES (7, 'INV-7', 5, 800);
+        INSERT INTO KORVA_VEN.ORDEM_VENDA (ID_ORDEM_VENDA, CODIGO_EMPRESA) VALUES (5, 1);
+        INSERT INTO KORVA_VEN.INVOICE (ID_INVOICE, NUMERO_INVOICE, ID_ORDEM_VENDA, VALOR_TOTAL) VALUES (7, 'INV-7', 5, 800);
     )");
 }
 
 TEST(Schema, InvoiceLinkIsStampedWithTheSessionUserAndClock) {
     HostDatabase db(HostOptions{.user = "ANA"});
     contractWithInvoice(db);
-    db.setClock(testsupport::date(2026, 3, 2, 14, 30));
+    db.setClock(hostdb::testing::date(2026, 3, 2, 14, 30));
     db.insert("KORVA_FIN.MOVIMENTO_CONTRATO_CAMBIO",
               {{"ID_MOVIMENTO_CONTRATO_CAMBIO", 1}, {"ID_CONTRATO_CAMBIO", 10}, {"ID_INVOICE", 7}, {"VALOR", 100.0}});
-    EXPECT_EQ(db.value("SELECT USUARIO_CRIACAO FROM KORVA_FIN__MOVIMENTO_CONTRATO_CAMBIO").toString(), "ANA");
-    EXPECT_DOUBLE_EQ(db.value("SELECT DATA_CRIACAO FROM KORVA_FIN__MOVIMENTO_CONTRATO_CAMBIO").toDouble(),
-                     testsupport::date(2026, 3, 2, 14, 30).days);
+    EXPECT_EQ(db.value("SELECT USUARIO_CRIACAO FROM KORVA_FIN.MOVIMENTO_CONTRATO_CAMBIO").toString(), "ANA");
+    EXPECT_DOUBLE_EQ(db.value("SELECT DATA_CRIACAO FROM KORVA_FIN.MOVIMENTO_CONTRATO_CAMBIO").toDouble(),
+                     hostdb::testing::date(2026, 3, 2, 14, 30).days);
 }
 
 TEST(Schema, ContractWithLinksCannotBeDeletedAndLinkNeedsAnExistingInvoice) {
@@ -130,14 +130,15 @@ TEST(Schema, ContractWithLinksCannotBeDeletedAndLinkNeedsAnExistingInvoice) {
     contractWithInvoice(db);
     db.insert("KORVA_FIN.MOVIMENTO_CONTRATO_CAMBIO",
               {{"ID_MOVIMENTO_CONTRATO_CAMBIO", 1}, {"ID_CONTRATO_CAMBIO", 10}, {"ID_INVOICE", 7}, {"VALOR", 100.0}});
-    EXPECT_THROW(db.exec("DELETE FROM KORVA_FIN__CONTRATO_CAMBIO WHERE ID_CONTRATO_CAMBIO = 10"), db::DatabaseError);
+    EXPECT_THROW(db.exec("DELETE FROM KORVA_FIN.CONTRATO_CAMBIO WHERE ID_CONTRATO_CAMBIO = 10"), db::DatabaseError);
     EXPECT_THROW(db.insert("KORVA_FIN.MOVIMENTO_CONTRATO_CAMBIO",
                            {{"ID_MOVIMENTO_CONTRATO_CAMBIO", 2}, {"ID_CONTRATO_CAMBIO", 10}, {"ID_INVOICE", 99}}),
                  std::exception);
-    EXPECT_EQ(db.value("SELECT count(*) FROM KORVA_FIN__CONTRATO_CAMBIO").toInt(), 1);
+    EXPECT_EQ(db.value("SELECT count(*) FROM KORVA_FIN.CONTRATO_CAMBIO").toInt(), 1);
 }
 
-TEST(Schema, ListQueryReadsLinksThroughIndexes) {
+// SQLite's plans of the list's lookups.
+TEST(StandInSchema, ListQueryReadsLinksThroughIndexes) {
     HostDatabase db;
     // What the contract list does per contract: sum its links, its expenses and their receipts.
     const char* lookups[] = {
@@ -157,53 +158,37 @@ TEST(Schema, ListQueryReadsLinksThroughIndexes) {
     }
 }
 
-class TempFile {
-public:
-    TempFile()
-        : path_(std::filesystem::temp_directory_path() / ("korva_schema_" + std::to_string(::getpid()) + ".db")) {
-        remove();
-    }
-    ~TempFile() { remove(); }
-    std::string path() const { return path_.string(); }
-
-private:
-    void remove() {
-        for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(path_.string() + suffix);
-    }
-    std::filesystem::path path_;
-};
-
 TEST(Schema, TwoSessionsKeepTheirSessionRowsApartAndShareTheRest) {
-    TempFile file;
-    HostDatabase first(HostOptions{.user = "ANA", .path = file.path()});
+    HostDatabase first(HostOptions{.user = "ANA", .shared = true});
     auto second = first.openSession("BRUNO");
-    auto count = [](hostdb::HostConnection& c, const char* table) {
+    auto count = [](db::Connection& c, const char* table) {
         auto st = c.prepare(std::string("SELECT count(*) FROM ") + table);
         st->step();
         return st->value(0).toInt();
     };
-    for (const char* table : {"KORVA__KORVA_SESSION", "KORVA_FIS__INCONSISTENCIA_CONTABILIZACAO", "KORVA__CLAUSULA_IN"}) {
+    for (const char* table : {"KORVA.KORVA_SESSION", "KORVA_FIS.INCONSISTENCIA_CONTABILIZACAO", "KORVA.CLAUSULA_IN"}) {
         SCOPED_TRACE(table);
         const std::string t = table;
-        const std::string column =
-            t == "KORVA__KORVA_SESSION" ? "NAME" : t == "KORVA__CLAUSULA_IN" ? "CARACTER" : "DOCUMENTO";
+        const std::string column = t == "KORVA.KORVA_SESSION" ? "NAME"
+                                   : t == "KORVA.CLAUSULA_IN" ? "CARACTER"
+                                                              : "DOCUMENTO";
         first.exec(std::string("INSERT INTO ") + table + " (" + column + ") VALUES ('*BDE*LANGUAGE')");
         EXPECT_EQ(count(first.connection(), table), 1);
         EXPECT_EQ(count(*second, table), 0);
-        second->executeNative(std::string("DELETE FROM ") + table);
+        second->prepare(std::string("DELETE FROM ") + table)->step();
         EXPECT_EQ(count(first.connection(), table), 1);
     }
 
     // Shared tables are shared: a company granted in one session is permitted in the other at once.
-    first.exec("INSERT INTO KORVA_FIS__EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL) VALUES (1, 'Matriz')");
+    first.exec("INSERT INTO KORVA_FIS.EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL) VALUES (1, 'Matriz')");
     auto permitted = [&] {
-        auto st = second->prepare("SELECT KORVA__PERMISSAO_EMPRESA(CODIGO_EMPRESA) FROM KORVA_FIS__EMPRESA");
+        auto st = second->prepare("SELECT KORVA.PERMISSAO_EMPRESA(CODIGO_EMPRESA) FROM KORVA_FIS.EMPRESA");
         st->step();
         return st->value(0).toInt();
     };
     EXPECT_EQ(permitted(), 0);
     EXPECT_EQ(permitted(), 0);
-    first.exec("INSERT INTO KORVA__USUARIO_EMPRESA (USUARIO, CODIGO_EMPRESA) VALUES ('BRUNO', 1)");
+    first.exec("INSERT INTO KORVA.USUARIO_EMPRESA (USUARIO, CODIGO_EMPRESA) VALUES ('BRUNO', 1)");
     EXPECT_EQ(permitted(), 1);
 }
 
