@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include <sqlite3.h>
+
 #include "host_engine.h"
 
 namespace {
@@ -195,7 +197,7 @@ TEST(Schema, TwoSessionsKeepTheirSessionRowsApartAndShareTheRest) {
 
 // A new database takes 16 KB pages (the file one too, whose WAL would fix the size if it came
 // first); a database made with other pages opens with them and its rows.
-TEST(Schema, NewDatabasesTakeWidePagesAndOldOnesKeepTheirs) {
+TEST(StandInSchema, NewDatabasesTakeWidePagesAndOldOnesKeepTheirs) {
     auto native = [](hostdb::HostConnection& c, const char* sql) {
         sqlite3_stmt* st = nullptr;
         EXPECT_EQ(sqlite3_prepare_v2(c.handle(), sql, -1, &st, nullptr), SQLITE_OK) << sql;
@@ -204,24 +206,29 @@ TEST(Schema, NewDatabasesTakeWidePagesAndOldOnesKeepTheirs) {
         sqlite3_finalize(st);
         return value;
     };
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("korva_pages_" + std::to_string(getpid()));
+    std::filesystem::create_directories(dir);
     {
-        TempFile file;
-        HostDatabase db(HostOptions{.user = "ANA", .path = file.path()});
-        EXPECT_EQ(native(db.connection(), "PRAGMA page_size"), "16384");
-        EXPECT_EQ(native(db.connection(), "PRAGMA journal_mode"), "wal");
+        auto fresh = hostdb::HostConnection::open((dir / "nova.db").string(), "ANA");
+        EXPECT_EQ(native(*fresh, "PRAGMA page_size"), "16384");
+        EXPECT_EQ(native(*fresh, "PRAGMA journal_mode"), "wal");
         EXPECT_EQ(native(*hostdb::HostConnection::open(":memory:", "ANA"), "PRAGMA page_size"), "16384");
     }
-    TempFile file;
+    const std::string oldPath = (dir / "antiga.db").string();
     sqlite3* old = nullptr;
-    ASSERT_EQ(sqlite3_open(file.path().c_str(), &old), SQLITE_OK);
+    ASSERT_EQ(sqlite3_open(oldPath.c_str(), &old), SQLITE_OK);
     ASSERT_EQ(sqlite3_exec(old,
                            "PRAGMA page_size=4096; CREATE TABLE KORVA_FIN__NOTA (ID NUMBER(10) PRIMARY KEY); "
                            "INSERT INTO KORVA_FIN__NOTA VALUES (7);",
                            nullptr, nullptr, nullptr),
               SQLITE_OK);
     sqlite3_close(old);
-    auto reopened = hostdb::HostConnection::open(file.path(), "ANA");
-    EXPECT_EQ(native(*reopened, "PRAGMA page_size"), "4096");
-    EXPECT_EQ(native(*reopened, "SELECT ID FROM KORVA_FIN__NOTA"), "7");
+    {
+        auto reopened = hostdb::HostConnection::open(oldPath, "ANA");
+        EXPECT_EQ(native(*reopened, "PRAGMA page_size"), "4096");
+        EXPECT_EQ(native(*reopened, "SELECT ID FROM KORVA_FIN__NOTA"), "7");
+    }
+    std::filesystem::remove_all(dir);
 }
 }  // namespace
