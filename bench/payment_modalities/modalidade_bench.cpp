@@ -57,7 +57,7 @@ Demo& demo() {
 void BM_CriaTelaModalidade(benchmark::State& state) {
     TF_Titulo_Pagar_Detalhe& detalhe = *demo().lista->Detalhe;
     for (auto _ : state) {
-        auto* tela = ui::create<TF_Titulo_Pagar_Detalhe_Modalidade>(nullptr, detalhe);
+        auto* tela = ui::create<TF_Titulo_Pagar_Detalhe_Modalidade>(nullptr, detalhe.Modalidades);
         benchmark::DoNotOptimize(tela);
         ui::destroy(tela);
     }
@@ -66,7 +66,7 @@ BENCHMARK(BM_CriaTelaModalidade)->Unit(benchmark::kMillisecond);
 
 void BM_MostraLinha(benchmark::State& state) {
     TF_Titulo_Pagar_Detalhe& detalhe = *demo().lista->Detalhe;
-    auto* tela = ui::create<TF_Titulo_Pagar_Detalhe_Modalidade>(nullptr, detalhe);
+    auto* tela = ui::create<TF_Titulo_Pagar_Detalhe_Modalidade>(nullptr, detalhe.Modalidades);
     db::Query& linhas = detalhe.Q_Titulo_Modalidade;
     detalhe.reabreModalidades();
     for (auto _ : state) {

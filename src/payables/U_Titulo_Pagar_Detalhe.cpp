@@ -143,9 +143,6 @@ TF_Titulo_Pagar_Detalhe::TF_Titulo_Pagar_Detalhe(QObject* owner, ui::DataSource*
     ToolBar1->addButton(b_parcela);
 
     Q_Total.setName("Q_Total");
-    Q_Titulo_Modalidade.setName("Q_Titulo_Modalidade");
-    DS_Titulo_Modalidade = new ui::DataSource(this, "DS_Titulo_Modalidade", &Q_Titulo_Modalidade);
-    Q_Total_Modalidade.setName("Q_Total_Modalidade");
     Q_Custo_Titulo_Pagar_.setName("Q_Custo_Titulo_Pagar");
     DS_Custo_Titulo_Pagar = new ui::DataSource(this, "DS_Custo_Titulo_Pagar", &Q_Custo_Titulo_Pagar_);
     Q_Total_Custo.setName("Q_Total_Custo");

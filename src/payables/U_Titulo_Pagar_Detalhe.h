@@ -17,6 +17,7 @@
 #include "platform/ui/grid.h"
 #include "platform/ui/widgets.h"
 #include "custo_titulo.h"
+#include "linhas_modalidade.h"
 #include "titulo_dados.h"
 #include "titulo_detalhe_regras.h"
 
@@ -25,11 +26,10 @@ class TF_GerarParcelasContasPagar;
 class TF_Titulo_Pagar_Detalhe_Ocorrencia;
 class TF_Titulo_Pagar_Detalhe_Anexos;
 class TF_Titulo_Pagar;
-namespace payables {
-class TelaModalidade;
-}
 
-class TF_Titulo_Pagar_Detalhe : public TF_DetailGrid2, public payables::DetalheTitulo {
+class TF_Titulo_Pagar_Detalhe : public TF_DetailGrid2,
+                                public payables::DetalheTitulo,
+                                public modalidade::TituloDasLinhas {
 public:
     // The controls bind to the list's data source.
     TF_Titulo_Pagar_Detalhe(QObject* owner, ui::DataSource* source);
@@ -192,9 +192,11 @@ public:
 
     // --- data ---------------------------------------------------------------------------------
     db::Query Q_Total;  // the compensation totals
-    db::Query Q_Titulo_Modalidade;
-    ui::DataSource* DS_Titulo_Modalidade;
-    db::Query Q_Total_Modalidade;
+    // The payment-modality rows (the modality module's), under their own names here too.
+    modalidade::LinhasModalidade Modalidades{this, *this};
+    db::Query& Q_Titulo_Modalidade = Modalidades.Q_Titulo_Modalidade;
+    ui::DataSource*& DS_Titulo_Modalidade = Modalidades.DS_Titulo_Modalidade;
+    db::Query& Q_Total_Modalidade = Modalidades.Q_Total_Modalidade;
     db::Query Q_Custo_Titulo_Pagar_;
     ui::DataSource* DS_Custo_Titulo_Pagar;
     db::UpdateSql Upd_Custo_Titulo_Pagar;
@@ -393,12 +395,14 @@ public:
     std::optional<std::string> PrazoMinimoAoGravar() override;
 
     // --- payment-modality rows (titulo_detalhe_modalidades.cpp) ---------------------------------
-    db::UpdateSql Upd_Titulo_Modalidade;
-    // The modality screen, made by the factory its module registered; null without one.
-    payables::TelaModalidade* F_Modalidade = nullptr;
+    db::UpdateSql& Upd_Titulo_Modalidade = Modalidades.Upd_Titulo_Modalidade;
+    // The rows opened: the wallet value and the payee's controls follow them.
     void Q_Titulo_ModalidadeAfterOpen(db::Dataset& ds);
-    void Q_Titulo_ModalidadeAfterInsert(db::Dataset& ds);
-    void Q_Titulo_ModalidadeBeforePost(db::Dataset& ds);
+    // What the rows read of the title.
+    db::Query* LinhaTitulo() const override;
+    ui::DataSource* FonteTitulo() const override;
+    std::int64_t ChaveTitulo() const override;
+    void LinhasAbertas(db::Dataset& ds) override;
     // The rows and their totals read again for the title; gravaCarteira false: the opening saves
     // no wallet value (the title screen's own showing).
     void reabreModalidades(bool gravaCarteira = true);

@@ -8,7 +8,6 @@
 
 #include "U_Datamodule_Library.h"
 #include "U_KORVA.h"
-#include "U_Titulo_Pagar_Detalhe.h"
 #include "aplica_leiaute.h"
 #include "cadastro_bancos.h"
 #include "forms/C_PesquisaGlobal.h"
@@ -141,12 +140,13 @@ private:
 
 }  // namespace
 
-TF_Titulo_Pagar_Detalhe_Modalidade::TF_Titulo_Pagar_Detalhe_Modalidade(QObject* owner, TF_Titulo_Pagar_Detalhe& detalhe)
-    : TF_DetailGrid2(owner, "TF_Titulo_Pagar_Detalhe_Modalidade"), Detalhe(detalhe) {
+TF_Titulo_Pagar_Detalhe_Modalidade::TF_Titulo_Pagar_Detalhe_Modalidade(QObject* owner,
+                                                                       modalidade::LinhasModalidade& linhas)
+    : TF_DetailGrid2(owner, "TF_Titulo_Pagar_Detalhe_Modalidade"), Linhas(linhas) {
     setObjectName("F_Titulo_Pagar_Detalhe_Modalidade");
     setWindowTitle(QStringLiteral("Modalidade de Pagamento"));
     resize(900, 600);
-    ui::DataSource* fonte = detalhe.DS_Titulo_Modalidade;
+    ui::DataSource* fonte = linhas.DS_Titulo_Modalidade;
 
     B_AtualizaCadForn = new ui::SpeedButton(this, "B_AtualizaCadForn", QStringLiteral("&Atualizar Fornecedor"));
     B_AtualizaCadForn->setHint(QStringLiteral("Atualizar dados de conta corrente no cadastro do fornecedor"));
@@ -195,7 +195,7 @@ TF_Titulo_Pagar_Detalhe_Modalidade::TF_Titulo_Pagar_Detalhe_Modalidade(QObject* 
     TabUnibanco = new modalidade::PaginaUnibanco(PageControl1, fonte);
     TabCitibank = new modalidade::PaginaCitibank(PageControl1, fonte);
     TabItau = new modalidade::PaginaItau(PageControl1, fonte);
-    TabSantander = new modalidade::PaginaSantander(PageControl1, fonte, detalhe.DBEdit1->link().dataSource());
+    TabSantander = new modalidade::PaginaSantander(PageControl1, fonte, linhas.Titulo.FonteTitulo());
     TabBradescoCNAB240 = new modalidade::PaginaBradescoCNAB240(PageControl1, fonte);
     TbSSicoob = new modalidade::PaginaSicoob(PageControl1, fonte, listas);
     tabSofisa = new modalidade::PaginaSofisa(PageControl1, fonte, listas);
@@ -267,8 +267,9 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::FormCreate() {
 }
 
 db::Query& TF_Titulo_Pagar_Detalhe_Modalidade::titulo() const {
-    if (!Detalhe.MainTable) throw db::DatasetError("A tela de modalidade não tem o título");
-    return *Detalhe.MainTable;
+    db::Query* t = Linhas.Titulo.LinhaTitulo();
+    if (!t) throw db::DatasetError("A tela de modalidade não tem o título");
+    return *t;
 }
 
 db::Query& TF_Titulo_Pagar_Detalhe_Modalidade::linha() const {
@@ -498,7 +499,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::dbFormaLancamentoSantanderChange(QObjec
 void TF_Titulo_Pagar_Detalhe_Modalidade::FormShow(QObject* sender) {
     // 1.-2.
     FirstTabField = DBEdit2;
-    MainTable = &Detalhe.Q_Titulo_Modalidade;
+    MainTable = &Linhas.Q_Titulo_Modalidade;
     B_Novo->SetEnabled(true);
     db::Query& r = linha();
     db::Query& t = titulo();
@@ -704,8 +705,8 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::SpeedButton7Click(QObject*) { Cadastrar
 // ------------------------------------------------------------------ registration
 
 void InstalaModalidadesPagamento() {
-    payables::RegistraTelaModalidade([](TF_Titulo_Pagar_Detalhe& detalhe) -> payables::TelaModalidade* {
-        auto* tela = ui::create<TF_Titulo_Pagar_Detalhe_Modalidade>(&ui::Application::instance(), detalhe);
+    modalidade::RegistraTelaModalidade([](modalidade::LinhasModalidade& linhas) -> modalidade::TelaModalidade* {
+        auto* tela = ui::create<TF_Titulo_Pagar_Detalhe_Modalidade>(&ui::Application::instance(), linhas);
         F_Titulo_Pagar_Detalhe_Modalidade = tela;
         return tela;
     });

@@ -1,7 +1,7 @@
 #pragma once
 // The payment-modality screen: edits one modality row of a payable title, the current row of the
-// title detail screen's Q_Titulo_Modalidade, which is its MainTable. The title detail creates it
-// (through the factory InstalaModalidadesPagamento registers) and frees it. Its header holds the
+// title's Q_Titulo_Modalidade (linhas_modalidade.h), which is its MainTable. The rows create it
+// (through the factory InstalaModalidadesPagamento registers) and free it. Its header holds the
 // paying bank; its page control one page per paying bank, of which the showing and the bank's
 // exit show the row's. The per-bank routines are members here; those whose bodies are empty are
 // filled by the bank pages' own units.
@@ -13,6 +13,7 @@
 #include "U_KORVA.h"
 #include "forms/C_DetailGrid2.h"
 #include "leitor_regras.h"
+#include "linhas_modalidade.h"
 #include "listas_modalidade.h"
 #include "modalidade_paginas.h"
 #include "pagina_banrisul.h"
@@ -35,7 +36,6 @@
 #include "tela_modalidade.h"
 
 class QSerialPort;
-class TF_Titulo_Pagar_Detalhe;
 class QLineEdit;
 namespace modalidade {
 struct EntradaLeiaute;
@@ -50,15 +50,15 @@ namespace boleto {
 enum class Tipo;
 }
 
-class TF_Titulo_Pagar_Detalhe_Modalidade : public TF_DetailGrid2, public payables::TelaModalidade {
+class TF_Titulo_Pagar_Detalhe_Modalidade : public TF_DetailGrid2, public modalidade::TelaModalidade {
 public:
-    TF_Titulo_Pagar_Detalhe_Modalidade(QObject* owner, TF_Titulo_Pagar_Detalhe& detalhe);
+    TF_Titulo_Pagar_Detalhe_Modalidade(QObject* owner, modalidade::LinhasModalidade& linhas);
     ~TF_Titulo_Pagar_Detalhe_Modalidade() override;
 
     void FormCreate() override;
 
-    // The title detail screen that owns this one and its rows.
-    TF_Titulo_Pagar_Detalhe& Detalhe;
+    // The title's rows, which own this screen.
+    modalidade::LinhasModalidade& Linhas;
 
     // --- header -------------------------------------------------------------------------------
     ui::Panel* Panel_Cabecalho;

@@ -12,7 +12,6 @@
 #include <map>
 
 #include "U_KORVA.h"
-#include "U_Titulo_Pagar_Detalhe.h"
 #include "U_Titulo_Pagar_Detalhe_Modalidade.h"
 #include "boleto_regras.h"
 #include "platform/db/errors.h"

@@ -1,7 +1,6 @@
 // The modality screen's PIX key check and its update of the title's supplier record: the row's
 // account, or for a PIX row of the banks that pay by key its key, copied into KORVA_MAT.FORNECEDOR.
 #include "U_Datamodule_Library.h"
-#include "U_Titulo_Pagar_Detalhe.h"
 #include "U_Titulo_Pagar_Detalhe_Modalidade.h"
 #include "modalidade_pix.h"
 #include "pix_regras.h"

@@ -78,7 +78,7 @@ protected:
     }
     void TearDown() override {
         TituloNaBaseDemo::TearDown();
-        payables::RegistraTelaModalidade({});
+        modalidade::RegistraTelaModalidade({});
         qunsetenv("ClientName");
     }
     void parametro(const std::string& porta, text::Variant velocidade = 9600, text::Variant dados = 8,

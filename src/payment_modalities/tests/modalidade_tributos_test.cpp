@@ -134,7 +134,7 @@ TEST_F(TributosNaTela, BlocksWriteNothingUntilTheFourthCompletesTheCodeThenEvery
         // before the title's emission leaves the due date as it was, and its field open.
         mostra(p, 0);
         EXPECT_FALSE(somenteLeitura(p.codigo));
-        modal().Detalhe.MainTable->fieldByName("DATA_EMISSAO").setValue(text::DateTime{k31Out2024 - 200});
+        modal().Linhas.Titulo.LinhaTitulo()->fieldByName("DATA_EMISSAO").setValue(text::DateTime{k31Out2024 - 200});
         digita(p.codigo, kOutro);  // due 15/03/2024, before the emission
         EXPECT_EQ(campo("CODIGO_BARRA_BOLETO"), kOutro);
         EXPECT_EQ(campo("LINHA_DIGITAVEL_BOLETO"), junta(kBlocosOutro));

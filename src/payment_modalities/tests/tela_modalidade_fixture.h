@@ -21,7 +21,7 @@ protected:
     }
     void TearDown() override {
         TituloNaBaseDemo::TearDown();
-        payables::RegistraTelaModalidade({});
+        modalidade::RegistraTelaModalidade({});
     }
     TF_Titulo_Pagar_Detalhe_Modalidade& modal() { return *F_Titulo_Pagar_Detalhe_Modalidade; }
     db::Query& linhas() { return tela().Q_Titulo_Modalidade; }

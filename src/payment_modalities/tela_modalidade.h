@@ -1,16 +1,17 @@
 #pragma once
-// What the title detail screen needs of the payment-modality screen. That screen lives in the
-// payment-modality module, which builds on this one: the module registers a factory here when
-// the library loads, and the title detail creates its one modality screen through it. Without a
-// factory (a program that links no modality module) the title has no modality screen: its rows
-// still open, check and delete, and the add and modify buttons only save the title and reopen.
+// What a title's modality rows need of the payment-modality screen. The rows (linhas_modalidade.h)
+// are linked by the title detail screen; the screen itself is registered as a factory when the
+// library loads, and the rows create their one modality screen through it. Without a factory (a
+// program that links no modality screen) the title has no modality screen: its rows still open,
+// check and delete, and the add and modify buttons only save the title and reopen.
 #include <functional>
 #include <string>
 
 class TF_DetailGrid2;
-class TF_Titulo_Pagar_Detalhe;
 
-namespace payables {
+namespace modalidade {
+
+class LinhasModalidade;
 
 class TelaModalidade {
 public:
@@ -28,11 +29,11 @@ public:
     virtual void FocaCampo(const std::string& nome) = 0;
 };
 
-// Creates the modality screen of a title detail screen. The screen is owned by the application,
-// as the title detail's other child screens are (a child of the title detail would answer the
-// title detail's searches for its own controls by name), and the title detail frees it.
-using FabricaTelaModalidade = std::function<TelaModalidade*(TF_Titulo_Pagar_Detalhe& detalhe)>;
+// Creates the modality screen of a title's rows. The screen is owned by the application, as the
+// title detail's other child screens are (a child of the title detail would answer the title
+// detail's searches for its own controls by name), and the rows free it.
+using FabricaTelaModalidade = std::function<TelaModalidade*(LinhasModalidade& linhas)>;
 void RegistraTelaModalidade(FabricaTelaModalidade fabrica);
 const FabricaTelaModalidade& FabricaModalidade();
 
-}  // namespace payables
+}  // namespace modalidade
