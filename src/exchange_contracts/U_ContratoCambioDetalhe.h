@@ -1,17 +1,23 @@
 #pragma once
 // The contract detail screen: edits the current row of the contract list's main query (the
-// contract row) through the generation-5 detail base. The header and the tabs "Geral" and
-// "Liberação Crédito" are tables of cells (platform/ui/grid_table.h) in the constructor; the
-// other tabs are places that their own units fill. The rules it applies are contrato_regras.h's.
+// contract row) through the generation-5 detail base. The screen owns the contract row: the
+// header and the tabs "Geral" and "Liberação Crédito" are tables of cells (platform/ui/grid_table.h)
+// in its constructor, and the rules it applies are contrato_regras.h's. Each other tab has an
+// owner of its own (aba_*.h) with its queries, statements, controls and handlers, which sees the
+// screen only through tela_contrato.h; the screen keeps the tabs' component and handler names
+// and forwards them to the owners.
+#include "aba_desagio.h"
+#include "aba_despesas_financeiras.h"
+#include "aba_invoices_vinculadas.h"
+#include "aba_ordens_pagamento.h"
+#include "aba_titulos_pagar.h"
 #include "contrato_regras.h"
-#include "desagio_regras.h"
 #include "forms/C_DetailGrid5.h"
 #include "platform/db/query.h"
-#include "platform/db/update_sql.h"
-#include "platform/sheet/workbook.h"
 #include "platform/ui/datasource.h"
 #include "platform/ui/dbcontrols.h"
 #include "platform/ui/grid.h"
+#include "tela_contrato.h"
 
 #include <QHBoxLayout>
 #include <QPointer>
@@ -20,7 +26,6 @@
 
 class TF_ContratoCambioDetalheOrdemPagamento;
 class TF_ContratoCambioDetalheMovimento;
-class TF_Titulo_Pagar;
 
 class TF_ContratoCambioDetalhe : public TF_DetailGrid5 {
 public:
@@ -89,101 +94,6 @@ public:
     ui::DBNumEdit* edtValorDesagioMovimentoBancario;
     ui::DBNumEdit* DBEditVALOR_LIQUIDO_CONTRATO_CC;
 
-    // --- Invoices Vinculadas: the links and their totals ---------------------------------------
-    // The contract's invoice links, one row per link, with the contract's totals on every row
-    // (:OPERACAO, :MOEDA and :VALOR from the contract row as edited, :ID_CONTRATO_CAMBIO).
-    db::Query Q_ValoresAplicados;
-    ui::DataSource* DS_ValoresAplicados;
-    // The captions follow the contract currency (atribuirCifraMoeda); the totals under them.
-    ui::Label* lblTotalVinculado;
-    ui::Label* lblDespesasFinanceiras;
-    ui::Label* lblSaldoVincular;
-    ui::Label* lblSaldoLiquidar;
-    ui::DBNumEdit* edtTotalVinculado;       // TOTAL_APLICADO
-    ui::DBNumEdit* edtDespesasFinanceiras;  // VALOR_DESPESAS
-    ui::DBNumEdit* edtSaldoVincular;        // SALDO_APLICAR
-    ui::DBNumEdit* edtSaldoLiquidar;        // SALDO_LIQUIDAR
-    // Between the totals and the grid: the place of the tab's buttons.
-    QHBoxLayout* BarraInvoicesVinculadas;
-    ui::DBGrid* grdInvoicesVinculadas;
-    static const char* const kValoresAplicadosSql;
-    // Reopens the links for the contract row as it stands (its value, operation and currency).
-    void AbreValoresAplicados();
-
-private:
-    void montaInvoicesVinculadas();
-    void liberaInvoicesVinculadas();
-
-public:
-    // --- "Deságio" ------------------------------------------------------------------------------
-    // The contract's invoice links with their interest, computed each time the tab opens. Cached
-    // updates through an update object without statements: the interest stays in memory.
-    db::Query Q_Desagio;
-    db::UpdateSql Upd_Desagio;
-    db::Query Q_CamposFormula;  // the routine's variables
-    ui::DataSource* DS_Desagio;
-    ui::DBGrid* grdDesagio;
-    sheet::Workbook xls;  // evaluates the routine; a copy of the last link computed goes to its file
-    // Showing: the workbook's file in the user's temporary folder, and the links read again
-    // without computing.
-    void DefineArquivoDesagio();
-    void AbreDesagio();
-    // Opening the tab: the links read again and each one's interest computed.
-    void CalculaDesagio();
-    void CriaDesagio();  // the tab's queries and grid, made with the screen
-
-    // --- tab "Despesas Financeiras" -------------------------------------------------------------
-    // The contract's financial expenses, edited one at a time in the movement editor, and the
-    // totals of its expenses and bank movements against the contract value.
-    ui::Label* lblValorContrato;
-    ui::Label* lblValorMovimentoBancario;
-    ui::Label* lblValorDespesasFinanceiras;
-    ui::Label* lblValorAberto;
-    ui::DBNumEdit* edtValorContrato;             // VALOR_TOTAL
-    ui::DBNumEdit* edtValorMovimentoBancario;    // VALOR_MOEDA_CONTRATO
-    ui::DBNumEdit* edtValorDespesasFinanceiras;  // VALOR_DESPESA_CONTRATO
-    ui::DBNumEdit* edtValorAberto;               // VALOR_ABERTO
-    ui::SpeedButton* b_AdicionaDespesa;
-    ui::SpeedButton* b_AlteraDespesa;
-    ui::SpeedButton* b_ExcluirDespesa;
-    // Read-only; its context menu is the base's PopupMenu2, whose items work in bank-movement mode.
-    ui::DBGrid* grdDespesasFinanceiras;
-    ui::DataSource* DS_MovimentoContrato;
-    ui::DataSource* DS_ValidaValorMovimento;
-    // The contract's rows of one TIPO (:TIPO, :ID_CONTRATO_CAMBIO), cached, written by Upd_MovimentoContrato.
-    db::Query Q_MovimentoContrato;
-    db::UpdateSql Upd_MovimentoContrato;
-    // The totals of the contract's rows in its currency, leaving out :ID_CONTRATO_CAMBIO_MOVIMENTO.
-    db::Query Q_ValidaValorMovimento;
-    // Created with this screen and kept for its lifetime.
-    QPointer<TF_ContratoCambioDetalheMovimento> F_ContratoCambioDetalheMovimento;
-
-    // Reopens the totals for the contract, leaving out none.
-    void AtualizaTotalMovimento();
-    // Reopens the totals for the contract, leaving out the row `idMovimento` (0: none).
-    void AbreValidaValorMovimento(const text::Variant& idMovimento);
-    // Opening the tab: the contract's expenses, the captions and the totals.
-    void AbreDespesasFinanceiras();
-    void FormataRodapeDespesas();
-    void b_AdicionaDespesaClick(QObject* sender);
-    void b_AlteraDespesaClick(QObject* sender);
-    void b_ExcluirDespesaClick(QObject* sender);
-    void Adiciona1Click(QObject* sender);
-    void Modifica1Click(QObject* sender);
-    void Exclui1Click(QObject* sender);
-    void grdDespesasFinanceirasDblClick(QObject* sender);
-    void Q_MovimentoContratoAfterInsert(db::Dataset& ds);
-
-private:
-    // The tab's controls and statements, the editor, the actions.
-    void MontaDespesasFinanceiras();
-    void CriaDespesasFinanceiras();
-    void LiberaDespesasFinanceiras();
-    void IncluiDespesa(bool despesa);
-    void AlteraDespesa(bool despesa);
-    void ExcluiDespesa();
-    void preparaEditorDespesa(bool despesa);
-
 public:
     // --- state --------------------------------------------------------------------------------
     // The name of the company the owner chose, shown in the header; set by the owner.
@@ -206,7 +116,7 @@ public:
     void alimentaInformacoesProduto();
     bool ValidaPrenchimentoCamposProdutoFinanceiro();
     void LimpaCamposProdutoFinanceiro();
-    void atribuirCifraMoeda();
+    void atribuirCifraMoeda() { invoices_.atribuirCifraMoeda(); }
     void atribuirCifraMovimentoBancario();
     void atualizaValoresMovimentoBancario();
     void CalculaValorConversao();
@@ -253,95 +163,130 @@ private:
                    void (TF_ContratoCambioDetalhe::*saida)(QObject*),
                    void (TF_ContratoCambioDetalhe::*semEscolha)() = nullptr);
 
-    // --- tab "Ordens Pagamento" -----------------------------------------------------------------
+    // --- the tabs' owners ---------------------------------------------------------------------
+    // What the tabs see of the screen; made first, the owners keep a reference to it.
+    exchange_contracts::TelaContrato tela_;
+    exchange_contracts::AbaInvoicesVinculadas invoices_{tela_};
+    exchange_contracts::AbaDesagio desagio_{tela_};
+    exchange_contracts::AbaDespesasFinanceiras despesas_{tela_};
+    exchange_contracts::AbaOrdensPagamento ordens_{tela_};
+    exchange_contracts::AbaTitulosPagar titulos_{tela_};
+
 public:
-    ui::SpeedButton* btnAdicionaOrdemPagamento;
-    ui::SpeedButton* btnAlteraOrdemPagamento;
-    ui::SpeedButton* btnExcluiOrdemPagamento;
-    ui::DataSource* DS_OrdensPagamento;
-    ui::DBGrid* grdOrdensPagamento;
-    // The contract's payment-order links, cached; the editor saves one at a time.
-    db::Query Q_OrdensPagamento;
-    db::UpdateSql UPD_OrdensPagamento;
-    // An item's links to every contract and its own value (:ID_ORDEM_PAGAMENTO_ITEM).
-    db::Query Q_SaldoOrdemPagamentoItem;
-    // The contract's links as counted: TOTAL_VALOR_VINCULADO at each opening, then each save of
-    // the editor adds what it changed.
-    double vValorTotalOrdensPagamento = 0;
-    // Owned by this screen, kept for its lifetime.
-    QPointer<TF_ContratoCambioDetalheOrdemPagamento> F_ContratoCambioDetalheOrdemPagamento;
+    // The tabs' components are the owners' (the screen's pointers are set once they are made),
+    // their datasets and values are the owners' through references.
 
-    // The items that may be linked to the contract (:ID_CONTRATO_CAMBIO): those of sales orders
-    // with an invoice linked to it, less the items its other links (not the link
-    // :ID_ORDEM_PAGAMENTO_CONTRATO) already hold; `condicao` narrows them (OPI, OP: item, order).
-    static std::string SqlItensCandidatos(std::string_view condicao);
-    // Reopens the links for the contract, on the link `atual` when it is still there.
-    void AbreOrdensPagamento(const text::Variant& atual = {});
-    void btnAdicionaOrdemPagamentoClick(QObject* sender);
-    void btnAlteraOrdemPagamentoClick(QObject* sender);
-    void btnExcluiOrdemPagamentoClick(QObject* sender);
-    void Q_OrdensPagamentoAfterOpen(db::Dataset& ds);
-    void Q_OrdensPagamentoAfterInsert(db::Dataset& ds);
+    // --- "Invoices Vinculadas" (aba_invoices_vinculadas.h) --------------------------------------
+    static const char* const& kValoresAplicadosSql;
+    db::Query& Q_ValoresAplicados{invoices_.Q_ValoresAplicados};
+    ui::DataSource* DS_ValoresAplicados = nullptr;
+    ui::Label* lblTotalVinculado = nullptr;
+    ui::Label* lblDespesasFinanceiras = nullptr;
+    ui::Label* lblSaldoVincular = nullptr;
+    ui::Label* lblSaldoLiquidar = nullptr;
+    ui::DBNumEdit* edtTotalVinculado = nullptr;
+    ui::DBNumEdit* edtDespesasFinanceiras = nullptr;
+    ui::DBNumEdit* edtSaldoVincular = nullptr;
+    ui::DBNumEdit* edtSaldoLiquidar = nullptr;
+    QHBoxLayout* BarraInvoicesVinculadas = nullptr;
+    ui::DBGrid* grdInvoicesVinculadas = nullptr;
+    ui::SpeedButton* btnInserirValoresAplicados = nullptr;
+    ui::SpeedButton* btnAlterarValoresAplicados = nullptr;
+    ui::SpeedButton* btnExcluirValoresAplicados = nullptr;
+    void AbreValoresAplicados() { invoices_.AbreValoresAplicados(); }
+    void ManutencaoInvoicesVinculadas(int acao) { invoices_.ManutencaoInvoicesVinculadas(acao); }
 
-private:
-    void montaOrdensPagamento();
-    void criaOrdensPagamento();
-    void liberaOrdensPagamento();
+    // --- "Deságio" (aba_desagio.h) --------------------------------------------------------------
+    db::Query& Q_Desagio{desagio_.Q_Desagio};
+    db::UpdateSql& Upd_Desagio{desagio_.Upd_Desagio};
+    db::Query& Q_CamposFormula{desagio_.Q_CamposFormula};
+    ui::DataSource* DS_Desagio = nullptr;
+    ui::DBGrid* grdDesagio = nullptr;
+    sheet::Workbook& xls{desagio_.xls};
+    void DefineArquivoDesagio() { desagio_.DefineArquivoDesagio(); }
+    void AbreDesagio() { desagio_.AbreDesagio(); }
+    void CalculaDesagio() { desagio_.CalculaDesagio(); }
 
-    // --- Invoices Vinculadas: the actions -------------------------------------------------------
-public:
-    ui::SpeedButton* btnInserirValoresAplicados;
-    ui::SpeedButton* btnAlterarValoresAplicados;
-    ui::SpeedButton* btnExcluirValoresAplicados;
-    // Adds (0), alters (1) or deletes (2) a link through a link list made for the action alone.
-    void ManutencaoInvoicesVinculadas(int acao);
+    // --- "Despesas Financeiras" (aba_despesas_financeiras.h) ----------------------------------
+    ui::Label* lblValorContrato = nullptr;
+    ui::Label* lblValorMovimentoBancario = nullptr;
+    ui::Label* lblValorDespesasFinanceiras = nullptr;
+    ui::Label* lblValorAberto = nullptr;
+    ui::DBNumEdit* edtValorContrato = nullptr;
+    ui::DBNumEdit* edtValorMovimentoBancario = nullptr;
+    ui::DBNumEdit* edtValorDespesasFinanceiras = nullptr;
+    ui::DBNumEdit* edtValorAberto = nullptr;
+    ui::SpeedButton* b_AdicionaDespesa = nullptr;
+    ui::SpeedButton* b_AlteraDespesa = nullptr;
+    ui::SpeedButton* b_ExcluirDespesa = nullptr;
+    ui::DBGrid* grdDespesasFinanceiras = nullptr;
+    ui::DataSource* DS_MovimentoContrato = nullptr;
+    ui::DataSource* DS_ValidaValorMovimento = nullptr;
+    db::Query& Q_MovimentoContrato{despesas_.Q_MovimentoContrato};
+    db::UpdateSql& Upd_MovimentoContrato{despesas_.Upd_MovimentoContrato};
+    db::Query& Q_ValidaValorMovimento{despesas_.Q_ValidaValorMovimento};
+    QPointer<TF_ContratoCambioDetalheMovimento>& F_ContratoCambioDetalheMovimento{
+        despesas_.F_ContratoCambioDetalheMovimento};
+    void AtualizaTotalMovimento() { despesas_.AtualizaTotalMovimento(); }
+    void AbreValidaValorMovimento(const text::Variant& idMovimento) { despesas_.AbreValidaValorMovimento(idMovimento); }
+    void AbreDespesasFinanceiras() { despesas_.AbreDespesasFinanceiras(); }
+    void FormataRodapeDespesas() { despesas_.FormataRodapeDespesas(); }
+    void b_AdicionaDespesaClick(QObject* sender) { despesas_.b_AdicionaDespesaClick(sender); }
+    void b_AlteraDespesaClick(QObject* sender) { despesas_.b_AlteraDespesaClick(sender); }
+    void b_ExcluirDespesaClick(QObject* sender) { despesas_.b_ExcluirDespesaClick(sender); }
+    void Adiciona1Click(QObject* sender) { despesas_.Adiciona1Click(sender); }
+    void Modifica1Click(QObject* sender) { despesas_.Modifica1Click(sender); }
+    void Exclui1Click(QObject* sender) { despesas_.Exclui1Click(sender); }
+    void grdDespesasFinanceirasDblClick(QObject* sender) { despesas_.grdDespesasFinanceirasDblClick(sender); }
+    void Q_MovimentoContratoAfterInsert(db::Dataset& ds) { despesas_.Q_MovimentoContratoAfterInsert(ds); }
 
-private:
-    QHBoxLayout* montaAcoesInvoices();
+    // --- "Ordens Pagamento" (aba_ordens_pagamento.h) -------------------------------------------
+    ui::SpeedButton* btnAdicionaOrdemPagamento = nullptr;
+    ui::SpeedButton* btnAlteraOrdemPagamento = nullptr;
+    ui::SpeedButton* btnExcluiOrdemPagamento = nullptr;
+    ui::DataSource* DS_OrdensPagamento = nullptr;
+    ui::DBGrid* grdOrdensPagamento = nullptr;
+    db::Query& Q_OrdensPagamento{ordens_.Q_OrdensPagamento};
+    db::UpdateSql& UPD_OrdensPagamento{ordens_.UPD_OrdensPagamento};
+    db::Query& Q_SaldoOrdemPagamentoItem{ordens_.Q_SaldoOrdemPagamentoItem};
+    double& vValorTotalOrdensPagamento{ordens_.vValorTotalOrdensPagamento};
+    QPointer<TF_ContratoCambioDetalheOrdemPagamento>& F_ContratoCambioDetalheOrdemPagamento{
+        ordens_.F_ContratoCambioDetalheOrdemPagamento};
+    void AbreOrdensPagamento(const text::Variant& atual = {}) { ordens_.AbreOrdensPagamento(atual); }
+    void btnAdicionaOrdemPagamentoClick(QObject* sender) { ordens_.btnAdicionaOrdemPagamentoClick(sender); }
+    void btnAlteraOrdemPagamentoClick(QObject* sender) { ordens_.btnAlteraOrdemPagamentoClick(sender); }
+    void btnExcluiOrdemPagamentoClick(QObject* sender) { ordens_.btnExcluiOrdemPagamentoClick(sender); }
+    void Q_OrdensPagamentoAfterOpen(db::Dataset& ds) { ordens_.Q_OrdensPagamentoAfterOpen(ds); }
+    void Q_OrdensPagamentoAfterInsert(db::Dataset& ds) { ordens_.Q_OrdensPagamentoAfterInsert(ds); }
 
-    // --- tab "Títulos a Pagar" ------------------------------------------------------------------
-public:
-    // The contract's automatic title and the titles linked to it (:ID_CONTRATO_CAMBIO), with a
-    // tick per row (SELECAO) kept in the cache only.
-    db::Query Q_TitulosPagarDesagio;
-    ui::DataSource* DS_TitulosPagarDesagio;
-    ui::SpeedButton* btnTitulosPagarDesagioAdicionar;
-    ui::SpeedButton* btnTitulosPagarDesagioAlterar;
-    ui::SpeedButton* btnTitulosPagarDesagioExcluir;
-    ui::Edit* edtTitulosPagarDesagio;  // the key of a title to link
-    ui::SpeedButton* btnPesqTitulosPagarDesagio;
-    ui::Button* btnTitulosPagarDesagioAdicionarTitulo;  // "&Adiciona": links
-    ui::Button* btnTitulosPagarDesagioExcluirTitulo;    // "&Exclui": unlinks the ticked titles
-    ui::DBGrid* view_TitulosPagarDesagio;
-    ui::Button* b_SelecionarTodos;
-    ui::Button* b_DesmarcarTodos;
-    ui::Button* b_InverterSelecao;
-    ui::Panel* pnlLegendaTitulosPagar;
-
-    // Reopens the tab's titles for the contract, on the title `chave` when it is there.
-    void AbreTitulosPagarDesagio(const text::Variant& chave = {});
-    void btnTitulosPagarDesagioAdicionarClick(QObject* sender);
-    void btnTitulosPagarDesagioAlterarClick(QObject* sender);
-    void btnTitulosPagarDesagioExcluirClick(QObject* sender);
-    void btnPesqTitulosPagarDesagioClick(QObject* sender);
-    void edtTitulosPagarDesagioChange(QObject* sender);
-    void edtTitulosPagarDesagioExit(QObject* sender);
-    void btnTitulosPagarDesagioAdicionarTituloClick(QObject* sender);
-    void btnTitulosPagarDesagioExcluirTituloClick(QObject* sender);
-    void b_SelecionarTodosClick(QObject* sender);
-    void b_DesmarcarTodosClick(QObject* sender);
-    void b_InverterSelecaoClick(QObject* sender);
-    void Q_TitulosPagarDesagioBeforePost(db::Dataset& ds);
-
-private:
-    void montaTitulosPagar();
-    void liberaTitulosPagar();
-    void atualizaBotoesTitulos();
-    // Runs `acao` on a title list made hidden for it, with this screen as owner, its Q_TituloPagar
-    // open on the title `chave` (-1: none); the list is released and the tab read again, on the
-    // title `posicao` (which the action may set), however the action ends. A title that does not
-    // come back (not permitted to the user) stops the action with a box.
-    void comListaTitulos(std::int64_t chave, text::Variant posicao,
-                         const std::function<void(TF_Titulo_Pagar&, text::Variant& posicao)>& acao);
-    void preparaNovoTitulo(db::Query& titulo, const text::Variant& especie, const std::string& usuario);
+    // --- "Títulos a Pagar" (aba_titulos_pagar.h) -----------------------------------------------
+    db::Query& Q_TitulosPagarDesagio{titulos_.Q_TitulosPagarDesagio};
+    ui::DataSource* DS_TitulosPagarDesagio = nullptr;
+    ui::SpeedButton* btnTitulosPagarDesagioAdicionar = nullptr;
+    ui::SpeedButton* btnTitulosPagarDesagioAlterar = nullptr;
+    ui::SpeedButton* btnTitulosPagarDesagioExcluir = nullptr;
+    ui::Edit* edtTitulosPagarDesagio = nullptr;
+    ui::SpeedButton* btnPesqTitulosPagarDesagio = nullptr;
+    ui::Button* btnTitulosPagarDesagioAdicionarTitulo = nullptr;
+    ui::Button* btnTitulosPagarDesagioExcluirTitulo = nullptr;
+    ui::DBGrid* view_TitulosPagarDesagio = nullptr;
+    ui::Button* b_SelecionarTodos = nullptr;
+    ui::Button* b_DesmarcarTodos = nullptr;
+    ui::Button* b_InverterSelecao = nullptr;
+    ui::Panel* pnlLegendaTitulosPagar = nullptr;
+    void AbreTitulosPagarDesagio(const text::Variant& chave = {}) { titulos_.AbreTitulosPagarDesagio(chave); }
+    void btnTitulosPagarDesagioAdicionarClick(QObject* s) { titulos_.btnTitulosPagarDesagioAdicionarClick(s); }
+    void btnTitulosPagarDesagioAlterarClick(QObject* s) { titulos_.btnTitulosPagarDesagioAlterarClick(s); }
+    void btnTitulosPagarDesagioExcluirClick(QObject* s) { titulos_.btnTitulosPagarDesagioExcluirClick(s); }
+    void btnPesqTitulosPagarDesagioClick(QObject* s) { titulos_.btnPesqTitulosPagarDesagioClick(s); }
+    void edtTitulosPagarDesagioChange(QObject* s) { titulos_.edtTitulosPagarDesagioChange(s); }
+    void edtTitulosPagarDesagioExit(QObject* s) { titulos_.edtTitulosPagarDesagioExit(s); }
+    void btnTitulosPagarDesagioAdicionarTituloClick(QObject* s) {
+        titulos_.btnTitulosPagarDesagioAdicionarTituloClick(s);
+    }
+    void btnTitulosPagarDesagioExcluirTituloClick(QObject* s) { titulos_.btnTitulosPagarDesagioExcluirTituloClick(s); }
+    void b_SelecionarTodosClick(QObject* s) { titulos_.b_SelecionarTodosClick(s); }
+    void b_DesmarcarTodosClick(QObject* s) { titulos_.b_DesmarcarTodosClick(s); }
+    void b_InverterSelecaoClick(QObject* s) { titulos_.b_InverterSelecaoClick(s); }
+    void Q_TitulosPagarDesagioBeforePost(db::Dataset& ds) { titulos_.Q_TitulosPagarDesagioBeforePost(ds); }
 };

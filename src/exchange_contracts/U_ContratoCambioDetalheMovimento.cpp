@@ -4,7 +4,6 @@
 #include <memory>
 #include <utility>
 
-#include "U_ContratoCambioDetalhe.h"
 #include "U_Datamodule_Library.h"
 #include "U_KORVA.h"
 #include "contrato_regras.h"
@@ -62,9 +61,8 @@ bool ligado(const db::Params& p, std::string_view nome) {
 
 }  // namespace
 
-TF_ContratoCambioDetalheMovimento::TF_ContratoCambioDetalheMovimento(QObject* owner)
-    : TF_DetailGrid5(owner, "TF_ContratoCambioDetalheMovimento"),
-      Contrato(dynamic_cast<TF_ContratoCambioDetalhe*>(owner)) {
+TF_ContratoCambioDetalheMovimento::TF_ContratoCambioDetalheMovimento(QObject* owner, ContratoDoMovimento contrato)
+    : TF_DetailGrid5(owner, "TF_ContratoCambioDetalheMovimento"), Contrato(std::move(contrato)) {
     setObjectName("F_ContratoCambioDetalheMovimento");
     setWindowTitle("Contrato Câmbio - Detalhes Despesa Financeira");
     resize(620, 240);
@@ -121,8 +119,13 @@ db::Field& TF_ContratoCambioDetalheMovimento::campo(std::string_view name) const
 }
 
 db::Field& TF_ContratoCambioDetalheMovimento::contrato(std::string_view name) const {
-    if (!Contrato || !Contrato->MainTable) throw db::DatasetError("O contrato não está aberto");
-    return Contrato->MainTable->fieldByName(name);
+    db::Dataset* c = Contrato.linha ? Contrato.linha() : nullptr;
+    if (!c) throw db::DatasetError("O contrato não está aberto");
+    return c->fieldByName(name);
+}
+
+int TF_ContratoCambioDetalheMovimento::planoContasUnificado() const {
+    return Contrato.planoContasUnificado ? Contrato.planoContasUnificado() : 0;
 }
 
 bool TF_ContratoCambioDetalheMovimento::emEdicao() const {
@@ -136,7 +139,7 @@ void TF_ContratoCambioDetalheMovimento::FormShow(QObject* sender) {
     DS_MovimentoContrato->setDataset(MainTable);
     TF_DetailGrid5::FormShow(sender);
 
-    lbEmpenho->setText(Contrato && Contrato->plano_contas_unificado == 1 ? "Conta Contábil" : "Empenho");
+    lbEmpenho->setText(planoContasUnificado() == 1 ? "Conta Contábil" : "Empenho");
     atribuiLabelValor();
     // A stored row keeps its account and date.
     const bool alterando = MainTable && MainTable->state() == db::DatasetState::Edit;
@@ -216,7 +219,7 @@ text::Variant TF_ContratoCambioDetalheMovimento::PesquisaEmpenho() {
         " WHERE E.ATIVO = 1 AND E.TIPO_EMPENHO_FINANCEIRO = 1";
     pesquisa::Vinculos vinculos;
     // With the unified chart a code is a ledger account of the company that takes postings.
-    if (Contrato && Contrato->plano_contas_unificado == 1) {
+    if (planoContasUnificado() == 1) {
         sql += "\n   AND E.CODIGO_EMPENHO IN (SELECT C2.CONTA FROM KORVA_FIS.CONTA_CONTABIL C2 WHERE " +
                regras::sqlEmpresaOuMatriz("C2") +
                " AND KORVA_FIS.PKG_CONTA_CONTABIL.POSSUI_FILHOS(C2.CODIGO_CONTA_CONTABIL) = 0)";
@@ -269,10 +272,10 @@ void TF_ContratoCambioDetalheMovimento::Q_MovimentoContratoBeforePost(db::Datase
     m.valorContrato = numero(contrato("VALOR_TOTAL"));
     m.cifraContrato = contrato("CIFRA").asString();
     m.despesasSemEsta = [&] {
-        Contrato->AbreValidaValorMovimento(f("ID_CONTRATO_CAMBIO_MOVIMENTO").value());
-        return Contrato->Q_ValidaValorMovimento.fieldByName("VALOR_DESPESA_CONTRATO").asFloat();
+        if (!Contrato.despesasSem) throw db::DatasetError("O contrato não está aberto");
+        return Contrato.despesasSem(f("ID_CONTRATO_CAMBIO_MOVIMENTO").value());
     };
-    m.planoContasUnificado = Contrato ? Contrato->plano_contas_unificado : 0;
+    m.planoContasUnificado = planoContasUnificado();
 
     const std::optional<despesa::Recusa> recusa = despesa::verificaGravacao(m);
     if (!recusa) return;

@@ -2,7 +2,6 @@
 
 #include <QGridLayout>
 
-#include "U_ContratoCambioDetalhe.h"
 #include "U_Datamodule_Library.h"
 #include "forms/C_PesquisaGlobal5.h"
 #include "ordem_pagamento_regras.h"
@@ -20,9 +19,9 @@ constexpr int kContendo = 3;
 
 }  // namespace
 
-TF_ContratoCambioDetalheOrdemPagamento::TF_ContratoCambioDetalheOrdemPagamento(QObject* owner)
-    : TF_DetailGrid5(owner, "TF_ContratoCambioDetalheOrdemPagamento"),
-      contrato_(dynamic_cast<TF_ContratoCambioDetalhe*>(owner)) {
+TF_ContratoCambioDetalheOrdemPagamento::TF_ContratoCambioDetalheOrdemPagamento(QObject* owner,
+                                                                               VinculosOrdemPagamento vinculos)
+    : TF_DetailGrid5(owner, "TF_ContratoCambioDetalheOrdemPagamento"), vinculos_(std::move(vinculos)) {
     setObjectName("F_ContratoCambioDetalheOrdemPagamento");
     setWindowTitle("Detalhes Ordens de Pagamento");
     resize(560, 160);
@@ -57,12 +56,31 @@ TF_ContratoCambioDetalheOrdemPagamento::~TF_ContratoCambioDetalheOrdemPagamento(
 void TF_ContratoCambioDetalheOrdemPagamento::FormCreate() {
     TF_DetailGrid5::FormCreate();
     FirstTabField = edtOrdemPagamento;
-    if (contrato_) DS_OrdensPagamento->setDataset(&contrato_->Q_OrdensPagamento);
+    if (vinculos_.vinculos) DS_OrdensPagamento->setDataset(vinculos_.vinculos);
 }
 
-TF_ContratoCambioDetalhe& TF_ContratoCambioDetalheOrdemPagamento::contrato() const {
-    if (!contrato_) throw db::DatasetError("O contrato não está aberto");
-    return *contrato_;
+db::Field& TF_ContratoCambioDetalheOrdemPagamento::contrato(std::string_view name) const {
+    db::Dataset* c = vinculos_.contrato ? vinculos_.contrato() : nullptr;
+    if (!c) throw db::DatasetError("O contrato não está aberto");
+    return c->fieldByName(name);
+}
+
+std::string TF_ContratoCambioDetalheOrdemPagamento::SqlItensCandidatos(std::string_view condicao) {
+    return std::string(R"sql(SELECT OPI.ID_ORDEM_PAGAMENTO_ITEM, OP.NUMERO_ORDEM_PAGAMENTO, OP.DATA, OPI.ID_ORDEM_VENDA,
+       INV.NUMERO_INVOICE, )sql") +
+           kDescricaoOrdemPagamentoSql + R"sql( DESCRICAO_ORDEM_PAGAMENTO
+  FROM KORVA_FIN.ORDEM_PAGAMENTO_ITEM OPI
+  JOIN KORVA_FIN.ORDEM_PAGAMENTO OP ON OP.ID_ORDEM_PAGAMENTO = OPI.ID_ORDEM_PAGAMENTO
+  LEFT JOIN KORVA_VEN.INVOICE INV ON INV.ID_INVOICE = OPI.ID_INVOICE
+ WHERE EXISTS (SELECT 1 FROM KORVA_FIN.MOVIMENTO_CONTRATO_CAMBIO M
+                 JOIN KORVA_VEN.INVOICE VI ON VI.ID_INVOICE = M.ID_INVOICE
+                WHERE M.ID_CONTRATO_CAMBIO = :ID_CONTRATO_CAMBIO AND VI.ID_ORDEM_VENDA = OPI.ID_ORDEM_VENDA)
+   AND NOT EXISTS (SELECT 1 FROM KORVA_FIN.ORDEM_PAGAMENTO_CONTRATO L
+                    WHERE L.ID_ORDEM_PAGAMENTO_ITEM = OPI.ID_ORDEM_PAGAMENTO_ITEM
+                      AND L.ID_CONTRATO_CAMBIO = :ID_CONTRATO_CAMBIO
+                      AND L.ID_ORDEM_PAGAMENTO_CONTRATO <> NVL(:ID_ORDEM_PAGAMENTO_CONTRATO, 0))
+   AND ()sql" +
+           std::string(condicao) + ")";
 }
 
 db::Field& TF_ContratoCambioDetalheOrdemPagamento::campo(std::string_view name) const {
@@ -82,8 +100,8 @@ std::unique_ptr<db::Query> TF_ContratoCambioDetalheOrdemPagamento::candidatos(st
                                                                               const Vinculos& vinculos) const {
     auto q = std::make_unique<db::Query>(DataBase());
     // The first item found is the one with the lowest key.
-    q->setSql(TF_ContratoCambioDetalhe::SqlItensCandidatos(condicao) + "\n ORDER BY OPI.ID_ORDEM_PAGAMENTO_ITEM");
-    q->paramByName("ID_CONTRATO_CAMBIO").setValue(contrato().MainTable->fieldByName("ID_CONTRATO_CAMBIO").value());
+    q->setSql(SqlItensCandidatos(condicao) + "\n ORDER BY OPI.ID_ORDEM_PAGAMENTO_ITEM");
+    q->paramByName("ID_CONTRATO_CAMBIO").setValue(contrato("ID_CONTRATO_CAMBIO").value());
     q->paramByName("ID_ORDEM_PAGAMENTO_CONTRATO").setValue(campo("ID_ORDEM_PAGAMENTO_CONTRATO").value());
     for (const auto& [nome, valor] : vinculos) q->paramByName(nome).setValue(valor);
     q->open();
@@ -95,11 +113,11 @@ text::Variant TF_ContratoCambioDetalheOrdemPagamento::PesquisaOrdemPagamento() {
         "SELECT C.ID_ORDEM_PAGAMENTO_ITEM \"Chave\", C.NUMERO_ORDEM_PAGAMENTO \"Ordem Pagamento\", C.DATA \"Data\",\n"
         "       C.ID_ORDEM_VENDA \"Ordem Venda\", C.NUMERO_INVOICE \"Invoice\"\n"
         "  FROM (" +
-        TF_ContratoCambioDetalhe::SqlItensCandidatos("1 = 1") +
+        SqlItensCandidatos("1 = 1") +
         ") C\n"
         " ORDER BY C.DATA, C.NUMERO_ORDEM_PAGAMENTO, C.ID_ORDEM_VENDA, C.NUMERO_INVOICE NULLS LAST";
     const Vinculos vinculos{
-        {"ID_CONTRATO_CAMBIO", contrato().MainTable->fieldByName("ID_CONTRATO_CAMBIO").value()},
+        {"ID_CONTRATO_CAMBIO", contrato("ID_CONTRATO_CAMBIO").value()},
         {"ID_ORDEM_PAGAMENTO_CONTRATO", campo("ID_ORDEM_PAGAMENTO_CONTRATO").value()},
     };
     return PesquisaGlobal5().Open(sql, vinculos, 1, "", pgWordSearch, kContendo, 2);
@@ -162,8 +180,8 @@ void TF_ContratoCambioDetalheOrdemPagamento::Q_OrdensPagamentoBeforePost(db::Dat
     const text::Variant itemAntigo = item.oldValue();
 
     op::Vinculo v;
-    v.valorContrato = contrato().MainTable->fieldByName("VALOR_TOTAL").asFloat();
-    v.totalVinculado = contrato().vValorTotalOrdensPagamento;
+    v.valorContrato = contrato("VALOR_TOTAL").asFloat();
+    v.totalVinculado = vinculos_.totalVinculado ? *vinculos_.totalVinculado : 0.0;
     v.novo = f("VALOR_VINCULADO").asFloat();
     v.antigo = antigo.isNull() ? 0.0 : text::toFloat(antigo);
     v.mesmoItem = itemAntigo.isNull() || itemAntigo == item.value();
@@ -173,7 +191,8 @@ void TF_ContratoCambioDetalheOrdemPagamento::Q_OrdensPagamentoBeforePost(db::Dat
                !candidatos("OPI.ID_ORDEM_PAGAMENTO_ITEM = :ITEM", {{"ITEM", item.value()}})->isEmpty();
     };
     v.saldo = [&] {
-        db::Query& q = contrato().Q_SaldoOrdemPagamentoItem;
+        if (!vinculos_.saldoItem) throw db::DatasetError("O contrato não está aberto");
+        db::Query& q = *vinculos_.saldoItem;
         q.close();
         q.paramByName("id_ordem_pagamento_item").setValue(item.value());
         q.open();
@@ -199,6 +218,6 @@ void TF_ContratoCambioDetalheOrdemPagamento::Grava() {
     // not count it twice.
     acrescimo_ = 0;
     TF_DetailGrid5::Grava();
-    if (contrato_) contrato_->vValorTotalOrdensPagamento += acrescimo_;
+    if (vinculos_.totalVinculado) *vinculos_.totalVinculado += acrescimo_;
     acrescimo_ = 0;
 }

@@ -15,6 +15,7 @@
 #include "U_ContratoCambioDetalhe.h"
 #include "U_Datamodule_Library.h"
 #include "U_KORVA.h"
+#include "contract_fixture.h"
 #include "forms/C_PesquisaGlobal5.h"
 #include "host_database.h"
 #include "platform/text/format.h"
@@ -27,36 +28,19 @@ using ui::testkit::ErrorRecorder;
 using ui::testkit::ScriptedMessages;
 using ui::testkit::ScriptedModal;
 
-struct App {
-    App() { ui::testkit::ensureApp(); }
-};
-
 // Day numbers: 46080 = 27/02/2026 (the contracts' date), 46085 = 04/03/2026 (credit), 46091 =
 // 10/03/2026 (today), 46100 = 19/03/2026 (liquidation).
-class ContractDesagio : public ::testing::Test {
+class ContractDesagio : public exchange_contracts::fixture::ContractFixture {
 protected:
     void SetUp() override {
         ASSERT_TRUE(tmp_.isValid());
         qputenv("TMPDIR", tmp_.path().toLocal8Bit());
         seed();
-        host_.setClock(date(2026, 3, 10, 14, 0));
-        module_ = std::make_unique<TDataModule_Library>();
-        DataModule_Library = module_.get();
-        module_->Database1.adopt(&host_.connection());
-        F_PesquisaGlobal5 = ui::create<TF_PesquisaGlobal5>(nullptr);
-        lista_ = ui::createWith<TF_ContratoCambio>(nullptr, [](TF_ContratoCambio* f) { F_ContratoCambio = f; });
-        detalhe_ = lista_->F_ContratoCambioDetalhe;
-        lista_->Q_Empresa.open();
-        lista_->Q_Empresa.locate("CODIGO_EMPRESA", 1);
-        exchange_contracts::setSearchParams(lista_->MainTable, 1, date(2026, 1, 1), date(2026, 12, 31),
-                                            exchange_contracts::TipoPeriodo::Emissao);
-        lista_->MainTable.open();
+        abreContratos(1);
     }
 
     void TearDown() override {
-        ui::destroy(lista_);
-        ui::destroy(F_PesquisaGlobal5);
-        module_.reset();
+        ContractFixture::TearDown();
         qunsetenv("TMPDIR");
     }
 
@@ -143,14 +127,6 @@ protected:
     std::string arquivo() const { return DiretorioTemporario() + "calculos_juros_ACC_ACE.xls"; }
 
     QTemporaryDir tmp_;
-    App app_;
-    testsupport::HostDatabase host_;
-    std::unique_ptr<TDataModule_Library> module_;
-    TF_ContratoCambio* lista_ = nullptr;
-    TF_ContratoCambioDetalhe* detalhe_ = nullptr;
-    ScriptedMessages boxes_;
-    ScriptedModal modal_;
-    ErrorRecorder errors_;
 };
 
 // Shown, the tab's query holds the links as the database gives them, nothing computed yet: a

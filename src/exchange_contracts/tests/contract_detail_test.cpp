@@ -12,6 +12,7 @@
 #include "U_ContratoCambioDetalhe.h"
 #include "U_Datamodule_Library.h"
 #include "U_KORVA.h"
+#include "contract_fixture.h"
 #include "forms/C_PesquisaGlobal5.h"
 #include "host_database.h"
 #include "platform/ui/testing/scripted.h"
@@ -26,35 +27,12 @@ using ui::testkit::ErrorRecorder;
 using ui::testkit::ScriptedMessages;
 using ui::testkit::ScriptedModal;
 
-// Before the fixture's members: the test kit's own scripted services come first.
-struct App {
-    App() { ui::testkit::ensureApp(); }
-};
-
-class ContractDetail : public ::testing::Test {
+class ContractDetail : public exchange_contracts::fixture::ContractFixture {
 protected:
     void SetUp() override {
         seed();
-        host_.setClock(date(2026, 3, 10, 14, 0));
-        module_ = std::make_unique<TDataModule_Library>();
-        DataModule_Library = module_.get();
-        module_->Database1.adopt(&host_.connection());
-        F_PesquisaGlobal5 = ui::create<TF_PesquisaGlobal5>(nullptr);
-        lista_ = ui::createWith<TF_ContratoCambio>(nullptr, [](TF_ContratoCambio* f) { F_ContratoCambio = f; });
-        detalhe_ = lista_->F_ContratoCambioDetalhe;
-        auto& mt = lista_->MainTable;
         // A new contract takes the company chosen in the list.
-        lista_->Q_Empresa.open();
-        lista_->Q_Empresa.locate("CODIGO_EMPRESA", 1);
-        exchange_contracts::setSearchParams(mt, 1, date(2026, 1, 1), date(2026, 12, 31),
-                                            exchange_contracts::TipoPeriodo::Emissao);
-        mt.open();
-    }
-
-    void TearDown() override {
-        ui::destroy(lista_);
-        ui::destroy(F_PesquisaGlobal5);
-        module_.reset();
+        abreContratos(1);
     }
 
     void seed() {
@@ -170,15 +148,6 @@ protected:
         ui::testkit::processEvents();
         return saiu;
     }
-
-    App app_;
-    testsupport::HostDatabase host_;
-    std::unique_ptr<TDataModule_Library> module_;
-    TF_ContratoCambio* lista_ = nullptr;
-    TF_ContratoCambioDetalhe* detalhe_ = nullptr;
-    ScriptedMessages boxes_;
-    ScriptedModal modal_;
-    ErrorRecorder errors_;
 };
 
 // The save checks themselves are the rules' (contract_rules_test.cpp); here the screen shows a

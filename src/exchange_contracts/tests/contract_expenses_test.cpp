@@ -17,6 +17,7 @@
 #include "U_ContratoCambioDetalhe.h"
 #include "U_ContratoCambioDetalheMovimento.h"
 #include "U_Datamodule_Library.h"
+#include "contract_fixture.h"
 #include "forms/C_PesquisaGlobal5.h"
 #include "host_database.h"
 #include "platform/ui/testing/scripted.h"
@@ -28,14 +29,10 @@ using ui::testkit::ErrorRecorder;
 using ui::testkit::ScriptedMessages;
 using ui::testkit::ScriptedModal;
 
-struct App {
-    App() { ui::testkit::ensureApp(); }
-};
-
 // Contract 900 (US$, value 1000, rate 5) holds two expenses, 300 US$ in the dollar account and
 // 1000 R$ (200 US$) in the real one, and a bank movement of 2500 R$ (500 US$): 500 of expenses,
 // 500 of movements, 500 open.
-class ContractExpenses : public ::testing::Test {
+class ContractExpenses : public exchange_contracts::fixture::ContractFixture {
 protected:
     void SetUp() override {
         host_.exec(R"(
@@ -71,25 +68,8 @@ protected:
                        (53, 900, 100, 4101, 7, 46092, 2500, 'M');
             UPDATE HOSTDB_SEQUENCES SET NEXT_VALUE = 60 WHERE NAME = 'KORVA_FIN.SQ_CONTRATO_CAMBIO_MOVIMENTO';
         )");
-        host_.setClock(date(2026, 3, 10, 14, 0));
-        module_ = std::make_unique<TDataModule_Library>();
-        DataModule_Library = module_.get();
-        module_->Database1.adopt(&host_.connection());
-        F_PesquisaGlobal5 = ui::create<TF_PesquisaGlobal5>(nullptr);
-        lista_ = ui::createWith<TF_ContratoCambio>(nullptr, [](TF_ContratoCambio* f) { F_ContratoCambio = f; });
-        detalhe_ = lista_->F_ContratoCambioDetalhe;
+        abreContratos(1);
         editor_ = detalhe_->F_ContratoCambioDetalheMovimento;
-        lista_->Q_Empresa.open();
-        lista_->Q_Empresa.locate("CODIGO_EMPRESA", 1);
-        exchange_contracts::setSearchParams(mt(), 1, date(2026, 1, 1), date(2026, 12, 31),
-                                            exchange_contracts::TipoPeriodo::Emissao);
-        mt().open();
-    }
-
-    void TearDown() override {
-        ui::destroy(lista_);
-        ui::destroy(F_PesquisaGlobal5);
-        module_.reset();
     }
 
     db::Query& mt() { return lista_->MainTable; }
@@ -176,15 +156,7 @@ protected:
         return codigos;
     }
 
-    App app_;
-    testsupport::HostDatabase host_;
-    std::unique_ptr<TDataModule_Library> module_;
-    TF_ContratoCambio* lista_ = nullptr;
-    TF_ContratoCambioDetalhe* detalhe_ = nullptr;
     TF_ContratoCambioDetalheMovimento* editor_ = nullptr;
-    ScriptedMessages boxes_;
-    ScriptedModal modal_;
-    ErrorRecorder errors_;
 };
 
 TEST_F(ContractExpenses, TabListsTheExpensesWithTheTotalsInTheContractCurrency) {

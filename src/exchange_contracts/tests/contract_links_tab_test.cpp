@@ -15,6 +15,7 @@
 #include "U_ContratoCambioDetalhe.h"
 #include "U_Datamodule_Library.h"
 #include "U_KORVA.h"
+#include "contract_fixture.h"
 #include "forms/C_PesquisaGlobal5.h"
 #include "host_database.h"
 #include "platform/text/format.h"
@@ -27,10 +28,6 @@ using ui::testkit::ErrorRecorder;
 using ui::testkit::ScriptedMessages;
 using ui::testkit::ScriptedModal;
 
-struct App {
-    App() { ui::testkit::ensureApp(); }
-};
-
 // Day numbers: 46086 = 05/03/2026, 46090 = 09/03/2026, 46091 = 10/03/2026 (today).
 //
 // Invoice 1 has two containers: order 11's with issued notas of 1.000 and 500 (a cancelled one
@@ -39,27 +36,11 @@ struct App {
 // the ordered quantity, none expedited, 3 x 1,0012 = 3,00 (each rounded: 59,78; rounded once it
 // would be 59,79). So 1.559,78, or 8.110,856 in reais at the link's rate of 5,2. Invoice 2 has
 // no container; invoice 3's container has an issued nota of 3.000.
-class ContractLinksTab : public ::testing::Test {
+class ContractLinksTab : public exchange_contracts::fixture::ContractFixture {
 protected:
     void SetUp() override {
         seed();
-        host_.setClock(date(2026, 3, 10, 14, 0));
-        module_ = std::make_unique<TDataModule_Library>();
-        DataModule_Library = module_.get();
-        module_->Database1.adopt(&host_.connection());
-        F_PesquisaGlobal5 = ui::create<TF_PesquisaGlobal5>(nullptr);
-        lista_ = ui::createWith<TF_ContratoCambio>(nullptr, [](TF_ContratoCambio* f) { F_ContratoCambio = f; });
-        detalhe_ = lista_->F_ContratoCambioDetalhe;
-        lista_->Q_Empresa.open();
-        exchange_contracts::setSearchParams(lista_->MainTable, 0, date(2026, 1, 1), date(2026, 12, 31),
-                                            exchange_contracts::TipoPeriodo::Emissao);
-        lista_->MainTable.open();
-    }
-
-    void TearDown() override {
-        ui::destroy(lista_);
-        ui::destroy(F_PesquisaGlobal5);
-        module_.reset();
+        abreContratos(0);
     }
 
     void seed() {
@@ -153,15 +134,6 @@ protected:
         t.removeIf([](const QString& s) { return s.contains("Deseja gravar"); });
         return t;
     }
-
-    App app_;
-    testsupport::HostDatabase host_;
-    std::unique_ptr<TDataModule_Library> module_;
-    TF_ContratoCambio* lista_ = nullptr;
-    TF_ContratoCambioDetalhe* detalhe_ = nullptr;
-    ScriptedMessages boxes_;
-    ScriptedModal modal_;
-    ErrorRecorder errors_;
 };
 
 // Each link's invoiced value (notas, else products), its liquidated value in reais and the

@@ -22,6 +22,7 @@
 #include "U_ContratoCambioDetalheOrdemPagamento.h"
 #include "U_Datamodule_Library.h"
 #include "U_KORVA.h"
+#include "contract_fixture.h"
 #include "forms/C_PesquisaGlobal5.h"
 #include "host_database.h"
 #include "platform/ui/testing/scripted.h"
@@ -38,32 +39,11 @@ const char* const kSemSaldo = "Não existe Saldo a Vincular";
 const char* const kNaoLocalizado = "ATENÇÃO! Ordem Pagamento não Localizado. Por favor verifique";
 const char* const kEditor = "TF_ContratoCambioDetalheOrdemPagamento";
 
-struct App {
-    App() { ui::testkit::ensureApp(); }
-};
-
-class ContractPaymentOrders : public ::testing::Test {
+class ContractPaymentOrders : public exchange_contracts::fixture::ContractFixture {
 protected:
     void SetUp() override {
         seed();
-        host_.setClock(date(2026, 3, 10, 14, 0));
-        module_ = std::make_unique<TDataModule_Library>();
-        DataModule_Library = module_.get();
-        module_->Database1.adopt(&host_.connection());
-        F_PesquisaGlobal5 = ui::create<TF_PesquisaGlobal5>(nullptr);
-        lista_ = ui::createWith<TF_ContratoCambio>(nullptr, [](TF_ContratoCambio* f) { F_ContratoCambio = f; });
-        detalhe_ = lista_->F_ContratoCambioDetalhe;
-        lista_->Q_Empresa.open();
-        lista_->Q_Empresa.locate("CODIGO_EMPRESA", 1);
-        exchange_contracts::setSearchParams(lista_->MainTable, 1, date(2026, 1, 1), date(2026, 12, 31),
-                                            exchange_contracts::TipoPeriodo::Emissao);
-        lista_->MainTable.open();
-    }
-
-    void TearDown() override {
-        ui::destroy(lista_);
-        ui::destroy(F_PesquisaGlobal5);
-        module_.reset();
+        abreContratos(1);
     }
 
     void seed() {
@@ -195,15 +175,6 @@ protected:
         editor()->btnOrdemPagamento->Click();
         return oferecidos;
     }
-
-    App app_;
-    testsupport::HostDatabase host_;
-    std::unique_ptr<TDataModule_Library> module_;
-    TF_ContratoCambio* lista_ = nullptr;
-    TF_ContratoCambioDetalhe* detalhe_ = nullptr;
-    ScriptedMessages boxes_;
-    ScriptedModal modal_;
-    ErrorRecorder errors_;
 };
 
 // The tab lists the contract's links with what the grid shows, and counts them.

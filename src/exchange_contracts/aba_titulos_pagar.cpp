@@ -1,10 +1,12 @@
-// The contract detail's tab "Títulos a Pagar": the contract's automatic title and the expense
-// titles linked to it; new titles and alterations through the title screens, links by key,
-// unlinks of the ticked titles and the delete of a title.
-#include <QHBoxLayout>
-#include <QVBoxLayout>
+#include "aba_titulos_pagar.h"
 
-#include "U_ContratoCambioDetalhe.h"
+#include <QHBoxLayout>
+#include <QPointer>
+#include <QVBoxLayout>
+#include <initializer_list>
+#include <optional>
+#include <vector>
+
 #include "U_Datamodule_Library.h"
 #include "U_KORVA.h"
 #include "U_Titulo_Pagar.h"
@@ -20,9 +22,10 @@
 #include "platform/ui/messages.h"
 #include "titulos_contrato.h"
 
+namespace exchange_contracts {
+
 namespace {
 
-namespace regras = exchange_contracts::regras;
 namespace titulos = exchange_contracts::titulos;
 
 // The legend's colour, in which every cell of the automatic title is written.
@@ -33,7 +36,11 @@ bool automatico(const db::Dataset& ds) { return ds.fieldByName("AUTOMATICO").asI
 
 }  // namespace
 
-void TF_ContratoCambioDetalhe::montaTitulosPagar() {
+AbaTitulosPagar::AbaTitulosPagar(const TelaContrato& tela) : tela_(tela) {}
+
+AbaTitulosPagar::~AbaTitulosPagar() = default;
+
+void AbaTitulosPagar::monta(ui::TabSheet* tsTitulosPagar) {
     auto* aba = static_cast<QVBoxLayout*>(tsTitulosPagar->layout());
 
     Q_TitulosPagarDesagio.setName("Q_TitulosPagarDesagio");
@@ -47,11 +54,9 @@ void TF_ContratoCambioDetalhe::montaTitulosPagar() {
     }
     Q_TitulosPagarDesagio.declareField("DATA_VENCIMENTO", db::FieldClass::DateTime);
     Q_TitulosPagarDesagio.events.beforePost = [this](db::Dataset& d) { Q_TitulosPagarDesagioBeforePost(d); };
-    DS_TitulosPagarDesagio = new ui::DataSource(this, "DS_TitulosPagarDesagio", &Q_TitulosPagarDesagio);
+    DS_TitulosPagarDesagio = new ui::DataSource(tela_.dono, "DS_TitulosPagarDesagio", &Q_TitulosPagarDesagio);
 
-    auto on = [this](void (TF_ContratoCambioDetalhe::*h)(QObject*)) {
-        return [this, h](QObject* s) { (this->*h)(s); };
-    };
+    auto on = [this](void (AbaTitulosPagar::*h)(QObject*)) { return [this, h](QObject* s) { (this->*h)(s); }; };
 
     // Top: the key of a title to link, its search, link and unlink.
     auto* topo = new QHBoxLayout;
@@ -143,50 +148,48 @@ void TF_ContratoCambioDetalhe::montaTitulosPagar() {
     btnTitulosPagarDesagioAdicionarTitulo->SetEnabled(false);
     btnTitulosPagarDesagioExcluirTitulo->SetEnabled(false);
 
-    btnTitulosPagarDesagioAdicionar->OnClick = on(&TF_ContratoCambioDetalhe::btnTitulosPagarDesagioAdicionarClick);
-    btnTitulosPagarDesagioAlterar->OnClick = on(&TF_ContratoCambioDetalhe::btnTitulosPagarDesagioAlterarClick);
-    btnTitulosPagarDesagioExcluir->OnClick = on(&TF_ContratoCambioDetalhe::btnTitulosPagarDesagioExcluirClick);
-    view_TitulosPagarDesagio->OnDblClick = on(&TF_ContratoCambioDetalhe::btnTitulosPagarDesagioAlterarClick);
-    btnPesqTitulosPagarDesagio->OnClick = on(&TF_ContratoCambioDetalhe::btnPesqTitulosPagarDesagioClick);
+    btnTitulosPagarDesagioAdicionar->OnClick = on(&AbaTitulosPagar::btnTitulosPagarDesagioAdicionarClick);
+    btnTitulosPagarDesagioAlterar->OnClick = on(&AbaTitulosPagar::btnTitulosPagarDesagioAlterarClick);
+    btnTitulosPagarDesagioExcluir->OnClick = on(&AbaTitulosPagar::btnTitulosPagarDesagioExcluirClick);
+    view_TitulosPagarDesagio->OnDblClick = on(&AbaTitulosPagar::btnTitulosPagarDesagioAlterarClick);
+    btnPesqTitulosPagarDesagio->OnClick = on(&AbaTitulosPagar::btnPesqTitulosPagarDesagioClick);
     ui::bindSearchKey(*edtTitulosPagarDesagio, *btnPesqTitulosPagarDesagio);
-    edtTitulosPagarDesagio->OnChange = on(&TF_ContratoCambioDetalhe::edtTitulosPagarDesagioChange);
+    edtTitulosPagarDesagio->OnChange = on(&AbaTitulosPagar::edtTitulosPagarDesagioChange);
     // Enter leaves the field (the screen's Enter rule), which runs the same exit.
-    edtTitulosPagarDesagio->OnExit = on(&TF_ContratoCambioDetalhe::edtTitulosPagarDesagioExit);
-    btnTitulosPagarDesagioAdicionarTitulo->OnClick =
-        on(&TF_ContratoCambioDetalhe::btnTitulosPagarDesagioAdicionarTituloClick);
-    btnTitulosPagarDesagioExcluirTitulo->OnClick =
-        on(&TF_ContratoCambioDetalhe::btnTitulosPagarDesagioExcluirTituloClick);
-    b_SelecionarTodos->OnClick = on(&TF_ContratoCambioDetalhe::b_SelecionarTodosClick);
-    b_DesmarcarTodos->OnClick = on(&TF_ContratoCambioDetalhe::b_DesmarcarTodosClick);
-    b_InverterSelecao->OnClick = on(&TF_ContratoCambioDetalhe::b_InverterSelecaoClick);
+    edtTitulosPagarDesagio->OnExit = on(&AbaTitulosPagar::edtTitulosPagarDesagioExit);
+    btnTitulosPagarDesagioAdicionarTitulo->OnClick = on(&AbaTitulosPagar::btnTitulosPagarDesagioAdicionarTituloClick);
+    btnTitulosPagarDesagioExcluirTitulo->OnClick = on(&AbaTitulosPagar::btnTitulosPagarDesagioExcluirTituloClick);
+    b_SelecionarTodos->OnClick = on(&AbaTitulosPagar::b_SelecionarTodosClick);
+    b_DesmarcarTodos->OnClick = on(&AbaTitulosPagar::b_DesmarcarTodosClick);
+    b_InverterSelecao->OnClick = on(&AbaTitulosPagar::b_InverterSelecaoClick);
 }
 
-void TF_ContratoCambioDetalhe::liberaTitulosPagar() {
+void AbaTitulosPagar::libera() {
     DS_TitulosPagarDesagio->setDataset(nullptr);
     Q_TitulosPagarDesagio.events = {};
     Q_TitulosPagarDesagio.close();
 }
 
-void TF_ContratoCambioDetalhe::AbreTitulosPagarDesagio(const text::Variant& chave) {
+void AbaTitulosPagar::AbreTitulosPagarDesagio(const text::Variant& chave) {
     if (!Q_TitulosPagarDesagio.database()) Q_TitulosPagarDesagio.setDatabase(DataBase());
     Q_TitulosPagarDesagio.disableControls();
     const ui::ScopeExit fim{[this] { Q_TitulosPagarDesagio.enableControls(); }};
     Q_TitulosPagarDesagio.close();
-    Q_TitulosPagarDesagio.paramByName("ID_CONTRATO_CAMBIO").setValue(campo("ID_CONTRATO_CAMBIO").value());
+    Q_TitulosPagarDesagio.paramByName("ID_CONTRATO_CAMBIO").setValue(tela_.campo("ID_CONTRATO_CAMBIO").value());
     Q_TitulosPagarDesagio.open();
     if (!chave.isNull()) Q_TitulosPagarDesagio.locate("CHAVE", chave);
     atualizaBotoesTitulos();
 }
 
-void TF_ContratoCambioDetalhe::atualizaBotoesTitulos() {
+void AbaTitulosPagar::atualizaBotoesTitulos() {
     // A contract only shown keeps the view-only look: nothing here writes then.
-    const bool linhas = Q_TitulosPagarDesagio.active() && !Q_TitulosPagarDesagio.isEmpty() && !SalvarBloqueado();
+    const bool linhas = Q_TitulosPagarDesagio.active() && !Q_TitulosPagarDesagio.isEmpty() && !tela_.salvarBloqueado();
     btnTitulosPagarDesagioExcluirTitulo->SetEnabled(linhas);
     btnTitulosPagarDesagioAlterar->SetEnabled(linhas);
     btnTitulosPagarDesagioExcluir->SetEnabled(linhas);
 }
 
-void TF_ContratoCambioDetalhe::Q_TitulosPagarDesagioBeforePost(db::Dataset& ds) {
+void AbaTitulosPagar::Q_TitulosPagarDesagioBeforePost(db::Dataset& ds) {
     db::Field& selecao = ds.fieldByName("SELECAO");
     if (!automatico(ds) || selecao.isNull() || selecao.asInteger() != 1) return;
     selecao.setAsInteger(0);
@@ -195,8 +198,8 @@ void TF_ContratoCambioDetalhe::Q_TitulosPagarDesagioBeforePost(db::Dataset& ds) 
 
 // ------------------------------------------------------------------ through the title screens
 
-void TF_ContratoCambioDetalhe::comListaTitulos(std::int64_t chave, text::Variant posicao,
-                                               const std::function<void(TF_Titulo_Pagar&, text::Variant&)>& acao) {
+void AbaTitulosPagar::comListaTitulos(std::int64_t chave, text::Variant posicao,
+                                      const std::function<void(TF_Titulo_Pagar&, text::Variant&)>& acao) {
     QPointer<TF_Titulo_Pagar> lista;
     const ui::ScopeExit fim{[&] {
         ui::guard([&] {
@@ -204,7 +207,7 @@ void TF_ContratoCambioDetalhe::comListaTitulos(std::int64_t chave, text::Variant
         });
         ui::guard([&] { AbreTitulosPagarDesagio(posicao); });
     }};
-    lista = ui::create<TF_Titulo_Pagar>(this);
+    lista = ui::create<TF_Titulo_Pagar>(tela_.dono);
     db::Query& q = lista->Q_TituloPagar;
     lista->SQL_INICIAL_Filtro = QString::fromStdString(q.sql().text());
     lista->Q_Empresa.close();
@@ -223,9 +226,9 @@ void TF_ContratoCambioDetalhe::comListaTitulos(std::int64_t chave, text::Variant
     acao(*lista, posicao);
 }
 
-void TF_ContratoCambioDetalhe::btnTitulosPagarDesagioAdicionarClick(QObject*) {
-    if (!MainTable || grid5::readDenials(*DataBase()).noInsert) return;
-    GravaContratoAntes(regras::AcaoFilha::IncluiTitulo);
+void AbaTitulosPagar::btnTitulosPagarDesagioAdicionarClick(QObject*) {
+    if (!tela_.aberto() || grid5::readDenials(*DataBase()).noInsert) return;
+    tela_.gravaAntes(regras::AcaoFilha::IncluiTitulo);
 
     const std::string usuario = text::upperText(text::trim(UsuarioBanco()));
     const text::Variant especie =
@@ -262,10 +265,9 @@ void TF_ContratoCambioDetalhe::btnTitulosPagarDesagioAdicionarClick(QObject*) {
 }
 
 // The values a title created for the contract starts with, after the dataset's defaults.
-void TF_ContratoCambioDetalhe::preparaNovoTitulo(db::Query& t, const text::Variant& especie,
-                                                 const std::string& usuario) {
+void AbaTitulosPagar::preparaNovoTitulo(db::Query& t, const text::Variant& especie, const std::string& usuario) {
     auto f = [&t](const char* nome) -> db::Field& { return t.fieldByName(nome); };
-    const text::Variant empresa = campo("CODIGO_EMPRESA").value();
+    const text::Variant empresa = tela_.campo("CODIGO_EMPRESA").value();
     const text::Variant nomeEmpresa = BuscaValor("KORVA_FIS.EMPRESA", "RAZAO_SOCIAL", "CODIGO_EMPRESA", empresa);
     f("CODIGO_EMPRESA").setValue(empresa);
     f("RAZAO_SOCIAL_EMPRESA").setValue(nomeEmpresa);
@@ -277,9 +279,9 @@ void TF_ContratoCambioDetalhe::preparaNovoTitulo(db::Query& t, const text::Varia
     f("DATA_VENCIMENTO_ORIGINAL").setAsDateTime(text::dateOf(emissao));
     f("ORIGEM").setAsString("T");
     f("NUMERO_TITULO")
-        .setAsString(
-            titulos::ProximoNumeroTitulo(campo("ID_CONTRATO_CAMBIO").value(), campo("NUMERO_CONTRATO").asString()));
-    f("ID_CONTRATO_CAMBIO").setValue(campo("ID_CONTRATO_CAMBIO").value());
+        .setAsString(titulos::ProximoNumeroTitulo(tela_.campo("ID_CONTRATO_CAMBIO").value(),
+                                                  tela_.campo("NUMERO_CONTRATO").asString()));
+    f("ID_CONTRATO_CAMBIO").setValue(tela_.campo("ID_CONTRATO_CAMBIO").value());
     f("CONTRATO_CAMBIO").setAsInteger(1);
     f("VALOR").setAsFloat(0);
     f("CODIGO_ESPECIE").setAsString("TIT");
@@ -289,7 +291,7 @@ void TF_ContratoCambioDetalhe::preparaNovoTitulo(db::Query& t, const text::Varia
                              "E.SEQUENCIAL_ESPECIE_TITULO", especie,
                              "U.ID_ESPECIE_TITULO = E.SEQUENCIAL_ESPECIE_TITULO AND U.USUARIO = :USUARIO",
                              {{"USUARIO", usuario}}));
-    if (const std::int64_t fornecedor = titulos::FornecedorBanco(campo("SEQUENCIAL_CONTA_CORRENTE").value());
+    if (const std::int64_t fornecedor = titulos::FornecedorBanco(tela_.campo("SEQUENCIAL_CONTA_CORRENTE").value());
         fornecedor > 0) {
         f("CODIGO_FORNECEDOR").setAsInteger(fornecedor);
         f("RAZAO_SOCIAL_FORNECEDOR")
@@ -297,9 +299,9 @@ void TF_ContratoCambioDetalhe::preparaNovoTitulo(db::Query& t, const text::Varia
     }
 }
 
-void TF_ContratoCambioDetalhe::btnTitulosPagarDesagioAlterarClick(QObject*) {
-    if (!MainTable || !Q_TitulosPagarDesagio.active() || Q_TitulosPagarDesagio.isEmpty()) return;
-    GravaContratoAntes(regras::AcaoFilha::AlteraTitulo);
+void AbaTitulosPagar::btnTitulosPagarDesagioAlterarClick(QObject*) {
+    if (!tela_.aberto() || !Q_TitulosPagarDesagio.active() || Q_TitulosPagarDesagio.isEmpty()) return;
+    tela_.gravaAntes(regras::AcaoFilha::AlteraTitulo);
     const text::Variant chave = Q_TitulosPagarDesagio.fieldByName("CHAVE").value();
     // The automatic title, or any title for a user who may not change one, is only shown.
     const bool somenteLeitura = automatico(Q_TitulosPagarDesagio) || grid5::readDenials(*DataBase()).noUpdate;
@@ -327,15 +329,15 @@ void TF_ContratoCambioDetalhe::btnTitulosPagarDesagioAlterarClick(QObject*) {
     });
 }
 
-void TF_ContratoCambioDetalhe::btnTitulosPagarDesagioExcluirClick(QObject*) {
-    if (!MainTable || !Q_TitulosPagarDesagio.active() || Q_TitulosPagarDesagio.isEmpty()) return;
+void AbaTitulosPagar::btnTitulosPagarDesagioExcluirClick(QObject*) {
+    if (!tela_.aberto() || !Q_TitulosPagarDesagio.active() || Q_TitulosPagarDesagio.isEmpty()) return;
     if (automatico(Q_TitulosPagarDesagio)) {
         ui::MessageDlg(QString::fromUtf8(titulos::kAutomaticoNaoExcluivel), ui::MsgType::Error, ui::Buttons::Ok);
         return;
     }
     if (grid5::readDenials(*DataBase()).noDelete) return;
     if (ui::MessageDlg("Deseja excluir registro?", ui::MsgType::Confirmation, ui::Buttons::YesNo) != ui::mrYes) return;
-    GravaContratoAntes(regras::AcaoFilha::ExcluiTitulo);
+    tela_.gravaAntes(regras::AcaoFilha::ExcluiTitulo);
     const text::Variant chave = Q_TitulosPagarDesagio.fieldByName("CHAVE").value();
 
     // Through the title's dataset: its checks before a delete, one transaction.
@@ -346,9 +348,9 @@ void TF_ContratoCambioDetalhe::btnTitulosPagarDesagioExcluirClick(QObject*) {
 
 // ------------------------------------------------------------------ linking a title by its key
 
-void TF_ContratoCambioDetalhe::btnPesqTitulosPagarDesagioClick(QObject*) {
+void AbaTitulosPagar::btnPesqTitulosPagarDesagioClick(QObject*) {
     const text::Variant v =
-        PesquisaGlobal5().Open(titulos::kPesquisaTitulosSql, {{"EMPRESA", campo("CODIGO_EMPRESA").value()}}, 5,
+        PesquisaGlobal5().Open(titulos::kPesquisaTitulosSql, {{"EMPRESA", tela_.campo("CODIGO_EMPRESA").value()}}, 5,
                                "Número", pgWordSearch, kIniciado, 1);
     if (v.isNull()) {
         edtTitulosPagarDesagio->setTextSilently({});
@@ -357,34 +359,34 @@ void TF_ContratoCambioDetalhe::btnPesqTitulosPagarDesagioClick(QObject*) {
     }
     edtTitulosPagarDesagio->setTextSilently(QString::fromStdString(v.toString()));
     btnTitulosPagarDesagioAdicionarTitulo->SetEnabled(
-        titulos::TituloDisponivelParaVinculo(v.toString(), campo("CODIGO_EMPRESA").value()));
+        titulos::TituloDisponivelParaVinculo(v.toString(), tela_.campo("CODIGO_EMPRESA").value()));
 }
 
-void TF_ContratoCambioDetalhe::edtTitulosPagarDesagioChange(QObject*) {
+void AbaTitulosPagar::edtTitulosPagarDesagioChange(QObject*) {
     if (edtTitulosPagarDesagio->text().isEmpty()) btnTitulosPagarDesagioAdicionarTitulo->SetEnabled(false);
 }
 
-void TF_ContratoCambioDetalhe::edtTitulosPagarDesagioExit(QObject*) {
+void AbaTitulosPagar::edtTitulosPagarDesagioExit(QObject*) {
     const std::string digitado = edtTitulosPagarDesagio->text().toStdString();
     const bool vazio = text::trim(digitado).empty();
     btnTitulosPagarDesagioAdicionarTitulo->SetEnabled(
-        !vazio && titulos::TituloDisponivelParaVinculo(digitado, campo("CODIGO_EMPRESA").value()));
+        !vazio && titulos::TituloDisponivelParaVinculo(digitado, tela_.campo("CODIGO_EMPRESA").value()));
 }
 
-void TF_ContratoCambioDetalhe::btnTitulosPagarDesagioAdicionarTituloClick(QObject*) {
+void AbaTitulosPagar::btnTitulosPagarDesagioAdicionarTituloClick(QObject*) {
     // A contract only shown takes no link.
-    if (!MainTable || SalvarBloqueado()) return;
-    GravaContratoAntes(regras::AcaoFilha::VinculaTitulo);
+    if (!tela_.aberto() || tela_.salvarBloqueado()) return;
+    tela_.gravaAntes(regras::AcaoFilha::VinculaTitulo);
     const auto chave = titulos::chaveDigitada(edtTitulosPagarDesagio->text().toStdString());
-    const auto candidato =
-        chave ? titulos::LeCandidato(*chave, campo("CODIGO_EMPRESA").value()) : std::optional<titulos::Candidato>();
+    const auto candidato = chave ? titulos::LeCandidato(*chave, tela_.campo("CODIGO_EMPRESA").value())
+                                 : std::optional<titulos::Candidato>();
     if (const auto recusa = titulos::recusaVinculo(candidato)) {
         ui::MessageDlg(QString::fromStdString(recusa->mensagem),
                        recusa->caixa == titulos::Caixa::Erro ? ui::MsgType::Error : ui::MsgType::Warning,
                        ui::Buttons::Ok);
         return;
     }
-    titulos::VinculaTitulo(*chave, campo("ID_CONTRATO_CAMBIO").value());
+    titulos::VinculaTitulo(*chave, tela_.campo("ID_CONTRATO_CAMBIO").value());
     edtTitulosPagarDesagio->setTextSilently({});
     btnTitulosPagarDesagioAdicionarTitulo->SetEnabled(false);
     AbreTitulosPagarDesagio(*chave);
@@ -392,8 +394,8 @@ void TF_ContratoCambioDetalhe::btnTitulosPagarDesagioAdicionarTituloClick(QObjec
 
 // ------------------------------------------------------------------ selection and unlinking
 
-void TF_ContratoCambioDetalhe::btnTitulosPagarDesagioExcluirTituloClick(QObject*) {
-    if (!MainTable || SalvarBloqueado() || !Q_TitulosPagarDesagio.active()) return;
+void AbaTitulosPagar::btnTitulosPagarDesagioExcluirTituloClick(QObject*) {
+    if (!tela_.aberto() || tela_.salvarBloqueado() || !Q_TitulosPagarDesagio.active()) return;
     const int selecionados = titulos::ContaTitulosSelecionados(Q_TitulosPagarDesagio);
     if (selecionados == 0) {
         ui::MessageDlg(QString::fromUtf8(titulos::kNenhumSelecionado), ui::MsgType::Warning, ui::Buttons::Ok);
@@ -408,7 +410,7 @@ void TF_ContratoCambioDetalhe::btnTitulosPagarDesagioExcluirTituloClick(QObject*
     if (ui::MessageDlg(QString::fromStdString(titulos::perguntaDesvinculo(selecionados)), ui::MsgType::Confirmation,
                        ui::Buttons::YesNo) != ui::mrYes)
         return;
-    GravaContratoAntes(regras::AcaoFilha::DesvinculaTitulo);
+    tela_.gravaAntes(regras::AcaoFilha::DesvinculaTitulo);
     // Each title on its own, at once; a failure leaves the ones before it unlinked.
     const ui::ScopeExit fim{[this] {
         edtTitulosPagarDesagio->setTextSilently({});
@@ -419,8 +421,8 @@ void TF_ContratoCambioDetalhe::btnTitulosPagarDesagioExcluirTituloClick(QObject*
         titulos::DesvinculaTitulo(chave);
 }
 
-void TF_ContratoCambioDetalhe::b_SelecionarTodosClick(QObject*) { titulos::MarcarTitulos(Q_TitulosPagarDesagio, 1); }
-void TF_ContratoCambioDetalhe::b_DesmarcarTodosClick(QObject*) { titulos::MarcarTitulos(Q_TitulosPagarDesagio, 0); }
-void TF_ContratoCambioDetalhe::b_InverterSelecaoClick(QObject*) {
-    titulos::InverterSelecaoTitulos(Q_TitulosPagarDesagio);
-}
+void AbaTitulosPagar::b_SelecionarTodosClick(QObject*) { titulos::MarcarTitulos(Q_TitulosPagarDesagio, 1); }
+void AbaTitulosPagar::b_DesmarcarTodosClick(QObject*) { titulos::MarcarTitulos(Q_TitulosPagarDesagio, 0); }
+void AbaTitulosPagar::b_InverterSelecaoClick(QObject*) { titulos::InverterSelecaoTitulos(Q_TitulosPagarDesagio); }
+
+}  // namespace exchange_contracts
