@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "made_once.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -63,9 +65,7 @@ protected:
 
     // Writes a script, and plays it through `open` on a fresh demo database.
     Outcome play(const std::string& script, std::initializer_list<std::string> extra = {}, int limit = 300) {
-        if (!fs::exists(db)) {
-            EXPECT_EQ(run({"init", "--db", db, "--demo"}).code, 0);
-        }
+        if (!fs::exists(db)) initDemo();
         const std::string file = (dir / "script.txt").string();
         std::ofstream(file) << script;
         std::vector<std::string> args = {"open", "--db", db, "--library", KORVA_TEST_PLUGIN, "--script", file};
@@ -74,6 +74,15 @@ protected:
     }
 
     Outcome run(std::initializer_list<std::string> args) { return runArgs(std::vector<std::string>(args)); }
+
+    // The demo database as `init --demo` makes it, made once for the program's tests and copied.
+    void initDemo() {
+        const auto made = testsupport::madeOnce("demo.db", {program}, [&](const fs::path& part) {
+            return run({"init", "--db", part.string(), "--demo"}).code == 0;
+        });
+        if (made) fs::copy_file(*made, db);
+        else EXPECT_EQ(run({"init", "--db", db, "--demo"}).code, 0);
+    }
 
     fs::path program, dir;
     std::string db;
@@ -391,7 +400,8 @@ TEST_F(KorvaHost, AFailureLeftWithAnInvalidDateEndsTheRun) {
 #endif
     };
     const std::string name = (dir / "script.txt").string();
-    ASSERT_EQ(run({"init", "--db", db, "--demo"}).code, 0);
+    initDemo();
+    ASSERT_TRUE(fs::exists(db));
     std::ofstream(name) << "wait F_Teste\nset D_Data 31/02/2024\nexpect D_Data text 31/02/2024\n"
                            "expect E_Valor text nunca\n";
     for (const auto& k : cases)

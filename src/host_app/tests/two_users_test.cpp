@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "hostdb/host_connection.h"
+#include "made_once.h"
 
 namespace {
 
@@ -38,16 +39,28 @@ protected:
         fs::remove_all(dir);
         fs::create_directories(dir);
         db = (dir / "host.db").string();
-        ASSERT_EQ(exitCode(start({"init", "--db", db, "--demo"}, "init")), 0) << slurp(dir / "init.err");
-        runSetup("two_users_setup.sql");
+        // The demo database with the users' setup is the same for every test: made once.
+        const fs::path setup = fs::path(KORVA_HOST_SCRIPTS) / "two_users_setup.sql";
+        const auto made = testsupport::madeOnce("two_users.db", {KORVA_HOST_PROGRAM, setup}, [&](const fs::path& part) {
+            initialise(part.string());
+            return !HasFatalFailure();
+        });
+        if (HasFatalFailure()) return;
+        if (made) fs::copy_file(*made, db);
+        else initialise(db);
+    }
+    void initialise(const std::string& file) {
+        ASSERT_EQ(exitCode(start({"init", "--db", file, "--demo"}, "init")), 0) << slurp(dir / "init.err");
+        runSetup("two_users_setup.sql", file);
     }
     // Each statement of a setup file of the scripts' folder (one a line, # for a comment).
-    void runSetup(const std::string& file) {
+    void runSetup(const std::string& file) { runSetup(file, db); }
+    void runSetup(const std::string& file, const std::string& on) {
         std::istringstream setup(slurp(fs::path(KORVA_HOST_SCRIPTS) / file));
         for (std::string line; std::getline(setup, line);) {
             if (line.empty() || line[0] == '#') continue;
             const std::string name = "setup" + std::to_string(++setupLines_);
-            ASSERT_EQ(exitCode(start({"sql", "--db", db, line}, name)), 0) << line << "\n"
+            ASSERT_EQ(exitCode(start({"sql", "--db", on, line}, name)), 0) << line << "\n"
                                                                            << slurp(dir / (name + ".err"));
         }
     }
