@@ -52,8 +52,9 @@ public:
                             const std::function<void(ServerConnection&)>& build = createServerSchema)
         : name_("korva_t" + std::to_string(::getpid()) + "_" + std::to_string(++count())) {
         auto admin = ServerConnection::open(std::getenv("KORVA_TEST_PG"));
-        // One process builds the template; the others wait for it.
-        admin->executeNative("SELECT pg_advisory_lock(4242)");
+        // One process builds the template; the others wait for it, as long as the building takes
+        // (the demo's template takes longer than a session's wait for a lock).
+        admin->executeNative("SET lock_timeout = 0; SELECT pg_advisory_lock(4242)");
         auto unlock = [&] { admin->executeNative("SELECT pg_advisory_unlock(4242)"); };
         try {
             auto exists = admin->prepare("SELECT COUNT(*) FROM pg_database WHERE datname = '" + templ + "'");
