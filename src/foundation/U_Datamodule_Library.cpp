@@ -48,14 +48,21 @@ void exigeArquivoPrivado(const QString& path) {
 }
 
 // Opens the library's own connection; the settings say where. Messages never carry a secret.
-std::unique_ptr<db::Connection> abreConexaoPropria(db::Database&) {
+std::unique_ptr<db::Connection> abreConexaoPropria(db::Database& db) {
     ConexaoPropria c = ConexaoPropria::leConfiguracao();
     if (c.servidor.empty() || c.usuario.empty())
         throw db::DatabaseError(
             "A conexão própria da biblioteca não está configurada (servidor e usuário: KORVA_CAMBIO_SERVER e "
             "KORVA_CAMBIO_USER, ou o arquivo cambio.ini).");
     // A server takes the login user and the password of the settings; its URI carries neither secret.
-    if (hostdb::server::isServerUri(c.servidor)) return hostdb::server::ServerConnection::open(c.servidor, c.senha, c.usuario);
+    if (hostdb::server::isServerUri(c.servidor)) {
+        auto server = hostdb::server::ServerConnection::open(c.servidor, c.senha, c.usuario);
+        // Made again after a loss, the connection is a new session: its role, numeric characters and company again.
+        server->setOnReconnect([&db](hostdb::server::ServerConnection&) {
+            if (db.afterConnect) db.afterConnect(db);
+        });
+        return server;
+    }
     if (!std::filesystem::exists(c.servidor))
         throw db::DatabaseError("O banco de dados " + c.servidor + " não existe.");
     std::string user = c.usuario;

@@ -215,6 +215,11 @@ int cmdOpen(int argc, char** argv) {
         auto c = openServer(file);
         if (serverClock) c->setClock(*serverClock);
         user = c->userName();
+        // A connection lost and made again is a new session: the host writes its rows again.
+        c->setOnReconnect([user, language, company](hostdb::server::ServerConnection& s) {
+            writeSessionRows(s, user, language, company);
+            setSessionCompany(s, company);
+        });
         connection = std::move(c);
     } else {
         auto c = hostdb::HostConnection::open(file, user);

@@ -334,10 +334,27 @@ private:
         return chains;
     }
 
+    // A quoted name as the target takes it. On the host "NAME" in capitals is the plain NAME,
+    // which the server folds to lower case: it is written so; any other quoted name stays as is.
+    std::string quotedIdent(int i) const {
+        const std::string_view t = t_[i].text;
+        if (!pg_ || t.size() < 3) return std::string(t);
+        const std::string_view inner = t.substr(1, t.size() - 2);
+        if (inner[0] < 'A' || inner[0] > 'Z') return std::string(t);
+        std::string r = "\"";
+        for (char c : inner) {
+            if (!((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '$' || c == '#'))
+                return std::string(t);
+            r += (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c;
+        }
+        return r + "\"";
+    }
+
     void emitTokenText(int i, std::string& out) const {
         switch (t_[i].kind) {
         case TokenKind::Word:
         case TokenKind::Param: out += up(i); break;
+        case TokenKind::QuotedIdent: out += quotedIdent(i); break;
         case TokenKind::String: out += t_[i].text == "''" ? std::string_view("NULL") : t_[i].text; break;
         default: out += t_[i].text;
         }
@@ -747,8 +764,7 @@ private:
             if (!schema::isSessionTable(w.substr(0, sep), w.substr(sep + 2))) return std::string(w.substr(sep + 2));
         }
         if (n == 1)
-            return t_[c.parts[0]].kind == TokenKind::Word ? std::string(up(c.parts[0]))
-                                                          : std::string(t_[c.parts[0]].text);
+            return t_[c.parts[0]].kind == TokenKind::Word ? std::string(up(c.parts[0])) : quotedIdent(c.parts[0]);
         if (c.plain) {
             const std::string_view last = up(c.parts.back());
             if (last == "CURRVAL" && !pg_) unsupported("CURRVAL");
@@ -813,7 +829,7 @@ private:
         for (std::size_t j = 0; j < n; ++j) {
             if (j) r += ".";
             int p = c.parts[j];
-            r += t_[p].kind == TokenKind::Word ? up(p) : t_[p].text;
+            r += t_[p].kind == TokenKind::Word ? std::string(up(p)) : quotedIdent(p);
         }
         return r;
     }
@@ -892,7 +908,7 @@ private:
         if (dateArithmetic) out += ")";
         if (hasAlias) {
             out += " AS ";
-            out += t_[last].kind == TokenKind::QuotedIdent ? t_[last].text : up(last);
+            out += t_[last].kind == TokenKind::QuotedIdent ? quotedIdent(last) : std::string(up(last));
         } else if (!plainColumn) {
             out += " AS " + quoteName(name);
         }

@@ -37,11 +37,25 @@ std::string quotedName(const std::string& schema, const std::string& table, cons
     return "\"" + upperAscii(schema) + "\".\"" + upperAscii(table) + "\".\"" + upperAscii(column) + "\"";
 }
 
-[[noreturn]] void fail(const PGresult* r, pg_conn* conn) {
-    if (r) throw db::DatabaseError(hostErrorText(r));
-    throw db::DatabaseError("ORA-03113: end-of-file on communication channel (" +
-                            trimmed(conn ? PQerrorMessage(conn) : "no connection") + ")");
+std::string lostText(const std::string& why) { return "ORA-03113: end-of-file on communication channel (" + why + ")"; }
+
+// A failed result's text; a connection that is gone says so as the host does, with the server's
+// or libpq's own words.
+std::string errorText(const PGresult* r, pg_conn* conn) {
+    const bool gone = !conn || PQstatus(conn) == CONNECTION_BAD;
+    if (!r) return lostText(trimmed(conn ? PQerrorMessage(conn) : "no connection"));
+    // libpq's own failure on a closed socket has no SQLSTATE: its message says what happened.
+    if (gone && field(r, PG_DIAG_SQLSTATE).empty()) {
+        std::string own = PQresultErrorMessage(r);
+        if (own.empty()) own = PQerrorMessage(conn);
+        return lostText(trimmed(own.substr(0, own.find('\n'))));  // its first line says it
+    }
+    std::string text = hostErrorText(r);
+    if (gone && text.rfind("ORA-", 0) != 0) text = lostText(text);
+    return text;
 }
+
+[[noreturn]] void fail(const PGresult* r, pg_conn* conn) { throw db::DatabaseError(errorText(r, conn)); }
 
 struct Result {
     PGresult* r = nullptr;
@@ -216,7 +230,9 @@ std::string hostErrorText(const PGresult* r) {
     if (state == "40P01") return "ORA-00060: deadlock detected while waiting for resource";
     if (state == "25006") return "ORA-01456: may not perform insert/delete/update operation inside a READ ONLY transaction";
     if (state == "42501") return "ORA-01031: insufficient privileges";
-    if (state.rfind("08", 0) == 0) return "ORA-03113: end-of-file on communication channel (" + msg + ")";
+    // A connection failure, or the server ending the session (shut down, the session terminated).
+    if (state.rfind("08", 0) == 0 || state == "57P01" || state == "57P02" || state == "57P03")
+        return lostText(msg);
     return msg.empty() ? std::string("database error") : msg;
 }
 
@@ -228,7 +244,8 @@ std::string hostErrorText(const PGresult* r) {
 // from the text alone, it is prepared again for the types of the values bound.
 class ServerStatement : public db::Statement {
 public:
-    ServerStatement(ServerConnection* c, std::shared_ptr<const Rewritten> rw) : c_(c), rw_(std::move(rw)) {
+    ServerStatement(ServerConnection* c, std::shared_ptr<const Rewritten> rw)
+        : c_(c), rw_(std::move(rw)), login_(c->login_) {
         for (const auto& part : rw_->parts) {
             Part p;
             p.kind = part.kind;
@@ -246,6 +263,8 @@ public:
     ~ServerStatement() override {
         discard();
         c_->releaseWire();
+        // The names of an earlier login are gone with it.
+        if (login_ != c_->login_ || PQstatus(c_->conn_) == CONNECTION_BAD) return;
         for (auto& p : parts_)
             for (auto& [sig, name] : p.names) {
                 if (c_->conn_ && PQtransactionStatus(c_->conn_) != PQTRANS_INERROR)
@@ -352,6 +371,13 @@ public:
         }
     }
 
+    // A statement whose rows were on the wire of a connection that was lost.
+    void abandon() {
+        onWire_ = false;
+        savepoint_ = false;
+        if (pendingError_.empty()) pendingError_ = lostText("the connection was lost while its rows were read");
+    }
+
     // The server's description of the result (for columnOrigins).
     const PGresult* description() const {
         return single() && !parts_[0].description.empty() ? parts_[0].description.front().get() : nullptr;
@@ -371,6 +397,20 @@ private:
     };
 
     bool single() const { return parts_.size() == 1 && parts_[0].kind == RewrittenPart::Kind::Sql && !rw_->block; }
+
+    // On a connection made again since the statement was prepared: logged in, and prepared on
+    // the new login.
+    void renew() {
+        c_->ensureSession();
+        if (login_ == c_->login_) return;
+        login_ = c_->login_;
+        for (auto& p : parts_) {
+            if (p.kind != RewrittenPart::Kind::Sql) continue;
+            p.names.clear();
+            p.untyped = false;
+            prepareUntyped(p);
+        }
+    }
 
     // The text with its parameters numbered for the server.
     std::string numbered(const std::string& sql, std::vector<std::size_t>& slots) {
@@ -485,12 +525,14 @@ private:
         if (!single() || parts_[0].described) return;
         auto* self = const_cast<ServerStatement*>(this);
         std::vector<Wire> wire;
+        self->renew();
         self->c_->releaseWire();
         self->preparedFor(self->parts_[0], wire);
     }
 
     // Sends the statement with the values bound; its rows come one by one as they are read.
     void start(Part& p) {
+        renew();
         c_->releaseWire();
         changes_ = 0;
         std::vector<Wire> wire;
@@ -540,7 +582,7 @@ private:
         if (c_->streaming_ == this) c_->streaming_ = nullptr;
         if (error) {
             Result owned(error);
-            const std::string text = hostErrorText(error);
+            const std::string text = errorText(error, c_->conn_);
             rollbackStatement();
             throw db::DatabaseError(text);
         }
@@ -574,6 +616,7 @@ private:
     // A block: atomic in a transaction of its own (or a savepoint of the open one), except what a
     // COMMIT of the block made permanent.
     void runBlock() {
+        renew();
         c_->releaseWire();
         changes_ = 0;
         bool guarded = false, own = false;
@@ -625,6 +668,7 @@ private:
 
     ServerConnection* c_;
     std::shared_ptr<const Rewritten> rw_;
+    std::uint64_t login_;  // the connection's login the statement is prepared on
     std::vector<Part> parts_;
     std::vector<std::string> names_;
     std::vector<text::Variant> values_;
@@ -668,8 +712,11 @@ std::unique_ptr<ServerConnection> ServerConnection::open(const std::string& uri,
     // A password written into the connection text would show in process lists and logs.
     if (hasPassword)
         throw db::DatabaseError("the connection text carries a password: it belongs in the settings, not in the URI");
-    const char* keys[] = {"dbname", "user", "password", "application_name", "client_encoding", nullptr};
-    const char* values[] = {uri.c_str(), user.empty() ? nullptr : user.c_str(),
+    // A server that does not answer is given up within bounds (the URI may set its own): the
+    // login within 10 s, a silent TCP peer within about a minute.
+    const char* keys[] = {"connect_timeout", "keepalives_idle", "keepalives_interval", "keepalives_count", "dbname",
+                          "user", "password", "application_name", "client_encoding", nullptr};
+    const char* values[] = {"10", "30", "10", "3", uri.c_str(), user.empty() ? nullptr : user.c_str(),
                             password.empty() ? nullptr : password.c_str(), "korva", "UTF8", nullptr};
     pg_conn* conn = PQconnectdbParams(keys, values, 1);
     if (!conn || PQstatus(conn) != CONNECTION_OK) {
@@ -678,18 +725,40 @@ std::unique_ptr<ServerConnection> ServerConnection::open(const std::string& uri,
         throw db::DatabaseError("ORA-12541: TNS:no listener (" + msg + ")");
     }
     std::unique_ptr<ServerConnection> c(new ServerConnection(conn));
-    // korva_sql first: its operators win over the server's own for the same operand types.
-    c->executeNative(
-        "SET search_path = korva_sql, pg_catalog, public; SET datestyle = 'ISO, YMD'; SET intervalstyle = 'postgres';"
-        "SET lock_timeout = '5s'; SET client_min_messages = warning; SET extra_float_digits = 1");
-    c->openSessionTables();
+    c->setupSession();
     c->loadFunctions();
     return c;
+}
+
+void ServerConnection::setupSession() {
+    // korva_sql first: its operators win over the server's own for the same operand types.
+    executeNative(
+        "SET search_path = korva_sql, pg_catalog, public; SET datestyle = 'ISO, YMD'; SET intervalstyle = 'postgres';"
+        "SET lock_timeout = '5s'; SET client_min_messages = warning; SET extra_float_digits = 1");
+    openSessionTables();
+}
+
+void ServerConnection::ensureSession() {
+    if (PQstatus(conn_) != CONNECTION_BAD) return;
+    // The server rolled the transaction back with the session; its owner learns it first.
+    if (transaction_) throw db::DatabaseError(lostText("the connection was lost inside a transaction: it was rolled back"));
+    if (streaming_) {
+        streaming_->abandon();
+        streaming_ = nullptr;
+    }
+    PQreset(conn_);
+    if (PQstatus(conn_) != CONNECTION_OK)
+        throw db::DatabaseError("ORA-03114: not connected to ORACLE (" + trimmed(PQerrorMessage(conn_)) + ")");
+    ++login_;
+    setupSession();
+    if (clock_) setClock(clock_);
+    if (onReconnect_) onReconnect_(*this);
 }
 
 // The stored functions of the host's schemas, as the rewriter names them (SCHEMA__PACKAGE__NAME):
 // a function called without parentheses is told from a column by this list.
 void ServerConnection::loadFunctions() {
+    ensureSession();
     releaseWire();
     Result r(PQexec(conn_,
                     "SELECT DISTINCT upper(n.nspname) || '__' || upper(p.proname) FROM pg_catalog.pg_proc p"
@@ -708,6 +777,7 @@ void ServerConnection::openSessionTables() { executeNative(sessionTablesScript()
 void ServerConnection::command(const char* sql) { check(conn_, PQexec(conn_, sql)); }
 
 void ServerConnection::executeNative(const std::string& script) {
+    ensureSession();
     releaseWire();
     check(conn_, PQexec(conn_, script.c_str()));
 }
@@ -739,6 +809,7 @@ std::string ServerConnection::rewrite(const std::string& sql) {
 }
 
 std::unique_ptr<db::Statement> ServerConnection::prepare(const std::string& sql) {
+    ensureSession();
     return std::make_unique<ServerStatement>(this, rewritten(sql));
 }
 
@@ -755,6 +826,7 @@ public:
     bool step() override {
         if (started_) return s_->step();
         started_ = true;
+        c_->ensureSession();
         c_->releaseWire();
         const bool nested = c_->inTransaction();
         c_->command(nested ? "SAVEPOINT korva_read_only" : "BEGIN");
@@ -790,6 +862,7 @@ private:
 };
 
 std::unique_ptr<db::Statement> ServerConnection::prepareReadOnly(const std::string& sql, const db::ReadScope& scope) {
+    ensureSession();
     auto rw = rewritten(sql);
     if (rw->block || rw->parts.size() != 1 || rw->parts[0].kind != RewrittenPart::Kind::Sql)
         throw db::DatabaseError("a read-only statement must be one query");
@@ -807,6 +880,7 @@ db::ReadScope ServerConnection::readScopeOf(const std::string& sql) {
 }
 
 std::optional<std::vector<db::ColumnOrigin>> ServerConnection::columnOrigins(const std::string& sql) {
+    ensureSession();
     ServerStatement st(this, rewritten(sql));
     const PGresult* d = st.description();
     if (!d) return std::nullopt;
@@ -866,23 +940,38 @@ db::ColumnOrigin ServerConnection::originOf(unsigned table, int column, int dept
 }
 
 void ServerConnection::beginTransaction() {
+    ensureSession();
     releaseWire();
     command("BEGIN");
+    transaction_ = true;
 }
 void ServerConnection::commit() {
     releaseWire();
-    command("COMMIT");
+    try {
+        command("COMMIT");
+    } catch (...) {
+        // A commit the server refused has ended the transaction; one on a lost connection waits
+        // for its rollback.
+        if (PQstatus(conn_) != CONNECTION_BAD) transaction_ = false;
+        throw;
+    }
+    transaction_ = false;
 }
 void ServerConnection::rollback() {
+    transaction_ = false;
+    if (PQstatus(conn_) == CONNECTION_BAD) return;  // the server rolled it back with the session
     releaseWire();
     command("ROLLBACK");
 }
 bool ServerConnection::inTransaction() const {
+    if (transaction_ && PQstatus(conn_) == CONNECTION_BAD) return true;
     const PGTransactionStatusType s = PQtransactionStatus(conn_);
     return s == PQTRANS_INTRANS || s == PQTRANS_INERROR || (s == PQTRANS_ACTIVE && streaming_ && streaming_->savepoint_);
 }
 
 void ServerConnection::setClock(std::optional<double> days) {
+    ensureSession();
+    clock_ = days;
     std::string value;
     if (days) {
         const CivilTime t = fromDayNumber(*days);

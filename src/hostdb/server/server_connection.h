@@ -2,6 +2,7 @@
 // The host database on a PostgreSQL server behind the db::Connection seam: the same Oracle
 // statements as the stand-in, rewritten by the front end's server target (sql_rewriter.h).
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -47,8 +48,18 @@ public:
     void beginTransaction() override;
     void commit() override;
     void rollback() override;
+    // True also after the connection was lost inside a transaction, until it is rolled back: the
+    // server has rolled it back, and nothing runs on a new connection before its owner knows.
     bool inTransaction() const override;
+    // A row read FOR UPDATE is locked until the transaction ends.
+    bool locksRows() const override { return true; }
     std::string userName() const override { return user_; }
+
+    // A connection found lost (the server stopped, the session ended, the socket closed) is made
+    // again with the same login at the next statement outside a transaction: the session's own
+    // settings and tables, the fixed clock, then what the session's owner sets up (its session
+    // rows, its company), which `f` does again.
+    void setOnReconnect(std::function<void(ServerConnection&)> f) { onReconnect_ = std::move(f); }
 
     // Statements in PostgreSQL's own dialect, several in one text (schema building only).
     void executeNative(const std::string& script);
@@ -72,6 +83,11 @@ private:
     void command(const char* sql);
     // The stored column a result column of the table or view (oid) reads, through views.
     db::ColumnOrigin originOf(unsigned table, int column, int depth = 0);
+    // The session's settings and tables, at every login.
+    void setupSession();
+    // Logs in again when the connection was lost outside a transaction; refuses while the lost
+    // one's transaction is not rolled back.
+    void ensureSession();
 
     pg_conn* conn_;
     std::string user_;
@@ -80,6 +96,10 @@ private:
     std::map<std::pair<unsigned, int>, db::ColumnOrigin> origins_;  // (table oid, column number)
     ServerStatement* streaming_ = nullptr;  // the statement whose rows are still on the wire
     std::uint64_t statements_ = 0;
+    std::uint64_t login_ = 0;  // counts logins: a statement prepared on an earlier one is prepared again
+    bool transaction_ = false;  // begun by beginTransaction and not yet ended
+    std::optional<double> clock_;
+    std::function<void(ServerConnection&)> onReconnect_;
 
     friend class ServerStatement;
     friend class ReadOnlyStatement;

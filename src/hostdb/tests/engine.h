@@ -141,6 +141,7 @@ public:
         return conn_->columnOrigins(sql);
     }
     void beginTransaction() override { conn_->beginTransaction(); }
+    bool locksRows() const override { return conn_->locksRows(); }
     void commit() override { conn_->commit(); }
     void rollback() override { conn_->rollback(); }
     bool inTransaction() const override { return conn_->inTransaction(); }

@@ -156,6 +156,20 @@ TEST_F(StandInRewriting, LongAndDeepStatementsAreAnsweredAtOnce) {
     }
 }
 
+// A quoted name in capitals is the plain name, as on the host (a filter quotes the columns it
+// reads); one in other letters keeps them as the result's name.
+TEST_F(Rewriting, QuotedNamesInCapitalsAreThePlainNames) {
+    run(*c, {"INSERT INTO KORVA.TESTE(ID, NOME) VALUES (1, 'um')"});
+    for (const char* sql : {"select \"NOME\" from korva.teste where \"ID\" = 1",
+                            "select t.\"NOME\" from korva.teste t where t.\"ID\" IN (1, 2)",
+                            "select x.nome from (select nome \"NOME\" from korva.teste) x",
+                            "select x.\"NOME\" from (select t.nome from korva.teste t) x"})
+        EXPECT_EQ(show(scalar(*c, sql)), "um") << sql;
+    auto st = c->prepare("select nome \"Nome\", id \"ID\" from korva.teste");
+    EXPECT_EQ(st->column(0).name, "Nome");
+    EXPECT_EQ(st->column(1).name, "ID");
+}
+
 TEST_F(Rewriting, SecondStatementIsNeverRun) {
     run(*c, {"INSERT INTO KORVA.TESTE(ID) VALUES (1)"});
     for (const char* sql : {"delete korva.teste; delete korva.teste",

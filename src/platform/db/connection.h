@@ -96,6 +96,9 @@ public:
     // Outside a transaction every statement commits on its own. A transaction is begun for
     // writing: it waits for another writer as long as the database waits for a lock.
     virtual void beginTransaction() = 0;
+    // Whether a query can lock the rows it reads for the transaction (SELECT ... FOR UPDATE): a
+    // database whose write transaction holds the whole database, as the stand-in's, needs not.
+    virtual bool locksRows() const { return false; }
     virtual void commit() = 0;
     virtual void rollback() = 0;
     virtual bool inTransaction() const = 0;

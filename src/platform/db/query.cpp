@@ -302,7 +302,11 @@ std::string Query::readingOf(const Field& f, const std::string& column, const Ro
 void Query::checkStored(const RowWrite& w, const CheckedStatement& check) {
     std::vector<std::string> expressions;
     for (const auto& c : check.compared) expressions.push_back(c.expression);
-    ParsedSql p = parseSql(storedRowQuery(check.statement, expressions, check.alias));
+    std::string sql = storedRowQuery(check.statement, expressions, check.alias);
+    // Where rows are locked one by one, the row is held from its check to the commit: another
+    // clerk's open change is waited for (as long as the database waits for a lock) and then read.
+    if (connection().locksRows()) sql += " FOR UPDATE";
+    ParsedSql p = parseSql(sql);
     std::unique_ptr<Statement> st;
     try {
         st = connection().prepare(p.text);

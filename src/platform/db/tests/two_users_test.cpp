@@ -370,9 +370,9 @@ TEST(TwoUsers, ASaveThatCannotCompareWhatItWritesRefusesToRunAndWritesNothing) {
 // (The stand-in's lock is the whole file's; the server's that of the row.)
 struct WriteLock {
     std::thread release;
-    WriteLock(db::Connection& b, int holdMs) {
+    WriteLock(db::Connection& b, int holdMs, const char* sql = "UPDATE CONTRATO SET EXTRA = 'de B' WHERE ID = 1") {
         b.beginTransaction();
-        auto st = b.prepare("UPDATE CONTRATO SET EXTRA = 'de B' WHERE ID = 1");
+        auto st = b.prepare(sql);
         while (st->step()) {}
         release = std::thread([&b, holdMs] {
             std::this_thread::sleep_for(std::chrono::milliseconds(holdMs));
@@ -403,6 +403,33 @@ TEST(TwoUsers, ASaveUnderAnotherWritersLockWaitsAndWritesWhenItGoes) {
     EXPECT_GE(Clock::now() - start, std::chrono::milliseconds(350));
     EXPECT_EQ(u.row(1), "A-1|111|45356|primeiro|0|P|45000");
     EXPECT_EQ(u.q.state(), DatasetState::Browse);
+}
+
+// B's change is still open when A saves, and B commits it while A's save goes on: A's check
+// waits for B (a row lock on the server, the file's write lock on the stand-in) and reads what
+// B committed, so A's save is refused instead of writing over it.
+TEST(TwoUsers, AChangeCommittedWhileASaveWaitsForItIsNotWrittenOver) {
+    for (const char* change : {"UPDATE CONTRATO SET OBS = 'observação de B' WHERE ID = 1",
+                               "UPDATE CONTRATO SET DESAGIO = 7 WHERE ID = 1",
+                               "UPDATE CONTRATO SET ID = 9 WHERE ID = 1", "DELETE FROM CONTRATO WHERE ID = 1"}) {
+        SCOPED_TRACE(change);
+        Users u;
+        u.q.open();
+        u.editValor(1, 999.99);
+        const auto start = Clock::now();
+        {
+            WriteLock lock(*u.b, 400, change);
+            EXPECT_TRUE(refused([&] { saveRecord(u.q); }));
+        }
+        EXPECT_GE(Clock::now() - start, std::chrono::milliseconds(350));
+        EXPECT_FALSE(u.database.inTransaction());
+        // Nothing of A's written over B's change.
+        auto st = u.b->prepare("SELECT COUNT(*) FROM CONTRATO WHERE VALOR = 999.99");
+        st->step();
+        EXPECT_EQ(st->value(0).toInt64(), 0);
+        EXPECT_EQ(u.q.state(), DatasetState::Edit);
+        EXPECT_DOUBLE_EQ(u.q.fieldByName("VALOR").asFloat(), 999.99);
+    }
 }
 
 TEST(TwoUsers, ASaveUnderALockHeldPastTheTimeoutFailsOnlyThenAndKeepsTheEdit) {
