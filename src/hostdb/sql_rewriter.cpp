@@ -325,8 +325,21 @@ private:
         return chains;
     }
 
+    // A quoted name on the server: Oracle stores an unquoted name in upper case, so "VALOR" is
+    // VALOR there; the server stores it in lower case ("valor"). A name with a lower-case letter
+    // ("Razão Social") is the same on both.
+    std::string quotedName(int i) const {
+        std::string text(t_[i].text);
+        if (!pg_ || text.front() != '"' || std::any_of(text.begin(), text.end(), [](char c) { return c >= 'a' && c <= 'z'; }))
+            return text;
+        for (char& c : text)
+            if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+        return text;
+    }
+
     void emitTokenText(int i, std::string& out) const {
         switch (t_[i].kind) {
+        case TokenKind::QuotedIdent: out += quotedName(i); break;
         case TokenKind::Word:
         case TokenKind::Param: out += up(i); break;
         case TokenKind::String: out += t_[i].text == "''" ? std::string_view("NULL") : t_[i].text; break;
@@ -756,7 +769,7 @@ private:
         if (dateArithmetic) out += ")";
         if (hasAlias) {
             out += " AS ";
-            out += t_[last].kind == TokenKind::QuotedIdent ? t_[last].text : up(last);
+            out += t_[last].kind == TokenKind::QuotedIdent ? quotedName(last) : std::string(up(last));
         } else if (!plainColumn) {
             out += " AS " + quoteName(name);
         }
