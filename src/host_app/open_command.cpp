@@ -257,11 +257,13 @@ int cmdOpen(int argc, char** argv) {
     }
     int status = 0;
     try {
-        dbSync(0, reinterpret_cast<std::uintptr_t>(static_cast<db::Connection*>(connection.get())), 0);
+        // Started before DBSync: a window that the hand-over shows (an error form) meets the
+        // script instead of waiting for a user.
         if (player)
             player->start([&] {
                 if (inLoop) app.quit();
             });
+        dbSync(0, reinterpret_cast<std::uintptr_t>(static_cast<db::Connection*>(connection.get())), 0);
         exContrato(0, modal ? 1 : 0);
         // What is left of the script, or the modeless screens until the user closes the last one.
         inLoop = true;

@@ -132,6 +132,18 @@ QString quote(const QString& s) {
     return "\"" + t + "\"";
 }
 
+// A window's name, and what its read-only texts say (an error form's message), for a failure.
+QString describeWindow(QWidget* w) {
+    QString out = w->objectName().isEmpty() ? QString("one without a name") : w->objectName();
+    QStringList says;
+    for (auto* t : w->findChildren<QPlainTextEdit*>())
+        if (t->isVisible() && t->isReadOnly() && !t->toPlainText().isEmpty()) says << t->toPlainText();
+    for (auto* t : w->findChildren<QTextEdit*>())
+        if (t->isVisible() && t->isReadOnly() && !t->toPlainText().isEmpty()) says << t->toPlainText();
+    if (!says.isEmpty()) out += ", which says " + quote(says.join(" | ").left(400));
+    return out;
+}
+
 // Reads a double-quoted string at s[pos] ('"'); \" \\ \n \t are its escapes.
 QString readQuoted(const QString& s, int& pos, int line) {
     QString out;
@@ -671,8 +683,7 @@ bool ScriptPlayer::waiting(const ScriptLine& l) {
         throw Failure{QString("the window %1 did not become active within %2 s (active: %3)")
                           .arg(name)
                           .arg(kWaitTimeout / 1000)
-                          .arg(w ? (w->objectName().isEmpty() ? QString("one without a name") : w->objectName())
-                                 : QString("none"))};
+                          .arg(w ? describeWindow(w) : QString("none"))};
     }
     return true;
 }
@@ -799,9 +810,7 @@ void checkReachable(QWidget* w, const QString& name) {
     if (!w->isVisible()) throw Failure{name + " is not visible"};
     if (!w->isEnabled()) throw Failure{name + " is disabled"};
     QWidget* modal = QApplication::activeModalWidget();
-    if (modal && w->window() != modal)
-        throw Failure{name + " is behind the modal window " +
-                      (modal->objectName().isEmpty() ? "without a name" : modal->objectName())};
+    if (modal && w->window() != modal) throw Failure{name + " is behind the modal window " + describeWindow(modal)};
 }
 
 void activate(QWidget* w) {

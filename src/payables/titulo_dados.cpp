@@ -251,9 +251,12 @@ std::string eventos(const char* tipo) {
            tipo + "')";
 }
 
-// The payee account's value, else the payee supplier's register.
-std::string doFavorecido(const std::string& cce, const std::string& fornecedor) {
-    return "NVL(CCE." + cce + ", F_FAV_CCE." + fornecedor + ")";
+// The payee account's value, else the payee supplier's register. `comoTexto`: the supplier keeps
+// as a number what the account keeps as text (agency, account), converted as the account's NVL
+// would convert it.
+std::string doFavorecido(const std::string& cce, const std::string& fornecedor, bool comoTexto = false) {
+    const std::string doFornecedor = "F_FAV_CCE." + fornecedor;
+    return "NVL(CCE." + cce + ", " + (comoTexto ? "TO_CHAR(" + doFornecedor + ")" : doFornecedor) + ")";
 }
 std::string parDoFavorecido(const std::string& cce1, const std::string& cce2, const std::string& f1,
                             const std::string& f2) {
@@ -339,9 +342,9 @@ std::string tituloPagarSql() {
          " CONTA_CORRENTE_FAV,\n";
     s += "       " + doFavorecido("TIPO_PESSOA", "TIPO_PESSOA") + " TIPO_PESSOA_FAVORECIDO_CCE,\n";
     s += "       " + doFavorecido("CODIGO_BANCO", "CODIGO_BANCO") + " CODIGO_BANCO_FAVORECIDO_CCE,\n";
-    s += "       " + doFavorecido("CONTA_CORRENTE", "CONTA_CORRENTE_FORNECEDOR") + " CONTA_FAVORECIDO_CCE,\n";
+    s += "       " + doFavorecido("CONTA_CORRENTE", "CONTA_CORRENTE_FORNECEDOR", true) + " CONTA_FAVORECIDO_CCE,\n";
     s += "       " + doFavorecido("DIGITO_CONTA", "DIGITO_CONTA_CORRENTE") + " DIGITO_CONTA_FAVORECIDO_CCE,\n";
-    s += "       " + doFavorecido("CODIGO_AGENCIA", "CODIGO_AGENCIA") + " AGENCIA_FAVORECIDO_CCE,\n";
+    s += "       " + doFavorecido("CODIGO_AGENCIA", "CODIGO_AGENCIA", true) + " AGENCIA_FAVORECIDO_CCE,\n";
     s += "       " + doFavorecido("DIGITO_AGENCIA", "DIGITO_AGENCIA") + " DIGITO_AGENCIA_CCE\n";
     s +=
         "  FROM KORVA_FIN.TITULO_PAGAR T\n"

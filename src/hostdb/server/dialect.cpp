@@ -73,6 +73,12 @@ CREATE OR REPLACE FUNCTION korva_sql.ora_text(v timestamp) RETURNS text
 LANGUAGE sql STABLE AS $$
   SELECT korva_sql.ora_to_char(v, COALESCE(NULLIF(current_setting('korva.date_format', true), ''), 'DD/MM/RR'))
 $$;
+-- UPPER and LOWER of a number take it as text first, as Oracle converts it (a lookup's search
+-- over a column of codes).
+CREATE OR REPLACE FUNCTION korva_sql.upper(v numeric) RETURNS text
+LANGUAGE sql STABLE AS $$ SELECT pg_catalog.upper(korva_sql.ora_text(v)) $$;
+CREATE OR REPLACE FUNCTION korva_sql.lower(v numeric) RETURNS text
+LANGUAGE sql STABLE AS $$ SELECT pg_catalog.lower(korva_sql.ora_text(v)) $$;
 
 -- Oracle's date format models as PostgreSQL's: RR and RRRR read and write like YY and YYYY.
 CREATE OR REPLACE FUNCTION korva_sql.ora_date_model(f text) RETURNS text
@@ -612,6 +618,9 @@ CREATE OR REPLACE FUNCTION korva_sql.ora_length(s text) RETURNS integer
 LANGUAGE sql IMMUTABLE AS $$ SELECT length(s) $$;
 CREATE OR REPLACE FUNCTION korva_sql.ora_length(s numeric) RETURNS integer
 LANGUAGE sql STABLE AS $$ SELECT korva_sql.ora_length(korva_sql.ora_text(s)) $$;
+-- A BLOB's length is its bytes'.
+CREATE OR REPLACE FUNCTION korva_sql.ora_length(s bytea) RETURNS integer
+LANGUAGE sql IMMUTABLE AS $$ SELECT octet_length(s) $$;
 
 -- TRIM, LTRIM and RTRIM of a text or a number (as || writes it); blanks only is null.
 CREATE OR REPLACE FUNCTION korva_sql.ora_trim(s text) RETURNS text

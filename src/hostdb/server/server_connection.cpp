@@ -11,6 +11,7 @@
 #include <regex>
 
 #include "hostdb/day_numbers.h"
+#include "hostdb/server/server_schema.h"
 #include "hostdb/server/server_session.h"
 #include "hostdb/sql_tokenizer.h"
 
@@ -152,7 +153,11 @@ Wire wireOf(const text::Variant& v) {
     case T::Double: {
         const double d = v.get<double>();
         if (!std::isfinite(d)) throw db::DatabaseError("ORA-01722: invalid number");
-        return {v.toString(), kNumeric};
+        // Plain digits, the shortest that reads back as the same double: an integer's place on
+        // the server takes 100000, not 1e+05.
+        char buf[400];
+        const auto r = std::to_chars(buf, buf + sizeof buf, d, std::chars_format::fixed);
+        return {std::string(buf, r.ptr), kNumeric};
     }
     case T::DateTime: {
         const CivilTime t = fromDayNumber(checkedDayNumber(roundToSecond(v.get<text::DateTime>().days)));
@@ -391,6 +396,7 @@ private:
         std::vector<std::size_t> slots;              // $k is the statement's parameter slots[k-1]
         std::map<std::string, std::string> names;    // prepared names by the types they were prepared for
         bool untyped = false;                        // prepared without types
+        std::vector<Oid> untypedParams;              // the types the server gave them then
         bool described = false;
         std::vector<db::ColumnInfo> columns;
         std::vector<std::shared_ptr<PGresult>> description;
@@ -463,14 +469,28 @@ private:
         Result r(guardedPrepare(name, p.sql, int(p.slots.size()), nullptr));
         if (!r.r || PQresultStatus(r.r) != PGRES_COMMAND_OK) {
             const std::string state = field(r.r, PG_DIAG_SQLSTATE);
-            // A parameter the text leaves untyped: the values bound will type it (a function
-            // that is missing for every type fails here when the text has no parameter).
-            if (state == "42P18" || state == "42725" || (state == "42883" && !p.slots.empty())) return;
+            // A parameter the text leaves untyped, or types by its first place against a later
+            // one (TRUNC(:D) read as text before NVL(:D, SYSDATE)): the values bound will type it
+            // (a function that is missing for every type fails here when the text has no parameter).
+            if (state == "42P18" || state == "42P08" || state == "42725" ||
+                ((state == "42883" || state == "42804") && !p.slots.empty()))
+                return;
             fail(r.r, c_->conn_);
         }
         p.names[""] = name;
         p.untyped = true;
         describe(p, name);
+        const PGresult* d = p.description.front().get();
+        for (int i = 0, n = PQnparams(d); i < n; ++i) p.untypedParams.push_back(PQparamtype(d, i));
+    }
+
+    static bool fractionInIntegerPlace(const Part& p, const std::vector<Wire>& wire) {
+        for (std::size_t i = 0; i < wire.size() && i < p.untypedParams.size(); ++i) {
+            if (wire[i].type != kNumeric || !wire[i].text || wire[i].text->find('.') == std::string::npos) continue;
+            const Oid t = p.untypedParams[i];
+            if (t == kInt2 || t == kInt4 || t == kInt8) return true;
+        }
+        return false;
     }
 
     void describe(Part& p, const std::string& name) {
@@ -489,7 +509,9 @@ private:
     const std::string& preparedFor(Part& p, std::vector<Wire>& wire) {
         wire.clear();
         for (std::size_t slot : p.slots) wire.push_back(wireOf(values_[slot]));
-        if (p.untyped) return p.names[""];
+        // A number with a fraction bound where the text alone made an integer (NVL(:V, 1)) goes
+        // to a statement prepared for the values' types, as the host computes in NUMBER.
+        if (p.untyped && !fractionInIntegerPlace(p, wire)) return p.names[""];
         std::string sig;
         for (const Wire& w : wire) sig += std::to_string(w.type) + ",";
         auto it = p.names.find(sig);
@@ -502,18 +524,23 @@ private:
             // A null tells no type: where the text leaves such a parameter open (TRUNC(:D) is a
             // date's or a number's), the first type that makes the text prepare serves.
             const std::string state = field(r.r, PG_DIAG_SQLSTATE);
-            const bool open = state == "42P18" || state == "42725" || state == "42883" || state == "42804";
+            const bool open =
+                state == "42P18" || state == "42P08" || state == "42725" || state == "42883" || state == "42804";
+            // A text bound beside it goes untyped first, so that the place types it as the host
+            // converts it (a key given as text where a number goes).
             bool prepared = false;
             if (open && std::find(types.begin(), types.end(), Oid(0)) != types.end())
-                for (Oid guess : {kTimestamp, kNumeric, kText}) {
-                    std::vector<Oid> t = types;
-                    std::replace(t.begin(), t.end(), Oid(0), guess);
-                    Result again(guardedPrepare(name, p.sql, int(t.size()), t.data()));
-                    if (again.r && PQresultStatus(again.r) == PGRES_COMMAND_OK) {
-                        prepared = true;
-                        break;
+                for (bool textOpen : {true, false})
+                    for (Oid guess : {kTimestamp, kNumeric, kText}) {
+                        if (prepared) break;
+                        std::vector<Oid> t = types;
+                        std::replace(t.begin(), t.end(), Oid(0), guess);
+                        if (textOpen)
+                            for (std::size_t k = 0; k < t.size(); ++k)
+                                if (types[k] == kText) t[k] = 0;
+                        Result again(guardedPrepare(name, p.sql, int(t.size()), t.data()));
+                        prepared = again.r && PQresultStatus(again.r) == PGRES_COMMAND_OK;
                     }
-                }
             if (!prepared) fail(r.r, c_->conn_);
         }
         describe(p, name);
@@ -810,6 +837,18 @@ std::string ServerConnection::rewrite(const std::string& sql) {
 
 std::unique_ptr<db::Statement> ServerConnection::prepare(const std::string& sql) {
     ensureSession();
+    // A table the host's client creates (NUMBER, VARCHAR2, DATE) takes the server's types, as the
+    // schema's own tables do.
+    const std::size_t first = sql.find_first_not_of(" \t\r\n");
+    const bool create = first != std::string::npos && upperAscii(sql.substr(first, 6)) == "CREATE";
+    const std::vector<Token> t = create ? tokenize(sql) : std::vector<Token>{};
+    if (t.size() > 2 && upperAscii(t[1].text) == "TABLE") {
+        auto rw = std::make_shared<Rewritten>();
+        rw->changesSchema = true;
+        for (auto& ddl : serverDdl(sql)) rw->parts.push_back({RewrittenPart::Kind::Sql, ddl, 1});
+        rw->block = rw->parts.size() > 1;
+        return std::make_unique<ServerStatement>(this, rw);
+    }
     return std::make_unique<ServerStatement>(this, rewritten(sql));
 }
 

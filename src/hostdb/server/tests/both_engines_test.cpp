@@ -1,6 +1,7 @@
 // What the host database answers, asked of both engines with the same Oracle text: the dialect's
 // forms, numbers and dates, sequences, errors, binding, descriptions and transactions.
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "engines.h"
@@ -284,6 +285,33 @@ TEST_F(BothEngines, ParametersBindByNameAndPositionAsTypedValues) {
             ASSERT_TRUE(decode->step());
             EXPECT_EQ(show(decode->value(0)), decoded);
             EXPECT_EQ(show(decode->value(1)), "7");
+        }
+    });
+}
+
+// Values whose place the text alone types otherwise, as the screens bind them.
+TEST_F(BothEngines, BoundValuesKeepTheirKindWhereTheTextTypesThePlace) {
+    onBoth([](Engine& e) {
+        addBanks(*e.conn);
+        // NVL(:V, 1) is an integer's place by its text: a fraction and a large whole number bound.
+        auto product = e.conn->prepare("SELECT NVL(:V, 1) * NVL(:W, 0) AS P FROM DUAL");
+        for (const auto& [v, w, expected] : {std::tuple{5.2, 1000.0, 5200.0}, std::tuple{1.0, 100000.0, 100000.0},
+                                             std::tuple{5.136, 2.0, 10.272}}) {
+            product->reset();
+            product->bind("V", Variant(v));
+            product->bind("W", Variant(w));
+            ASSERT_TRUE(product->step());
+            EXPECT_DOUBLE_EQ(product->value(0).toDouble(), expected) << v << " * " << w;
+        }
+        // A name that is null or compared, bound null and then a number.
+        auto either = e.conn->prepare(
+            "SELECT COUNT(*) FROM KORVA_FIN.BANCO WHERE CODIGO_BANCO > :K AND (:B IS NULL OR CODIGO_BANCO = :B)");
+        for (const auto& [b, expected] : {std::pair{Variant(), "2"}, std::pair{Variant(std::int64_t(237)), "1"}}) {
+            either->reset();
+            either->bind("K", Variant("0"));
+            either->bind("B", b);
+            ASSERT_TRUE(either->step());
+            EXPECT_EQ(show(either->value(0)), expected);
         }
     });
 }
