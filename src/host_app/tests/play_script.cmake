@@ -49,10 +49,13 @@ if(SERVER)
     if(NOT rc EQUAL 0)
       message(FATAL_ERROR "korva-host init failed (${rc})")
     endif()
+    # The cluster's roles are shared by every test, and the other tests' logins of the same names
+    # are superusers: so are these, whoever makes them first. The host's own rights come from its
+    # tables (KORVA.USUARIO), as on the stand-in.
     string(REPLACE "," ";" users "${USERS}")
     foreach(user IN LISTS users)
       if(NOT user STREQUAL admin)
-        server_sql(${SERVER} "DO $$ BEGIN IF NOT EXISTS (SELECT 1 FROM pg_roles WHERE rolname = '${user}') THEN CREATE ROLE ${user} LOGIN; END IF; END $$; GRANT korva_user, korva_consulta TO ${user}; GRANT CREATE ON SCHEMA korva_fin TO ${user}")
+        server_sql(${SERVER} "DO $$ BEGIN IF NOT EXISTS (SELECT 1 FROM pg_roles WHERE rolname = '${user}') THEN CREATE ROLE ${user} LOGIN SUPERUSER; END IF; END $$; GRANT korva_user, korva_consulta TO ${user}; GRANT CREATE ON SCHEMA korva_fin TO ${user}")
       endif()
       # A table a test library makes is open to the two roles, as the schema's own tables are.
       server_sql(${SERVER} "ALTER DEFAULT PRIVILEGES FOR ROLE ${user} IN SCHEMA korva_fin GRANT SELECT, INSERT, UPDATE, DELETE ON TABLES TO korva_user; ALTER DEFAULT PRIVILEGES FOR ROLE ${user} IN SCHEMA korva_fin GRANT SELECT ON TABLES TO korva_consulta")
