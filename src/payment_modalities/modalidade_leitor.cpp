@@ -177,9 +177,12 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::CriaLeitorCodBar() {
         for (const std::string& p : ComDataPacketLeitor.recebe(std::string_view(bytes.constData(), bytes.size())))
             ui::guard([&] { ComDataPacketLeitorPacket(ComPortLeitor, p); });
     });
-    // A reader unplugged (or its line hung up) closes the port; nothing else changes its state.
+    // A reader unplugged (or its line hung up) closes the port; nothing else changes its state. A
+    // hung-up line reads as an error (ResourceError) or, once the kernel has finished the hang-up,
+    // as an end of file (ReadError): either way no reading comes any more.
     QObject::connect(ComPortLeitor, &QSerialPort::errorOccurred, this, [this](QSerialPort::SerialPortError e) {
-        if (e == QSerialPort::ResourceError && ComPortLeitor->isOpen()) ui::guard([this] { FechaPortaLeitor(); });
+        if ((e == QSerialPort::ResourceError || e == QSerialPort::ReadError) && ComPortLeitor->isOpen())
+            ui::guard([this] { FechaPortaLeitor(); });
     });
     B_Leitor->OnClick = [this](QObject* s) { B_LeitorClick(s); };
 
