@@ -13,6 +13,7 @@
 #include "hostdb/day_numbers.h"
 #include "hostdb/server/server_schema.h"
 #include "hostdb/server/server_session.h"
+#include "hostdb/server/value_too_large.h"
 #include "hostdb/sql_tokenizer.h"
 
 namespace hostdb::server {
@@ -566,6 +567,8 @@ private:
         const std::string name = preparedFor(p, wire);
         std::vector<const char*> values;
         for (const Wire& w : wire) values.push_back(w.text ? w.text->c_str() : nullptr);
+        sent_ = &p;
+        sentName_ = name;
         savepoint_ = c_->inTransaction();
         if (savepoint_) c_->command("SAVEPOINT korva_statement");
         if (!PQsendQueryPrepared(c_->conn_, name.c_str(), int(values.size()), values.data(), nullptr, nullptr, 0)) {
@@ -609,14 +612,26 @@ private:
         if (c_->streaming_ == this) c_->streaming_ = nullptr;
         if (error) {
             Result owned(error);
-            const std::string text = errorText(error, c_->conn_);
+            std::string text = errorText(error, c_->conn_);
             rollbackStatement();
+            if (const auto length = valueTooLongInStatement(error); length && sent_)
+                text = tooLargeText(*sent_, sentName_, *length, text);
             throw db::DatabaseError(text);
         }
         if (savepoint_) {
             savepoint_ = false;
             c_->command("RELEASE SAVEPOINT korva_statement");
         }
+    }
+
+    // The column and lengths of a value too long, which the server's error does not give; asked
+    // once the statement's effects are rolled back.
+    std::string tooLargeText(const Part& p, const std::string& name, int typeLength, const std::string& fallback) {
+        std::vector<Wire> wire;
+        std::vector<const char*> values;
+        for (std::size_t slot : p.slots) wire.push_back(wireOf(values_[slot]));
+        for (const Wire& w : wire) values.push_back(w.text ? w.text->c_str() : nullptr);
+        return valueTooLargeText(c_->conn_, p.sql, name, values, typeLength, fallback);
     }
 
     void rollbackStatement() {
@@ -647,6 +662,9 @@ private:
         c_->releaseWire();
         changes_ = 0;
         bool guarded = false, own = false;
+        const Part* tooLong = nullptr;  // the part refused for a value too long, and its prepared name
+        std::string tooLongName;
+        int typeLength = -1;
         auto guard = [&] {
             if (guarded) return;
             own = !c_->inTransaction();
@@ -657,15 +675,23 @@ private:
             for (auto& p : parts_) {
                 switch (p.kind) {
                 case RewrittenPart::Kind::Sql: {
-                    if (parts_.size() > 1) guard();
+                    // Inside a transaction even one statement has a savepoint: its failure takes
+                    // back only itself, as a statement's does.
+                    if (parts_.size() > 1 || c_->inTransaction()) guard();
                     std::vector<Wire> wire;
                     const std::string name = preparedFor(p, wire);
                     std::vector<const char*> values;
                     for (const Wire& w : wire) values.push_back(w.text ? w.text->c_str() : nullptr);
                     Result r(PQexecPrepared(c_->conn_, name.c_str(), int(values.size()), values.data(), nullptr,
                                             nullptr, 0));
-                    if (!r.r || (PQresultStatus(r.r) != PGRES_COMMAND_OK && PQresultStatus(r.r) != PGRES_TUPLES_OK))
+                    if (!r.r || (PQresultStatus(r.r) != PGRES_COMMAND_OK && PQresultStatus(r.r) != PGRES_TUPLES_OK)) {
+                        if (const auto length = valueTooLongInStatement(r.r)) {
+                            tooLong = &p;
+                            tooLongName = name;
+                            typeLength = *length;
+                        }
                         fail(r.r, c_->conn_);
+                    }
                     if (PQresultStatus(r.r) == PGRES_COMMAND_OK) {
                         const char* n = PQcmdTuples(r.r);
                         if (n && *n) changes_ += std::strtoll(n, nullptr, 10);
@@ -686,11 +712,20 @@ private:
                 }
             }
             if (guarded) c_->command(own ? "COMMIT" : "RELEASE SAVEPOINT korva_block");
+        } catch (const db::DatabaseError& e) {
+            undo(guarded, own);
+            if (tooLong) throw db::DatabaseError(tooLargeText(*tooLong, tooLongName, typeLength, e.what()));
+            throw;
         } catch (...) {
-            if (guarded)
-                PQclear(PQexec(c_->conn_, own ? "ROLLBACK" : "ROLLBACK TO SAVEPOINT korva_block; RELEASE SAVEPOINT korva_block"));
+            undo(guarded, own);
             throw;
         }
+    }
+
+    // What a failed block did is taken back.
+    void undo(bool guarded, bool own) {
+        if (guarded)
+            PQclear(PQexec(c_->conn_, own ? "ROLLBACK" : "ROLLBACK TO SAVEPOINT korva_block; RELEASE SAVEPOINT korva_block"));
     }
 
     ServerConnection* c_;
@@ -707,6 +742,8 @@ private:
     std::deque<PGresult*> buffered_;
     std::string pendingError_;
     std::int64_t changes_ = 0;
+    const Part* sent_ = nullptr;  // the statement last sent, and its prepared name
+    std::string sentName_;
 
     friend class ServerConnection;
 };

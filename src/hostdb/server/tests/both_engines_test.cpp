@@ -165,7 +165,7 @@ TEST_F(BothEngines, SequencesHandOutEachValueOnceEvenAcrossARollback) {
 struct ErrorCase {
     const char* sql;
     const char* code;
-    bool sameMessage;  // false where the server's text is the more precise (or names no column)
+    bool sameMessage;  // false where the server's text is the more precise
 };
 
 TEST_F(BothEngines, ErrorsCarryTheHostsCodes) {
@@ -178,7 +178,7 @@ TEST_F(BothEngines, ErrorsCarryTheHostsCodes) {
         {"UPDATE KORVA_FIN.BANCO SET NOME = '' WHERE CODIGO_BANCO = 1", "ORA-01400", true},
         {"INSERT INTO KORVA_FIN.BANCO (CODIGO_BANCO, NOME) VALUES (3, "
          "'1234567890123456789012345678901234567890123456789012345678901')",
-         "ORA-12899", false},
+         "ORA-12899", true},
         {"INSERT INTO KORVA_FIN.BANCO (CODIGO_BANCO, NOME) VALUES (12345, 'Grande')", "ORA-01438", true},
         {"SELECT TO_NUMBER('abc') FROM DUAL", "ORA-01722", true},
         {"SELECT 1 / 0 FROM DUAL", "ORA-01476", true},

@@ -15,14 +15,6 @@ using text::Variant;
 
 const char* const kPrecision = "ORA-01438: value larger than specified precision allowed for this column";
 
-// The host's refusal of a text too long for its column. PostgreSQL's error names neither the
-// column nor the length given, so on the server only the code is checked (a gap of the server).
-void expectStored(const std::string& got, const std::string& expected, const std::string& what) {
-    if (hostdb::testing::onServer() && expected.rfind("ORA-12899: ", 0) == 0)
-        EXPECT_EQ(got.rfind("ORA-12899: value too large for column (", 0), 0u) << what << ": " << got;
-    else EXPECT_EQ(got, expected) << what;
-}
-
 // A host table of every constrained kind (on the stand-in with its type triggers).
 struct TypedTable : testing::Test {
     HostDatabase db;
@@ -107,7 +99,7 @@ TEST_F(TypedTable, InsertKeepsNumbersAndTextsWithinTheirDeclaredTypes) {
         {"TEXTO", std::string(5000, 'x'), std::string(5000, 'x')},
     };
     for (const Case& c : cases)
-        expectStored(store(c.column, c.value), c.stored, std::string(c.column) + " " + c.value.toString());
+        EXPECT_EQ(store(c.column, c.value), c.stored) << c.column << " " << c.value.toString();
 }
 
 // SQLite keeps a whole number as an integer and a fraction as a real, as the rounding left it.
@@ -160,12 +152,74 @@ TEST_F(TypedTable, UpdateIsCheckedAndRoundedLikeInsertAndARefusalChangesNothing)
     // One row of two too large: the whole statement fails and both rows stay as they were.
     EXPECT_EQ(run("UPDATE KORVA.TIPOS SET VALOR = VALOR * 5e11"), kPrecision);
     EXPECT_EQ(valores(), "10.01 20");
-    expectStored(run("UPDATE KORVA.TIPOS SET NOME = NOME || 'stácio' WHERE ID = 1"),
-                 "ORA-12899: value too large for column \"KORVA\".\"TIPOS\".\"NOME\" (actual: 9, maximum: 5)", "NOME");
+    EXPECT_EQ(run("UPDATE KORVA.TIPOS SET NOME = NOME || 'stácio' WHERE ID = 1"),
+              "ORA-12899: value too large for column \"KORVA\".\"TIPOS\".\"NOME\" (actual: 9, maximum: 5)");
     EXPECT_EQ(db.value("SELECT NOME FROM KORVA.TIPOS WHERE ID = 1").toString(), "Ana");
     EXPECT_EQ(run("UPDATE KORVA.TIPOS SET QTDE = 12.5, NOME = 'Élia' WHERE ID = 2"), "");
     EXPECT_EQ(show(db.value("SELECT QTDE FROM KORVA.TIPOS WHERE ID = 2")), "13");
     EXPECT_EQ(db.value("SELECT NOME FROM KORVA.TIPOS WHERE ID = 2").toString(), "Élia");
+}
+
+// The refusal names the column and both lengths whatever form of statement carried the value.
+TEST_F(TypedTable, ATooLongTextNamesItsColumnInEveryFormOfStatement) {
+    db.insert("KORVA.TIPOS", {{"ID", 1}, {"NOME", std::string("Ana")}, {"SIGLA", std::string("SP")}});
+    db::Connection& c = db.connection();
+    auto run = [&](const std::string& sql, const Variant& v) {
+        try {
+            auto st = c.prepare(sql);
+            if (st->parameterCount() > 0) st->bind("V", v);
+            st->step();
+        } catch (const db::DatabaseError& e) {
+            return std::string(e.what());
+        }
+        return std::string();
+    };
+    struct Case {
+        const char* sql;
+        Variant bound;  // :V
+        const char* column;
+        int actual, maximum;
+    };
+    const Case cases[] = {
+        // The second of two text columns.
+        {"INSERT INTO KORVA.TIPOS (ID, NOME, SIGLA) VALUES (5, 'Bia', 'SPX')", {}, "SIGLA", 3, 2},
+        // Characters, not bytes (12 of UTF-8); the columns listed in another order than the table's.
+        {"INSERT INTO KORVA.TIPOS (SIGLA, NOME, ID) VALUES ('RJ', :V, 5)", std::string("ÁÉÍÓÚÇ"), "NOME", 6, 5},
+        // Two too long: the first in the table's order.
+        {"INSERT INTO KORVA.TIPOS (ID, SIGLA, NOME) VALUES (5, 'SPX', 'abcdefg')", {}, "NOME", 7, 5},
+        {"INSERT INTO KORVA.TIPOS (ID, NOME) VALUES (5, 'Bia'), (6, 'Carolina')", {}, "NOME", 8, 5},
+        // A key from a sequence beside the text.
+        {"INSERT INTO KORVA.TIPOS (ID, NOME) VALUES (KORVA_FIN.SQ_CONTRATO_CAMBIO.NEXTVAL + 100, :V)",
+         std::string("Fernanda"), "NOME", 8, 5},
+        {"INSERT INTO KORVA.TIPOS (ID, NOME) SELECT ID + 50, NOME || ' Maria' FROM KORVA.TIPOS", {}, "NOME", 9, 5},
+        {"UPDATE KORVA.TIPOS SET SIGLA = :V WHERE ID = 1", std::string("SPX"), "SIGLA", 3, 2},
+        {"UPDATE KORVA.TIPOS SET VALOR = 1, NOME = SUBSTR(:V, 1, 6) WHERE ID = 1", std::string("abcdefgh"), "NOME", 6,
+         5},
+        {"BEGIN UPDATE KORVA.TIPOS SET VALOR = 2 WHERE ID = 1; UPDATE KORVA.TIPOS SET NOME = :V WHERE ID = 1; END;",
+         std::string("Cristina"), "NOME", 8, 5},
+        // A block of one statement: in a transaction it takes back only itself.
+        {"BEGIN UPDATE KORVA.TIPOS SET SIGLA = :V WHERE ID = 1; END;", std::string("SPX"), "SIGLA", 3, 2},
+    };
+    auto expected = [](const Case& k) {
+        return std::string("ORA-12899: value too large for column \"KORVA\".\"TIPOS\".\"") + k.column +
+               "\" (actual: " + std::to_string(k.actual) + ", maximum: " + std::to_string(k.maximum) + ")";
+    };
+    auto rows = [&] {
+        return db.value("SELECT COUNT(*) || ' ' || MAX(NOME) || ' ' || MAX(SIGLA) || ' ' || NVL(MAX(VALOR), 0) "
+                        "FROM KORVA.TIPOS")
+            .toString();
+    };
+    for (const Case& k : cases) {
+        EXPECT_EQ(run(k.sql, k.bound), expected(k)) << k.sql;
+        EXPECT_EQ(rows(), "1 Ana SP 0") << k.sql;
+    }
+    // Inside a transaction, which goes on after the refusal.
+    c.beginTransaction();
+    db.insert("KORVA.TIPOS", {{"ID", 20}, {"NOME", std::string("Bia")}});
+    for (const Case& k : cases) EXPECT_EQ(run(k.sql, k.bound), expected(k)) << "in a transaction: " << k.sql;
+    db.insert("KORVA.TIPOS", {{"ID", 30}, {"NOME", std::string("Caio")}});
+    c.commit();
+    EXPECT_EQ(rows(), "3 Caio SP 0");
 }
 
 // The host's own tables: statements as the screens send them, through the front end.
@@ -188,10 +242,9 @@ TEST(HostColumnTypes, TheContractTableRefusesWhatTheHostRefuses) {
                    "(SELECT MIN(ID_CONTRATO_CAMBIO) FROM KORVA_FIN.CONTRATO_CAMBIO)")
             .toString();
     };
-    expectStored(update("OBSERVACAO", std::string(5000, 'a')),
-                 "ORA-12899: value too large for column \"KORVA_FIN\".\"CONTRATO_CAMBIO\".\"OBSERVACAO\" "
-                 "(actual: 5000, maximum: 2000)",
-                 "OBSERVACAO");
+    EXPECT_EQ(update("OBSERVACAO", std::string(5000, 'a')),
+              "ORA-12899: value too large for column \"KORVA_FIN\".\"CONTRATO_CAMBIO\".\"OBSERVACAO\" "
+              "(actual: 5000, maximum: 2000)");
     EXPECT_EQ(update("OBSERVACAO", std::string(2000, 'a')), std::string(2000, 'a'));
     EXPECT_EQ(update("VALOR_TOTAL", 99999999999999999999.0), kPrecision);
     EXPECT_EQ(update("VALOR_TOTAL", 1e308), kPrecision);
@@ -204,10 +257,9 @@ TEST(HostColumnTypes, TheContractTableRefusesWhatTheHostRefuses) {
         db.insert("KORVA_FIS.INCONSISTENCIA_PENDENTE", {{"ESPECIE", std::string("ESPECIE LONGA")}});
         ADD_FAILURE() << "a text too long went into a session table";
     } catch (const std::exception& e) {
-        expectStored(e.what(),
-                     "ORA-12899: value too large for column \"KORVA_FIS\".\"INCONSISTENCIA_PENDENTE\".\"ESPECIE\" "
-                     "(actual: 13, maximum: 10)",
-                     "ESPECIE");
+        EXPECT_EQ(std::string(e.what()),
+                  "ORA-12899: value too large for column \"KORVA_FIS\".\"INCONSISTENCIA_PENDENTE\".\"ESPECIE\" "
+                  "(actual: 13, maximum: 10)");
     }
 }
 

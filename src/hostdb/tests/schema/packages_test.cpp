@@ -115,12 +115,6 @@ std::string raised(HostDatabase& db, const std::string& sql) {
     return {};
 }
 
-// What the server does not yet say as the host does: PostgreSQL's error for a text too long for
-// its column names neither the column nor the length given, so the message cannot either.
-const hostdb::testing::CaseList kServerGaps = {
-    "O campo NOME (KORVA_FIN.BANCO) aceita no máximo 60 caracteres; foram informados 61.",
-};
-
 TEST(PkgErro, EngineMessagesBecomePortugueseTexts) {
     HostDatabase db;
     db.exec("INSERT INTO KORVA_FIN.BANCO (CODIGO_BANCO, NOME) VALUES (1, 'Banco do Brasil')");
@@ -163,8 +157,7 @@ TEST(PkgErro, EngineMessagesBecomePortugueseTexts) {
         // Anything else is shown as it came.
         {"no such table: KORVA_FIN.XYZ", "no such table: KORVA_FIN.XYZ"},
     };
-    for (const auto& c : cases)
-        if (!hostdb::testing::serverGap(kServerGaps, c.shown)) EXPECT_EQ(messageFor(db, c.raw), c.shown) << c.raw;
+    for (const auto& c : cases) EXPECT_EQ(messageFor(db, c.raw), c.shown) << c.raw;
     EXPECT_TRUE(db.value("SELECT KORVA.PKG_ERRO.MENSAGEM_ERRO(NULL)").isNull());
 }
 
