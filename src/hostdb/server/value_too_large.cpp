@@ -27,14 +27,14 @@ std::string field(const PGresult* r, int code) {
 struct Assigned {
     enum class Source { None, Values, Select, Update };
     Source source = Source::None;
-    std::string with;      // a WITH clause ahead of the statement
-    std::string relation;  // the target as written
-    std::vector<std::string> columns;              // INSERT: the column list (upper case); empty: all
-    std::vector<std::vector<std::string>> rows;    // INSERT ... VALUES: the expressions of each row
-    std::string query;                             // INSERT ... SELECT: the query
-    std::string target;                            // UPDATE: the target with its alias
+    std::string with;                                      // a WITH clause ahead of the statement
+    std::string relation;                                  // the target as written
+    std::vector<std::string> columns;                      // INSERT: the column list (upper case); empty: all
+    std::vector<std::vector<std::string>> rows;            // INSERT ... VALUES: the expressions of each row
+    std::string query;                                     // INSERT ... SELECT: the query
+    std::string target;                                    // UPDATE: the target with its alias
     std::vector<std::pair<std::string, std::string>> set;  // UPDATE: column (upper case), expression
-    std::string from, where;                       // UPDATE: its FROM list and condition
+    std::string from, where;                               // UPDATE: its FROM list and condition
 };
 
 class Reader {
@@ -117,7 +117,8 @@ private:
         if (word(i, "VALUES")) {
             for (++i; punct(i, "("); i += 2) {
                 std::vector<std::string> row;
-                for (auto [b, e] : items(i)) row.push_back(e == b + 1 && word(b, "DEFAULT") ? std::string() : text(b, e));
+                for (auto [b, e] : items(i))
+                    row.push_back(e == b + 1 && word(b, "DEFAULT") ? std::string() : text(b, e));
                 a.rows.push_back(std::move(row));
                 i = match_[i];
                 if (!punct(i + 1, ",")) break;
@@ -349,19 +350,18 @@ std::optional<int> valueTooLongInStatement(const PGresult* error) {
 }
 
 std::string valueTooLargeText(pg_conn* conn, const std::string& sql, const std::string& prepared,
-                              const std::vector<const char*>& values, int typeLength,
-                              const std::string& fallback) {
+                              const std::vector<const char*>& values, int typeLength, const std::string& fallback) {
     const PGTransactionStatusType status = PQtransactionStatus(conn);
     if (status != PQTRANS_IDLE && status != PQTRANS_INTRANS) return fallback;
     const bool nested = status == PQTRANS_INTRANS;
     // Read-only, so that computing the values again changes nothing (a sequence refuses).
-    ResultPtr begun(PQexec(conn, nested ? "SAVEPOINT korva_too_large; SET LOCAL transaction_read_only = on"
-                                        : "BEGIN READ ONLY"),
-                    &PQclear);
+    ResultPtr begun(
+        PQexec(conn, nested ? "SAVEPOINT korva_too_large; SET LOCAL transaction_read_only = on" : "BEGIN READ ONLY"),
+        &PQclear);
     std::string text;
     if (begun && PQresultStatus(begun.get()) == PGRES_COMMAND_OK) text = found(conn, sql, prepared, values, typeLength);
-    PQclear(PQexec(conn, nested ? "ROLLBACK TO SAVEPOINT korva_too_large; RELEASE SAVEPOINT korva_too_large"
-                                : "ROLLBACK"));
+    PQclear(
+        PQexec(conn, nested ? "ROLLBACK TO SAVEPOINT korva_too_large; RELEASE SAVEPOINT korva_too_large" : "ROLLBACK"));
     return text.empty() ? fallback : text;
 }
 

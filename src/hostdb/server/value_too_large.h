@@ -25,7 +25,6 @@ std::optional<int> valueTooLongInStatement(const pg_result* error);
 // statement of another form, a value the probe cannot compute again (a sequence, a routine that
 // writes), a transaction already failed.
 std::string valueTooLargeText(pg_conn* conn, const std::string& sql, const std::string& prepared,
-                              const std::vector<const char*>& values, int typeLength,
-                              const std::string& fallback);
+                              const std::vector<const char*>& values, int typeLength, const std::string& fallback);
 
 }  // namespace hostdb::server

@@ -192,11 +192,15 @@ TEST_F(TypedTable, ATooLongTextNamesItsColumnInEveryFormOfStatement) {
         {"INSERT INTO KORVA.TIPOS (ID, NOME) VALUES (KORVA_FIN.SQ_CONTRATO_CAMBIO.NEXTVAL + 100, :V)",
          std::string("Fernanda"), "NOME", 8, 5},
         {"INSERT INTO KORVA.TIPOS (ID, NOME) SELECT ID + 50, NOME || ' Maria' FROM KORVA.TIPOS", {}, "NOME", 9, 5},
-        {"UPDATE KORVA.TIPOS SET SIGLA = :V WHERE ID = 1", std::string("SPX"), "SIGLA", 3, 2},
+        // As the screens write their saves, with the program's marker.
+        {"UPDATE /*PRG# 3467*/ KORVA.TIPOS SET\n       SIGLA = :V\n WHERE ID = 1", std::string("SPX"), "SIGLA", 3, 2},
         {"UPDATE KORVA.TIPOS SET VALOR = 1, NOME = SUBSTR(:V, 1, 6) WHERE ID = 1", std::string("abcdefgh"), "NOME", 6,
          5},
         {"BEGIN UPDATE KORVA.TIPOS SET VALOR = 2 WHERE ID = 1; UPDATE KORVA.TIPOS SET NOME = :V WHERE ID = 1; END;",
          std::string("Cristina"), "NOME", 8, 5},
+        // A stored function's result.
+        {"UPDATE KORVA.TIPOS SET NOME = KORVA.FORMATA_CNPJ(:V) WHERE ID = 1", std::string("12345678000190"), "NOME", 18,
+         5},
         // A block of one statement: in a transaction it takes back only itself.
         {"BEGIN UPDATE KORVA.TIPOS SET SIGLA = :V WHERE ID = 1; END;", std::string("SPX"), "SIGLA", 3, 2},
     };
