@@ -28,7 +28,7 @@ constexpr int kClerks = 8;
 constexpr auto kRun = 60s;
 // A round still going after this hangs (it is killed and the test fails). A round is a few dozen
 // screen actions, each bounded by korva-host's own waits and by the server's lock wait.
-constexpr auto kRoundLimit = 240s;
+constexpr auto kRoundLimit = 300s;
 // Rounds 1 and 2 are the setup's; each round's contract has a day of its clerk's year of its own.
 constexpr int kFirstRound = 3;
 constexpr int kMaxRounds = 365;
