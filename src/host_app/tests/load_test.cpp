@@ -24,11 +24,16 @@ using namespace two_users;
 using Clock = std::chrono::steady_clock;
 
 constexpr int kClerks = 8;
-// Rounds begin for this long; the rounds under way then are played to their end.
+// Rounds begin while one more, as long as the clerk's last, ends within this (each clerk plays
+// one at least); the rounds under way are played to their end.
 constexpr auto kRun = 60s;
 // A round still going after this hangs (it is killed and the test fails). A round is a few dozen
 // screen actions, each bounded by korva-host's own waits and by the server's lock wait.
 constexpr auto kRoundLimit = 300s;
+// Of every 20 s while the clerks play, the last 8 hold the shared title's row (a save waits 5 s
+// for it).
+constexpr auto kHoldEvery = 20s;
+constexpr auto kHold = 8s;
 // Rounds 1 and 2 are the setup's; each round's contract has a day of its clerk's year of its own.
 constexpr int kFirstRound = 3;
 constexpr int kMaxRounds = 365;
@@ -78,7 +83,9 @@ std::string search(const std::string& from, const std::string& to, int rows) {
 }
 
 // Clerk k's round r, NAME its files' stem. The shared title's save comes last: its outcome is for
-// the clerk to read, as the two inspections before and after it record.
+// the clerk to read, as inspections record: what showed once the title was asked for (the error
+// form, when the contract's own save before it was refused), the bank number read, and what
+// showed after the save.
 std::string roundScript(int k, int r, const std::string& name) {
     std::ostringstream s;
     s << "# Clerk " << k << ", round " << r << ".\nwait F_ContratoCambio\n";
@@ -124,7 +131,8 @@ std::string roundScript(int k, int r, const std::string& name) {
       << "click B_Altera\nwait F_ContratoCambioDetalhe\nclick tsTitulosPagar\n"
          "expect view_TitulosPagarDesagio rowcount 1\nrow view_TitulosPagarDesagio 1 Título\n"
          "click btnTitulosPagarDesagioAlterar\ninspect "
-      << name << "_opened.json\nwait F_Titulo_Pagar_Detalhe\nexpect DBEdit1 text PAG-1805\n"
+      << name << "_opened.json\nwait F_Titulo_Pagar_Detalhe\nexpect DBEdit1 text PAG-1805\ninspect " << name
+      << "_read.json\n"
       << ((k + r) % 2 ? "type" : "set") << " DBEdit11 " << sharedValueOf(k, r) << "\nclick B_Grava\ninspect " << name
       << "_saved.json\n";
     return s.str();
@@ -293,10 +301,27 @@ TEST_F(EightClerks, AMinuteOfEightClerksAtOnceLosesNoSaveAndTouchesNothingElse) 
     std::vector<int> rounds(kClerks + 1, kFirstRound - 1);  // the last round of each clerk's own rows
     std::vector<bool> failed(kClerks + 1, false);      // a clerk whose round failed plays no more
     std::vector<SharedSave> shared;
-    const auto until = Clock::now() + kRun;
+    const auto begun = Clock::now();
+    const auto until = begun + kRun;
+    // Now and then another clerk's open transaction holds the shared title's row for longer than
+    // a save waits for it (as the title detail's save would, had that clerk stopped in it): a
+    // save that meets it gives up with the lock message.
+    auto holder = hostdb::server::ServerConnection::open(dbOf("beatriz"));
+    bool holding = false;
     for (int k = 1; k <= kClerks; ++k) startRound(k, kFirstRound);
     while (!running_.empty()) {
         std::this_thread::sleep_for(50ms);
+        const bool hold = (Clock::now() - begun) % kHoldEvery >= kHoldEvery - kHold;
+        if (hold != holding) {
+            // A clerk's save holding the row past the session's own wait leaves this hold out.
+            PGresult* r = PQexec(holder->handle(), hold ? ("BEGIN; SELECT 1 FROM korva_fin.titulo_pagar WHERE "
+                                                           "sequencial_titulo_pagar = " + std::to_string(kShared) +
+                                                           " FOR UPDATE").c_str()
+                                                        : "ROLLBACK");
+            if (hold && PQresultStatus(r) != PGRES_TUPLES_OK) PQclear(PQexec(holder->handle(), "ROLLBACK"));
+            PQclear(r);
+            holding = hold;
+        }
         for (auto it = running_.begin(); it != running_.end();) {
             const auto [k, r] = it->second;
             const std::string name = clerkName(k) + "_round" + std::to_string(r);
@@ -318,6 +343,7 @@ TEST_F(EightClerks, AMinuteOfEightClerksAtOnceLosesNoSaveAndTouchesNothingElse) 
             // Its own rows: a create, an alteration and a delete of a contract and of a title each.
             const int own = 6;
             const Windows opened = windowsIn(dir / (name + "_opened.json"));
+            const Windows read = windowsIn(dir / (name + "_read.json"));
             const Windows saved = windowsIn(dir / (name + "_saved.json"));
             // The shared contract's own save refused before its title opened: the run stops there.
             const std::string openRefused = saved.empty() ? errorShown(opened) : "";
@@ -340,15 +366,18 @@ TEST_F(EightClerks, AMinuteOfEightClerksAtOnceLosesNoSaveAndTouchesNothingElse) 
                 continue;
             } else if (saved.count("F_Titulo_Pagar_Detalhe")) {
                 ADD_FAILURE() << name << ": the shared title's screen is still open after its save, with no error";
-            } else if (!opened.count("F_Titulo_Pagar_Detalhe") || !opened.at("F_Titulo_Pagar_Detalhe").count("DBEdit11")) {
+            } else if (!read.count("F_Titulo_Pagar_Detalhe") || !read.at("F_Titulo_Pagar_Detalhe").count("DBEdit11")) {
                 ADD_FAILURE() << name << ": the shared title's screen showed no bank number when it opened";
             } else {
                 ++n.saved;
-                shared.push_back({opened.at("F_Titulo_Pagar_Detalhe").at("DBEdit11"), sharedValueOf(k, r)});
+                shared.push_back({read.at("F_Titulo_Pagar_Detalhe").at("DBEdit11"), sharedValueOf(k, r)});
             }
-            if (Clock::now() < until && r < kMaxRounds) startRound(k, r + 1);
+            if (Clock::now() + (Clock::now() - started_[{k, r}]) < until && r < kMaxRounds) startRound(k, r + 1);
         }
     }
+
+    if (holding) PQclear(PQexec(holder->handle(), "ROLLBACK"));
+    holder.reset();
 
     // Each clerk's rows: the contract and title of its last round as created, those of the round
     // before as altered, none of the earlier ones.
