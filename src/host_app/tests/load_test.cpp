@@ -44,9 +44,7 @@ const std::string kBusy = "O registro está sendo usado por outra operação. Ag
 
 std::string clerkName(int k) { return "operador" + std::to_string(k); }
 // Clerk k's contract of round r is dated the r-th day of the year 2010 + k, and alone on that day.
-std::string dayOf(int k, int r) {
-    return QDate(2010 + k, 1, 1).addDays(r - 1).toString("dd/MM/yyyy").toStdString();
-}
+std::string dayOf(int k, int r) { return QDate(2010 + k, 1, 1).addDays(r - 1).toString("dd/MM/yyyy").toStdString(); }
 std::string numberOf(int k, int r) {
     char n[16];
     std::snprintf(n, sizeof n, "90%d%06d", k, r);
@@ -78,8 +76,8 @@ const char* kTitleRows =
 
 // The contract list searched for one period: ROWS contracts found.
 std::string search(const std::string& from, const std::string& to, int rows) {
-    return "set edtDataInicial " + from + "\nset edtDataFinal " + to + "\nclick B_Localiza\nexpect grdContratoCambioDBTV rowcount " +
-           std::to_string(rows) + "\n";
+    return "set edtDataInicial " + from + "\nset edtDataFinal " + to +
+           "\nclick B_Localiza\nexpect grdContratoCambioDBTV rowcount " + std::to_string(rows) + "\n";
 }
 
 // Clerk k's round r, NAME its files' stem. The shared title's save comes last: its outcome is for
@@ -112,7 +110,8 @@ std::string roundScript(int k, int r, const std::string& name) {
           << "\"\nclick B_Grava\nwait F_ContratoCambio\nclick B_Altera\nwait F_ContratoCambioDetalhe\n"
              "click tsTitulosPagar\nexpect view_TitulosPagarDesagio rowcount 1\nrow view_TitulosPagarDesagio 1 Título\n"
              "click btnTitulosPagarDesagioAlterar\nwait F_Titulo_Pagar_Detalhe\nset DBEdit7 "
-          << titleValue(k, r - 1, true) << ",00\nclick B_Grava\nwait F_ContratoCambioDetalhe\nclick B_Sair\nwait F_ContratoCambio\n";
+          << titleValue(k, r - 1, true)
+          << ",00\nclick B_Grava\nwait F_ContratoCambioDetalhe\nclick B_Sair\nwait F_ContratoCambio\n";
     }
     // The contract of the round before that deleted, its title first.
     {
@@ -149,7 +148,8 @@ Windows windowsIn(const fs::path& file) {
     for (const auto& w : windows) {
         auto& controls = out[w.toObject().value("name").toString().toStdString()];
         for (const auto& c : w.toObject().value("controls").toArray())
-            controls[c.toObject().value("name").toString().toStdString()] = c.toObject().value("text").toString().toStdString();
+            controls[c.toObject().value("name").toString().toStdString()] =
+                c.toObject().value("text").toString().toStdString();
     }
     return out;
 }
@@ -191,14 +191,16 @@ std::map<std::string, std::string> untouched(PGconn* c, const std::string& lastC
         return "SELECT md5(coalesce(string_agg(x::text, chr(10) ORDER BY x::text), '')) FROM " + from;
     };
     for (const std::string& table :
-         rows(c, "SELECT table_schema || '.' || table_name FROM information_schema.tables WHERE table_schema LIKE "
-                 "'korva%' AND table_type = 'BASE TABLE' AND table_schema || '.' || table_name NOT IN "
-                 "('korva_fin.contrato_cambio', 'korva_fin.titulo_pagar') ORDER BY 1"))
+         rows(c,
+              "SELECT table_schema || '.' || table_name FROM information_schema.tables WHERE table_schema LIKE "
+              "'korva%' AND table_type = 'BASE TABLE' AND table_schema || '.' || table_name NOT IN "
+              "('korva_fin.contrato_cambio', 'korva_fin.titulo_pagar') ORDER BY 1"))
         out[table] = one(c, digest(table + " x"));
     out["contracts before the run"] =
         one(c, digest("korva_fin.contrato_cambio x WHERE id_contrato_cambio <= " + lastContract));
-    out["titles before the run"] = one(c, digest("korva_fin.titulo_pagar x WHERE sequencial_titulo_pagar <= " +
-                                                 lastTitle + " AND sequencial_titulo_pagar <> " + std::to_string(kShared)));
+    out["titles before the run"] =
+        one(c, digest("korva_fin.titulo_pagar x WHERE sequencial_titulo_pagar <= " + lastTitle +
+                      " AND sequencial_titulo_pagar <> " + std::to_string(kShared)));
     return out;
 }
 
@@ -245,24 +247,34 @@ protected:
             for (int r = 1; r < kFirstRound; ++r) {
                 const bool altered = r < kFirstRound - 1;
                 const std::string date = "to_date('" + dayOf(k, r) + "', 'DD/MM/YYYY')";
-                rows(pg(), "INSERT INTO korva_fin.contrato_cambio SELECT (jsonb_populate_record(NULL::korva_fin.contrato_cambio, "
-                           "to_jsonb(c) || jsonb_build_object('id_contrato_cambio', nextval('korva_fin.sq_contrato_cambio'), "
-                           "'codigo_empresa', 1, 'numero_contrato', '" + numberOf(k, r) + "', 'operacao', 'P', "
-                           "'codigo_banco', 1, 'moeda', 2, 'data_contrato', " + date + ", 'valor_total', " +
-                               std::to_string(contractValue(k, r, altered)) +
-                               ", 'valor_cambio', 5.2, 'sequencial_conta_corrente', 101, 'codigo_conta_contabil', "
-                               "1003, 'codigo_historico', 101, 'codigo_objeto_custo', 3, 'data_credito', " + date +
-                               ", 'observacao', " + (altered ? "'" + observationOf(r) + "'" : "NULL") +
-                               "))).* FROM korva_fin.contrato_cambio c WHERE id_contrato_cambio = 9101");
-                rows(pg(), "INSERT INTO korva_fin.titulo_pagar SELECT (jsonb_populate_record(NULL::korva_fin.titulo_pagar, "
-                           "to_jsonb(t) || jsonb_build_object('sequencial_titulo_pagar', nextval('korva_fin.sq_titulo_pagar'), "
-                           "'numero_titulo', '" + numberOf(k, r) + "-1', 'origem', 'T', 'codigo_empresa', 1, "
-                           "'codigo_empresa_local', 1, 'codigo_fornecedor', 5001, 'usuario_criacao', 'OPERADOR" +
-                               std::to_string(k) + "', 'valor', " + std::to_string(titleValue(k, r, altered)) +
-                               ", 'data_vencimento', date '2030-01-15', 'data_vencimento_original', date '2030-01-15', "
-                               "'id_contrato_cambio', (SELECT id_contrato_cambio FROM korva_fin.contrato_cambio WHERE "
-                               "numero_contrato = '" + numberOf(k, r) + "')))).* FROM korva_fin.titulo_pagar t WHERE "
-                               "numero_titulo = '2024-015-1'");
+                rows(pg(),
+                     "INSERT INTO korva_fin.contrato_cambio SELECT "
+                     "(jsonb_populate_record(NULL::korva_fin.contrato_cambio, "
+                     "to_jsonb(c) || jsonb_build_object('id_contrato_cambio', nextval('korva_fin.sq_contrato_cambio'), "
+                     "'codigo_empresa', 1, 'numero_contrato', '" +
+                         numberOf(k, r) +
+                         "', 'operacao', 'P', "
+                         "'codigo_banco', 1, 'moeda', 2, 'data_contrato', " +
+                         date + ", 'valor_total', " + std::to_string(contractValue(k, r, altered)) +
+                         ", 'valor_cambio', 5.2, 'sequencial_conta_corrente', 101, 'codigo_conta_contabil', "
+                         "1003, 'codigo_historico', 101, 'codigo_objeto_custo', 3, 'data_credito', " +
+                         date + ", 'observacao', " + (altered ? "'" + observationOf(r) + "'" : "NULL") +
+                         "))).* FROM korva_fin.contrato_cambio c WHERE id_contrato_cambio = 9101");
+                rows(pg(),
+                     "INSERT INTO korva_fin.titulo_pagar SELECT (jsonb_populate_record(NULL::korva_fin.titulo_pagar, "
+                     "to_jsonb(t) || jsonb_build_object('sequencial_titulo_pagar', "
+                     "nextval('korva_fin.sq_titulo_pagar'), "
+                     "'numero_titulo', '" +
+                         numberOf(k, r) +
+                         "-1', 'origem', 'T', 'codigo_empresa', 1, "
+                         "'codigo_empresa_local', 1, 'codigo_fornecedor', 5001, 'usuario_criacao', 'OPERADOR" +
+                         std::to_string(k) + "', 'valor', " + std::to_string(titleValue(k, r, altered)) +
+                         ", 'data_vencimento', date '2030-01-15', 'data_vencimento_original', date '2030-01-15', "
+                         "'id_contrato_cambio', (SELECT id_contrato_cambio FROM korva_fin.contrato_cambio WHERE "
+                         "numero_contrato = '" +
+                         numberOf(k, r) +
+                         "')))).* FROM korva_fin.titulo_pagar t WHERE "
+                         "numero_titulo = '2024-015-1'");
             }
         ASSERT_FALSE(HasFailure());
     }
@@ -293,13 +305,14 @@ TEST_F(EightClerks, AMinuteOfEightClerksAtOnceLosesNoSaveAndTouchesNothingElse) 
     const std::string sharedBefore = one(pg(), "SELECT numero_titulo_banco " + sharedTitle);
     // The shared title's other columns: those with a value keep it (a save through the screens
     // writes the title's defaults into the empty ones).
-    const std::string sharedRest = one(pg(), "SELECT jsonb_strip_nulls(to_jsonb(x) - 'numero_titulo_banco') " + sharedTitle);
+    const std::string sharedRest =
+        one(pg(), "SELECT jsonb_strip_nulls(to_jsonb(x) - 'numero_titulo_banco') " + sharedTitle);
     const auto before = untouched(pg(), lastContract_, lastTitle_);
     ASSERT_FALSE(HasFailure());
 
     Counts n;
     std::vector<int> rounds(kClerks + 1, kFirstRound - 1);  // the last round of each clerk's own rows
-    std::vector<bool> failed(kClerks + 1, false);      // a clerk whose round failed plays no more
+    std::vector<bool> failed(kClerks + 1, false);           // a clerk whose round failed plays no more
     std::vector<SharedSave> shared;
     const auto begun = Clock::now();
     const auto until = begun + kRun;
@@ -315,8 +328,9 @@ TEST_F(EightClerks, AMinuteOfEightClerksAtOnceLosesNoSaveAndTouchesNothingElse) 
         if (hold != holding) {
             // A clerk's save holding the row past the session's own wait leaves this hold out.
             PGresult* r = PQexec(holder->handle(), hold ? ("BEGIN; SELECT 1 FROM korva_fin.titulo_pagar WHERE "
-                                                           "sequencial_titulo_pagar = " + std::to_string(kShared) +
-                                                           " FOR UPDATE").c_str()
+                                                           "sequencial_titulo_pagar = " +
+                                                           std::to_string(kShared) + " FOR UPDATE")
+                                                              .c_str()
                                                         : "ROLLBACK");
             if (hold && PQresultStatus(r) != PGRES_TUPLES_OK) PQclear(PQexec(holder->handle(), "ROLLBACK"));
             PQclear(r);
@@ -448,9 +462,10 @@ TEST_F(EightClerks, AMinuteOfEightClerksAtOnceLosesNoSaveAndTouchesNothingElse) 
 
     std::string perClerk;
     for (int k = 1; k <= kClerks; ++k) perClerk += (k > 1 ? " " : "") + std::to_string(rounds[k] - kFirstRound + 1);
-    std::printf("eight clerks: rounds per clerk %s; saves tried %d, saved %d, refused %d (row changed %d, lock "
-                "wait %d), lost %d\n",
-                perClerk.c_str(), n.tried, n.saved, n.changed + n.busy, n.changed, n.busy, n.lost);
+    std::printf(
+        "eight clerks: rounds per clerk %s; saves tried %d, saved %d, refused %d (row changed %d, lock "
+        "wait %d), lost %d\n",
+        perClerk.c_str(), n.tried, n.saved, n.changed + n.busy, n.changed, n.busy, n.lost);
     std::fflush(stdout);
     EXPECT_EQ(n.lost, 0);
     EXPECT_EQ(n.tried, n.saved + n.changed + n.busy);
