@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -58,10 +59,7 @@ protected:
                     hostdb::server::createServerSchema(c);
                     hostdb::server::loadServerDemo(c);
                 });
-            for (const char* user : {"beatriz"})
-                hostdb::server::testing::adminCommand(std::string("DO $$ BEGIN CREATE ROLE ") + user +
-                                                      " LOGIN SUPERUSER; EXCEPTION WHEN duplicate_object OR "
-                                                      "unique_violation THEN NULL; END $$");
+            addLogin("beatriz");
             db = server_->uri();
             runSetup("two_users_setup.sql");
             return;
@@ -84,6 +82,13 @@ protected:
     void TearDown() override {
         if (!HasFailure()) fs::remove_all(dir);
         server_.reset();
+    }
+
+    // A login of the cluster for USER, shared by every test that names them.
+    static void addLogin(const std::string& user) {
+        hostdb::server::testing::adminCommand("DO $$ BEGIN CREATE ROLE " + user +
+                                              " LOGIN SUPERUSER; EXCEPTION WHEN duplicate_object OR "
+                                              "unique_violation THEN NULL; END $$");
     }
 
     // The database as USER reaches it: on the server, logged in as them.
@@ -129,7 +134,8 @@ protected:
         }
         return pid;
     }
-    // A script played by USER on the contract list of company 1.
+    // A script played by USER on the contract list of company 1: a file of the scripts' folder, or
+    // one written elsewhere (a full path).
     pid_t play(const std::string& script, const std::string& user) {
         std::vector<std::string> args{"open", "--db", dbOf(user)};
         if (!server_) args.insert(args.end(), {"--user", user});
@@ -137,17 +143,23 @@ protected:
                                  (fs::path(KORVA_HOST_SCRIPTS) / script).string()});
         return start(args, fs::path(script).stem().string());
     }
+    // The run's exit code once it has ended (-1 for a signal or an unknown run), nothing while
+    // it is still going.
+    static std::optional<int> ended(pid_t pid) {
+        int status = 0;
+        const pid_t r = ::waitpid(pid, &status, WNOHANG);
+        if (r == 0) return std::nullopt;
+        if (r == pid && WIFEXITED(status)) return WEXITSTATUS(status);
+        return -1;
+    }
     // The run's exit code; a run still going after two minutes is killed (-1).
     static int exitCode(pid_t pid) {
         const auto until = std::chrono::steady_clock::now() + 120s;
         for (;;) {
-            int status = 0;
-            const pid_t r = ::waitpid(pid, &status, WNOHANG);
-            if (r == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-            if (r < 0) return -1;
+            if (const auto code = ended(pid)) return *code;
             if (std::chrono::steady_clock::now() > until) {
                 ::kill(pid, SIGKILL);
-                ::waitpid(pid, &status, 0);
+                ::waitpid(pid, nullptr, 0);
                 return -1;
             }
             std::this_thread::sleep_for(20ms);
