@@ -1,5 +1,7 @@
 #include "barra_botoes.h"
 
+#include <utility>
+
 #include "platform/ui/widgets.h"
 
 namespace exchange_contracts::barra {
@@ -8,10 +10,10 @@ using ui::grid_table::Cell;
 using ui::grid_table::Keep;
 using ui::grid_table::Kind;
 
-Cell figura(const char* nome, ui::Glyph figura, const char* dica, int linha, int coluna, Keep keep) {
-    return {Kind::Own, nome, "", linha, coluna, 1, std::move(keep), {}, [figura, dica](QWidget* pai, const char* n) {
+Cell figura(const char* nome, ui::Glyph imagem, const char* dica, int linha, int coluna, Keep keep) {
+    return {Kind::Own, nome, "", linha, coluna, 1, std::move(keep), {}, [imagem, dica](QWidget* pai, const char* n) {
                 auto* b = new ui::SpeedButton(pai, n);
-                b->setGlyph(ui::glyph(figura), false);
+                b->setGlyph(ui::glyph(imagem), false);
                 if (dica) b->setHint(QString::fromUtf8(dica));
                 return static_cast<QWidget*>(b);
             }};

@@ -6,8 +6,8 @@
 
 namespace exchange_contracts::barra {
 
-// A flat button showing only its picture beside no caption; the hint, when given, names its action.
-ui::grid_table::Cell figura(const char* nome, ui::Glyph figura, const char* dica, int linha, int coluna,
+// A flat button with only its picture; the hint, when given, names its action.
+ui::grid_table::Cell figura(const char* nome, ui::Glyph imagem, const char* dica, int linha, int coluna,
                             ui::grid_table::Keep keep);
 // A flat button with its caption.
 ui::grid_table::Cell rapido(const char* nome, const char* legenda, int linha, int coluna, ui::grid_table::Keep keep);
