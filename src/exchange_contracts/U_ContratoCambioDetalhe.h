@@ -19,7 +19,7 @@
 #include "platform/ui/grid.h"
 #include "tela_contrato.h"
 
-#include <QHBoxLayout>
+#include <QGridLayout>
 #include <QPointer>
 #include <functional>
 #include <string>
@@ -188,7 +188,7 @@ public:
     ui::DBNumEdit* edtDespesasFinanceiras = nullptr;
     ui::DBNumEdit* edtSaldoVincular = nullptr;
     ui::DBNumEdit* edtSaldoLiquidar = nullptr;
-    QHBoxLayout* BarraInvoicesVinculadas = nullptr;
+    QGridLayout* BarraInvoicesVinculadas = nullptr;
     ui::DBGrid* grdInvoicesVinculadas = nullptr;
     ui::SpeedButton* btnInserirValoresAplicados = nullptr;
     ui::SpeedButton* btnAlterarValoresAplicados = nullptr;

@@ -1,7 +1,6 @@
 #include "aba_despesas_financeiras.h"
 
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QVBoxLayout>
@@ -9,6 +8,7 @@
 #include "U_ContratoCambioDetalheMovimento.h"
 #include "U_Datamodule_Library.h"
 #include "U_KORVA.h"
+#include "barra_botoes.h"
 #include "forms/C_Grid5Comum.h"
 #include "platform/text/trim.h"
 #include "platform/ui/grid_table.h"
@@ -143,12 +143,14 @@ void AbaDespesasFinanceiras::monta(const Tela& tela) {
          });
     aba->addLayout(totais);
 
-    auto* botoes = new QHBoxLayout;
-    b_AdicionaDespesa = new ui::SpeedButton(tsDespesasFinanceiras, "b_AdicionaDespesa", "Adiciona");
-    b_AlteraDespesa = new ui::SpeedButton(tsDespesasFinanceiras, "b_AlteraDespesa", "Altera");
-    b_ExcluirDespesa = new ui::SpeedButton(tsDespesasFinanceiras, "b_ExcluirDespesa", "Exclui");
-    for (ui::SpeedButton* b : {b_AdicionaDespesa, b_AlteraDespesa, b_ExcluirDespesa}) botoes->addWidget(b);
-    botoes->addStretch(1);
+    auto* botoes = new QGridLayout;
+    fill(*botoes, tsDespesasFinanceiras, nullptr,
+         {
+             barra::rapido("b_AdicionaDespesa", "Adiciona", 0, 0, b_AdicionaDespesa),
+             barra::rapido("b_AlteraDespesa", "Altera", 0, 1, b_AlteraDespesa),
+             barra::rapido("b_ExcluirDespesa", "Exclui", 0, 2, b_ExcluirDespesa),
+         });
+    botoes->setColumnStretch(3, 1);
     aba->addLayout(botoes);
 
     grdDespesasFinanceiras = new ui::DBGrid(tsDespesasFinanceiras, "grdDespesasFinanceiras");

@@ -7,8 +7,8 @@
 #include "U_KORVA.h"
 #include "U_MovimentoContratoCambio.h"
 #include "U_MovimentoContratoCambioDetalhe.h"
+#include "barra_botoes.h"
 #include "platform/text/format.h"
-#include "platform/ui/glyphs.h"
 #include "platform/ui/grid_table.h"
 #include "platform/ui/guard.h"
 #include "platform/ui/messages.h"
@@ -114,7 +114,7 @@ void AbaInvoicesVinculadas::monta(ui::TabSheet* tsInvoicesVinculadas) {
              {Kind::ShownNum, "edtSaldoVincular", "SALDO_APLICAR", 1, 2, 1, edtSaldoVincular},
              {Kind::ShownNum, "edtSaldoLiquidar", "SALDO_LIQUIDAR", 1, 3, 1, edtSaldoLiquidar},
          });
-    BarraInvoicesVinculadas = new QHBoxLayout;
+    BarraInvoicesVinculadas = new QGridLayout;
     iv->addLayout(BarraInvoicesVinculadas, 2, 0, 1, 5);
 
     grdInvoicesVinculadas = new ui::DBGrid(tsInvoicesVinculadas, "grdInvoicesVinculadas");
@@ -141,7 +141,7 @@ void AbaInvoicesVinculadas::monta(ui::TabSheet* tsInvoicesVinculadas) {
     iv->addWidget(grdInvoicesVinculadas, 3, 0, 1, 5);
     iv->setRowStretch(3, 1);
     iv->setColumnStretch(4, 1);
-    BarraInvoicesVinculadas->addLayout(montaAcoes(tsInvoicesVinculadas));
+    montaAcoes(tsInvoicesVinculadas);
 }
 
 void AbaInvoicesVinculadas::libera() {
@@ -179,26 +179,22 @@ void AbaInvoicesVinculadas::atribuirCifraMoeda() {
 
 // ------------------------------------------------------------------ invoice links: the actions
 
-QHBoxLayout* AbaInvoicesVinculadas::montaAcoes(ui::TabSheet* tsInvoicesVinculadas) {
-    auto* barra = new QHBoxLayout;
-    auto botao = [&](const char* nome, ui::Glyph figura, const char* dica) {
-        auto* b = new ui::SpeedButton(tsInvoicesVinculadas, nome);
-        b->setGlyph(ui::glyph(figura), false);
-        b->setHint(QString::fromUtf8(dica));
-        barra->addWidget(b);
-        return b;
-    };
-    btnInserirValoresAplicados =
-        botao("btnInserirValoresAplicados", ui::Glyph::New, "Inclui Movimento de Contratos de Câmbio");
-    btnAlterarValoresAplicados =
-        botao("btnAlterarValoresAplicados", ui::Glyph::Edit, "Altera Movimento de Contratos de Câmbio");
-    btnExcluirValoresAplicados =
-        botao("btnExcluirValoresAplicados", ui::Glyph::Delete, "Exclui Movimento de Contratos de Câmbio");
-    barra->addStretch(1);
+void AbaInvoicesVinculadas::montaAcoes(ui::TabSheet* tsInvoicesVinculadas) {
+    using ui::Glyph;
+    using ui::grid_table::fill;
+    fill(*BarraInvoicesVinculadas, tsInvoicesVinculadas, nullptr,
+         {
+             barra::figura("btnInserirValoresAplicados", Glyph::New, "Inclui Movimento de Contratos de Câmbio", 0, 0,
+                           btnInserirValoresAplicados),
+             barra::figura("btnAlterarValoresAplicados", Glyph::Edit, "Altera Movimento de Contratos de Câmbio", 0, 1,
+                           btnAlterarValoresAplicados),
+             barra::figura("btnExcluirValoresAplicados", Glyph::Delete, "Exclui Movimento de Contratos de Câmbio", 0, 2,
+                           btnExcluirValoresAplicados),
+         });
+    BarraInvoicesVinculadas->setColumnStretch(3, 1);
     btnInserirValoresAplicados->OnClick = [this](QObject*) { ManutencaoInvoicesVinculadas(0); };
     btnAlterarValoresAplicados->OnClick = [this](QObject*) { ManutencaoInvoicesVinculadas(1); };
     btnExcluirValoresAplicados->OnClick = [this](QObject*) { ManutencaoInvoicesVinculadas(2); };
-    return barra;
 }
 
 void AbaInvoicesVinculadas::ManutencaoInvoicesVinculadas(int acao) {

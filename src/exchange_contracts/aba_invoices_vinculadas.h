@@ -3,7 +3,7 @@
 // totals, read again whenever the contract value or the tab changes, and their add, alter and
 // delete through a link list made for the action alone (U_MovimentoContratoCambio.h). The link
 // editor's rules are vinculo_editor_regras.h's.
-#include <QHBoxLayout>
+#include <QGridLayout>
 
 #include "platform/db/query.h"
 #include "platform/ui/datasource.h"
@@ -41,8 +41,8 @@ public:
     ui::DBNumEdit* edtDespesasFinanceiras = nullptr;  // VALOR_DESPESAS
     ui::DBNumEdit* edtSaldoVincular = nullptr;        // SALDO_APLICAR
     ui::DBNumEdit* edtSaldoLiquidar = nullptr;        // SALDO_LIQUIDAR
-    // Between the totals and the grid: the tab's buttons.
-    QHBoxLayout* BarraInvoicesVinculadas = nullptr;
+    // Between the totals and the grid: the tab's buttons, a cell table of one row.
+    QGridLayout* BarraInvoicesVinculadas = nullptr;
     ui::DBGrid* grdInvoicesVinculadas = nullptr;
     ui::SpeedButton* btnInserirValoresAplicados = nullptr;
     ui::SpeedButton* btnAlterarValoresAplicados = nullptr;
@@ -56,7 +56,8 @@ public:
     void ManutencaoInvoicesVinculadas(int acao);
 
 private:
-    QHBoxLayout* montaAcoes(ui::TabSheet* aba);
+    // The buttons into BarraInvoicesVinculadas, wired to their actions.
+    void montaAcoes(ui::TabSheet* aba);
 
     const TelaContrato& tela_;
 };

@@ -1,14 +1,14 @@
 #include "aba_ordens_pagamento.h"
 
-#include <QHBoxLayout>
+#include <QGridLayout>
 #include <QVBoxLayout>
 
 #include "U_ContratoCambioDetalheOrdemPagamento.h"
 #include "U_Datamodule_Library.h"
 #include "U_KORVA.h"
+#include "barra_botoes.h"
 #include "forms/C_Grid5Comum.h"
 #include "ordem_pagamento_regras.h"
-#include "platform/ui/glyphs.h"
 #include "platform/ui/guard.h"
 #include "platform/ui/messages.h"
 
@@ -64,23 +64,20 @@ AbaOrdensPagamento::AbaOrdensPagamento(const TelaContrato& tela) : tela_(tela) {
 AbaOrdensPagamento::~AbaOrdensPagamento() = default;
 
 void AbaOrdensPagamento::monta(ui::TabSheet* tsOrdensPagamento) {
+    using ui::Glyph;
     auto* pagina = static_cast<QVBoxLayout*>(tsOrdensPagamento->layout());
-    auto* barra = new QHBoxLayout;
-    auto botao = [&](const char* nome, ui::Glyph figura, const char* dica) {
-        auto* b = new ui::SpeedButton(tsOrdensPagamento, nome);
-        b->setGlyph(ui::glyph(figura), false);
-        b->setHint(QString::fromUtf8(dica));
-        barra->addWidget(b);
-        return b;
-    };
-    btnAdicionaOrdemPagamento =
-        botao("btnAdicionaOrdemPagamento", ui::Glyph::New, "Inclui Movimento de Contratos de Câmbio");
-    btnAlteraOrdemPagamento =
-        botao("btnAlteraOrdemPagamento", ui::Glyph::Edit, "Altera Movimento de Contratos de Câmbio");
-    btnExcluiOrdemPagamento =
-        botao("btnExcluiOrdemPagamento", ui::Glyph::Delete, "Exclui Movimento de Contratos de Câmbio");
-    barra->addStretch(1);
-    pagina->addLayout(barra);
+    auto* barraBotoes = new QGridLayout;
+    ui::grid_table::fill(*barraBotoes, tsOrdensPagamento, nullptr,
+                         {
+                             barra::figura("btnAdicionaOrdemPagamento", Glyph::New,
+                                           "Inclui Movimento de Contratos de Câmbio", 0, 0, btnAdicionaOrdemPagamento),
+                             barra::figura("btnAlteraOrdemPagamento", Glyph::Edit,
+                                           "Altera Movimento de Contratos de Câmbio", 0, 1, btnAlteraOrdemPagamento),
+                             barra::figura("btnExcluiOrdemPagamento", Glyph::Delete,
+                                           "Exclui Movimento de Contratos de Câmbio", 0, 2, btnExcluiOrdemPagamento),
+                         });
+    barraBotoes->setColumnStretch(3, 1);
+    pagina->addLayout(barraBotoes);
 
     DS_OrdensPagamento = new ui::DataSource(tela_.dono, "DS_OrdensPagamento", &Q_OrdensPagamento);
     grdOrdensPagamento = new ui::DBGrid(tsOrdensPagamento, "grdOrdensPagamento");

@@ -1,5 +1,6 @@
 #include "aba_titulos_pagar.h"
 
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QPointer>
 #include <QVBoxLayout>
@@ -11,13 +12,13 @@
 #include "U_KORVA.h"
 #include "U_Titulo_Pagar.h"
 #include "U_Titulo_Pagar_Detalhe.h"
+#include "barra_botoes.h"
 #include "forms/C_DetailComum.h"
 #include "forms/C_Grid5Comum.h"
 #include "forms/C_PesquisaGlobal5.h"
 #include "platform/text/case.h"
 #include "platform/text/format.h"
 #include "platform/text/trim.h"
-#include "platform/ui/glyphs.h"
 #include "platform/ui/guard.h"
 #include "platform/ui/messages.h"
 #include "titulos_contrato.h"
@@ -41,6 +42,9 @@ AbaTitulosPagar::AbaTitulosPagar(const TelaContrato& tela) : tela_(tela) {}
 AbaTitulosPagar::~AbaTitulosPagar() = default;
 
 void AbaTitulosPagar::monta(ui::TabSheet* tsTitulosPagar) {
+    using ui::Glyph;
+    using ui::grid_table::fill;
+    using ui::grid_table::Kind;
     auto* aba = static_cast<QVBoxLayout*>(tsTitulosPagar->layout());
 
     Q_TitulosPagarDesagio.setName("Q_TitulosPagarDesagio");
@@ -59,40 +63,37 @@ void AbaTitulosPagar::monta(ui::TabSheet* tsTitulosPagar) {
     auto on = [this](void (AbaTitulosPagar::*h)(QObject*)) { return [this, h](QObject* s) { (this->*h)(s); }; };
 
     // Top: the key of a title to link, its search, link and unlink.
-    auto* topo = new QHBoxLayout;
-    topo->addWidget(new ui::Label(tsTitulosPagar, "lblTitulosPagarDesagio", "Título Pagar"));
-    edtTitulosPagarDesagio = new ui::Edit(tsTitulosPagar, "edtTitulosPagarDesagio");
-    edtTitulosPagarDesagio->setFixedWidth(110);
-    topo->addWidget(edtTitulosPagarDesagio);
-    btnPesqTitulosPagarDesagio = new ui::SpeedButton(tsTitulosPagar, "btnPesqTitulosPagarDesagio");
-    btnPesqTitulosPagarDesagio->setGlyph(ui::glyph(ui::Glyph::Find), false);
-    topo->addWidget(btnPesqTitulosPagarDesagio);
-    btnTitulosPagarDesagioAdicionarTitulo =
-        new ui::Button(tsTitulosPagar, "btnTitulosPagarDesagioAdicionarTitulo", "&Adiciona");
-    btnTitulosPagarDesagioExcluirTitulo =
-        new ui::Button(tsTitulosPagar, "btnTitulosPagarDesagioExcluirTitulo", "&Exclui");
-    topo->addWidget(btnTitulosPagarDesagioAdicionarTitulo);
-    topo->addWidget(btnTitulosPagarDesagioExcluirTitulo);
-    topo->addStretch(1);
+    auto* topo = new QGridLayout;
+    auto chave = [](QWidget* pai, const char* nome) -> QWidget* {
+        auto* e = new ui::Edit(pai, nome);
+        e->setFixedWidth(110);
+        return e;
+    };
+    fill(*topo, tsTitulosPagar, nullptr,
+         {
+             {Kind::Label, "lblTitulosPagarDesagio", "Título Pagar", 0, 0},
+             {Kind::Own, "edtTitulosPagarDesagio", "", 0, 1, 1, edtTitulosPagarDesagio, {}, chave},
+             barra::figura("btnPesqTitulosPagarDesagio", Glyph::Find, nullptr, 0, 2, btnPesqTitulosPagarDesagio),
+             barra::botao("btnTitulosPagarDesagioAdicionarTitulo", "&Adiciona", 0, 3,
+                          btnTitulosPagarDesagioAdicionarTitulo),
+             barra::botao("btnTitulosPagarDesagioExcluirTitulo", "&Exclui", 0, 4, btnTitulosPagarDesagioExcluirTitulo),
+         });
+    topo->setColumnStretch(5, 1);
     aba->addLayout(topo);
 
     // Left: new, alter and delete; beside them the grid.
     auto* meio = new QHBoxLayout;
-    auto* esquerda = new QVBoxLayout;
-    auto botao = [&](const char* nome, ui::Glyph figura, const char* dica) {
-        auto* b = new ui::SpeedButton(tsTitulosPagar, nome);
-        b->setGlyph(ui::glyph(figura), false);
-        b->setHint(QString::fromUtf8(dica));
-        esquerda->addWidget(b);
-        return b;
-    };
-    btnTitulosPagarDesagioAdicionar =
-        botao("btnTitulosPagarDesagioAdicionar", ui::Glyph::New, "Inclui Título a Pagar  de Contratos de Câmbio");
-    btnTitulosPagarDesagioAlterar =
-        botao("btnTitulosPagarDesagioAlterar", ui::Glyph::Edit, "Altera Título a Pagar de Contratos de Câmbio");
-    btnTitulosPagarDesagioExcluir =
-        botao("btnTitulosPagarDesagioExcluir", ui::Glyph::Delete, "Exclui Título a Pagar de Contratos de Câmbio");
-    esquerda->addStretch(1);
+    auto* esquerda = new QGridLayout;
+    fill(*esquerda, tsTitulosPagar, nullptr,
+         {
+             barra::figura("btnTitulosPagarDesagioAdicionar", Glyph::New,
+                           "Inclui Título a Pagar  de Contratos de Câmbio", 0, 0, btnTitulosPagarDesagioAdicionar),
+             barra::figura("btnTitulosPagarDesagioAlterar", Glyph::Edit, "Altera Título a Pagar de Contratos de Câmbio",
+                           1, 0, btnTitulosPagarDesagioAlterar),
+             barra::figura("btnTitulosPagarDesagioExcluir", Glyph::Delete,
+                           "Exclui Título a Pagar de Contratos de Câmbio", 2, 0, btnTitulosPagarDesagioExcluir),
+         });
+    esquerda->setRowStretch(3, 1);
     meio->addLayout(esquerda);
 
     view_TitulosPagarDesagio = new ui::DBGrid(tsTitulosPagar, "view_TitulosPagarDesagio", "TcxGridDBBandedTableView");
@@ -130,18 +131,22 @@ void AbaTitulosPagar::monta(ui::TabSheet* tsTitulosPagar) {
     aba->addLayout(meio, 1);
 
     // Bottom: the selection buttons and the legend.
-    auto* baixo = new QHBoxLayout;
-    b_SelecionarTodos = new ui::Button(tsTitulosPagar, "b_SelecionarTodos", "Selecionar Todos");
-    b_DesmarcarTodos = new ui::Button(tsTitulosPagar, "b_DesmarcarTodos", "Desmarcar Todos");
-    b_InverterSelecao = new ui::Button(tsTitulosPagar, "b_InverterSelecao", "Inverter Seleção");
-    for (ui::Button* b : {b_SelecionarTodos, b_DesmarcarTodos, b_InverterSelecao}) baixo->addWidget(b);
-    baixo->addStretch(1);
-    pnlLegendaTitulosPagar = new ui::Panel(tsTitulosPagar, "pnlLegendaTitulosPagar");
-    pnlLegendaTitulosPagar->SetColor(kCorAutomatico);
-    pnlLegendaTitulosPagar->setFixedSize(18, 18);
-    baixo->addWidget(pnlLegendaTitulosPagar);
-    baixo->addWidget(new ui::Label(tsTitulosPagar, "lblLegendaTitulosPagar",
-                                   "Título criado automaticamente para Contratos ACC e ACE"));
+    auto* baixo = new QGridLayout;
+    auto legenda = [](QWidget* pai, const char* nome) -> QWidget* {
+        auto* p = new ui::Panel(pai, nome);
+        p->SetColor(kCorAutomatico);
+        p->setFixedSize(18, 18);
+        return p;
+    };
+    fill(*baixo, tsTitulosPagar, nullptr,
+         {
+             barra::botao("b_SelecionarTodos", "Selecionar Todos", 0, 0, b_SelecionarTodos),
+             barra::botao("b_DesmarcarTodos", "Desmarcar Todos", 0, 1, b_DesmarcarTodos),
+             barra::botao("b_InverterSelecao", "Inverter Seleção", 0, 2, b_InverterSelecao),
+             {Kind::Own, "pnlLegendaTitulosPagar", "", 0, 4, 1, pnlLegendaTitulosPagar, {}, legenda},
+             {Kind::Label, "lblLegendaTitulosPagar", "Título criado automaticamente para Contratos ACC e ACE", 0, 5},
+         });
+    baixo->setColumnStretch(3, 1);
     aba->addLayout(baixo);
 
     // Nothing to link or unlink before the titles are read.

@@ -1,10 +1,12 @@
 #pragma once
 // The fixture of the contract screens' tests: the contract list and its detail screen on a
 // stand-in host database that the test seeds first, with the message boxes, modal showings and
-// errors scripted. A test seeds the host, then calls abreContratos.
+// errors scripted. A test seeds the host, then calls abreContratos; one on the demo database
+// hands the fixture its host options.
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 
 #include "U_ContratoCambio.h"
 #include "U_ContratoCambioDetalhe.h"
@@ -22,11 +24,24 @@ struct App {
 
 class ContractFixture : public ::testing::Test {
 protected:
+    ContractFixture() = default;
+    explicit ContractFixture(const testsupport::HostOptions& host) : host_(host) {}
+
+    // What the list reads when it opens: the contracts issued in the period for `empresa` (0:
+    // every company the user has; otherwise also the company chosen in the list's company box),
+    // with the host's clock fixed at `relogio` (none: the machine's own).
+    struct Lista {
+        int empresa = 0;
+        text::DateTime de = testsupport::date(2026, 1, 1);
+        text::DateTime ate = testsupport::date(2026, 12, 31);
+        std::optional<text::DateTime> relogio = testsupport::date(2026, 3, 10, 14, 0);
+    };
+
     // On 10/03/2026 at 14:00: the library's module on the host database, the search dialog, the
-    // list with its detail screen, and the list's contracts of 2026 for `empresa` (0: every
-    // company the user has; otherwise also the company chosen in the list's company box).
-    void abreContratos(int empresa) {
-        host_.setClock(testsupport::date(2026, 3, 10, 14, 0));
+    // list with its detail screen, and the list's contracts of 2026 for `empresa`.
+    void abreContratos(int empresa) { abreContratos(Lista{.empresa = empresa}); }
+    void abreContratos(const Lista& lista) {
+        if (lista.relogio) host_.setClock(*lista.relogio);
         module_ = std::make_unique<TDataModule_Library>();
         DataModule_Library = module_.get();
         module_->Database1.adopt(&host_.connection());
@@ -34,9 +49,8 @@ protected:
         lista_ = ui::createWith<TF_ContratoCambio>(nullptr, [](TF_ContratoCambio* f) { F_ContratoCambio = f; });
         detalhe_ = lista_->F_ContratoCambioDetalhe;
         lista_->Q_Empresa.open();
-        if (empresa != 0) lista_->Q_Empresa.locate("CODIGO_EMPRESA", empresa);
-        setSearchParams(lista_->MainTable, empresa, testsupport::date(2026, 1, 1), testsupport::date(2026, 12, 31),
-                        TipoPeriodo::Emissao);
+        if (lista.empresa != 0) lista_->Q_Empresa.locate("CODIGO_EMPRESA", lista.empresa);
+        setSearchParams(lista_->MainTable, lista.empresa, lista.de, lista.ate, TipoPeriodo::Emissao);
         lista_->MainTable.open();
     }
 

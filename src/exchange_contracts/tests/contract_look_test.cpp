@@ -9,15 +9,17 @@
 #include <QTest>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "U_ContratoCambio.h"
 #include "U_ContratoCambioDetalhe.h"
-#include "U_Datamodule_Library.h"
-#include "U_KORVA.h"
 #include "U_ContratoCambioDetalheMovimento.h"
 #include "U_ContratoCambioDetalheOrdemPagamento.h"
+#include "U_Datamodule_Library.h"
+#include "U_KORVA.h"
 #include "U_MovimentoContratoCambioDetalhe.h"
+#include "contract_fixture.h"
 #include "forms/C_DetailComum.h"
 #include "forms/C_PesquisaGlobal5.h"
 #include "host_database.h"
@@ -28,15 +30,11 @@ namespace {
 
 using testsupport::date;
 using ui::testkit::LooksRight;
-using ui::testkit::ScriptedMessages;
-using ui::testkit::ScriptedModal;
 
-struct App {
-    App() { ui::testkit::ensureApp(); }
-};
-
-class ContractLook : public ::testing::Test {
+class ContractLook : public exchange_contracts::fixture::ContractFixture {
 protected:
+    ContractLook() : ContractFixture(testsupport::HostOptions{.demo = true}) {}
+
     void SetUp() override {
         // A wide expense sum: 1.470.621,51 R$ in the real account of company 1.
         host_.exec(R"(
@@ -46,22 +44,13 @@ protected:
                 FROM KORVA_FIN__CONTRATO_CAMBIO WHERE NUMERO_CONTRATO = '300000010';
             UPDATE KORVA_VEN__PARAMETRO_EXPORTACAO SET PERMITE_INVOICE_OUTRA_EMPRESA = 1 WHERE CODIGO_EMPRESA = 1;
         )");
-        module_ = std::make_unique<TDataModule_Library>();
-        DataModule_Library = module_.get();
-        module_->Database1.adopt(&host_.connection());
-        F_PesquisaGlobal5 = ui::create<TF_PesquisaGlobal5>(nullptr);
-        lista_ = ui::createWith<TF_ContratoCambio>(nullptr, [](TF_ContratoCambio* f) { F_ContratoCambio = f; });
-        detalhe_ = lista_->F_ContratoCambioDetalhe;
-        lista_->Q_Empresa.open();
-        exchange_contracts::setSearchParams(lista_->MainTable, 0, date(2000, 1, 1), date(2100, 12, 31),
-                                            exchange_contracts::TipoPeriodo::Emissao);
-        lista_->MainTable.open();
+        abreContratos({.empresa = 0, .de = date(2000, 1, 1), .ate = date(2100, 12, 31), .relogio = std::nullopt});
     }
 
     void TearDown() override {
-        ui::destroy(lista_);
-        ui::destroy(F_PesquisaGlobal5);
-        module_.reset();
+        // An error reaches the fixture's recorder instead of a box nobody expected.
+        EXPECT_TRUE(errors_.errors().empty());
+        ContractFixture::TearDown();
     }
 
     // Shows the contract for alteration and runs the script on it.
@@ -85,14 +74,6 @@ protected:
         detalhe_->PageControl1Change(detalhe_->PageControl1);
         ui::testkit::processEvents();
     }
-
-    App app_;
-    testsupport::HostDatabase host_{testsupport::HostOptions{.demo = true}};
-    std::unique_ptr<TDataModule_Library> module_;
-    TF_ContratoCambio* lista_ = nullptr;
-    TF_ContratoCambioDetalhe* detalhe_ = nullptr;
-    ScriptedMessages boxes_;
-    ScriptedModal modal_;
 };
 
 TEST_F(ContractLook, EveryTabReadsWhole) {

@@ -1,7 +1,7 @@
-// The contract detail's tab "Títulos a Pagar" on the demo database with a small fixture of its
-// own: what the tab lists and in which order, the ticks, the link by key with its refusals, the
-// unlink, and the new title, alteration and delete through the title screens, with the contract
-// saved first and the user's rights.
+// The contract detail's tab "Títulos a Pagar" on the demo database: what the tab lists and in
+// which order, the ticks, the link by key with its refusals, the unlink, and the new title,
+// alteration and delete through the title screens, with the contract saved first and the user's
+// rights.
 //
 // Contract 9301 (ACC "ACC-77", company 1) has its automatic title 93010 and the linked titles
 // 93011 ("ACC-77-2", origin D) and 93012 ("NF-5", origin M); 93013, the automatic title of ACC
@@ -21,6 +21,7 @@
 #include "U_Datamodule_Library.h"
 #include "U_KORVA.h"
 #include "U_Titulo_Pagar.h"
+#include "contract_fixture.h"
 #include "forms/C_PesquisaGlobal5.h"
 #include "host_database.h"
 #include "platform/db/dataset.h"
@@ -31,39 +32,22 @@
 namespace {
 
 using testsupport::date;
-using ui::testkit::ErrorRecorder;
-using ui::testkit::ScriptedMessages;
-using ui::testkit::ScriptedModal;
 
 namespace titulos = exchange_contracts::titulos;
 
-class ContractTitlesTab : public ::testing::Test {
+class ContractTitlesTab : public exchange_contracts::fixture::ContractFixture {
 protected:
+    ContractTitlesTab() : ContractFixture(testsupport::HostOptions{true}) {}
+
     void SetUp() override {
-        ui::testkit::ensureApp();
-        boxes_ = std::make_unique<ScriptedMessages>();
-        modal_ = std::make_unique<ScriptedModal>();
-        errors_ = std::make_unique<ErrorRecorder>();
         host_.setCompany(1);
         seed();
-        module_ = std::make_unique<TDataModule_Library>();
-        DataModule_Library = module_.get();
-        module_->Database1.adopt(&host_.connection());
-        F_PesquisaGlobal5 = ui::create<TF_PesquisaGlobal5>(nullptr);
-        lista_ = ui::createWith<TF_ContratoCambio>(nullptr, [](TF_ContratoCambio* f) { F_ContratoCambio = f; });
-        detalhe_ = lista_->F_ContratoCambioDetalhe;
-        lista_->Q_Empresa.open();
-        lista_->Q_Empresa.locate("CODIGO_EMPRESA", 1);
-        exchange_contracts::setSearchParams(lista_->MainTable, 1, date(2000, 1, 1), date(2100, 12, 31),
-                                            exchange_contracts::TipoPeriodo::Emissao);
-        lista_->MainTable.open();
+        abreContratos({.empresa = 1, .de = date(2000, 1, 1), .ate = date(2100, 12, 31), .relogio = std::nullopt});
     }
 
     void TearDown() override {
-        ui::destroy(lista_);
-        ui::destroy(F_PesquisaGlobal5);
+        ContractFixture::TearDown();
         F_Titulo_Pagar = nullptr;
-        module_.reset();
     }
 
     void titulo(std::int64_t chave, const char* numero, const char* origem, int empresa, text::Variant contrato,
@@ -160,7 +144,7 @@ protected:
 
     // Runs the script on the detail screen of contract `id` (in edit), its tab "Títulos a Pagar" open.
     void naTela(int id, const std::function<void()>& script) {
-        modal_->then(
+        modal_.then(
             [&](ui::Form&) {
                 detalhe_->PageControl1->setActivePage(detalhe_->tsTitulosPagar);
                 detalhe_->PageControl1Change(detalhe_->PageControl1);
@@ -175,7 +159,7 @@ protected:
     }
     // The next showing of the title detail runs the script, then leaves it without saving.
     void noTitulo(const std::function<void(TF_Titulo_Pagar_Detalhe&)>& script) {
-        modal_->then(
+        modal_.then(
             [script](ui::Form& f) {
                 auto& d = static_cast<TF_Titulo_Pagar_Detalhe&>(f);
                 script(d);
@@ -189,7 +173,7 @@ protected:
     }
     std::vector<std::string> caixas() const {
         std::vector<std::string> out;
-        for (const auto& m : boxes_->shown()) out.push_back(m.text.toStdString());
+        for (const auto& m : boxes_.shown()) out.push_back(m.text.toStdString());
         return out;
     }
     void digitaChave(const QString& texto) {
@@ -197,13 +181,6 @@ protected:
         detalhe_->edtTitulosPagarDesagioExit(detalhe_->edtTitulosPagarDesagio);
     }
 
-    testsupport::HostDatabase host_{testsupport::HostOptions{true}};
-    std::unique_ptr<TDataModule_Library> module_;
-    TF_ContratoCambio* lista_ = nullptr;
-    TF_ContratoCambioDetalhe* detalhe_ = nullptr;
-    std::unique_ptr<ScriptedMessages> boxes_;
-    std::unique_ptr<ScriptedModal> modal_;
-    std::unique_ptr<ErrorRecorder> errors_;
     int real_ = 0;
     int fornecedor_ = 0;
 };
@@ -238,14 +215,14 @@ TEST_F(ContractTitlesTab, ListsTheAutomaticTitleFirstThenTheLinkedOnes) {
                                                                   detalhe_->btnTitulosPagarDesagioExcluir})
             EXPECT_FALSE(b->Enabled());
     });
-    EXPECT_TRUE(errors_->errors().empty());
+    EXPECT_TRUE(errors_.errors().empty());
 }
 
 // An automatic title cannot be ticked; the selection buttons leave it alone and keep the row.
 TEST_F(ContractTitlesTab, TicksSkipTheAutomaticTitle) {
     naTela(9301, [&] {
         ui::DatasetModel& m = detalhe_->view_TitulosPagarDesagio->datasetModel();
-        boxes_->answer(ui::mrOk, titulos::kAutomaticoNaoSelecionavel);
+        boxes_.answer(ui::mrOk, titulos::kAutomaticoNaoSelecionavel);
         EXPECT_TRUE(m.setData(m.index(0, 0), Qt::Checked, Qt::CheckStateRole));
         EXPECT_EQ(tab().fieldByName("SELECAO").valueAt(0).toInt64(), 0);
         EXPECT_EQ(caixas(), (std::vector<std::string>{titulos::kAutomaticoNaoSelecionavel}));
@@ -319,13 +296,13 @@ TEST_F(ContractTitlesTab, LinkByTypedKeyRefusesInOrder) {
         };
         for (const auto& c : casos) {
             SCOPED_TRACE(c.chave);
-            boxes_->clear();
+            boxes_.clear();
             digitaChave(c.chave);
             EXPECT_EQ(detalhe_->btnTitulosPagarDesagioAdicionarTitulo->Enabled(), c.disponivel);
-            boxes_->answer(ui::mrOk, c.recusa);
+            boxes_.answer(ui::mrOk, c.recusa);
             detalhe_->btnTitulosPagarDesagioAdicionarTitulo->Click();
-            ASSERT_EQ(boxes_->shown().size(), 1u);
-            EXPECT_EQ(boxes_->shown()[0].type, c.tipo);
+            ASSERT_EQ(boxes_.shown().size(), 1u);
+            EXPECT_EQ(boxes_.shown()[0].type, c.tipo);
         }
         EXPECT_EQ(vinculados(9301), "93010 93011 93012 93013");
         digitaChave("");
@@ -344,7 +321,7 @@ TEST_F(ContractTitlesTab, LinkByTypedKeyRefusesInOrder) {
 TEST_F(ContractTitlesTab, SearchOffersOnlyTitlesThatMayBeLinked) {
     naTela(9301, [&] {
         std::vector<std::int64_t> oferecidos;
-        modal_->then(
+        modal_.then(
             [&](ui::Form&) {
                 auto& q = F_PesquisaGlobal5->Query;
                 for (q.first(); !q.eof(); q.next())
@@ -359,7 +336,7 @@ TEST_F(ContractTitlesTab, SearchOffersOnlyTitlesThatMayBeLinked) {
         EXPECT_EQ(detalhe_->edtTitulosPagarDesagio->text(), "93025");
         EXPECT_TRUE(detalhe_->btnTitulosPagarDesagioAdicionarTitulo->Enabled());
         // A search left without a choice takes the key away.
-        modal_->then([](ui::Form&) { F_PesquisaGlobal5->B_Cancela->Click(); }, "TF_PesquisaGlobal5");
+        modal_.then([](ui::Form&) { F_PesquisaGlobal5->B_Cancela->Click(); }, "TF_PesquisaGlobal5");
         detalhe_->btnPesqTitulosPagarDesagio->Click();
         EXPECT_TRUE(detalhe_->edtTitulosPagarDesagio->text().isEmpty());
         EXPECT_FALSE(detalhe_->btnTitulosPagarDesagioAdicionarTitulo->Enabled());
@@ -371,30 +348,30 @@ TEST_F(ContractTitlesTab, UnlinkAsksInSingularOrPluralAndWritesAtOnce) {
     host_.exec("UPDATE KORVA_FIN__TITULO_PAGAR SET ID_CONTRATO_CAMBIO = 9301 WHERE SEQUENCIAL_TITULO_PAGAR = 93020");
     naTela(9301, [&] {
         ui::DatasetModel& m = detalhe_->view_TitulosPagarDesagio->datasetModel();
-        boxes_->answer(ui::mrOk, titulos::kNenhumSelecionado);
+        boxes_.answer(ui::mrOk, titulos::kNenhumSelecionado);
         detalhe_->btnTitulosPagarDesagioExcluirTitulo->Click();
         EXPECT_EQ(caixas(), (std::vector<std::string>{titulos::kNenhumSelecionado}));
 
         // rows: ACC-77 (automatic), ACC-77-2, CAND-0, NF-5
         ASSERT_EQ(numeros(), (std::vector<std::string>{"ACC-77", "ACC-77-2", "CAND-0", "NF-5"}));
         m.setData(m.index(1, 0), Qt::Checked, Qt::CheckStateRole);
-        boxes_->clear();
-        boxes_->answer(ui::mrNo, "Confirma exclusão do titulo selecionado do Contrato de Câmbio?");
+        boxes_.clear();
+        boxes_.answer(ui::mrNo, "Confirma exclusão do titulo selecionado do Contrato de Câmbio?");
         detalhe_->btnTitulosPagarDesagioExcluirTitulo->Click();
         EXPECT_EQ(vinculados(9301), "93010 93011 93012 93013 93020");
 
-        boxes_->answer(ui::mrYes, "Confirma exclusão do titulo selecionado do Contrato de Câmbio?");
+        boxes_.answer(ui::mrYes, "Confirma exclusão do titulo selecionado do Contrato de Câmbio?");
         detalhe_->btnTitulosPagarDesagioExcluirTitulo->Click();
         EXPECT_EQ(vinculados(9301), "93010 93012 93013 93020");
         EXPECT_EQ(numeros(), (std::vector<std::string>{"ACC-77", "CAND-0", "NF-5"}));
 
         detalhe_->b_SelecionarTodos->Click();
-        boxes_->answer(ui::mrYes, "Confirma exclusão dos titulos selecionados do Contrato de Câmbio?");
+        boxes_.answer(ui::mrYes, "Confirma exclusão dos titulos selecionados do Contrato de Câmbio?");
         detalhe_->btnTitulosPagarDesagioExcluirTitulo->Click();
         EXPECT_EQ(vinculados(9301), "93010 93013");
         EXPECT_EQ(numeros(), (std::vector<std::string>{"ACC-77"}));
     });
-    EXPECT_TRUE(errors_->errors().empty());
+    EXPECT_TRUE(errors_.errors().empty());
 }
 
 // A contract shown to a user denied update takes no link and loses none.
@@ -406,7 +383,7 @@ TEST_F(ContractTitlesTab, ContractShownOnlyLinksAndUnlinksNothing) {
         detalhe_->btnTitulosPagarDesagioAdicionarTitulo->Click();
         m.setData(m.index(1, 0), Qt::Checked, Qt::CheckStateRole);
         detalhe_->btnTitulosPagarDesagioExcluirTitulo->Click();
-        EXPECT_TRUE(boxes_->shown().empty());
+        EXPECT_TRUE(boxes_.shown().empty());
     });
     EXPECT_EQ(vinculados(9301), "93010 93011 93012 93013");
 }
@@ -451,22 +428,22 @@ TEST_F(ContractTitlesTab, NewTitleForTheContract) {
         EXPECT_EQ(numeros(), (std::vector<std::string>{"ACC-77", "ACC-77-2", "NF-5"}));
         EXPECT_EQ(detalhe_->findChild<QObject*>("F_Titulo_Pagar"), nullptr);
     });
-    EXPECT_TRUE(errors_->errors().empty());
+    EXPECT_TRUE(errors_.errors().empty());
 }
 
 // Without the species "TIT", or denied insert, no title screen opens.
 TEST_F(ContractTitlesTab, NewTitleNeedsTheSpeciesAndTheInsertRight) {
     host_.exec("DELETE FROM KORVA_FIN__ESPECIE_TITULO_USUARIO WHERE USUARIO = 'KORVA' AND ID_ESPECIE_TITULO = 2");
     naTela(9301, [&] {
-        boxes_->answer(ui::mrOk, titulos::kEspecieNaoPermitida);
+        boxes_.answer(ui::mrOk, titulos::kEspecieNaoPermitida);
         detalhe_->btnTitulosPagarDesagioAdicionar->Click();
         EXPECT_EQ(caixas(), (std::vector<std::string>{titulos::kEspecieNaoPermitida}));
     });
     host_.exec("INSERT INTO KORVA_FIN__ESPECIE_TITULO_USUARIO (ID_ESPECIE_TITULO, USUARIO) VALUES (2, 'KORVA')");
     direitos(1, 0, 0);
-    const int mostrados = modal_->shownCount();
+    const int mostrados = modal_.shownCount();
     naTela(9301, [&] { detalhe_->btnTitulosPagarDesagioAdicionar->Click(); });
-    EXPECT_EQ(modal_->shownCount(), mostrados + 1);  // only the contract
+    EXPECT_EQ(modal_.shownCount(), mostrados + 1);  // only the contract
     EXPECT_EQ(vinculados(9301), "93010 93011 93012 93013");
 }
 
@@ -501,10 +478,10 @@ TEST_F(ContractTitlesTab, AlterationOpensTheTitleOrShowsIt) {
         "UPDATE KORVA_FIN__TITULO_PAGAR SET USUARIO_CRIACAO = 'CONSULTA' WHERE SEQUENCIAL_TITULO_PAGAR = 93011");
     naTela(9301, [&] {
         tab().setCurrentRow(1);
-        boxes_->answer(ui::mrOk, titulos::kTituloNaoPermitido);
-        const int mostrados = modal_->shownCount();
+        boxes_.answer(ui::mrOk, titulos::kTituloNaoPermitido);
+        const int mostrados = modal_.shownCount();
         detalhe_->btnTitulosPagarDesagioAlterarClick(nullptr);
-        EXPECT_EQ(modal_->shownCount(), mostrados);
+        EXPECT_EQ(modal_.shownCount(), mostrados);
         EXPECT_EQ(caixas(), (std::vector<std::string>{titulos::kTituloNaoPermitido}));
     });
 }
@@ -523,21 +500,21 @@ TEST_F(ContractTitlesTab, DeleteThroughTheTitleDataset) {
     };
     naTela(9301, [&] {
         tab().setCurrentRow(0);
-        boxes_->answer(ui::mrOk, titulos::kAutomaticoNaoExcluivel);
+        boxes_.answer(ui::mrOk, titulos::kAutomaticoNaoExcluivel);
         detalhe_->btnTitulosPagarDesagioExcluir->Click();
         EXPECT_TRUE(existe(93010));
 
         tab().setCurrentRow(2);  // NF-5, approved
-        boxes_->answer(ui::mrYes, "Deseja excluir registro?");
-        boxes_->answer(ui::mrOk, "Atenção! Não é permitido excluir um título já aprovado!");
+        boxes_.answer(ui::mrYes, "Deseja excluir registro?");
+        boxes_.answer(ui::mrOk, "Atenção! Não é permitido excluir um título já aprovado!");
         detalhe_->btnTitulosPagarDesagioExcluir->Click();
         EXPECT_TRUE(existe(93012));
 
         tab().setCurrentRow(1);
-        boxes_->answer(ui::mrNo, "Deseja excluir registro?");
+        boxes_.answer(ui::mrNo, "Deseja excluir registro?");
         detalhe_->btnTitulosPagarDesagioExcluir->Click();
         EXPECT_TRUE(existe(93011));
-        boxes_->answer(ui::mrYes, "Deseja excluir registro?");
+        boxes_.answer(ui::mrYes, "Deseja excluir registro?");
         detalhe_->btnTitulosPagarDesagioExcluir->Click();
         EXPECT_FALSE(existe(93011));
         EXPECT_EQ(numeros(), (std::vector<std::string>{"ACC-77", "NF-5"}));
@@ -545,12 +522,12 @@ TEST_F(ContractTitlesTab, DeleteThroughTheTitleDataset) {
     direitos(0, 0, 1);
     naTela(9301, [&] {
         tab().setCurrentRow(1);
-        boxes_->clear();
+        boxes_.clear();
         detalhe_->btnTitulosPagarDesagioExcluir->Click();
-        EXPECT_TRUE(boxes_->shown().empty());
+        EXPECT_TRUE(boxes_.shown().empty());
         EXPECT_TRUE(existe(93012));
     });
-    EXPECT_TRUE(errors_->errors().empty());
+    EXPECT_TRUE(errors_.errors().empty());
 }
 
 }  // namespace
