@@ -1,7 +1,6 @@
 #include "aba_vinculos_titulo.h"
 
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QVBoxLayout>
 
 #include "U_Datamodule_Library.h"
