@@ -1,6 +1,9 @@
 #include "U_Titulo_Pagar_Detalhe.h"
 
+#include <QGridLayout>
 #include <QVBoxLayout>
+#include <cmath>
+#include <stdexcept>
 
 #include "U_Datamodule_Library.h"
 #include "U_GerarParcelasContasPagar.h"
@@ -9,7 +12,9 @@
 #include "U_Titulo_Pagar_Detalhe_Anexos.h"
 #include "U_Titulo_Pagar_Detalhe_Custo.h"
 #include "U_Titulo_Pagar_Detalhe_Ocorrencia.h"
+#include "forms/C_PesquisaGlobal.h"
 #include "forms/C_PesquisaGlobal5.h"
+#include "ocorrencia_regras.h"
 #include "platform/db/transaction.h"
 #include "platform/text/format.h"
 #include "platform/text/rounding.h"
@@ -18,6 +23,7 @@
 #include "platform/ui/grid_table.h"
 #include "platform/ui/guard.h"
 #include "platform/ui/messages.h"
+#include "titulo_campos_regras.h"
 
 TF_Titulo_Pagar_Detalhe* F_Titulo_Pagar_Detalhe = nullptr;
 
@@ -122,16 +128,23 @@ QVBoxLayout* pagina(ui::TabSheet* page) {
     return v;
 }
 
-ui::SpeedButton* botaoPagina(QWidget* parent, QHBoxLayout* row, const char* name, const char* caption) {
-    auto* b = new ui::SpeedButton(parent, name, QString::fromUtf8(caption));
-    row->addWidget(b);
-    return b;
-}
-
 }  // namespace
 
 TF_Titulo_Pagar_Detalhe::TF_Titulo_Pagar_Detalhe(QObject* owner, ui::DataSource* source)
     : TF_DetailGrid2(owner, "TF_Titulo_Pagar_Detalhe") {
+    tela_.linha = [this] { return MainTable; };
+    tela_.emEntrada = [this] { return AtivaOuDesativa; };
+    tela_.salvarBloqueado = [this] { return SalvarBloqueado(); };
+    tela_.alteracaoNegada = [this] { return NO_Update; };
+    tela_.fonte = [this] { return DBEdit1->link().dataSource(); };
+    tela_.grava = [this] { Grava(); };
+    tela_.gravaSemTransacao = [this] { Gravar(*MainTable); };
+    tela_.planoContasUnificado = [this] { return plano_contas_unificado; };
+    tela_.descarta = [this] {
+        desvinculoDesfeito();
+        Cancela();
+    };
+    tela_.dono = this;
     setObjectName("F_Titulo_Pagar_Detalhe");
     setWindowTitle(QStringLiteral("Título Pagar Detalhe"));
     resize(1180, 640);
@@ -143,13 +156,6 @@ TF_Titulo_Pagar_Detalhe::TF_Titulo_Pagar_Detalhe(QObject* owner, ui::DataSource*
     ToolBar1->addButton(b_parcela);
 
     Q_Total.setName("Q_Total");
-    Q_Custo_Titulo_Pagar_.setName("Q_Custo_Titulo_Pagar");
-    DS_Custo_Titulo_Pagar = new ui::DataSource(this, "DS_Custo_Titulo_Pagar", &Q_Custo_Titulo_Pagar_);
-    Q_Total_Custo.setName("Q_Total_Custo");
-    Q_HistoricoOcorrencia.setName("Q_HistoricoOcorrencia");
-    DS_HistoricoOcorrencia = new ui::DataSource(this, "DS_HistoricoOcorrencia", &Q_HistoricoOcorrencia);
-    Q_TituloPagarAnexos.setName("Q_TituloPagarAnexos");
-    DS_TituloPagarAnexos = new ui::DataSource(this, "DS_TituloPagarAnexos", &Q_TituloPagarAnexos);
 
     montaCabecalho(source);
     montaDocumento(source);
@@ -157,23 +163,9 @@ TF_Titulo_Pagar_Detalhe::TF_Titulo_Pagar_Detalhe(QObject* owner, ui::DataSource*
     montaHistorico(source);
     montaCampos();
 
-    Q_NotaEntrada.setDatabase(DataBase());
-    Q_NotaEntrada.setName("Q_NotaEntrada");
     Q_Parametros.setDatabase(DataBase());
     Q_Parametros.setName("Q_Parametros");
     Q_Parametros.setSql(kParametrosSql);
-    // Their statements come with their pages.
-    for (auto [q, nome] : std::initializer_list<std::pair<db::Query*, const char*>>{
-             {&Q_TipoBaixa, "Q_TipoBaixa"},
-             {&Q_HistoricoAprovacao, "Q_HistoricoAprovacao"},
-             {&Q_HistoricoCancelamentoPagFor, "Q_HistoricoCancelamentoPagFor"},
-             {&Q_HistoricoCancelamento, "Q_HistoricoCancelamento"},
-             {&Q_ConversaoOrigem, "Q_ConversaoOrigem"},
-             {&Q_ConversaoDestino, "Q_ConversaoDestino"},
-             {&Q_TitulosAdiantamento, "Q_TitulosAdiantamento"}}) {
-        q->setDatabase(DataBase());
-        q->setName(nome);
-    }
     montaFavorecido(source);
 
     B_Novo->OnClick = [this](QObject* s) { B_NovoClick(s); };
@@ -201,9 +193,6 @@ TF_Titulo_Pagar_Detalhe::TF_Titulo_Pagar_Detalhe(QObject* owner, ui::DataSource*
             default: break;
             }
         });
-    SpeedButton1->OnClick = [this](QObject* s) { SpeedButton1Click(s); };
-    SpeedButton2->OnClick = [this](QObject* s) { SpeedButton2Click(s); };
-    SpeedButton3->OnClick = [this](QObject* s) { SpeedButton3Click(s); };
 }
 
 void TF_Titulo_Pagar_Detalhe::montaCabecalho(ui::DataSource* source) {
@@ -353,61 +342,152 @@ void TF_Titulo_Pagar_Detalhe::montaAbas() {
         new ui::TabSheet(PageControl1, "tbsHistoricoAprovacao", QStringLiteral("Histórico Aprovação"));
 
     // "Distribuição Financeira": the cost rows and the distribution table.
-    montaDistribuicao(pagina(TabSheet2));
+    montaDistribuicao();
 
-    // "Modalidade Pagamento": the modality rows and their three buttons, also on the grid's menu.
-    QVBoxLayout* modalidade = pagina(TabSheet4);
-    auto* botoesModalidade = new QHBoxLayout;
-    SpeedButton1 = botaoPagina(TabSheet4, botoesModalidade, "SpeedButton1", "Ad&iciona");
-    SpeedButton2 = botaoPagina(TabSheet4, botoesModalidade, "SpeedButton2", "&Modifica");
-    SpeedButton3 = botaoPagina(TabSheet4, botoesModalidade, "SpeedButton3", "Excl&ui");
-    botoesModalidade->addStretch(1);
-    modalidade->addLayout(botoesModalidade);
-    DBGrid3 = new ui::DBGrid(TabSheet4, "DBGrid3");
-    DBGrid3->setDataSource(DS_Titulo_Modalidade);
-    // The row as the modality screen shows it, in its order: the bank of the modality, the payment,
-    // the payee and the payee's account. The keys stay out of sight.
-    DBGrid3->setColumns({
-        ui::GridColumn{"CODIGO_BANCO_MODALIDADE", QStringLiteral("Banco"), 50},
-        ui::GridColumn{"BANCO_MODALIDADE", QStringLiteral("Nome do Banco"), 200},
-        ui::GridColumn{"DESCRICAO_MODALIDADE", QStringLiteral("Modalidade"), 160},
-        ui::GridColumn{"VALOR", QStringLiteral("Valor"), 100},
-        ui::GridColumn{"DATA_VENCIMENTO_BOLETO", QStringLiteral("Vencimento"), 80},
-        ui::GridColumn{"RAZAO_SOCIAL_FAVORECIDO", QStringLiteral("Favorecido"), 220},
-        ui::GridColumn{"CNPJ_CPF_FAVORECIDO", QStringLiteral("CNPJ/CPF Favorecido"), 130},
-        ui::GridColumn{"BANCO_CREDITO", QStringLiteral("Banco Favorecido"), 200},
-        ui::GridColumn{"CODIGO_AGENCIA_FORNECEDOR", QStringLiteral("Agência"), 60},
-        ui::GridColumn{"CONTA_CORRENTE_FORNECEDOR", QStringLiteral("Conta Corrente"), 100},
-        ui::GridColumn{"CODIGO_BARRA_BOLETO", QStringLiteral("Código de Barras"), 320},
-    });
-    modalidade->addWidget(DBGrid3, 1);
-    PopupMenu3 = new ui::PopupMenu(DBGrid3, "PopupMenu3");
-    PopupMenu3->setShortcutTarget(DBGrid3, Qt::WidgetWithChildrenShortcut);
-    PopupMenu3->addItem("Adiciona2", "Ad&iciona", QKeySequence(Qt::Key_Insert))->OnClick = [this](QObject*) {
-        SpeedButton1->Click();
-    };
-    PopupMenu3->addItem("Modifica2", "&Modifica", QKeySequence(Qt::Key_Return))->OnClick = [this](QObject*) {
-        SpeedButton2->Click();
-    };
-    PopupMenu3->addItem("Exclui2", "Excl&ui", QKeySequence(Qt::CTRL | Qt::Key_Delete))->OnClick = [this](QObject*) {
-        SpeedButton3->Click();
-    };
+    // "Modalidade Pagamento"
+    montaModalidades();
 
     // "Ocorrências" and "Anexos"
     montaOcorrenciasEAnexos();
 
-    // "Nota Entrada" ("Compensação" for an advance title): the invoices, then the totals and the
-    // write-off kinds of a compensation.
-    QVBoxLayout* nota = pagina(TabSheet6);
-    gbNotaEntrada = new ui::GroupBox(TabSheet6, "gbNotaEntrada", QStringLiteral("Notas de Entrada"));
-    nota->addWidget(gbNotaEntrada, 1);
-    p_Total = new ui::Panel(TabSheet6, "p_Total");
-    nota->addWidget(p_Total);
-    gbTipoBaixa = new ui::GroupBox(TabSheet6, "gbTipoBaixa", QStringLiteral("Tipo de Baixa"));
-    nota->addWidget(gbTipoBaixa, 1);
+}
 
-    for (ui::TabSheet* t : {tbs_Conversao, tabTitulosAdiantamento, tbHistoricoCancelamentoBaixa})
-        pagina(t)->addStretch(1);
+void TF_Titulo_Pagar_Detalhe::montaDistribuicao() {
+    distribuicao_.monta(TabSheet2, {PopupMenu2, Adiciona1, Modifica1, Exclui1});
+    b_adiciona = distribuicao_.b_adiciona;
+    b_modifica = distribuicao_.b_modifica;
+    b_exclui = distribuicao_.b_exclui;
+    DBGrid2 = distribuicao_.DBGrid2;
+    Panel12 = distribuicao_.Panel12;
+    DBText12 = distribuicao_.DBText12;
+    Edit2 = distribuicao_.Edit2;
+    SpeedButton4 = distribuicao_.SpeedButton4;
+    lblTabelaRateio = distribuicao_.lblTabelaRateio;
+    SpeedButton5 = distribuicao_.SpeedButton5;
+    DS_Custo_Titulo_Pagar = distribuicao_.DS_Custo_Titulo_Pagar;
+    DS_Total_Custo = distribuicao_.DS_Total_Custo;
+    distribuicao_.desabilitaOrigemAvulso = [this] { desabilita_origem_avulso(); };
+    distribuicao_.deixaValor = [this] {
+        if (DBEdit7->hasFocus() && !saindoDoValor_) ui::SetFocus(dbMultaPerc);
+    };
+    distribuicao_.rateioRecusado = [] {
+        if (F_GerarParcelasContasPagar) F_GerarParcelasContasPagar->v_new_sequencial = 0;
+    };
+}
+
+void TF_Titulo_Pagar_Detalhe::montaModalidades() {
+    modalidades_.monta(TabSheet4);
+    DBGrid3 = modalidades_.DBGrid3;
+    SpeedButton1 = modalidades_.SpeedButton1;
+    SpeedButton2 = modalidades_.SpeedButton2;
+    SpeedButton3 = modalidades_.SpeedButton3;
+    PopupMenu3 = modalidades_.PopupMenu3;
+    modalidades_.valorLiquidoLocal = [this] { return CalculaValorLiquidoLocal(); };
+    modalidades_.baixasSemModalidade = [this] { return historico_.BaixasSemModalidade(); };
+    modalidades_.calculaValorLiquido = [this] { Calcula_Valor_Liquido(); };
+    modalidades_.habilitaFavorecido = [this](bool habilita) {
+        for (const char* nome : {"edtFavorecido", "btnFavorecido"})
+            if (auto* w = findChild<QWidget*>(nome)) w->setEnabled(habilita);
+    };
+}
+
+void TF_Titulo_Pagar_Detalhe::montaHistorico(ui::DataSource* source) {
+    historico_.monta({pnlFechamentoCambio, TabSheet3, TabSheet7, tbsHistoricoAprovacao}, source);
+    cxDBDateEdit1 = historico_.cxDBDateEdit1;
+    DBEdit3 = historico_.DBEdit3;
+    DBGrid1 = historico_.DBGrid1;
+    PopupMenu6 = historico_.PopupMenu6;
+    MenuItem6 = historico_.MenuItem6;
+    pnlResumoHistorico = historico_.pnlResumoHistorico;
+    pLegenda = historico_.pLegenda;
+    pMoedaNacional = historico_.pMoedaNacional;
+    lbMoedaNacional = historico_.lbMoedaNacional;
+    lbOriginal = historico_.lbOriginal;
+    DBText7 = historico_.DBText7;
+    lbAtualizado = historico_.lbAtualizado;
+    DBText8 = historico_.DBText8;
+    LbNacional = historico_.LbNacional;
+    DBText9 = historico_.DBText9;
+    LbEstrangeira1 = historico_.LbEstrangeira1;
+    DBText10 = historico_.DBText10;
+    LbEstrangeira2 = historico_.LbEstrangeira2;
+    DBText13 = historico_.DBText13;
+    lbEmAberto = historico_.lbEmAberto;
+    DBText11 = historico_.DBText11;
+    pMoedaEstrangeira = historico_.pMoedaEstrangeira;
+    lbMoedaEstrangeira = historico_.lbMoedaEstrangeira;
+    pCotacao = historico_.pCotacao;
+    b_imprimir = historico_.b_imprimir;
+    DBGridCancelamentoPagFor = historico_.DBGridCancelamentoPagFor;
+    DBGridHistoricoAprovacao = historico_.DBGridHistoricoAprovacao;
+    DSQ_Baixa = historico_.DSQ_Baixa;
+    DS_Resumo = historico_.DS_Resumo;
+    DS_HistoricoAprovacao = historico_.DS_HistoricoAprovacao;
+    DS_HistoricoCancelamentoPagFor = historico_.DS_HistoricoCancelamentoPagFor;
+}
+
+void TF_Titulo_Pagar_Detalhe::montaFavorecido(ui::DataSource* source) {
+    favorecido_.monta(tbFavorecido, source);
+    edtFavorecido = favorecido_.edtFavorecido;
+    btnFavorecido = favorecido_.btnFavorecido;
+    edtCGCFavorecido = favorecido_.edtCGCFavorecido;
+    lblCNPJ = favorecido_.lblCNPJ;
+
+    notaEntrada_.monta(TabSheet6);
+    gbNotaEntrada = notaEntrada_.gbNotaEntrada;
+    p_Total = notaEntrada_.p_Total;
+    gbTipoBaixa = notaEntrada_.gbTipoBaixa;
+    DS_NotaEntrada = notaEntrada_.DS_NotaEntrada;
+    dbgNotaEntrada = notaEntrada_.dbgNotaEntrada;
+    SpeedButton6 = notaEntrada_.SpeedButton6;
+    B_AnexosNotaEntrada = notaEntrada_.B_AnexosNotaEntrada;
+    PopupMenuNotaEntrada = notaEntrada_.PopupMenuNotaEntrada;
+    Vencimentos1 = notaEntrada_.Vencimentos1;
+    DS_Total = notaEntrada_.DS_Total;
+    DS_TipoBaixa = notaEntrada_.DS_TipoBaixa;
+    dbgTipoBaixa = notaEntrada_.dbgTipoBaixa;
+    // The approval history, opened after the totals, gives them their formats again.
+    Q_HistoricoAprovacao.events.afterOpen = [this](db::Dataset& d) { Q_TotalAfterOpen(d); };
+
+    vinculos_.monta({tbs_Conversao, tabTitulosAdiantamento, tbHistoricoCancelamentoBaixa});
+    DS_ConversaoOrigem = vinculos_.DS_ConversaoOrigem;
+    DS_ConversaoDestino = vinculos_.DS_ConversaoDestino;
+    dbg_Origem = vinculos_.dbg_Origem;
+    dbg_Destino = vinculos_.dbg_Destino;
+    DS_TitulosAdiantamento = vinculos_.DS_TitulosAdiantamento;
+    dbgTitulosAdiantamento = vinculos_.dbgTitulosAdiantamento;
+    DS_HistoricoCancelamento = vinculos_.DS_HistoricoCancelamento;
+    dbgHistoricoCancelamento = vinculos_.dbgHistoricoCancelamento;
+}
+
+void TF_Titulo_Pagar_Detalhe::montaOcorrenciasEAnexos() {
+    ocorrencias_.monta(TabSheet5, tabAnexos);
+    b_add_ocorrencia = ocorrencias_.b_add_ocorrencia;
+    b_del_ocorrencia = ocorrencias_.b_del_ocorrencia;
+    DBGrid4 = ocorrencias_.DBGrid4;
+    PopupMenu4 = ocorrencias_.PopupMenu4;
+    AdicionaOcorrencia1 = ocorrencias_.AdicionaOcorrencia1;
+    ExcluiOcorrencia1 = ocorrencias_.ExcluiOcorrencia1;
+    DS_HistoricoOcorrencia = ocorrencias_.DS_HistoricoOcorrencia;
+    B_AdicionaAnexos = ocorrencias_.B_AdicionaAnexos;
+    B_ModificaAnexos = ocorrencias_.B_ModificaAnexos;
+    B_ExcluiAnexos = ocorrencias_.B_ExcluiAnexos;
+    cxGridAnexos = ocorrencias_.cxGridAnexos;
+    PopupMenu5 = ocorrencias_.PopupMenu5;
+    AdicionaAnexo1 = ocorrencias_.AdicionaAnexo1;
+    ModificaAnexo1 = ocorrencias_.ModificaAnexo1;
+    ExcluiAnexo1 = ocorrencias_.ExcluiAnexo1;
+    DS_TituloPagarAnexos = ocorrencias_.DS_TituloPagarAnexos;
+    ocorrencias_.aposReleitura = [this] { aposReleituraOcorrencia(); };
+}
+
+void TF_Titulo_Pagar_Detalhe::aposReleituraOcorrencia() {
+    ui::guard([&] { AbreCustos(); });
+    for (const std::string& n : payables::ocorrencia::controlesTravados())
+        if (auto* c = ui::control(findChild<QObject*>(QString::fromStdString(n)))) c->SetEnabled(false);
+    const bool nota = payables::ocorrencia::mostraNotaEntrada(titulo().fieldByName("ORIGEM").asString());
+    Label32->setVisible(nota);
+    TabSheet6->setTabVisible(nota);
 }
 
 TF_Titulo_Pagar_Detalhe::~TF_Titulo_Pagar_Detalhe() {
@@ -423,11 +503,12 @@ void TF_Titulo_Pagar_Detalhe::FormCreate() {
     F_Titulo_Pagar_Detalhe_Ocorrencia = ui::create<TF_Titulo_Pagar_Detalhe_Ocorrencia>(app);
     F_Titulo_Pagar_Detalhe_Anexos = ui::create<TF_Titulo_Pagar_Detalhe_Anexos>(app);
     // The invoice's cost rows are generated once a save is done, never inside it.
-    OnAfterSave = [this] { geraCustoPendente(); };
-    F_Titulo_Pagar_Detalhe_Custo->OnAfterSave = [this] { geraCustoPendente(); };
-    ligaOcorrenciasEAnexos();
+    OnAfterSave = [this] { distribuicao_.geraCustoPendente(); };
+    F_Titulo_Pagar_Detalhe_Custo->OnAfterSave = [this] { distribuicao_.geraCustoPendente(); };
+    F_Titulo_Pagar_Detalhe_Custo->Liga([this] { return MainTable; }, &Q_Total_Custo, [this] { AbreTotalCusto(); });
+    ocorrencias_.liga();
     montaOrigens();
-    ligaModalidades();
+    modalidades_.liga();
     // A held unlink of incoming invoices runs inside the title's save transaction.
     OnCommit = [this](int operacao) {
         if (operacao == 0 && desvinculoPendente_) desvinculaNotas();
@@ -452,7 +533,7 @@ void TF_Titulo_Pagar_Detalhe::FormDestroy() {
     if (F_GerarParcelasContasPagar) ui::destroy(F_GerarParcelasContasPagar);
     if (F_Titulo_Pagar_Detalhe_Ocorrencia) ui::destroy(F_Titulo_Pagar_Detalhe_Ocorrencia);
     if (F_Titulo_Pagar_Detalhe_Anexos) ui::destroy(F_Titulo_Pagar_Detalhe_Anexos);
-    liberaModalidades();
+    modalidades_.libera();
 }
 
 // ------------------------------------------------------------------ the title and its list
@@ -632,7 +713,7 @@ void TF_Titulo_Pagar_Detalhe::FormShow(QObject* sender) {
     aplica(plano.controles);
     aplicaBotoesOrigem(plano.botoesOrigem);
     tituloColunaCusto = plano.tituloColunaCusto;
-    mostraColunasCusto();
+    distribuicao_.mostraColunasCusto();
     restauroTributacao_ = plano.restauroTributacao;
     HabilitaFechamentoCambio();
     gerou_parcela = 0;
@@ -685,11 +766,11 @@ void TF_Titulo_Pagar_Detalhe::ContaTitulosCompensados() {
 
 void TF_Titulo_Pagar_Detalhe::Grava() {
     if (!detalhe::gravacaoPermitida(AtivaOuDesativa)) db::silentAbort();
-    geracaoPendente_ = false;
+    distribuicao_.descartaGeracaoPendente();
     try {
         TF_DetailGrid2::Grava();
     } catch (...) {
-        geracaoPendente_ = false;
+        distribuicao_.descartaGeracaoPendente();
         desvinculoDesfeito();
         throw;
     }
@@ -701,7 +782,7 @@ void TF_Titulo_Pagar_Detalhe::Grava() {
 
 void TF_Titulo_Pagar_Detalhe::Gravar(db::Query& ds) {
     if (!detalhe::gravacaoPermitida(AtivaOuDesativa)) db::silentAbort();
-    geracaoPendente_ = false;
+    distribuicao_.descartaGeracaoPendente();
     try {
         if (ds.inEditMode()) ds.post();
         ds.applyUpdates();
@@ -709,7 +790,7 @@ void TF_Titulo_Pagar_Detalhe::Gravar(db::Query& ds) {
         ds.commitUpdates();
         ds.edit();
     } catch (...) {
-        geracaoPendente_ = false;
+        distribuicao_.descartaGeracaoPendente();
         if (&ds == MainTable) desvinculoDesfeito();
         try {
             ds.edit();
@@ -1022,438 +1103,509 @@ void TF_Titulo_Pagar_Detalhe::HabilitaItemRG_Origem(const std::string& codigo, b
         if (RG_Origem->valueOf(i).toStdString() == codigo) RG_Origem->button(i)->setEnabled(habilita);
 }
 
-// ------------------------------------------------------------------ tab "Distribuição Financeira"
+// ------------------------------------------------------------------ field lookups and exits
+// F3 and the search buttons of the code fields, what leaving each code, money and date field checks
+// or fills, the user's local collection company, the supplier-contract, enrolment and sales-order
+// lookups and the value's exit. What they decide without a screen is in titulo_campos_regras.h.
 
 namespace {
 
-namespace custo = payables::custo;
+namespace campos = payables::campos;
 
-const char* const kCustoTituloPagarSql = R"(SELECT /*PRG #4044*/ C.ID_CUSTO_TITULO_PAGAR, C.SEQUENCIAL_TITULO_PAGAR,
-       C.CODIGO_OBJETO_CUSTO, C.VALOR, C.CODIGO_EMPENHO, C.ORIGEM, C.OBSERVACAO, C.ID_HISTORICO,
-       CASE WHEN C.CODIGO_OBJETO_CUSTO IS NULL THEN NULL
-            ELSE '(' || TRIM(O.CODIGO_OBJETO_CUSTO) || ') ' || TRIM(O.DESCRICAO) END DESCRICAO_OBJETO_CUSTO,
-       '(' || TRIM(E.CODIGO_EMPENHO) || ') ' || TRIM(E.DESCRICAO) DESCRICAO_EMPENHO,
-       H.CODIGO_HISTORICO, H.DESCRICAO DESCRICAO_HISTORICO
-  FROM KORVA_FIN.CUSTO_TITULO_PAGAR C
-  JOIN KORVA_GER.EMPENHO E ON E.CODIGO_EMPENHO = C.CODIGO_EMPENHO
-  LEFT JOIN KORVA_GER.OBJETO_CUSTO O ON O.CODIGO_OBJETO_CUSTO = C.CODIGO_OBJETO_CUSTO
-  LEFT JOIN KORVA_FIS.HISTORICO H ON H.ID_HISTORICO = C.ID_HISTORICO
- WHERE C.SEQUENCIAL_TITULO_PAGAR = :SEQUENCIAL_TITULO_PAGAR
- ORDER BY C.CODIGO_OBJETO_CUSTO)";
-const char* const kCustoInsertSql =
-    "INSERT INTO KORVA_FIN.CUSTO_TITULO_PAGAR (SEQUENCIAL_TITULO_PAGAR, CODIGO_OBJETO_CUSTO, CODIGO_EMPENHO, VALOR, "
-    "ID_CUSTO_TITULO_PAGAR, OBSERVACAO, ID_HISTORICO) VALUES (:SEQUENCIAL_TITULO_PAGAR, :CODIGO_OBJETO_CUSTO, "
-    ":CODIGO_EMPENHO, NVL(:VALOR, 0), :ID_CUSTO_TITULO_PAGAR, :OBSERVACAO, :ID_HISTORICO)";
-const char* const kCustoModifySql =
-    "UPDATE KORVA_FIN.CUSTO_TITULO_PAGAR SET SEQUENCIAL_TITULO_PAGAR = :SEQUENCIAL_TITULO_PAGAR, "
-    "CODIGO_OBJETO_CUSTO = :CODIGO_OBJETO_CUSTO, CODIGO_EMPENHO = :CODIGO_EMPENHO, VALOR = :VALOR, "
-    "OBSERVACAO = :OBSERVACAO, ID_HISTORICO = :ID_HISTORICO WHERE ID_CUSTO_TITULO_PAGAR = :ID_CUSTO_TITULO_PAGAR";
-const char* const kCustoDeleteSql =
-    "DELETE FROM KORVA_FIN.CUSTO_TITULO_PAGAR WHERE ID_CUSTO_TITULO_PAGAR = :OLD_ID_CUSTO_TITULO_PAGAR";
-// No row while the title has no stored cost rows.
-const char* const kTotalCustoSql =
-    R"(SELECT /*PRG #4044*/ SUM(C.VALOR) VALOR_DISTRIBUIDO, T.VALOR - SUM(C.VALOR) A_DISTRIBUIR
-  FROM KORVA_FIN.CUSTO_TITULO_PAGAR C, KORVA_FIN.TITULO_PAGAR T
- WHERE T.SEQUENCIAL_TITULO_PAGAR = C.SEQUENCIAL_TITULO_PAGAR
-   AND C.SEQUENCIAL_TITULO_PAGAR = :SEQUENCIAL_TITULO_PAGAR
- GROUP BY T.VALOR)";
+const char* const kEmpresasSql =
+    "SELECT /*PRG #4044*/ E.CODIGO_EMPRESA \"Código Empresa\", E.RAZAO_SOCIAL \"Razão Social\" "
+    "FROM KORVA_FIS.EMPRESA E WHERE E.CODIGO_EMPRESA IN (SELECT P.CODIGO_EMPRESA FROM KORVA.EMPRESAS_PERMITIDAS P)";
+const char* const kEspeciesSql =
+    "SELECT /*PRG #4044*/ E.DESCRICAO \"Descrição\", E.CODIGO_ESPECIE \"Código\" "
+    "FROM KORVA_FIN.ESPECIE_TITULO E, KORVA_FIN.ESPECIE_TITULO_USUARIO U "
+    "WHERE U.ID_ESPECIE_TITULO = E.SEQUENCIAL_ESPECIE_TITULO AND U.USUARIO = :USUARIO ORDER BY E.DESCRICAO";
+const char* const kFornecedoresSql =
+    "SELECT /*PRG #4044*/ F.RAZAO_SOCIAL \"Nome\", F.CODIGO_FORNECEDOR \"Código\", F.CGC \"CNPJ\", "
+    "F.NOME_FANTASIA \"Nome Fantasia\" FROM KORVA_MAT.FORNECEDOR F WHERE F.SITUACAO = 'A' "
+    "AND EXISTS (SELECT 1 FROM KORVA_VEN.V_ENTIDADE V WHERE V.ID_ENTIDADE = F.ID_ENTIDADE)";
+const char* const kBancosSql =
+    "SELECT /*PRG #4044*/ B.NOME \"Banco\", B.CODIGO_BANCO \"Código\" FROM KORVA_FIN.BANCO B "
+    "WHERE UPPER(B.NOME) LIKE :WordSearch";
+const char* const kIndicesSql =
+    "SELECT /*PRG #4044*/ I.DESCRICAO \"Descricao\", I.CODIGO_INDICE \"Código\" FROM KORVA_FIN.INDICE I";
+// The supplier shown is the contract's, else its type's; a contract without a supplier fits every one.
+const char* const kContratosSql = R"(SELECT /*PRG #4044*/ C.CODIGO_EMPRESA "Empresa", C.ID_CONTRATO "Contrato",
+       F.RAZAO_SOCIAL "Fornecedor", C.DATA "Emissão", C.DATA_VENCIMENTO "Vencimento", C.VALOR "Valor"
+  FROM KORVA_FIN.CONTRATO C
+  JOIN KORVA_FIN.TIPO_CONTRATO T ON T.ID_TIPO_CONTRATO = C.ID_TIPO_CONTRATO
+  LEFT JOIN KORVA_MAT.FORNECEDOR F ON F.CODIGO_FORNECEDOR = NVL(C.CODIGO_FORNECEDOR, T.CODIGO_FORNECEDOR_TIT)
+ WHERE T.TIPO IN ('FO', 'DP', 'CG')
+   AND (C.CODIGO_FORNECEDOR IS NULL OR C.CODIGO_FORNECEDOR = :FORNECEDOR)
+ ORDER BY C.ID_CONTRATO)";
+const char* const kContratoDoFornecedorSql = R"(SELECT /*PRG #4044*/ COUNT(1) QTDE
+  FROM KORVA_FIN.CONTRATO C, KORVA_FIN.TIPO_CONTRATO T
+ WHERE T.ID_TIPO_CONTRATO = C.ID_TIPO_CONTRATO
+   AND T.TIPO IN ('FO', 'DP', 'CG')
+   AND C.ID_CONTRATO = :ID_CONTRATO
+   AND (C.CODIGO_FORNECEDOR IS NULL OR C.CODIGO_FORNECEDOR = :FORNECEDOR))";
+const char* const kMatriculasSql = R"(SELECT /*PRG #4044*/ M.ID_MATRICULA "Matricula", M.ANO "Ano",
+       M.ID_PESSOA_MATRICULADA "Código", P.NOME "Aluno", M.SITUACAO "Situação"
+  FROM KORVA_ACAD.MATRICULA M
+  JOIN KORVA_ACAD.PESSOA P ON P.ID_PESSOA = M.ID_PESSOA_MATRICULADA
+  JOIN KORVA_ACAD.SERIE S ON S.ID_SERIE = M.ID_SERIE
+  JOIN KORVA_ACAD.CURSO C ON C.ID_CURSO = S.ID_CURSO
+ WHERE C.CODIGO_EMPRESA = :EMPRESA
+ ORDER BY P.NOME, M.ANO)";
+const char* const kOrdensVendaSql =
+    "SELECT /*PRG #7801*/ O.DESCRICAO \"Descrição\", O.ID_ORDEM_VENDA \"Nº Orden de Venda\", "
+    "O.NUMERO_REFERENCIA_FRIGORIFICO \"N° Ref. Frigorífico\", O.NUMERO_REFERENCIA_CLIENTE \"N° Ref. Cliente\" "
+    "FROM KORVA_VEN.ORDEM_VENDA O";
+const char* const kFornecedorSql =
+    "SELECT /*PRG #4044*/ F.RAZAO_SOCIAL, F.CGC, F.TIPO_PESSOA, F.ID_ENTIDADE, "
+    "KORVA_MAT.SITUACAO_FORNECEDOR(F.CODIGO_FORNECEDOR) SITUACAO FROM KORVA_MAT.FORNECEDOR F "
+    "WHERE F.CODIGO_FORNECEDOR = :CODIGO AND F.SITUACAO = 'A'";
+const char* const kLocalCobrancaSql =
+    "SELECT /*PRG #4044*/ P.CODIGO_EMPRESA_LOCAL, E.RAZAO_SOCIAL FROM KORVA_FIN.PARAMETRO_LOCAL_COBRANCA P, "
+    "KORVA_FIS.EMPRESA E WHERE P.CODIGO_EMPRESA_LOCAL = E.CODIGO_EMPRESA AND P.CODIGO_EMPRESA = :CODIGO_EMPRESA "
+    "AND UPPER(P.USUARIO) = UPPER(USER)";
+const char* const kCotacaoDiaSql =
+    "SELECT /*PRG #4044*/ TO_CHAR(TRUNC(SYSDATE), 'DD/MM/YYYY') || ' - ' || "
+    "TO_CHAR(KORVA_FIN.VALOR_INDICE(:CODIGO_INDICE, TRUNC(SYSDATE)), 'FM9990D000') COTACAO_DIA FROM DUAL";
 
-const char* const kEspecieRateioSql =
-    "SELECT /*PRG #4044*/ OBRIGATORIO_RATEIO_CUSTO_PAGAR FROM KORVA_FIN.ESPECIE_TITULO WHERE CODIGO_ESPECIE = "
-    ":CODIGO_ESPECIE";
-const char* const kSomaCustoSql =
-    "SELECT /*PRG #4044*/ SUM(VALOR) SOMA, COUNT(1) QTDE FROM KORVA_FIN.CUSTO_TITULO_PAGAR WHERE "
-    "SEQUENCIAL_TITULO_PAGAR = :CHAVE";
-const char* const kValorGravadoSql =
-    "SELECT /*PRG #4044*/ VALOR FROM KORVA_FIN.TITULO_PAGAR WHERE SEQUENCIAL_TITULO_PAGAR = :CHAVE";
-const char* const kDireitosDistribuicaoSql =
-    "SELECT /*PRG #4044*/ PERMITE_EXCLUIR_DISTRIB_FIN, ALTERAR_DISTRIBUICAO FROM KORVA_RH.FUNCIONARIO WHERE "
-    "USERNAME = :USUARIO";
-const char* const kGravaValorSql =
-    "UPDATE /*PRG #4044*/ KORVA_FIN.TITULO_PAGAR SET VALOR = :VALOR WHERE SEQUENCIAL_TITULO_PAGAR = :CHAVE";
-const char* const kGeraCustoNotaSql =
-    "BEGIN KORVA_MAT.PKG_NOTA_ENTRADA_CUSTO.GERA_CUSTO_TITULO_PAGAR(:SEQUENCIAL_NOTA_ENTRADA, "
-    ":SEQUENCIAL_TITULO_PAGAR, :DATA_VENCIMENTO); COMMIT; END;";
-const char* const kIncluiTabelaSql =
-    "BEGIN korva_ger.pkg_tabela_rateio_item.incluir_custo_titulo_pagar(:p_id_tabela_rateio, "
-    ":p_sequencial_titulo_pagar); COMMIT; END;";
-const char* const kTabelasRateioSql =
-    "SELECT /*PRG #4044*/ t.id_tabela_rateio \"Tabela\", t.descricao \"Descrição\" FROM korva_ger.tabela_rateio t";
+const char* const kColunasValor[] = {"VALOR",       "JUROS_MULTA", "MULTA",           "JUROS_MORA",   "MORA_DIARIA",
+                                     "VALOR_JUROS", "DESCONTO",    "DESCONTO_DIARIO", "DATA_DESCONTO"};
 
-ui::MsgType caixa(custo::Caixa c) {
-    switch (c) {
-    case custo::Caixa::Aviso: return ui::MsgType::Warning;
-    case custo::Caixa::Erro: return ui::MsgType::Error;
-    case custo::Caixa::Informacao: return ui::MsgType::Information;
-    }
-    return ui::MsgType::Warning;
+std::string usuarioMaiusculo() { return QString::fromStdString(UsuarioBanco()).trimmed().toUpper().toStdString(); }
+
+bool vazio(const db::Field& f) { return f.isNull() || f.asString().empty(); }
+
+void escreve(db::Field& f, const text::Variant& v) {
+    if (v.isNull()) f.clear();
+    else f.setValue(v);
 }
 
-bool valorMudou(const db::Query& t) {
-    const db::Field& v = t.fieldByName("VALOR");
-    return !(v.value() == v.oldValue());
+void foca(QWidget* w) {
+    if (ui::CanFocus(w)) ui::SetFocus(w);
 }
 
 }  // namespace
 
-void TF_Titulo_Pagar_Detalhe::montaDistribuicao(QVBoxLayout* custo) {
-    auto* botoesCusto = new QHBoxLayout;
-    b_adiciona = botaoPagina(TabSheet2, botoesCusto, "b_adiciona", "A&diciona");
-    b_modifica = botaoPagina(TabSheet2, botoesCusto, "b_modifica", "M&odifica");
-    b_exclui = botaoPagina(TabSheet2, botoesCusto, "b_exclui", "E&xclui");
-    botoesCusto->addStretch(1);
-    custo->addLayout(botoesCusto);
-    DBGrid2 = new ui::DBGrid(TabSheet2, "DBGrid2");
-    DBGrid2->setDataSource(DS_Custo_Titulo_Pagar);
-    DBGrid2->SetReadOnly(true);
-    custo->addWidget(DBGrid2, 1);
-    PopupMenu2->setShortcutTarget(DBGrid2, Qt::WidgetWithChildrenShortcut);
-    DBGrid2->setContextMenuPolicy(Qt::CustomContextMenu);
-    QObject::connect(DBGrid2, &QWidget::customContextMenuRequested, PopupMenu2,
-                     [this](const QPoint& p) { PopupMenu2->popup(DBGrid2->viewport()->mapToGlobal(p)); });
+void TF_Titulo_Pagar_Detalhe::montaCampos() {
+    auto* ov = static_cast<QGridLayout*>(pnlOrdemVenda->layout());
+    btnOrdemVenda = new ui::SpeedButton(pnlOrdemVenda, "btnOrdemVenda", {});
+    ov->addWidget(btnOrdemVenda, 0, 2);
+    lblOrdemVenda = new ui::Label(pnlOrdemVenda, "lblOrdemVenda", {});
+    lblOrdemVenda->setMinimumWidth(260);
+    ov->addWidget(lblOrdemVenda, 0, 3);
+    ov->setColumnStretch(3, 1);
 
-    auto* rodape = new QHBoxLayout;
-    rodape->addWidget(new ui::Label(TabSheet2, "Label47", QStringLiteral("A Distribuir")));
-    DBText12 = new ui::Label(TabSheet2, "DBText12", {});
-    DBText12->setMinimumWidth(120);
-    rodape->addWidget(DBText12);
-    Panel12 = new ui::Panel(TabSheet2, "Panel12");
-    auto* tabela = new QGridLayout(Panel12);
-    tabela->setContentsMargins(0, 0, 0, 0);
-    using ui::grid_table::fill;
-    fill(*tabela, Panel12, nullptr,
-         {
-             {Kind::Label, "Label48", "Tabela", 0, 0},
-             {Kind::Own, "Edit2", "", 0, 1, 1, Edit2, {}, [](QWidget* p, const char* n) { return new ui::Edit(p, n); }},
-             {Kind::Button, "SpeedButton4", "", 0, 2, 1, SpeedButton4},
-             {Kind::Label, "lblTabelaRateio", "", 0, 3, 1, lblTabelaRateio},
-         });
-    SpeedButton5 = new ui::SpeedButton(Panel12, "SpeedButton5", QStringLiteral("Incluir"));
-    SpeedButton5->setHint(QStringLiteral("Inclui a Distribuição Financeira da tabela"));
-    tabela->addWidget(SpeedButton5, 0, 4);
-    tabela->setColumnStretch(3, 1);
-    rodape->addWidget(Panel12, 1);
-    custo->addLayout(rodape);
-
-    Q_Custo_Titulo_Pagar_.setDatabase(DataBase());
-    Q_Custo_Titulo_Pagar_.setSql(kCustoTituloPagarSql);
-    Q_Custo_Titulo_Pagar_.setCachedUpdates(true);
-    Upd_Custo_Titulo_Pagar.insertSql().setText(kCustoInsertSql);
-    Upd_Custo_Titulo_Pagar.modifySql().setText(kCustoModifySql);
-    Upd_Custo_Titulo_Pagar.deleteSql().setText(kCustoDeleteSql);
-    Q_Custo_Titulo_Pagar_.setUpdateObject(&Upd_Custo_Titulo_Pagar);
-    auto& ev = Q_Custo_Titulo_Pagar_.events;
-    ev.afterOpen = [this](db::Dataset& d) { Q_Custo_Titulo_PagarAfterOpen(d); };
-    ev.afterInsert = [this](db::Dataset& d) { Q_Custo_Titulo_PagarAfterInsert(d); };
-    ev.beforePost = [this](db::Dataset& d) { Q_Custo_Titulo_PagarBeforePost(d); };
-    ev.afterPost = [this](db::Dataset& d) { Q_Custo_Titulo_PagarAfterPost(d); };
-    ev.beforeDelete = [this](db::Dataset& d) { Q_Custo_Titulo_PagarBeforeDelete(d); };
-    ev.afterScroll = [this](db::Dataset& d) { Q_Custo_Titulo_PagarAfterScroll(d); };
-    Q_Total_Custo.setDatabase(DataBase());
-    Q_Total_Custo.setSql(kTotalCustoSql);
-    Q_Total_Custo.events.afterOpen = [this](db::Dataset& d) { Q_Total_CustoAfterOpen(d); };
-    DS_Total_Custo = new ui::DataSource(this, "DS_Total_Custo", &Q_Total_Custo);
-
-    auto on = [this](void (TF_Titulo_Pagar_Detalhe::*h)(QObject*)) { return [this, h](QObject* s) { (this->*h)(s); }; };
-    b_adiciona->OnClick = on(&TF_Titulo_Pagar_Detalhe::b_adicionaClick);
-    b_modifica->OnClick = on(&TF_Titulo_Pagar_Detalhe::b_modificaClick);
-    b_exclui->OnClick = on(&TF_Titulo_Pagar_Detalhe::b_excluiClick);
-    Adiciona1->OnClick = on(&TF_Titulo_Pagar_Detalhe::b_adicionaClick);
-    Modifica1->OnClick = on(&TF_Titulo_Pagar_Detalhe::b_modificaClick);
-    Exclui1->OnClick = on(&TF_Titulo_Pagar_Detalhe::b_excluiClick);
-    DBGrid2->OnDblClick = on(&TF_Titulo_Pagar_Detalhe::DBGrid2DblClick);
-    SpeedButton4->OnClick = on(&TF_Titulo_Pagar_Detalhe::SpeedButton4Click);
-    SpeedButton5->OnClick = on(&TF_Titulo_Pagar_Detalhe::SpeedButton5Click);
-    ui::bindSearchKey(*Edit2, *SpeedButton4);
-    Edit2->OnExit = [this](QObject*) { mostraTabelaRateio(); };
-}
-
-void TF_Titulo_Pagar_Detalhe::mostraColunasCusto() {
-    DBGrid2->setColumns({
-        ui::GridColumn{"DESCRICAO_OBJETO_CUSTO", QStringLiteral("Objeto Custo"), 220},
-        ui::GridColumn{"VALOR", QStringLiteral("Valor")},
-        ui::GridColumn{"DESCRICAO_EMPENHO", QString::fromStdString(tituloColunaCusto), 260},
-        ui::GridColumn{"DESCRICAO_HISTORICO", QStringLiteral("Histórico"), 200},
-        ui::GridColumn{"OBSERVACAO", QStringLiteral("Observação"), 200},
-    });
-}
-
-void TF_Titulo_Pagar_Detalhe::AbreCustos() {
-    Q_Custo_Titulo_Pagar_.close();
-    Q_Custo_Titulo_Pagar_.paramByName("SEQUENCIAL_TITULO_PAGAR").setValue(static_cast<double>(chave()));
-    Q_Custo_Titulo_Pagar_.open();
-}
-
-void TF_Titulo_Pagar_Detalhe::AbreTotalCusto() {
-    Q_Total_Custo.close();
-    Q_Total_Custo.paramByName("SEQUENCIAL_TITULO_PAGAR").setValue(static_cast<double>(chave()));
-    Q_Total_Custo.open();
-}
-
-void TF_Titulo_Pagar_Detalhe::Q_Custo_Titulo_PagarAfterOpen(db::Dataset& ds) {
-    ds.fieldByName("VALOR").setDisplayFormat("##,###,##0.00");
-}
-
-void TF_Titulo_Pagar_Detalhe::Q_Custo_Titulo_PagarAfterInsert(db::Dataset& ds) {
-    // A new row that cannot take its key is taken away again.
-    try {
-        ds.fieldByName("ID_CUSTO_TITULO_PAGAR").setAsInteger(ProximoValorSequencia("KORVA_FIN.SQ_CUSTO_TITULO_PAGAR"));
-        ds.fieldByName("SEQUENCIAL_TITULO_PAGAR").setAsInteger(chave());
-        AbreTotalCusto();
-        ds.fieldByName("VALOR").setValue(custo::valorProposto(
-            Q_Total_Custo.isEmpty() ? std::nullopt : std::optional(Q_Total_Custo.fieldByName("A_DISTRIBUIR").value()),
-            titulo().fieldByName("VALOR").value()));
-    } catch (...) {
-        ds.cancel();
-        throw;
+    using T = TF_Titulo_Pagar_Detalhe;
+    auto on = [this](void (T::*h)(QObject*)) { return [this, h](QObject* s) { (this->*h)(s); }; };
+    // The code fields with their search buttons: F3 presses the button while it is enabled.
+    const struct {
+        ui::Control* edit;
+        ui::SpeedButton* botao;
+        void (T::*busca)(QObject*);
+        void (T::*saida)(QObject*);
+    } codigos[] = {
+        {DBEdit20, b_Empresa, &T::b_EmpresaClick, &T::DBEdit20Exit},
+        {DBEdit13, B_Local, &T::B_LocalClick, &T::DBEdit13Exit},
+        {DBEdit15, B_Especie, &T::B_EspecieClick, &T::DBEdit15Exit},
+        {DBEdit2, b_Fornecedor, &T::b_FornecedorClick, &T::DBEdit2Exit},
+        {DBEdit4, b_indice, &T::b_indiceClick, &T::DBEdit4Exit},
+        {DBEdit10, b_Banco, &T::b_BancoClick, &T::DBEdit10Exit},
+        {DBEdit18, B_Contrato, &T::B_ContratoClick, &T::DBEdit18Exit},
+        {dbdtDocumento, b_Matricula, &T::b_MatriculaClick, nullptr},
+        {edtOrdemExp, btnOrdemVenda, &T::btnOrdemVendaClick, &T::edtOrdemExpExit},
+    };
+    for (const auto& c : codigos) {
+        c.botao->OnClick = on(c.busca);
+        if (c.saida) c.edit->OnExit = on(c.saida);
+        ui::bindSearchKey(*c.edit, *c.botao);
     }
+    DBEdit1->OnExit = on(&T::DBEdit1Exit);
+    DBDateEdit2->OnExit = on(&T::DBDateEdit2Exit);
+    DBDateEdit3->OnExit = on(&T::DBDateEdit3Exit);
+    DBEdit7->OnExit = on(&T::DBEdit7Exit);
+    DBEdit3->OnExit = on(&T::DBEdit7Exit);
+    dbEdtTaxaBoleto->OnExit = on(&T::dbEdtTaxaBoletoExit);
+    DBComboBox1->OnExit = on(&T::DBComboBox1Exit);
+    const std::pair<ui::Control*, campos::Campo> valores[] = {
+        {dbMultaPerc, campos::Campo::MultaPerc},   {dbMoraPerc, campos::Campo::MoraPerc},
+        {DBEdit12, campos::Campo::ValorJuros},     {DBEdit9, campos::Campo::MoraDiaria},
+        {DBEdit16, campos::Campo::DescontoDiario}, {AdrockDBCalcEdit4, campos::Campo::Desconto},
+        {DBEdit8, campos::Campo::Multa},           {DBDateEdit4, campos::Campo::DataDesconto},
+    };
+    for (const auto& [c, campo] : valores) c->OnExit = [this, campo = campo](QObject*) { saidaValor(int(campo)); };
+    Q_Cotacao.events.beforeOpen = [this](db::Dataset& d) { Q_CotacaoBeforeOpen(d); };
+    Q_Cotacao.events.afterOpen = [this](db::Dataset& d) { Q_CotacaoAfterOpen(d); };
+    Q_Parametros.events.beforeOpen = [this](db::Dataset& d) { Q_ParametrosBeforeOpen(d); };
 }
 
-void TF_Titulo_Pagar_Detalhe::Q_Custo_Titulo_PagarAfterScroll(db::Dataset&) { AbreTotalCusto(); }
+// ------------------------------------------------------------------ companies
 
-void TF_Titulo_Pagar_Detalhe::Q_Total_CustoAfterOpen(db::Dataset& ds) {
-    const std::string mascara = titulo().findField("MASCARA") ? titulo().fieldByName("MASCARA").asString() : "";
-    for (const char* c : {"VALOR_DISTRIBUIDO", "A_DISTRIBUIR"}) ds.fieldByName(c).setDisplayFormat(mascara);
-    const db::Field& valor = ds.isEmpty() ? titulo().fieldByName("VALOR") : ds.fieldByName("A_DISTRIBUIR");
-    const QString texto = QString::fromStdString(
-        valor.isNull() ? std::string()
-                       : text::formatFloat(mascara.empty() ? "##,###,##0.00" : mascara, valor.asFloat()));
-    DBText12->setText(texto);
-    if (F_Titulo_Pagar_Detalhe_Custo) F_Titulo_Pagar_Detalhe_Custo->DBText12->setText(texto);
+void TF_Titulo_Pagar_Detalhe::ValidaEmpresaPermitida(const text::Variant& empresa, QWidget* controle) {
+    if (!BuscaValor("KORVA.EMPRESAS_PERMITIDAS", "CODIGO_EMPRESA", "CODIGO_EMPRESA", empresa).isNull()) return;
+    foca(controle);
+    throw std::runtime_error("Empresa não permitida!");
 }
 
-payables::custo::Titulo TF_Titulo_Pagar_Detalhe::tituloCusto() const {
+bool TF_Titulo_Pagar_Detalhe::LocalCobrancaDoUsuario() {
+    if (!MainTable) return false;
     db::Query& t = titulo();
-    custo::Titulo c;
-    c.chave = t.fieldByName("SEQUENCIAL_TITULO_PAGAR").value();
-    c.empresa = t.fieldByName("CODIGO_EMPRESA").value();
-    c.empresaLocal = t.fieldByName("CODIGO_EMPRESA_LOCAL").value();
-    c.nota = t.fieldByName("SEQUENCIAL_NOTA_ENTRADA").value();
-    c.fornecedor = t.fieldByName("CODIGO_FORNECEDOR").value();
-    c.dataVencimento = t.fieldByName("DATA_VENCIMENTO").value();
-    c.dataEmissao = t.fieldByName("DATA_EMISSAO").value();
-    c.numero = t.fieldByName("NUMERO_TITULO").asString();
-    c.origem = t.fieldByName("ORIGEM").asString();
-    c.baixado = !t.fieldByName("DATA_BAIXA").isNull();
-    return c;
+    const std::string origem = t.fieldByName("ORIGEM").asString();
+    if (origem != "M") return false;
+    auto q = AbreConsulta(kLocalCobrancaSql, {{"CODIGO_EMPRESA", t.fieldByName("CODIGO_EMPRESA").value()}});
+    const std::optional<campos::LocalCobranca> l = campos::localCobranca(
+        origem, !q->isEmpty(), t.state() == db::DatasetState::Insert, t.fieldByName("CODIGO_EMPRESA_LOCAL").value());
+    if (l->preenche && t.inEditMode()) {
+        t.fieldByName("CODIGO_EMPRESA_LOCAL").setValue(q->fieldByName("CODIGO_EMPRESA_LOCAL").value());
+        t.fieldByName("RAZAO_SOCIAL_LOCAL").setValue(q->fieldByName("RAZAO_SOCIAL").value());
+    }
+    DBEdit13->SetEnabled(!l->bloqueia);
+    DBEdit13->SetColor(l->bloqueia ? ui::clMenu : ui::clWhite);
+    B_Local->SetEnabled(!l->bloqueia);
+    return l->bloqueia;
 }
 
-void TF_Titulo_Pagar_Detalhe::Q_Custo_Titulo_PagarBeforePost(db::Dataset& ds) {
-    // A save of this row starts with nothing waiting from an earlier one.
-    geracaoPendente_ = false;
-    custo::Contexto c;
-    c.unificado = plano_contas_unificado != 0;
-    c.metodoC = LeConfiguracao("CALCULO_FATURAMENTO").toString() == "METODO_C";
-    c.usuario = UsuarioBanco();
-    if (TF_Titulo_Pagar_Detalhe_Custo* e = F_Titulo_Pagar_Detalhe_Custo) {
-        c.unificadoEntrada = e->plano_contas_unificado == 1;
-        c.conta = e->ContaAtual();
-        c.verificaConta = [e](const text::Variant& empenho) {
-            e->verifica_conta_contabil(empenho);
-            return e->ContaAtual();
-        };
+void TF_Titulo_Pagar_Detalhe::b_EmpresaClick(QObject*) {
+    foca(DBEdit20);
+    const text::Variant v = PesquisaGlobal5().Open(kEmpresasSql, 1, "", pgWordSearch, 1, 2);
+    if (v.isNull()) return;
+    if (!titulo().inEditMode()) titulo().edit();
+    titulo().fieldByName("CODIGO_EMPRESA").setValue(v);
+    DBEdit20Exit(DBEdit20);
+}
+
+void TF_Titulo_Pagar_Detalhe::B_LocalClick(QObject*) {
+    foca(DBEdit13);
+    const text::Variant v = PesquisaGlobal5().Open(kEmpresasSql, 1, "", pgWordSearch, 1, 2);
+    if (v.isNull()) return;
+    if (!titulo().inEditMode()) titulo().edit();
+    titulo().fieldByName("CODIGO_EMPRESA_LOCAL").setValue(v);
+    DBEdit13Exit(DBEdit13);
+}
+
+void TF_Titulo_Pagar_Detalhe::DBEdit20Exit(QObject*) {
+    db::Query& t = titulo();
+    if (vazio(t.fieldByName("CODIGO_EMPRESA")) || !t.inEditMode()) return;
+    ValidaEmpresaPermitida(t.fieldByName("CODIGO_EMPRESA").value(), DBEdit20);
+    LocalCobrancaDoUsuario();
+    t.fieldByName("RAZAO_SOCIAL_EMPRESA")
+        .setValue(
+            BuscaValor("KORVA_FIS.EMPRESA", "RAZAO_SOCIAL", "CODIGO_EMPRESA", t.fieldByName("CODIGO_EMPRESA").value()));
+}
+
+void TF_Titulo_Pagar_Detalhe::DBEdit13Exit(QObject*) {
+    db::Query& t = titulo();
+    const db::Field& local = t.fieldByName("CODIGO_EMPRESA_LOCAL");
+    if (vazio(local) || !t.inEditMode()) return;
+    ValidaEmpresaPermitida(local.value(), DBEdit13);
+    t.fieldByName("RAZAO_SOCIAL_LOCAL")
+        .setValue(BuscaValor("KORVA_FIS.EMPRESA", "RAZAO_SOCIAL", "CODIGO_EMPRESA", local.value()));
+}
+
+// ------------------------------------------------------------------ species, supplier, bank, currency
+
+void TF_Titulo_Pagar_Detalhe::B_EspecieClick(QObject*) {
+    foca(DBEdit15);
+    TF_PesquisaGlobal& p = PesquisaGlobal();
+    p.Query.close();
+    p.Query.setDatabase(DataBase());
+    p.Query.setSql(kEspeciesSql);
+    p.Query.paramByName("USUARIO").setAsString(usuarioMaiusculo());
+    p.ResultField = 2;
+    p.WordSearch = false;
+    const text::Variant v = p.Open();
+    if (v.isNull()) return;
+    if (!titulo().inEditMode()) titulo().edit();
+    titulo().fieldByName("CODIGO_ESPECIE").setValue(v);
+    DBEdit15Exit(DBEdit15);
+}
+
+void TF_Titulo_Pagar_Detalhe::DBEdit15Exit(QObject*) {
+    db::Query& t = titulo();
+    // A title only shown is left as it is: the refusal would empty its species.
+    if (!t.inEditMode()) return;
+    const db::Field& codigo = t.fieldByName("CODIGO_ESPECIE");
+    const text::Variant descricao =
+        vazio(codigo) ? text::Variant()
+                      : BuscaValor("KORVA_FIN.ESPECIE_TITULO E, KORVA_FIN.ESPECIE_TITULO_USUARIO U", "E.DESCRICAO",
+                                   "E.CODIGO_ESPECIE", codigo.value(),
+                                   "U.ID_ESPECIE_TITULO = E.SEQUENCIAL_ESPECIE_TITULO AND U.USUARIO = :USUARIO",
+                                   {{"USUARIO", usuarioMaiusculo()}});
+    if (descricao.isNull()) {
+        ui::MessageDlg(QStringLiteral("Espécie de título não permitida para o usuário! Por favor, verifique!"),
+                       ui::MsgType::Information, ui::Buttons::Ok);
+        t.fieldByName("CODIGO_ESPECIE").clear();
+        t.fieldByName("DESCRICAO_ESPECIE_TITULO").clear();
+        DBEdit15->link().reload();
+        db::silentAbort();
     }
-    const std::optional<custo::Recusa> r = custo::verificaLinha(ds, tituloCusto(), c);
-    if (!r) return;
-    ui::MessageDlg(QString::fromStdString(r->mensagem), caixa(r->caixa), ui::Buttons::Ok);
+    t.fieldByName("DESCRICAO_ESPECIE_TITULO").setValue(descricao);
+}
+
+void TF_Titulo_Pagar_Detalhe::b_FornecedorClick(QObject*) {
+    foca(DBEdit2);
+    const text::Variant v = PesquisaGlobal5().Open(kFornecedoresSql, 2, "", pgWordSearch, 1, 1);
+    if (v.isNull()) return;
+    if (!titulo().inEditMode()) titulo().edit();
+    titulo().fieldByName("CODIGO_FORNECEDOR").setValue(v);
+    DBEdit2Exit(DBEdit2);
+}
+
+void TF_Titulo_Pagar_Detalhe::DBEdit2Exit(QObject*) {
+    db::Query& t = titulo();
+    const db::Field& codigo = t.fieldByName("CODIGO_FORNECEDOR");
+    if (vazio(codigo) || !t.inEditMode()) return;
+    std::optional<campos::Fornecedor> fornecedor;
+    if (auto q = AbreConsulta(kFornecedorSql, {{"CODIGO", codigo.value()}}); !q->isEmpty()) {
+        const db::Field& entidade = q->fieldByName("ID_ENTIDADE");
+        fornecedor = campos::Fornecedor{q->fieldByName("RAZAO_SOCIAL").value(), q->fieldByName("CGC").value(),
+                                        q->fieldByName("TIPO_PESSOA").value(),
+                                        !entidade.isNull() && EntidadeAtiva(entidade.asFloat()) == 1,
+                                        q->fieldByName("SITUACAO").asString()};
+    }
+    const campos::SaidaFornecedor s = campos::saidaFornecedor(fornecedor);
+    for (const auto& [coluna, valor] : s.alteracoes) escreve(t.fieldByName(coluna), valor);
+    switch (s.recusa) {
+    case campos::Recusa::Nenhuma: return;
+    case campos::Recusa::EntidadeInativa:
+        ui::MessageDlg(QString::fromUtf8(campos::kFornecedorInativo), ui::MsgType::Error, ui::Buttons::Ok);
+        break;
+    case campos::Recusa::Bloqueado:
+        ui::MessageBox(QString::fromUtf8(campos::kFornecedorBloqueado),
+                       QString::fromUtf8(campos::kTituloFornecedorBloqueado), ui::MsgType::Warning, ui::Buttons::Ok);
+        foca(DBEdit2);
+        break;
+    }
     db::silentAbort();
 }
 
-void TF_Titulo_Pagar_Detalhe::Q_Custo_Titulo_PagarAfterPost(db::Dataset&) { GeraCustoTituloPagar(); }
-
-void TF_Titulo_Pagar_Detalhe::Q_Custo_Titulo_PagarBeforeDelete(db::Dataset&) {
-    if (const std::optional<custo::Recusa> r = custo::verificaExclusao(tituloCusto())) {
-        ui::MessageDlg(QString::fromStdString(r->mensagem), caixa(r->caixa), ui::Buttons::Ok);
-        db::silentAbort();
-    }
+void TF_Titulo_Pagar_Detalhe::b_BancoClick(QObject*) {
+    foca(DBEdit10);
+    TF_PesquisaGlobal& p = PesquisaGlobal();
+    p.Query.close();
+    p.Query.setDatabase(DataBase());
+    p.Query.setSql(kBancosSql);
+    p.ResultField = 2;
+    p.WordSearch = true;
+    const text::Variant v = p.Open();
+    if (v.isNull()) return;
+    if (!titulo().inEditMode()) titulo().edit();
+    titulo().fieldByName("CODIGO_BANCO").setValue(v);
+    DBEdit10Exit(DBEdit10);
 }
 
-bool TF_Titulo_Pagar_Detalhe::VerificaPermissaoDistribuicao(int acao) {
+void TF_Titulo_Pagar_Detalhe::DBEdit10Exit(QObject*) {
     db::Query& t = titulo();
-    custo::Permissao p;
-    if (auto q = AbreConsulta(kDireitosDistribuicaoSql, {{"USUARIO", text::Variant(UsuarioBanco())}}); !q->isEmpty()) {
-        auto ligado = [&](const char* nome) {
-            const db::Field& f = q->fieldByName(nome);
-            return !f.isNull() && f.asFloat() != 0;
-        };
-        p.funcionario = custo::Funcionario{ligado("PERMITE_EXCLUIR_DISTRIB_FIN"), ligado("ALTERAR_DISTRIBUICAO")};
+    const db::Field& banco = t.fieldByName("CODIGO_BANCO");
+    if (vazio(banco) || !t.inEditMode()) return;
+    t.fieldByName("NOME_BANCO").setValue(BuscaValor("KORVA_FIN.BANCO", "NOME", "CODIGO_BANCO", banco.value()));
+}
+
+void TF_Titulo_Pagar_Detalhe::b_indiceClick(QObject*) {
+    foca(DBEdit4);
+    TF_PesquisaGlobal& p = PesquisaGlobal();
+    p.Query.close();
+    p.Query.setDatabase(DataBase());
+    p.Query.setSql(kIndicesSql);
+    p.ResultField = 2;
+    p.WordSearch = false;
+    const text::Variant v = p.Open();
+    if (v.isNull()) return;
+    if (!titulo().inEditMode()) titulo().edit();
+    titulo().fieldByName("CODIGO_INDICE").setValue(v);
+    DBEdit4Exit(DBEdit4);
+}
+
+void TF_Titulo_Pagar_Detalhe::DBEdit4Exit(QObject*) {
+    db::Query& t = titulo();
+    const db::Field& moeda = t.fieldByName("CODIGO_INDICE");
+    if (t.inEditMode()) {
+        if (!vazio(moeda)) {
+            t.fieldByName("DESCRICAO_INDICE")
+                .setValue(BuscaValor("KORVA_FIN.INDICE", "DESCRICAO", "CODIGO_INDICE", moeda.value()));
+        } else {
+            // Only a warning: the leave goes on.
+            ui::MessageDlg(QStringLiteral("Moeda Inválida"), ui::MsgType::Warning, ui::Buttons::Ok);
+            foca(DBEdit4);
+        }
+        const std::string formato = t.fieldByName("VALOR").displayFormat();
+        for (const char* c : {"MULTA", "MORA_DIARIA", "DESPESAS", "ABATIMENTO"})
+            t.fieldByName(c).setDisplayFormat(formato);
     }
-    p.aprovacaoPagamento = configuracaoUm("APROVACAO_PAGAMENTO");
-    p.situacaoAprovacao = t.fieldByName("SITUACAO_APROVACAO").asString();
-    p.origem = t.fieldByName("ORIGEM").asString();
-    if (const auto r = custo::recusaPermissao(static_cast<custo::Acao>(acao), p)) {
-        ui::MessageDlg(QString::fromStdString(*r), ui::MsgType::Information, ui::Buttons::Ok);
-        db::silentAbort();
-    }
+    const std::string codigo = moeda.asString();
+    const bool cotacaoDia = !codigo.empty() && codigo != text::toText(LeConfiguracao("MOEDA_NACIONAL")) &&
+                            codigo != text::toText(LeConfiguracao("MOEDA_ESTRANGEIRA1"));
+    if (cotacaoDia && t.inEditMode())
+        t.fieldByName("COTACAO_DIA")
+            .setValue(
+                AbreConsulta(kCotacaoDiaSql, {{"CODIGO_INDICE", moeda.value()}})->fieldByName("COTACAO_DIA").value());
+    Label45->setVisible(cotacaoDia);
+    DBText28->setVisible(cotacaoDia);
+    HabilitaFechamentoCambio();
+    AjustaPaineisDaMoedaDoTitulo();
+}
+
+// ------------------------------------------------------------------ number and dates
+
+void TF_Titulo_Pagar_Detalhe::DBEdit1Exit(QObject*) {
+    db::Query& t = titulo();
+    db::Field& numero = t.fieldByName("NUMERO_TITULO");
+    if (numero.isNull()) return;
+    const std::string gravado = campos::numeroTitulo(numero.asString());
+    if (gravado == numero.asString()) return;
+    if (!t.inEditMode()) t.edit();
+    numero.setAsString(gravado);
+}
+
+void TF_Titulo_Pagar_Detalhe::DBDateEdit2Exit(QObject*) {
+    db::Query& t = titulo();
+    if (!ui::CanFocus(DBDateEdit3) || !t.fieldByName("DATA_VENCIMENTO").isNull()) return;
+    const db::Field& original = t.fieldByName("DATA_VENCIMENTO_ORIGINAL");
+    if (original.isNull() || !t.inEditMode()) return;
+    t.fieldByName("DATA_VENCIMENTO").setValue(original.value());
+}
+
+bool TF_Titulo_Pagar_Detalhe::verificaDataDesconto() {
+    db::Query& t = titulo();
+    if (!campos::descontoDepoisDoVencimento(t.fieldByName("DATA_VENCIMENTO").value(),
+                                            t.fieldByName("DATA_DESCONTO").value()))
+        return false;
+    ui::MessageDlg(QString::fromUtf8(campos::kDescontoAposVencimento), ui::MsgType::Information, ui::Buttons::Ok);
+    if (!t.inEditMode()) t.edit();
+    t.fieldByName("DATA_DESCONTO").clear();
+    foca(DBDateEdit4);
     return true;
 }
 
-bool TF_Titulo_Pagar_Detalhe::Verifica_Rateio() {
-    if (!AtivaOuDesativa || !MainTable) return true;
-    db::Query& t = titulo();
-    custo::Rateio r;
-    r.ativaOuDesativa = AtivaOuDesativa;
-    r.valor = t.fieldByName("VALOR").asFloat();
-    if (r.valor == 0) return true;
-    auto especie = AbreConsulta(kEspecieRateioSql, {{"CODIGO_ESPECIE", t.fieldByName("CODIGO_ESPECIE").value()}});
-    r.obrigatorio = !especie->isEmpty() && especie->fieldByName("OBRIGATORIO_RATEIO_CUSTO_PAGAR").asFloat() == 1;
-    if (!r.obrigatorio) return true;
-    auto soma = AbreConsulta(kSomaCustoSql, {{"CHAVE", text::Variant(static_cast<double>(chave()))}});
-    if (!soma->fieldByName("SOMA").isNull()) r.soma = soma->fieldByName("SOMA").asFloat();
-    const std::optional<std::string> recusa = custo::recusaRateio(r);
-    if (!recusa) return true;
-    if (F_GerarParcelasContasPagar) F_GerarParcelasContasPagar->v_new_sequencial = 0;
-    if (!t.inEditMode()) t.edit();
-    ui::MessageDlg(QString::fromStdString(*recusa), ui::MsgType::Error, ui::Buttons::Ok);
-    return false;
-}
-
-void TF_Titulo_Pagar_Detalhe::GeraCustoTituloPagar() {
-    if (gerandoCusto_ || !MainTable) return;
-    // Asked for by an after-post: the save that posted has not applied or committed its rows yet.
-    db::Database* base = DataBase();
-    if ((base && base->inTransaction()) || titulo().updatesPending() || Q_Custo_Titulo_Pagar_.updatesPending()) {
-        geracaoPendente_ = true;
-        return;
-    }
-    geraCusto();
-}
-
-void TF_Titulo_Pagar_Detalhe::geraCustoPendente() {
-    if (!geracaoPendente_) return;
-    geracaoPendente_ = false;
-    GeraCustoTituloPagar();
-}
-
-void TF_Titulo_Pagar_Detalhe::geraCusto() {
-    gerandoCusto_ = true;
-    ui::ScopeExit fim{[this] { gerandoCusto_ = false; }};
-    // The value's exit runs before its value is used (unless it is what asks).
-    if (DBEdit7->hasFocus() && !saindoDoValor_) ui::SetFocus(dbMultaPerc);
-    db::Query& t = titulo();
-    // A title not stored yet has no key for the nota's rows: they come after its save.
-    if (t.state() == db::DatasetState::Insert) return;
-    const text::Variant k = static_cast<double>(chave());
-    custo::Geracao g;
-    g.temNota = !t.fieldByName("SEQUENCIAL_NOTA_ENTRADA").isNull();
-    if (!g.temNota) return;
-    g.semLinhas = AbreConsulta(kSomaCustoSql, {{"CHAVE", k}})->fieldByName("QTDE").asFloat() == 0;
-    auto gravado = AbreConsulta(kValorGravadoSql, {{"CHAVE", k}});
-    g.valorMudou = gravado->isEmpty() || gravado->fieldByName("VALOR").isNull() ||
-                   !text::sameAmount(gravado->fieldByName("VALOR").asFloat(), t.fieldByName("VALOR").asFloat());
-    const text::Variant desde = LeConfiguracao("DATA_SISTEMA_CUSTO_NE");
-    if (!desde.isNull()) g.dataSistemaCustoNe = text::toFloat(desde);
-    if (!t.fieldByName("DATA_EMISSAO").isNull()) g.dataEmissao = t.fieldByName("DATA_EMISSAO").asFloat();
-    if (!custo::geraCustoDaNota(g)) return;
-    // The read-only display works on the title as stored.
-    if (AtivaOuDesativa && t.state() == db::DatasetState::Edit) {
-        db::Query u(DataBase());
-        u.setSql(kGravaValorSql);
-        u.paramByName("VALOR").setValue(t.fieldByName("VALOR").value());
-        u.paramByName("CHAVE").setValue(k);
-        u.execSql();
-        Gravar(t);
-    }
-    db::Query bloco(DataBase());
-    bloco.setSql(kGeraCustoNotaSql);
-    bloco.paramByName("SEQUENCIAL_NOTA_ENTRADA").setValue(t.fieldByName("SEQUENCIAL_NOTA_ENTRADA").value());
-    bloco.paramByName("SEQUENCIAL_TITULO_PAGAR").setValue(k);
-    bloco.paramByName("DATA_VENCIMENTO").setValue(t.fieldByName("DATA_VENCIMENTO").value());
-    bloco.execSql();
-    AbreCustos();
-}
-
-void TF_Titulo_Pagar_Detalhe::b_adicionaClick(QObject*) {
-    VerificaPermissaoDistribuicao(0);
-    db::Query& t = titulo();
-    if (!t.inEditMode() && !valorMudou(t)) {
-        t.edit();
-    } else {
-        Gravar(t);
-        t.edit();
-    }
-    if (F_Titulo_Pagar_Detalhe_Custo) {
-        if (!Q_Custo_Titulo_Pagar_.active()) AbreCustos();
-        F_Titulo_Pagar_Detalhe_Custo->NovoRegistro(Q_Custo_Titulo_Pagar_);
-    }
-    if (!t.inEditMode()) t.edit();
-    desabilita_origem_avulso();
-}
-
-void TF_Titulo_Pagar_Detalhe::b_modificaClick(QObject*) {
-    if (!VerificaPermissaoDistribuicao(1) || !b_modifica->isEnabled()) return;
-    if (!Q_Custo_Titulo_Pagar_.active() || Q_Custo_Titulo_Pagar_.isEmpty() || !F_Titulo_Pagar_Detalhe_Custo) return;
-    db::Query& t = titulo();
-    if (t.state() == db::DatasetState::Insert || valorMudou(t)) {
-        Gravar(t);
-        Q_Custo_Titulo_Pagar_.edit();
-    }
-    F_Titulo_Pagar_Detalhe_Custo->AlteraRegistro(Q_Custo_Titulo_Pagar_);
-}
-
-void TF_Titulo_Pagar_Detalhe::DBGrid2DblClick(QObject* sender) { b_modificaClick(sender); }
-
-void TF_Titulo_Pagar_Detalhe::b_excluiClick(QObject*) {
-    VerificaPermissaoDistribuicao(2);
-    if (!Q_Custo_Titulo_Pagar_.active() || Q_Custo_Titulo_Pagar_.isEmpty() || !F_Titulo_Pagar_Detalhe_Custo) return;
-    F_Titulo_Pagar_Detalhe_Custo->ExcluiRegistro(Q_Custo_Titulo_Pagar_);
-    AbreTotalCusto();
-    std::optional<double> faltam;
-    if (Q_Total_Custo.isEmpty()) faltam = titulo().fieldByName("VALOR").asFloat();
-    else if (const double a = Q_Total_Custo.fieldByName("A_DISTRIBUIR").asFloat(); a > 0) faltam = a;
-    if (faltam)
-        ui::MessageDlg(QString::fromStdString(custo::avisoFaltam(*faltam)), ui::MsgType::Warning, ui::Buttons::Ok);
-}
-
-// ------------------------------------------------------------------ the distribution table
-
-void TF_Titulo_Pagar_Detalhe::mostraTabelaRateio() {
-    std::optional<std::int64_t> codigo;
-    try {
-        codigo = custo::codigoTabela(Edit2->text().toStdString());
-    } catch (const text::ConversionError&) {
-        // the label is left empty: the include reports the code when it is used
-    }
-    const text::Variant descricao =
-        codigo ? BuscaValor("KORVA_GER.TABELA_RATEIO", "DESCRICAO", "ID_TABELA_RATEIO", text::Variant(*codigo))
-               : text::Variant();
-    lblTabelaRateio->setText(QString::fromStdString(descricao.isNull() ? std::string() : descricao.toString()));
-}
-
-void TF_Titulo_Pagar_Detalhe::SpeedButton4Click(QObject*) {
-    ui::SetFocus(Edit2);
-    const text::Variant v = PesquisaGlobal5().Open(kTabelasRateioSql, 1, "", pgWordSearch, 1, 2);
-    if (v.isNull()) return;
-    Edit2->setText(QString::fromStdString(v.toString()));
-    mostraTabelaRateio();
-}
-
-void TF_Titulo_Pagar_Detalhe::SpeedButton5Click(QObject*) {
-    // Nothing is saved or asked before the code, the user's right and the nota's lock allow it.
-    const std::optional<std::int64_t> tabela = custo::codigoTabela(Edit2->text().toStdString());
-    if (!tabela) return;
-    VerificaPermissaoDistribuicao(0);
-    if (const std::optional<custo::Recusa> r = custo::verificaExclusao(tituloCusto())) {
-        ui::MessageDlg(QString::fromStdString(r->mensagem), caixa(r->caixa), ui::Buttons::Ok);
+void TF_Titulo_Pagar_Detalhe::DBDateEdit3Exit(QObject*) {
+    if (titulo().fieldByName("DATA_VENCIMENTO").isNull()) {
+        ui::MessageDlg(QStringLiteral("Atenção! Informe a data de vencimento! "), ui::MsgType::Information,
+                       ui::Buttons::Ok);
+        foca(DBDateEdit3);
         db::silentAbort();
     }
+    // A later discount date goes; the leave goes on.
+    verificaDataDesconto();
+}
+
+// ------------------------------------------------------------------ money
+
+void TF_Titulo_Pagar_Detalhe::saidaValor(int qual) {
     db::Query& t = titulo();
-    auto gravado = AbreConsulta(kValorGravadoSql, {{"CHAVE", text::Variant(static_cast<double>(chave()))}});
-    const bool valorDiferente =
-        gravado->isEmpty() || !(gravado->fieldByName("VALOR").value() == t.fieldByName("VALOR").value());
-    if (t.state() == db::DatasetState::Insert || valorDiferente ||
-        (t.state() == db::DatasetState::Edit && t.fieldByName("DATA_BAIXA").isNull())) {
-        Grava();
-        t.edit();
+    campos::Linha linha;
+    for (const char* c : kColunasValor) linha[c] = t.fieldByName(c).value();
+    const campos::Saida s = campos::saida(static_cast<campos::Campo>(qual), linha, t.inEditMode());
+    for (const auto& [coluna, valor] : s.alteracoes) escreve(t.fieldByName(coluna), valor);
+    if (s.dataDescontoHabilitada) DBDateEdit4->SetEnabled(*s.dataDescontoHabilitada);
+    if (s.tipoDescontoHabilitado) {
+        DBComboBox1->SetEnabled(*s.tipoDescontoHabilitado);
+        DBComboBox1->SetColor(*s.tipoDescontoHabilitado ? ui::clWhite : ui::clMenu);
     }
-    mostraTabelaRateio();
-    if (ui::MessageDlg(QString::fromStdString(custo::perguntaTabela(lblTabelaRateio->text().toStdString())),
-                       ui::MsgType::Confirmation, ui::Buttons::YesNo) != ui::mrYes)
-        return;
-    db::Query bloco(DataBase());
-    bloco.setSql(kIncluiTabelaSql);
-    bloco.paramByName("p_id_tabela_rateio").setAsInteger(*tabela);
-    bloco.paramByName("p_sequencial_titulo_pagar").setAsInteger(chave());
-    bloco.execSql();
-    AbreCustos();
+    if (!s.foco.empty()) foca(findChild<QWidget*>(QString::fromStdString(s.foco)));
+    if (s.verificaDataDesconto) verificaDataDesconto();
+    if (s.recalcula) Calcula_Valor_Liquido();
+}
+
+void TF_Titulo_Pagar_Detalhe::DBEdit7Exit(QObject*) {
+    saindoDoValor_ = true;
+    ui::ScopeExit fim{[this] { saindoDoValor_ = false; }};
+    GeraCustoTituloPagar();
+    saidaValor(int(campos::Campo::MultaPerc));
+    saidaValor(int(campos::Campo::MoraPerc));
+    db::Query& t = titulo();
+    if (t.state() != db::DatasetState::Insert) return;
+    Q_Cotacao.close();
+    Q_Cotacao.open();
+    const text::Variant indice = t.fieldByName("CODIGO_INDICE").value();
+    const double valor = t.fieldByName("VALOR").isNull() ? 0 : t.fieldByName("VALOR").asFloat();
+    const campos::ValorNovo n = campos::valorNovoTitulo(valor, indice, CotacaoIndice(indice));
+    t.fieldByName("VALOR_TOTAL").setAsFloat(n.valorTotal);
+    t.fieldByName("VALOR_TITULO").setAsFloat(n.valorTitulo);
+    t.fieldByName("VALOR_ATUALIZADO").setAsFloat(n.valorAtualizado);
+    t.fieldByName("VALOR_ABERTO").setAsFloat(n.valorAberto);
+    escreve(t.fieldByName("VALOR_CAMBIO"), Q_Cotacao.fieldByName("VALOR_CAMBIO").value());
+    escreve(t.fieldByName("COTACAO_HOJE"), Q_Cotacao.fieldByName("COTACAO_HOJE").value());
+}
+
+void TF_Titulo_Pagar_Detalhe::Q_CotacaoBeforeOpen(db::Dataset&) {
+    db::Query& t = titulo();
+    const QString origem = RG_Origem->itemIndex() >= 0 ? RG_Origem->valueOf(RG_Origem->itemIndex()) : QString();
+    Q_Cotacao.paramByName("ORIGEM").setValue(origem.isEmpty() ? text::Variant() : text::Variant(origem.toStdString()));
+    Q_Cotacao.paramByName("VALOR").setValue(t.fieldByName("VALOR_CAMBIO").value());
+    const db::Field& emissao = t.fieldByName("DATA_EMISSAO");
+    Q_Cotacao.paramByName("HOJE").setValue(
+        emissao.isNull() ? text::Variant() : text::Variant(text::DateTime{std::floor(emissao.asDateTime().days)}));
+    Q_Cotacao.paramByName("CODIGO_INDICE").setValue(t.fieldByName("CODIGO_INDICE").value());
+}
+
+void TF_Titulo_Pagar_Detalhe::Q_CotacaoAfterOpen(db::Dataset& ds) {
+    for (const char* c : {"VALOR_CAMBIO", "COTACAO_HOJE"})
+        if (db::Field* f = ds.findField(c)) f->setDisplayFormat(",0.00");
+}
+
+void TF_Titulo_Pagar_Detalhe::dbEdtTaxaBoletoExit(QObject*) {
+    db::Query& t = titulo();
+    const db::Field& taxa = t.fieldByName("TAXA_BOLETO");
+    if (t.inEditMode() && !taxa.isNull() && taxa.asFloat() != 0) Calcula_Valor_Liquido();
+}
+
+void TF_Titulo_Pagar_Detalhe::DBComboBox1Exit(QObject*) { saidaValor(int(campos::Campo::TipoDesconto)); }
+
+void TF_Titulo_Pagar_Detalhe::Q_ParametrosBeforeOpen(db::Dataset&) {
+    const text::Variant empresa = MainTable ? titulo().fieldByName("CODIGO_EMPRESA").value() : text::Variant();
+    Q_Parametros.paramByName("CODIGO_EMPRESA").setValue(empresa);
+    Q_Parametros.paramByName("TODAS").setAsInteger(campos::todasEmpresas(empresa) ? 1 : 0);
+}
+
+// ------------------------------------------------------------------ contract, enrolment, sales order
+
+void TF_Titulo_Pagar_Detalhe::B_ContratoClick(QObject*) {
+    foca(DBEdit18);
+    const text::Variant v = PesquisaGlobal5().Open(
+        kContratosSql, {{"FORNECEDOR", titulo().fieldByName("CODIGO_FORNECEDOR").value()}}, 2, "", pgWordSearch, 1, 1);
+    if (v.isNull()) return;
+    if (!titulo().inEditMode()) titulo().edit();
+    titulo().fieldByName("ID_CONTRATO").setValue(v);
+}
+
+void TF_Titulo_Pagar_Detalhe::DBEdit18Exit(QObject*) {
+    db::Query& t = titulo();
+    const db::Field& contrato = t.fieldByName("ID_CONTRATO");
+    if (!campos::verificaContrato(t.fieldByName("ORIGEM").asString(), contrato.asString())) return;
+    auto q = AbreConsulta(kContratoDoFornecedorSql, {{"ID_CONTRATO", contrato.value()},
+                                                     {"FORNECEDOR", t.fieldByName("CODIGO_FORNECEDOR").value()}});
+    if (q->fieldByName("QTDE").asFloat() > 0) return;
+    ui::MessageDlg(QStringLiteral("Este contrato não pertence a este fornecedor !"), ui::MsgType::Warning,
+                   ui::Buttons::Ok);
+    foca(DBEdit18);
+    db::silentAbort();
+}
+
+void TF_Titulo_Pagar_Detalhe::b_MatriculaClick(QObject*) {
+    foca(dbdtDocumento);
+    const text::Variant v = PesquisaGlobal5().Open(
+        kMatriculasSql, {{"EMPRESA", titulo().fieldByName("CODIGO_EMPRESA").value()}}, 1, "", pgWordSearch, 1, 1);
+    if (v.isNull()) return;
+    if (!titulo().inEditMode()) titulo().edit();
+    titulo().fieldByName("DOCUMENTO").setAsString(v.toString());
+}
+
+void TF_Titulo_Pagar_Detalhe::edtOrdemExpExit(QObject*) {
+    const std::string digitado = edtOrdemExp->text().trimmed().toStdString();
+    text::Variant descricao;
+    // Only a number can name an order.
+    if (!digitado.empty() && digitado.find_first_not_of("0123456789") == std::string::npos)
+        descricao = BuscaValor("KORVA_VEN.ORDEM_VENDA", "DESCRICAO", "ID_ORDEM_VENDA", digitado);
+    lblOrdemVendaMostra(text::toText(descricao));
+}
+
+void TF_Titulo_Pagar_Detalhe::btnOrdemVendaClick(QObject*) {
+    foca(edtOrdemExp);
+    const text::Variant v = PesquisaGlobal5().Open(kOrdensVendaSql, 2, "", pgWordSearch, 1, 1);
+    if (v.isNull()) return;
+    if (!titulo().inEditMode()) titulo().edit();
+    titulo().fieldByName("ID_ORDEM_VENDA").setValue(v);
+    edtOrdemExpExit(edtOrdemExp);
+}
+
+void TF_Titulo_Pagar_Detalhe::lblOrdemVendaMostra(const std::string& descricao) {
+    lblOrdemVenda->setText(QString::fromStdString(descricao));
 }

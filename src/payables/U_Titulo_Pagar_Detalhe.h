@@ -1,14 +1,23 @@
 #pragma once
 // The payable-title detail screen: one title of the list's Q_TituloPagar entered or changed. It
 // never owns the row: every data control binds to the list's DS_TituloPagar, and MainTable is the
-// list's query. Its header, the tab "Documento" and the twelve further tabs are laid out here; the
-// pages' own rows and handlers are filled by the units that own them.
-#include <QGridLayout>
-#include <QVBoxLayout>
-#include <QImage>
+// list's query. The screen lays out its header and the tab "Documento" (tables of cells,
+// platform/ui/grid_table.h) with their lookups and exits, shows, saves and closes the title; each
+// other tab has an owner of its own (aba_*.h) with its queries, statements, controls and handlers,
+// which sees the screen only through tela_titulo.h. The screen keeps the tabs' component and
+// handler names and forwards them to the owners.
 #include <QPointer>
+#include <optional>
 #include <string>
+#include <vector>
 
+#include "aba_distribuicao_financeira.h"
+#include "aba_favorecido.h"
+#include "aba_historico_pagamento.h"
+#include "aba_modalidade_pagamento.h"
+#include "aba_nota_entrada.h"
+#include "aba_ocorrencias_anexos.h"
+#include "aba_vinculos_titulo.h"
 #include "forms/C_DetailGrid2.h"
 #include "platform/db/query.h"
 #include "platform/db/update_sql.h"
@@ -16,21 +25,28 @@
 #include "platform/ui/dbcontrols.h"
 #include "platform/ui/grid.h"
 #include "platform/ui/widgets.h"
-#include "custo_titulo.h"
-#include "linhas_modalidade.h"
+#include "tela_titulo.h"
 #include "titulo_dados.h"
 #include "titulo_detalhe_regras.h"
 
-class TF_Titulo_Pagar_Detalhe_Custo;
-class TF_GerarParcelasContasPagar;
-class TF_Titulo_Pagar_Detalhe_Ocorrencia;
-class TF_Titulo_Pagar_Detalhe_Anexos;
 class TF_Titulo_Pagar;
 
-class TF_Titulo_Pagar_Detalhe : public TF_DetailGrid2,
-                                public payables::DetalheTitulo,
-                                public modalidade::TituloDasLinhas {
+class TF_Titulo_Pagar_Detalhe : public TF_DetailGrid2, public payables::DetalheTitulo {
+    // --- the tabs' owners ---------------------------------------------------------------------
+    // What the tabs see of the screen; made first, the owners keep a reference to it.
+    payables::TelaTitulo tela_;
+    payables::AbaDistribuicaoFinanceira distribuicao_{tela_};
+    payables::AbaHistoricoPagamento historico_{tela_};
+    payables::AbaOcorrenciasAnexos ocorrencias_{tela_};
+    payables::AbaFavorecido favorecido_{tela_};
+    payables::AbaNotaEntrada notaEntrada_{tela_};
+    payables::AbaVinculosTitulo vinculos_{tela_};
+    payables::AbaModalidadePagamento modalidades_{tela_, this};
+
 public:
+    // The tabs' components are the owners' (the screen's pointers are set once they are made),
+    // their datasets and values the owners' through references.
+
     // The controls bind to the list's data source.
     TF_Titulo_Pagar_Detalhe(QObject* owner, ui::DataSource* source);
     ~TF_Titulo_Pagar_Detalhe() override;
@@ -110,182 +126,88 @@ public:
     ui::Panel* pnlOrdemVenda;
     ui::DBEdit* edtOrdemExp;  // ID_ORDEM_VENDA
 
-    // "Distribuição Financeira"
-    ui::SpeedButton* b_adiciona;
-    ui::SpeedButton* b_modifica;
-    ui::SpeedButton* b_exclui;
-    ui::DBGrid* DBGrid2;
-    ui::Panel* Panel12;  // the distribution table
-    ui::Label* DBText12;  // what is left to distribute
-    ui::Edit* Edit2;      // the distribution table's code
-    ui::SpeedButton* SpeedButton4;  // its search
-    ui::Label* lblTabelaRateio;     // its description
-    ui::SpeedButton* SpeedButton5;  // includes its distribution
-
-    // "Favorecido"
-    ui::Label* lblCNPJ;
-
-    // "Modalidade Pagamento"
-    ui::DBGrid* DBGrid3;
-    ui::SpeedButton* SpeedButton1;  // "Ad&iciona"
-    ui::SpeedButton* SpeedButton2;  // "&Modifica"
-    ui::SpeedButton* SpeedButton3;  // "Excl&ui"
-    ui::PopupMenu* PopupMenu3;
-
-    // "Ocorrências" and "Anexos"
-    ui::SpeedButton* b_add_ocorrencia;
-    ui::SpeedButton* b_del_ocorrencia;
-    ui::DBGrid* DBGrid4;
-    ui::PopupMenu* PopupMenu4;
-    ui::MenuItem* AdicionaOcorrencia1;
-    ui::MenuItem* ExcluiOcorrencia1;
-    ui::SpeedButton* B_AdicionaAnexos;
-    ui::SpeedButton* B_ModificaAnexos;
-    ui::SpeedButton* B_ExcluiAnexos;
-    ui::DBGrid* cxGridAnexos;
-    ui::PopupMenu* PopupMenu5;
-    ui::MenuItem* AdicionaAnexo1;
-    ui::MenuItem* ModificaAnexo1;
-    ui::MenuItem* ExcluiAnexo1;
-
-    // "Nota Entrada"
-    ui::Panel* p_Total;
-    ui::GroupBox* gbNotaEntrada;
-    ui::GroupBox* gbTipoBaixa;
-
-    // "Documento": the exchange closing of a foreign title (in pnlFechamentoCambio)
-    ui::DBDateEdit* cxDBDateEdit1;  // DATA_FECHAMENTO_CAMBIO
-    ui::DBNumEdit* DBEdit3;         // VALOR_FECHAMENTO_CAMBIO
-
-    // "Histórico Pagamento": the history grid and its summary panels
-    ui::DBGrid* DBGrid1;
-    ui::PopupMenu* PopupMenu6;
-    ui::MenuItem* MenuItem6;  // "Imprime"
-    ui::Panel* pnlResumoHistorico;
-    ui::Panel* pLegenda;
-    ui::Panel* pMoedaNacional;
-    ui::Label* lbMoedaNacional;
-    ui::Label* lbOriginal;
-    ui::DBEdit* DBText7;  // VALOR_TITULO
-    ui::Label* lbAtualizado;
-    ui::DBEdit* DBText8;  // VALOR_ATUALIZADO
-    ui::Label* LbNacional;
-    ui::DBEdit* DBText9;  // valor_liquidado_n
-    ui::Label* LbEstrangeira1;
-    ui::DBEdit* DBText10;  // valor_liquidado1_e
-    ui::Label* LbEstrangeira2;
-    ui::DBEdit* DBText13;  // valor_liquidado2_e
-    ui::Label* lbEmAberto;
-    ui::DBEdit* DBText11;  // what is open: the history's, else the title's updated value
-    ui::Panel* pMoedaEstrangeira;
-    ui::Label* lbMoedaEstrangeira;
-    ui::Panel* pCotacao;
-    ui::SpeedButton* b_imprimir;
-
-    // "Histórico Cancelamento PagFor" and "Histórico Aprovação"
-    ui::DBGrid* DBGridCancelamentoPagFor;
-    ui::DBGrid* DBGridHistoricoAprovacao;
 
     // --- toolbar ------------------------------------------------------------------------------
     QFrame* ToolButton1;  // the divider before the instalment button
     ui::SpeedButton* b_parcela;
 
     // --- data ---------------------------------------------------------------------------------
-    db::Query Q_Total;  // the compensation totals
-    // The payment-modality rows (the modality module's), under their own names here too.
-    modalidade::LinhasModalidade Modalidades{this, *this};
-    db::Query& Q_Titulo_Modalidade = Modalidades.Q_Titulo_Modalidade;
-    ui::DataSource*& DS_Titulo_Modalidade = Modalidades.DS_Titulo_Modalidade;
-    db::Query& Q_Total_Modalidade = Modalidades.Q_Total_Modalidade;
-    db::Query Q_Custo_Titulo_Pagar_;
-    ui::DataSource* DS_Custo_Titulo_Pagar;
-    db::UpdateSql Upd_Custo_Titulo_Pagar;
-    db::Query Q_Total_Custo;
-    ui::DataSource* DS_Total_Custo;
-    db::Query Q_HistoricoOcorrencia;
-    db::UpdateSql Upd_HistoricoOcorrencia;
-    ui::DataSource* DS_HistoricoOcorrencia;
-    db::Query Q_TituloPagarAnexos;
-    db::UpdateSql UPD_TituloPagarAnexos;
-    ui::DataSource* DS_TituloPagarAnexos;
-    // The incoming invoices linked to the title, by their due dates.
-    db::Query Q_NotaEntrada;
-    db::Query Q_TipoBaixa;
     // The title's company's parameters: how many financial approvals it asks.
     db::Query Q_Parametros;
-    db::Query Q_HistoricoAprovacao;
-    db::Query Q_HistoricoCancelamentoPagFor;
-    db::Query Q_HistoricoCancelamento;
-    db::Query Q_ConversaoOrigem;
-    db::Query Q_ConversaoDestino;
-    db::Query Q_TitulosAdiantamento;
 
-    // The payment history and its totals, the day's exchange values, the net value on the server.
-    db::Query Q_Baixa;
-    ui::DataSource* DSQ_Baixa;
-    db::Query Q_ConfigKorva;
-    db::Query Q_Resumo;
-    ui::DataSource* DS_Resumo;
-    db::Query Q_Cotacao;
-    db::Query Q_ValorAtualizado;
-    ui::DataSource* DS_HistoricoAprovacao;
-    ui::DataSource* DS_HistoricoCancelamentoPagFor;
 
     // --- fields -------------------------------------------------------------------------------
     // True when the screen opens for entry; false when it only shows the title.
     bool AtivaOuDesativa = true;
     int oldOrigem = -1;
-    std::string sql_baixa;
     int gerou_parcela = 0;
     bool altera_distribuicao = false;
     int plano_contas_unificado = 0;
-    // The third column of DBGrid2 after the showing: "Conta Contábil" or "Empenho".
-    std::string tituloColunaCusto = "Empenho";
 
     // --- operations ---------------------------------------------------------------------------
     // Saves the title's cached updates without a transaction of its own and puts it back into edit.
     void Gravar(db::Query& ds);
     // The base's save, refused silently while the title is only shown.
     void Grava() override;
-    // Whether the title's distribution adds up to its value; false after the refusal was shown.
-    bool Verifica_Rateio();
-    // The user's right over the distribution for the action (0 add, 1 alter, 2 delete): true, or
-    // the refusal shown and a silent abort.
-    bool VerificaPermissaoDistribuicao(int acao);
-    // The cost rows and their totals read again for the title.
-    void AbreCustos();
-    void AbreTotalCusto();
     // The user's local collection company for an incoming-invoice title: filled and locked when
     // one is configured; true then.
     bool LocalCobrancaDoUsuario();
     void ContaTitulosCompensados();
 
-    // --- net value, exchange closing and payment history --------------------------------------
-    // The title's net value today, on the workstation's date; 0 once written off.
-    double CalculaValorLiquidoLocal();
-    // The updated value from the database and the net value, while the title is in edit or insert.
-    void Calcula_Valor_Liquido();
-    // The gross amount of the payments not tied to a modality row; the history stays so filtered
-    // until it is opened again.
-    double FiltraBaixasPorModalidade();
-    // Shows the exchange-closing panel for a foreign title; a national one gets no closing.
-    void HabilitaFechamentoCambio();
-    // The symbol of a currency, "" when there is none.
-    std::string BuscaCifraMoeda(const text::Variant& codigo);
-    // The currency's value today on the server; 1 when there is none.
-    double CotacaoIndice(const text::Variant& codigo);
-    void AjustaPaineisMoeda(bool estrangeira);
-    // The history tab's queries opened and its captions set (part of the showing).
-    void MostraHistoricoPagamento();
-    // The captions as designed again (part of the close).
-    void RestauraLegendasHistorico();
-    // The currency panels for the title's currency (the tab change and the currency's exit).
-    void AjustaPaineisDaMoedaDoTitulo();
-    // The printed history's layout from the screen as it stands.
-    report::Document PreparaHistoricoPagamento();
-    void Q_BaixaAfterOpen(db::Dataset& ds);
-    void Q_ResumoAfterOpen(db::Dataset& ds);
-    void b_imprimirClick(QObject* sender);
+    // --- net value, exchange closing and the history tabs (aba_historico_pagamento.h) ---------
+    ui::DBDateEdit* cxDBDateEdit1 = nullptr;  // DATA_FECHAMENTO_CAMBIO, in pnlFechamentoCambio
+    ui::DBNumEdit* DBEdit3 = nullptr;         // VALOR_FECHAMENTO_CAMBIO
+    ui::DBGrid* DBGrid1 = nullptr;
+    ui::PopupMenu* PopupMenu6 = nullptr;
+    ui::MenuItem* MenuItem6 = nullptr;  // "Imprime"
+    ui::Panel* pnlResumoHistorico = nullptr;
+    ui::Panel* pLegenda = nullptr;
+    ui::Panel* pMoedaNacional = nullptr;
+    ui::Label* lbMoedaNacional = nullptr;
+    ui::Label* lbOriginal = nullptr;
+    ui::DBEdit* DBText7 = nullptr;  // VALOR_TITULO
+    ui::Label* lbAtualizado = nullptr;
+    ui::DBEdit* DBText8 = nullptr;  // VALOR_ATUALIZADO
+    ui::Label* LbNacional = nullptr;
+    ui::DBEdit* DBText9 = nullptr;  // valor_liquidado_n
+    ui::Label* LbEstrangeira1 = nullptr;
+    ui::DBEdit* DBText10 = nullptr;  // valor_liquidado1_e
+    ui::Label* LbEstrangeira2 = nullptr;
+    ui::DBEdit* DBText13 = nullptr;  // valor_liquidado2_e
+    ui::Label* lbEmAberto = nullptr;
+    ui::DBEdit* DBText11 = nullptr;  // what is open: the history's, else the title's updated value
+    ui::Panel* pMoedaEstrangeira = nullptr;
+    ui::Label* lbMoedaEstrangeira = nullptr;
+    ui::Panel* pCotacao = nullptr;
+    ui::SpeedButton* b_imprimir = nullptr;
+    ui::DBGrid* DBGridCancelamentoPagFor = nullptr;
+    ui::DBGrid* DBGridHistoricoAprovacao = nullptr;
+    db::Query& Q_Baixa{historico_.Q_Baixa};
+    ui::DataSource* DSQ_Baixa = nullptr;
+    db::Query& Q_ConfigKorva{historico_.Q_ConfigKorva};
+    db::Query& Q_Resumo{historico_.Q_Resumo};
+    ui::DataSource* DS_Resumo = nullptr;
+    db::Query& Q_Cotacao{historico_.Q_Cotacao};
+    db::Query& Q_ValorAtualizado{historico_.Q_ValorAtualizado};
+    db::Query& Q_HistoricoAprovacao{historico_.Q_HistoricoAprovacao};
+    db::Query& Q_HistoricoCancelamentoPagFor{historico_.Q_HistoricoCancelamentoPagFor};
+    ui::DataSource* DS_HistoricoAprovacao = nullptr;
+    ui::DataSource* DS_HistoricoCancelamentoPagFor = nullptr;
+    std::string& sql_baixa{historico_.sql_baixa};
+    double CalculaValorLiquidoLocal() { return historico_.CalculaValorLiquidoLocal(); }
+    void Calcula_Valor_Liquido() { historico_.Calcula_Valor_Liquido(); }
+    double FiltraBaixasPorModalidade() { return historico_.FiltraBaixasPorModalidade(); }
+    void HabilitaFechamentoCambio() { historico_.HabilitaFechamentoCambio(); }
+    std::string BuscaCifraMoeda(const text::Variant& codigo) { return historico_.BuscaCifraMoeda(codigo); }
+    double CotacaoIndice(const text::Variant& codigo) { return historico_.CotacaoIndice(codigo); }
+    void AjustaPaineisMoeda(bool estrangeira) { historico_.AjustaPaineisMoeda(estrangeira); }
+    void MostraHistoricoPagamento() { historico_.MostraHistoricoPagamento(); }
+    void RestauraLegendasHistorico() { historico_.RestauraLegendasHistorico(); }
+    void AjustaPaineisDaMoedaDoTitulo() { historico_.AjustaPaineisDaMoedaDoTitulo(); }
+    report::Document PreparaHistoricoPagamento() { return historico_.PreparaHistoricoPagamento(); }
+    void Q_BaixaAfterOpen(db::Dataset& ds) { historico_.Q_BaixaAfterOpen(ds); }
+    void Q_ResumoAfterOpen(db::Dataset& ds) { historico_.Q_ResumoAfterOpen(ds); }
+    void b_imprimirClick(QObject* sender) { historico_.b_imprimirClick(sender); }
 
     // --- handlers -----------------------------------------------------------------------------
     void FormShow(QObject* sender) override;
@@ -300,86 +222,101 @@ public:
     void RG_OrigemExit(QObject* sender);
     void RG_OrigemClick(QObject* sender);
     void RG_OrigemChange(QObject* sender);
-    void SpeedButton1Click(QObject* sender);
-    void SpeedButton2Click(QObject* sender);
-    void SpeedButton3Click(QObject* sender);
-    // "Distribuição Financeira"
-    void Q_Custo_Titulo_PagarAfterOpen(db::Dataset& ds);
-    void Q_Custo_Titulo_PagarAfterInsert(db::Dataset& ds);
-    void Q_Custo_Titulo_PagarBeforePost(db::Dataset& ds);
-    void Q_Custo_Titulo_PagarAfterPost(db::Dataset& ds);
-    void Q_Custo_Titulo_PagarBeforeDelete(db::Dataset& ds);
-    void Q_Custo_Titulo_PagarAfterScroll(db::Dataset& ds);
-    void Q_Total_CustoAfterOpen(db::Dataset& ds);
-    void b_adicionaClick(QObject* sender);
-    void b_modificaClick(QObject* sender);
-    void b_excluiClick(QObject* sender);
-    void DBGrid2DblClick(QObject* sender);
-    void SpeedButton4Click(QObject* sender);
-    void SpeedButton5Click(QObject* sender);
 
-    // Occurrences and attachments (titulo_detalhe_ocorrencias.cpp).
-    // Brings back what the database's occurrence logic changed in the title, without writing it,
-    // and locks the title's key fields.
-    void RecarregaTituloAposOcorrencia();
-    void b_add_ocorrenciaClick(QObject* sender);
-    void b_del_ocorrenciaClick(QObject* sender);
-    void Q_HistoricoOcorrenciaAfterInsert(db::Dataset& ds);
-    void Q_HistoricoOcorrenciaBeforePost(db::Dataset& ds);
-    void Q_HistoricoOcorrenciaBeforeDelete(db::Dataset& ds);
-    void DBGrid4CellClick(int coluna);
-    void tabAnexosShow(QObject* sender);
-    void Q_TituloPagarAnexosAfterOpen(db::Dataset& ds);
-    void B_AdicionaAnexosClick(QObject* sender);
-    void B_ModificaAnexosClick(QObject* sender);
-    void B_ExcluiAnexosClick(QObject* sender);
-    void cxGridAnexosDBTVDblClick(QObject* sender);
-    void Q_TituloPagarAnexosAfterInsert(db::Dataset& ds);
-    void Q_TituloPagarAnexosBeforePost(db::Dataset& ds);
-    void Q_TituloPagarAnexosAfterPost(db::Dataset& ds);
-    void cxGridAnexosDBTVNOME_ARQUIVOPropertiesStartClick(QObject* sender);
+    // --- "Ocorrências" and "Anexos" (aba_ocorrencias_anexos.h) ----------------------------------
+    ui::SpeedButton* b_add_ocorrencia = nullptr;
+    ui::SpeedButton* b_del_ocorrencia = nullptr;
+    ui::DBGrid* DBGrid4 = nullptr;
+    ui::PopupMenu* PopupMenu4 = nullptr;
+    ui::MenuItem* AdicionaOcorrencia1 = nullptr;
+    ui::MenuItem* ExcluiOcorrencia1 = nullptr;
+    ui::SpeedButton* B_AdicionaAnexos = nullptr;
+    ui::SpeedButton* B_ModificaAnexos = nullptr;
+    ui::SpeedButton* B_ExcluiAnexos = nullptr;
+    ui::DBGrid* cxGridAnexos = nullptr;
+    ui::PopupMenu* PopupMenu5 = nullptr;
+    ui::MenuItem* AdicionaAnexo1 = nullptr;
+    ui::MenuItem* ModificaAnexo1 = nullptr;
+    ui::MenuItem* ExcluiAnexo1 = nullptr;
+    db::Query& Q_HistoricoOcorrencia{ocorrencias_.Q_HistoricoOcorrencia};
+    db::UpdateSql& Upd_HistoricoOcorrencia{ocorrencias_.Upd_HistoricoOcorrencia};
+    ui::DataSource* DS_HistoricoOcorrencia = nullptr;
+    db::Query& Q_TituloPagarAnexos{ocorrencias_.Q_TituloPagarAnexos};
+    db::UpdateSql& UPD_TituloPagarAnexos{ocorrencias_.UPD_TituloPagarAnexos};
+    ui::DataSource* DS_TituloPagarAnexos = nullptr;
+    void RecarregaTituloAposOcorrencia() { ocorrencias_.RecarregaTituloAposOcorrencia(); }
+    void b_add_ocorrenciaClick(QObject* sender) { ocorrencias_.b_add_ocorrenciaClick(sender); }
+    void b_del_ocorrenciaClick(QObject* sender) { ocorrencias_.b_del_ocorrenciaClick(sender); }
+    void Q_HistoricoOcorrenciaAfterInsert(db::Dataset& ds) { ocorrencias_.Q_HistoricoOcorrenciaAfterInsert(ds); }
+    void Q_HistoricoOcorrenciaBeforePost(db::Dataset& ds) { ocorrencias_.Q_HistoricoOcorrenciaBeforePost(ds); }
+    void Q_HistoricoOcorrenciaBeforeDelete(db::Dataset& ds) { ocorrencias_.Q_HistoricoOcorrenciaBeforeDelete(ds); }
+    void DBGrid4CellClick(int coluna) { ocorrencias_.DBGrid4CellClick(coluna); }
+    void tabAnexosShow(QObject* sender) { ocorrencias_.tabAnexosShow(sender); }
+    void Q_TituloPagarAnexosAfterOpen(db::Dataset& ds) { ocorrencias_.Q_TituloPagarAnexosAfterOpen(ds); }
+    void B_AdicionaAnexosClick(QObject* sender) { ocorrencias_.B_AdicionaAnexosClick(sender); }
+    void B_ModificaAnexosClick(QObject* sender) { ocorrencias_.B_ModificaAnexosClick(sender); }
+    void B_ExcluiAnexosClick(QObject* sender) { ocorrencias_.B_ExcluiAnexosClick(sender); }
+    void cxGridAnexosDBTVDblClick(QObject* sender) { ocorrencias_.cxGridAnexosDBTVDblClick(sender); }
+    void Q_TituloPagarAnexosAfterInsert(db::Dataset& ds) { ocorrencias_.Q_TituloPagarAnexosAfterInsert(ds); }
+    void Q_TituloPagarAnexosBeforePost(db::Dataset& ds) { ocorrencias_.Q_TituloPagarAnexosBeforePost(ds); }
+    void Q_TituloPagarAnexosAfterPost(db::Dataset& ds) { ocorrencias_.Q_TituloPagarAnexosAfterPost(ds); }
+    void cxGridAnexosDBTVNOME_ARQUIVOPropertiesStartClick(QObject* sender) {
+        ocorrencias_.cxGridAnexosDBTVNOME_ARQUIVOPropertiesStartClick(sender);
+    }
 
-    // --- payee, incoming invoices, conversion, advance titles and cancelled settlements -------
-    // (U_Titulo_Pagar_Detalhe_Favorecido.cpp)
-    ui::DBEdit* edtFavorecido;  // CODIGO_FAVORECIDO, a supplier code
-    ui::SpeedButton* btnFavorecido;
-    ui::DBEdit* edtCGCFavorecido;  // CGC_FAVORECIDO under the configured mask
-    ui::DataSource* DS_NotaEntrada;
-    ui::DBGrid* dbgNotaEntrada;
-    ui::SpeedButton* SpeedButton6;         // "&Vencimentos"
-    ui::SpeedButton* B_AnexosNotaEntrada;  // " &Anexos"
-    ui::PopupMenu* PopupMenuNotaEntrada;
-    ui::MenuItem* Vencimentos1;
-    ui::DataSource* DS_Total;
-    ui::DataSource* DS_TipoBaixa;
-    ui::DBGrid* dbgTipoBaixa;
-    ui::DataSource* DS_ConversaoOrigem;
-    ui::DataSource* DS_ConversaoDestino;
-    ui::DBGrid* dbg_Origem;
-    ui::DBGrid* dbg_Destino;
-    ui::DataSource* DS_TitulosAdiantamento;
-    ui::DBGrid* dbgTitulosAdiantamento;
-    ui::DataSource* DS_HistoricoCancelamento;
-    ui::DBGrid* dbgHistoricoCancelamento;
-    // The configured edit mask of a person type's document.
-    db::Query Q_Aux;
+    // --- "Favorecido" (aba_favorecido.h) -----------------------------------------------------
+    ui::DBEdit* edtFavorecido = nullptr;  // CODIGO_FAVORECIDO, a supplier code
+    ui::SpeedButton* btnFavorecido = nullptr;
+    ui::DBEdit* edtCGCFavorecido = nullptr;  // CGC_FAVORECIDO under the configured mask
+    ui::Label* lblCNPJ = nullptr;
+    db::Query& Q_Aux{favorecido_.Q_Aux};
+    void MostraDocumentoFavorecido(const std::string& tipoPessoa) { favorecido_.MostraDocumentoFavorecido(tipoPessoa); }
+    void edtFavorecidoExit(QObject* sender) { favorecido_.edtFavorecidoExit(sender); }
+    void btnFavorecidoClick(QObject* sender) { favorecido_.btnFavorecidoClick(sender); }
+    void edtFavorecidoKeyDown(QObject* sender, int& key, Qt::KeyboardModifiers shift) {
+        favorecido_.edtFavorecidoKeyDown(sender, key, shift);
+    }
 
-    void montaFavorecido(ui::DataSource* source);
-    void edtFavorecidoExit(QObject* sender);
-    void btnFavorecidoClick(QObject* sender);
-    void edtFavorecidoKeyDown(QObject* sender, int& key, Qt::KeyboardModifiers shift);
-    // The payee document's caption and mask for a person type ("J" or "F").
-    void MostraDocumentoFavorecido(const std::string& tipoPessoa);
-    void Q_NotaEntradaBeforeOpen(db::Dataset& ds);
-    void Q_NotaEntradaAfterOpen(db::Dataset& ds);
-    void Q_NotaEntradaAfterScroll(db::Dataset& ds);
-    void SpeedButton6Click(QObject* sender);
-    void B_AnexosNotaEntradaClick(QObject* sender);
-    void Q_TipoBaixaAfterOpen(db::Dataset& ds);
-    void Q_TotalAfterOpen(db::Dataset& ds);
-    void Q_ConversaoAfterOpen(db::Dataset& ds);
-    void Q_TitulosAdiantamentoAfterOpen(db::Dataset& ds);
-    void Q_HistoricoCancelamentoAfterOpen(db::Dataset& ds);
+    // --- "Nota Entrada" / "Compensação" (aba_nota_entrada.h) -----------------------------------
+    ui::GroupBox* gbNotaEntrada = nullptr;
+    ui::Panel* p_Total = nullptr;
+    ui::GroupBox* gbTipoBaixa = nullptr;
+    db::Query& Q_NotaEntrada{notaEntrada_.Q_NotaEntrada};
+    ui::DataSource* DS_NotaEntrada = nullptr;
+    ui::DBGrid* dbgNotaEntrada = nullptr;
+    ui::SpeedButton* SpeedButton6 = nullptr;         // "&Vencimentos"
+    ui::SpeedButton* B_AnexosNotaEntrada = nullptr;  // " &Anexos"
+    ui::PopupMenu* PopupMenuNotaEntrada = nullptr;
+    ui::MenuItem* Vencimentos1 = nullptr;
+    db::Query& Q_Total{notaEntrada_.Q_Total};  // the compensation totals
+    ui::DataSource* DS_Total = nullptr;
+    db::Query& Q_TipoBaixa{notaEntrada_.Q_TipoBaixa};
+    ui::DataSource* DS_TipoBaixa = nullptr;
+    ui::DBGrid* dbgTipoBaixa = nullptr;
+    void Q_NotaEntradaBeforeOpen(db::Dataset& ds) { notaEntrada_.Q_NotaEntradaBeforeOpen(ds); }
+    void Q_NotaEntradaAfterOpen(db::Dataset& ds) { notaEntrada_.Q_NotaEntradaAfterOpen(ds); }
+    void Q_NotaEntradaAfterScroll(db::Dataset& ds) { notaEntrada_.Q_NotaEntradaAfterScroll(ds); }
+    void SpeedButton6Click(QObject* sender) { notaEntrada_.SpeedButton6Click(sender); }
+    void B_AnexosNotaEntradaClick(QObject* sender) { notaEntrada_.B_AnexosNotaEntradaClick(sender); }
+    void Q_TipoBaixaAfterOpen(db::Dataset& ds) { notaEntrada_.Q_TipoBaixaAfterOpen(ds); }
+    void Q_TotalAfterOpen(db::Dataset& ds) { notaEntrada_.Q_TotalAfterOpen(ds); }
+
+    // --- "Conversão", "Títulos de Adiantamento", "Hist. Cancelamento Baixa" (aba_vinculos_titulo.h)
+    db::Query& Q_ConversaoOrigem{vinculos_.Q_ConversaoOrigem};
+    db::Query& Q_ConversaoDestino{vinculos_.Q_ConversaoDestino};
+    ui::DataSource* DS_ConversaoOrigem = nullptr;
+    ui::DataSource* DS_ConversaoDestino = nullptr;
+    ui::DBGrid* dbg_Origem = nullptr;
+    ui::DBGrid* dbg_Destino = nullptr;
+    db::Query& Q_TitulosAdiantamento{vinculos_.Q_TitulosAdiantamento};
+    ui::DataSource* DS_TitulosAdiantamento = nullptr;
+    ui::DBGrid* dbgTitulosAdiantamento = nullptr;
+    db::Query& Q_HistoricoCancelamento{vinculos_.Q_HistoricoCancelamento};
+    ui::DataSource* DS_HistoricoCancelamento = nullptr;
+    ui::DBGrid* dbgHistoricoCancelamento = nullptr;
+    void Q_ConversaoAfterOpen(db::Dataset& ds) { vinculos_.Q_ConversaoAfterOpen(ds); }
+    void Q_TitulosAdiantamentoAfterOpen(db::Dataset& ds) { vinculos_.Q_TitulosAdiantamentoAfterOpen(ds); }
+    void Q_HistoricoCancelamentoAfterOpen(db::Dataset& ds) { vinculos_.Q_HistoricoCancelamentoAfterOpen(ds); }
 
     // --- what the dataset's handlers call -----------------------------------------------------
     void HabilitaDBDateEdit1(bool habilita) override;
@@ -388,41 +325,77 @@ public:
     void HabilitaRG_Origem(bool habilita) override;
     void HabilitaItemRG_Origem(const std::string& codigo, bool habilita) override;
     void lblOrdemVendaMostra(const std::string& descricao) override;
-    const db::Dataset* Q_Custo_Titulo_Pagar() const override { return &Q_Custo_Titulo_Pagar_; }
-    // Called from an after-post, it waits until that save has applied its rows and committed.
-    void GeraCustoTituloPagar() override;
     void desabilita_origem_avulso() override;
     std::optional<std::string> PrazoMinimoAoGravar() override;
 
-    // --- payment-modality rows (titulo_detalhe_modalidades.cpp) ---------------------------------
-    db::UpdateSql& Upd_Titulo_Modalidade = Modalidades.Upd_Titulo_Modalidade;
-    // The rows opened: the wallet value and the payee's controls follow them.
-    void Q_Titulo_ModalidadeAfterOpen(db::Dataset& ds);
-    // What the rows read of the title.
-    db::Query* LinhaTitulo() const override;
-    ui::DataSource* FonteTitulo() const override;
-    std::int64_t ChaveTitulo() const override;
-    void LinhasAbertas(db::Dataset& ds) override;
-    // The rows and their totals read again for the title; gravaCarteira false: the opening saves
-    // no wallet value (the title screen's own showing).
-    void reabreModalidades(bool gravaCarteira = true);
-    bool gravaCarteira_ = true;
+    // --- "Distribuição Financeira" (aba_distribuicao_financeira.h) -----------------------------
+    ui::SpeedButton* b_adiciona = nullptr;
+    ui::SpeedButton* b_modifica = nullptr;
+    ui::SpeedButton* b_exclui = nullptr;
+    ui::DBGrid* DBGrid2 = nullptr;
+    ui::Panel* Panel12 = nullptr;             // the distribution table
+    ui::Label* DBText12 = nullptr;            // what is left to distribute
+    ui::Edit* Edit2 = nullptr;                // the distribution table's code
+    ui::SpeedButton* SpeedButton4 = nullptr;  // its search
+    ui::Label* lblTabelaRateio = nullptr;     // its description
+    ui::SpeedButton* SpeedButton5 = nullptr;  // includes its distribution
+    db::Query& Q_Custo_Titulo_Pagar_{distribuicao_.Q_Custo_Titulo_Pagar};
+    ui::DataSource* DS_Custo_Titulo_Pagar = nullptr;
+    db::UpdateSql& Upd_Custo_Titulo_Pagar{distribuicao_.Upd_Custo_Titulo_Pagar};
+    db::Query& Q_Total_Custo{distribuicao_.Q_Total_Custo};
+    ui::DataSource* DS_Total_Custo = nullptr;
+    std::string& tituloColunaCusto{distribuicao_.tituloColunaCusto};
+    const db::Dataset* Q_Custo_Titulo_Pagar() const override { return &Q_Custo_Titulo_Pagar_; }
+    void GeraCustoTituloPagar() override { distribuicao_.GeraCustoTituloPagar(); }
+    bool Verifica_Rateio() { return distribuicao_.Verifica_Rateio(); }
+    bool VerificaPermissaoDistribuicao(int acao) { return distribuicao_.VerificaPermissaoDistribuicao(acao); }
+    void AbreCustos() { distribuicao_.AbreCustos(); }
+    void AbreTotalCusto() { distribuicao_.AbreTotalCusto(); }
+    void Q_Custo_Titulo_PagarAfterOpen(db::Dataset& ds) { distribuicao_.Q_Custo_Titulo_PagarAfterOpen(ds); }
+    void Q_Custo_Titulo_PagarAfterInsert(db::Dataset& ds) { distribuicao_.Q_Custo_Titulo_PagarAfterInsert(ds); }
+    void Q_Custo_Titulo_PagarBeforePost(db::Dataset& ds) { distribuicao_.Q_Custo_Titulo_PagarBeforePost(ds); }
+    void Q_Custo_Titulo_PagarAfterPost(db::Dataset& ds) { distribuicao_.Q_Custo_Titulo_PagarAfterPost(ds); }
+    void Q_Custo_Titulo_PagarBeforeDelete(db::Dataset& ds) { distribuicao_.Q_Custo_Titulo_PagarBeforeDelete(ds); }
+    void Q_Custo_Titulo_PagarAfterScroll(db::Dataset& ds) { distribuicao_.Q_Custo_Titulo_PagarAfterScroll(ds); }
+    void Q_Total_CustoAfterOpen(db::Dataset& ds) { distribuicao_.Q_Total_CustoAfterOpen(ds); }
+    void b_adicionaClick(QObject* sender) { distribuicao_.b_adicionaClick(sender); }
+    void b_modificaClick(QObject* sender) { distribuicao_.b_modificaClick(sender); }
+    void b_excluiClick(QObject* sender) { distribuicao_.b_excluiClick(sender); }
+    void DBGrid2DblClick(QObject* sender) { distribuicao_.DBGrid2DblClick(sender); }
+    void SpeedButton4Click(QObject* sender) { distribuicao_.SpeedButton4Click(sender); }
+    void SpeedButton5Click(QObject* sender) { distribuicao_.SpeedButton5Click(sender); }
+
+    // --- "Modalidade Pagamento" (aba_modalidade_pagamento.h) ----------------------------------
+    // The payment-modality rows (the modality module's), under their own names here too.
+    modalidade::LinhasModalidade& Modalidades{modalidades_.Modalidades};
+    db::Query& Q_Titulo_Modalidade{modalidades_.Modalidades.Q_Titulo_Modalidade};
+    ui::DataSource*& DS_Titulo_Modalidade{modalidades_.Modalidades.DS_Titulo_Modalidade};
+    db::Query& Q_Total_Modalidade{modalidades_.Modalidades.Q_Total_Modalidade};
+    db::UpdateSql& Upd_Titulo_Modalidade{modalidades_.Modalidades.Upd_Titulo_Modalidade};
+    ui::DBGrid* DBGrid3 = nullptr;
+    ui::SpeedButton* SpeedButton1 = nullptr;  // "Ad&iciona"
+    ui::SpeedButton* SpeedButton2 = nullptr;  // "&Modifica"
+    ui::SpeedButton* SpeedButton3 = nullptr;  // "Excl&ui"
+    ui::PopupMenu* PopupMenu3 = nullptr;
+    void Q_Titulo_ModalidadeAfterOpen(db::Dataset& ds) { modalidades_.Q_Titulo_ModalidadeAfterOpen(ds); }
+    void reabreModalidades(bool gravaCarteira = true) { modalidades_.reabreModalidades(gravaCarteira); }
+    void SpeedButton1Click(QObject* sender) { modalidades_.SpeedButton1Click(sender); }
+    void SpeedButton2Click(QObject* sender) { modalidades_.SpeedButton2Click(sender); }
+    void SpeedButton3Click(QObject* sender) { modalidades_.SpeedButton3Click(sender); }
+    void DBGrid3DblClick(QObject* sender) { modalidades_.DBGrid3DblClick(sender); }
 
 private:
-    void ligaModalidades();
-    void liberaModalidades();
+    void montaDistribuicao();
+    void montaHistorico(ui::DataSource* source);
+    void montaFavorecido(ui::DataSource* source);
+    void montaModalidades();
     void montaCabecalho(ui::DataSource* source);
     void montaDocumento(ui::DataSource* source);
     void montaAbas();
     void montaOrigens();
     void montaOcorrenciasEAnexos();
-    void ligaOcorrenciasEAnexos();
-    // The title saved as an occurrence asks before it is added or deleted; false: the action stops.
-    bool gravaParaOcorrencia(bool inclusao);
-    void reabreOcorrencias();
-    void reabreAnexos();
-    // The attachment's file written into its row, inside the attachment's save.
-    void gravaArquivoAnexo();
+    // The screen's part once the title was read again after an occurrence.
+    void aposReleituraOcorrencia();
 
     db::Query& titulo() const;
     std::int64_t chave() const;
@@ -449,22 +422,6 @@ private:
     void reabrePaginasDoTitulo();
     void reabreVinculosDoTitulo();
 
-    // The cost distribution's section.
-    void montaDistribuicao(QVBoxLayout* pagina);
-    void mostraColunasCusto();
-    // The label beside the table's code shows the table's description.
-    void mostraTabelaRateio();
-    payables::custo::Titulo tituloCusto() const;
-    // Runs the generation asked for while a save was under way, once the save is done.
-    void geraCustoPendente();
-    void geraCusto();
-    bool gerandoCusto_ = false;
-    bool geracaoPendente_ = false;
-    void montaHistorico(ui::DataSource* source);
-    void abreBaixa();
-    ui::DataSource* fonteTitulo_ = nullptr;
-    bool logoHistoricoCarregado_ = false;  // loaded once, as the report's picture of tag 0
-    QImage logoHistorico_;
 
     bool utilizaAcademico_ = false;
     // The controls that follow the origin, set from the title's row as its origin group shows it:
@@ -477,7 +434,7 @@ private:
     bool desvinculoPendente_ = false;
     std::string origemAnterior_;
 
-    // --- field lookups and exits (U_Titulo_Pagar_Detalhe_Campos.cpp) -------------------------
+    // --- field lookups and exits of the header and "Documento" --------------------------------
 public:
     ui::Label* lblOrdemVenda;        // the sales order's description
     ui::SpeedButton* btnOrdemVenda;  // its search
@@ -511,7 +468,6 @@ public:
     void Q_CotacaoBeforeOpen(db::Dataset& ds);
     void Q_CotacaoAfterOpen(db::Dataset& ds);
     void Q_ParametrosBeforeOpen(db::Dataset& ds);
-    void DBGrid3DblClick(QObject* sender);
 
 private:
     void montaCampos();

@@ -4,7 +4,6 @@
 
 #include "U_Datamodule_Library.h"
 #include "U_KORVA.h"
-#include "U_Titulo_Pagar_Detalhe.h"
 #include "forms/C_PesquisaGlobal2.h"
 #include "platform/text/format.h"
 #include "platform/text/trim.h"
@@ -75,14 +74,6 @@ const char* const kContaVinculadaSql =
 
 // Operators of the search dialog, by position.
 constexpr int kIniciado = 1, kContendo = 3;
-
-db::Query& titulo() {
-    if (!F_Titulo_Pagar_Detalhe || !F_Titulo_Pagar_Detalhe->MainTable)
-        throw db::DatasetError("O título não está aberto");
-    return *F_Titulo_Pagar_Detalhe->MainTable;
-}
-
-text::Variant empresa() { return titulo().fieldByName("CODIGO_EMPRESA").value(); }
 
 }  // namespace
 
@@ -184,6 +175,21 @@ void TF_Titulo_Pagar_Detalhe_Custo::FormCreate() {
     Q_ContaContabil.setDatabase(DataBase());
 }
 
+void TF_Titulo_Pagar_Detalhe_Custo::Liga(std::function<db::Query*()> titulo, db::Query* totais,
+                                         std::function<void()> abreTotais) {
+    titulo_ = std::move(titulo);
+    totais_ = totais;
+    abreTotais_ = std::move(abreTotais);
+}
+
+db::Query& TF_Titulo_Pagar_Detalhe_Custo::titulo() const {
+    db::Query* t = titulo_ ? titulo_() : nullptr;
+    if (!t) throw db::DatasetError("O título não está aberto");
+    return *t;
+}
+
+text::Variant TF_Titulo_Pagar_Detalhe_Custo::empresa() const { return titulo().fieldByName("CODIGO_EMPRESA").value(); }
+
 db::Field& TF_Titulo_Pagar_Detalhe_Custo::campo(std::string_view nome) const {
     if (!MainTable) throw db::DatasetError("A distribuição não está aberta");
     return MainTable->fieldByName(nome);
@@ -193,7 +199,7 @@ db::Field& TF_Titulo_Pagar_Detalhe_Custo::campo(std::string_view nome) const {
 
 void TF_Titulo_Pagar_Detalhe_Custo::FormShow(QObject* sender) {
     DS_Custo->setDataset(MainTable);
-    if (F_Titulo_Pagar_Detalhe) DS_Total_Custo->setDataset(&F_Titulo_Pagar_Detalhe->Q_Total_Custo);
+    if (totais_) DS_Total_Custo->setDataset(totais_);
     FirstTabField = DBEdit1;
     TF_DetailGrid2::FormShow(sender);
     B_Grava->SetEnabled(true);
@@ -222,7 +228,7 @@ void TF_Titulo_Pagar_Detalhe_Custo::FormShow(QObject* sender) {
 
 void TF_Titulo_Pagar_Detalhe_Custo::FormClose(QObject* sender, ui::CloseAction& action) {
     TF_DetailGrid2::FormClose(sender, action);
-    if (F_Titulo_Pagar_Detalhe) F_Titulo_Pagar_Detalhe->AbreTotalCusto();
+    if (abreTotais_) abreTotais_();
 }
 
 void TF_Titulo_Pagar_Detalhe_Custo::B_GravaClick(QObject* sender) {
@@ -288,7 +294,7 @@ namespace {
 // The cost objects the row may take: the user's active ones, narrowed by the ledger account when
 // it lists more than one (unified chart), or by the budget code's links in the company.
 std::string condicaoObjetos(bool unificado, const std::optional<custo::ContaContabil>& conta, Vinculos& v,
-                            const text::Variant& empenho) {
+                            const text::Variant& empenho, const text::Variant& empresa) {
     std::string c = kObjetosDoUsuario;
     v.emplace_back("USUARIO", text::Variant(UsuarioBanco()));
     if (unificado) {
@@ -300,7 +306,7 @@ std::string condicaoObjetos(bool unificado, const std::optional<custo::ContaCont
     } else {
         c += kObjetosDoEmpenho;
         v.emplace_back("CODIGO_EMPENHO", empenho);
-        v.emplace_back("CODIGO_EMPRESA", empresa());
+        v.emplace_back("CODIGO_EMPRESA", empresa);
     }
     return c;
 }
@@ -315,7 +321,7 @@ text::Variant TF_Titulo_Pagar_Detalhe_Custo::PesquisaObjeto() {
     const std::string sql =
         "SELECT /*PRG #4046*/ O.DESCRICAO \"Descrição\", O.CODIGO_OBJETO_CUSTO \"Código\"\n"
         "  FROM KORVA_GER.OBJETO_CUSTO O\n WHERE " +
-        condicaoObjetos(unificado(), ContaAtual(), v, empenho);
+        condicaoObjetos(unificado(), ContaAtual(), v, empenho, empresa());
     return PesquisaGlobal2().Open(sql, v, 2, pgWordSearch, kIniciado, 1);
 }
 
@@ -337,7 +343,7 @@ void TF_Titulo_Pagar_Detalhe_Custo::objetoSaida(bool recusa) {
     if (unificado()) verifica_conta_contabil(empenho);
     Vinculos v;
     const std::string sql = "SELECT /*PRG #4046*/ O.DESCRICAO FROM KORVA_GER.OBJETO_CUSTO O WHERE " +
-                            condicaoObjetos(unificado(), ContaAtual(), v, empenho) +
+                            condicaoObjetos(unificado(), ContaAtual(), v, empenho, empresa()) +
                             "\n   AND O.CODIGO_OBJETO_CUSTO = :CODIGO";
     v.emplace_back("CODIGO", objeto);
     auto q = AbreConsulta(sql, v);
@@ -363,8 +369,8 @@ void TF_Titulo_Pagar_Detalhe_Custo::objetoSaida(bool recusa) {
 
 namespace {
 
-std::string condicaoEmpenhos(bool unificado, Vinculos& v) {
-    v.emplace_back("CODIGO_EMPRESA", empresa());
+std::string condicaoEmpenhos(bool unificado, Vinculos& v, const text::Variant& empresa) {
+    v.emplace_back("CODIGO_EMPRESA", empresa);
     if (unificado) return kEmpenhosUnificado;
     v.emplace_back("USUARIO", text::Variant(UsuarioBanco()));
     return kEmpenhosDoUsuario;
@@ -380,7 +386,7 @@ text::Variant TF_Titulo_Pagar_Detalhe_Custo::PesquisaEmpenho() {
     Vinculos v;
     const std::string sql = std::string("SELECT /*PRG #4046*/ E.DESCRICAO \"Descrição\", E.CODIGO_EMPENHO ") +
                             (unificado() ? "\"Conta Contábil\"\n" : "\"Código Empenho\"\n") + kEmpenhosFrom +
-                            condicaoEmpenhos(unificado(), v);
+                            condicaoEmpenhos(unificado(), v, empresa());
     return PesquisaGlobal2().Open(sql, v, 2, pgWordSearch, kIniciado, 1);
 }
 
@@ -391,7 +397,7 @@ void TF_Titulo_Pagar_Detalhe_Custo::DBEdit3Exit(QObject*) {
     if (unificado()) verifica_conta_contabil(empenho);
     Vinculos v;
     const std::string sql = std::string("SELECT /*PRG #4046*/ E.CODIGO_EMPENHO, E.DESCRICAO\n") + kEmpenhosFrom +
-                            condicaoEmpenhos(unificado(), v) + "\n   AND E.CODIGO_EMPENHO = :CODIGO";
+                            condicaoEmpenhos(unificado(), v, empresa()) + "\n   AND E.CODIGO_EMPENHO = :CODIGO";
     v.emplace_back("CODIGO", empenho);
     auto q = AbreConsulta(sql, v);
     if (q->isEmpty()) {

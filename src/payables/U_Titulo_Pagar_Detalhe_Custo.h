@@ -3,6 +3,7 @@
 // the unified chart), its cost object and its accounting history. The title detail screen creates
 // it once, owned by the application object, and opens it on its Q_Custo_Titulo_Pagar through the
 // base's NovoRegistro and AlteraRegistro; the row's defaults and checks are the detail screen's.
+#include <functional>
 #include <optional>
 
 #include "custo_regras.h"
@@ -17,6 +18,8 @@ public:
     ~TF_Titulo_Pagar_Detalhe_Custo() override;
 
     void FormCreate() override;
+    // The title whose cost rows it edits, the title's totals and how they are read again.
+    void Liga(std::function<db::Query*()> titulo, db::Query* totais, std::function<void()> abreTotais);
 
     // --- components -------------------------------------------------------------------------
     ui::DataSource* DS_Custo;        // the edited row: MainTable
@@ -61,6 +64,12 @@ public:
     void DBEdit4Exit(QObject* sender);
 
 private:
+    std::function<db::Query*()> titulo_;
+    db::Query* totais_ = nullptr;
+    std::function<void()> abreTotais_;
+    // The title; raises when none is open.
+    db::Query& titulo() const;
+    text::Variant empresa() const;
     db::Field& campo(std::string_view nome) const;
     bool unificado() const { return plano_contas_unificado == 1; }
     // The cost object's code field and button, locked or free.

@@ -1,7 +1,5 @@
-// The title detail's net value, exchange-closing panel and the tab "Histórico Pagamento": the
-// history of payments, invoice payments, pending approvals and reversals, the liquidated totals
-// per currency with their captions, the approval and electronic-payment cancellation histories,
-// the currency panels and the printed history. The decisions are in titulo_historico_regras.h.
+#include "aba_historico_pagamento.h"
+
 #include <QVBoxLayout>
 #include <cmath>
 #include <optional>
@@ -9,8 +7,6 @@
 
 #include "U_Datamodule_Library.h"
 #include "U_KORVA.h"
-#include "U_Titulo_Pagar.h"
-#include "U_Titulo_Pagar_Detalhe.h"
 #include "forms/U_Preview.h"
 #include "platform/text/format.h"
 #include "platform/ui/grid_table.h"
@@ -20,9 +16,9 @@
 #include "titulo_historico_regras.h"
 #include "titulo_historico_relatorio.h"
 
-namespace {
+namespace payables {
 
-namespace historico = payables::historico;
+namespace {
 
 // The history: payments (the marker "/*FILTRO*/" ends their conditions), invoice payments,
 // invoice payments awaiting approval, reversed payments and their reversals; what is open and
@@ -213,8 +209,14 @@ std::optional<double> dia(const db::Field* f) {
 
 }  // namespace
 
-void TF_Titulo_Pagar_Detalhe::montaHistorico(ui::DataSource* titulo) {
+AbaHistoricoPagamento::AbaHistoricoPagamento(const TelaTitulo& tela) : tela_(tela) {}
+
+void AbaHistoricoPagamento::monta(const Paginas& paginas, ui::DataSource* titulo) {
     fonteTitulo_ = titulo;
+    pnlFechamentoCambio = paginas.fechamentoCambio;
+    ui::TabSheet* TabSheet3 = paginas.historico;
+    ui::TabSheet* TabSheet7 = paginas.cancelamentoPagFor;
+    ui::TabSheet* tbsHistoricoAprovacao = paginas.aprovacao;
     using ui::grid_table::Kind;
 
     // The exchange closing, on the tab "Documento".
@@ -234,7 +236,7 @@ void TF_Titulo_Pagar_Detalhe::montaHistorico(ui::DataSource* titulo) {
     Q_Baixa.setName("Q_Baixa");
     Q_Baixa.setSql(kBaixaSql);
     Q_Baixa.events.afterOpen = [this](db::Dataset& ds) { Q_BaixaAfterOpen(ds); };
-    DSQ_Baixa = new ui::DataSource(this, "DSQ_Baixa", &Q_Baixa);
+    DSQ_Baixa = new ui::DataSource(tela_.dono, "DSQ_Baixa", &Q_Baixa);
     Q_ConfigKorva.setDatabase(DataBase());
     Q_ConfigKorva.setName("Q_ConfigKorva");
     Q_ConfigKorva.setSql(kConfigKorvaSql);
@@ -242,18 +244,24 @@ void TF_Titulo_Pagar_Detalhe::montaHistorico(ui::DataSource* titulo) {
     Q_Resumo.setName("Q_Resumo");
     Q_Resumo.setSql(kResumoSql);
     Q_Resumo.events.afterOpen = [this](db::Dataset& ds) { Q_ResumoAfterOpen(ds); };
-    DS_Resumo = new ui::DataSource(this, "DS_Resumo", &Q_Resumo);
+    DS_Resumo = new ui::DataSource(tela_.dono, "DS_Resumo", &Q_Resumo);
     Q_Cotacao.setDatabase(DataBase());
     Q_Cotacao.setName("Q_Cotacao");
     Q_Cotacao.setSql(kCotacaoSql);
     Q_ValorAtualizado.setDatabase(DataBase());
     Q_ValorAtualizado.setName("Q_ValorAtualizado");
     Q_ValorAtualizado.setSql(kValorAtualizadoSql);
+    for (auto [q, nome] : std::initializer_list<std::pair<db::Query*, const char*>>{
+             {&Q_HistoricoAprovacao, "Q_HistoricoAprovacao"},
+             {&Q_HistoricoCancelamentoPagFor, "Q_HistoricoCancelamentoPagFor"}}) {
+        q->setDatabase(DataBase());
+        q->setName(nome);
+    }
     Q_HistoricoAprovacao.setSql(kHistoricoAprovacaoSql);
     Q_HistoricoCancelamentoPagFor.setSql(kHistoricoCancelamentoPagForSql);
-    DS_HistoricoAprovacao = new ui::DataSource(this, "DS_HistoricoAprovacao", &Q_HistoricoAprovacao);
+    DS_HistoricoAprovacao = new ui::DataSource(tela_.dono, "DS_HistoricoAprovacao", &Q_HistoricoAprovacao);
     DS_HistoricoCancelamentoPagFor =
-        new ui::DataSource(this, "DS_HistoricoCancelamentoPagFor", &Q_HistoricoCancelamentoPagFor);
+        new ui::DataSource(tela_.dono, "DS_HistoricoCancelamentoPagFor", &Q_HistoricoCancelamentoPagFor);
 
     // "Histórico Pagamento": the grid over the summary panels.
     auto* pagina = new QVBoxLayout(TabSheet3);
@@ -395,8 +403,8 @@ void TF_Titulo_Pagar_Detalhe::montaHistorico(ui::DataSource* titulo) {
 
 // ------------------------------------------------------------------ the net value
 
-double TF_Titulo_Pagar_Detalhe::CalculaValorLiquidoLocal() {
-    db::Query& t = titulo();
+double AbaHistoricoPagamento::CalculaValorLiquidoLocal() {
+    db::Query& t = tela_.titulo();
     historico::ValoresTitulo v;
     v.baixado = !t.fieldByName("DATA_BAIXA").isNull();
     v.valor = numero(t.fieldByName("VALOR"));
@@ -413,10 +421,10 @@ double TF_Titulo_Pagar_Detalhe::CalculaValorLiquidoLocal() {
     return historico::valorLiquidoLocal(v, text::today().days);
 }
 
-void TF_Titulo_Pagar_Detalhe::Calcula_Valor_Liquido() {
-    db::Query& t = titulo();
+void AbaHistoricoPagamento::Calcula_Valor_Liquido() {
+    db::Query& t = tela_.titulo();
     Q_ValorAtualizado.close();
-    Q_ValorAtualizado.paramByName("SEQUENCIAL").setValue(static_cast<double>(chave()));
+    Q_ValorAtualizado.paramByName("SEQUENCIAL").setValue(static_cast<double>(tela_.chave()));
     Q_ValorAtualizado.open();
     if (!t.inEditMode()) return;
     t.fieldByName("VALOR_ATUALIZADO")
@@ -426,13 +434,13 @@ void TF_Titulo_Pagar_Detalhe::Calcula_Valor_Liquido() {
 
 // ------------------------------------------------------------------ the history
 
-void TF_Titulo_Pagar_Detalhe::abreBaixa() {
-    Q_Baixa.paramByName("sequencial").setValue(static_cast<double>(chave()));
+void AbaHistoricoPagamento::abreBaixa() {
+    Q_Baixa.paramByName("sequencial").setValue(static_cast<double>(tela_.chave()));
     Q_Baixa.paramByName("HOJE").setValue(hojeServidor());
     Q_Baixa.open();
 }
 
-double TF_Titulo_Pagar_Detalhe::FiltraBaixasPorModalidade() {
+double AbaHistoricoPagamento::FiltraBaixasPorModalidade() {
     Q_Baixa.close();
     Q_Baixa.setSql(sql_baixa.empty() ? std::string(kBaixaSql) : sql_baixa);
     SubstituiNoSQL(Q_Baixa, "/*FILTRO*/", kFiltroModalidade);
@@ -451,7 +459,19 @@ double TF_Titulo_Pagar_Detalhe::FiltraBaixasPorModalidade() {
     return soma;
 }
 
-void TF_Titulo_Pagar_Detalhe::Q_BaixaAfterOpen(db::Dataset& ds) {
+double AbaHistoricoPagamento::BaixasSemModalidade() {
+    const std::string historico = sql_baixa.empty() ? Q_Baixa.sql().text() : sql_baixa;
+    const double semModalidade = FiltraBaixasPorModalidade();
+    // The history as it was, unfiltered.
+    if (!historico.empty()) {
+        Q_Baixa.close();
+        Q_Baixa.setSql(historico);
+        abreBaixa();
+    }
+    return semModalidade;
+}
+
+void AbaHistoricoPagamento::Q_BaixaAfterOpen(db::Dataset& ds) {
     for (const char* c : {"ACRESCIMOS", "DESCONTOS", "VALOR_LIQUIDO", "VALOR_BRUTO", "DESCONTO_DIARIO", "VALOR_ABERTO",
                           "VALOR_COTACAO"})
         if (db::Field* f = ds.findField(c)) f->setDisplayFormat(kFormatoValor);
@@ -464,27 +484,27 @@ void TF_Titulo_Pagar_Detalhe::Q_BaixaAfterOpen(db::Dataset& ds) {
     }
 }
 
-void TF_Titulo_Pagar_Detalhe::Q_ResumoAfterOpen(db::Dataset& ds) {
+void AbaHistoricoPagamento::Q_ResumoAfterOpen(db::Dataset& ds) {
     for (const char* c : {"VALOR_LIQUIDADO_N", "VALOR_LIQUIDADO1_E", "VALOR_LIQUIDADO2_E"})
         if (db::Field* f = ds.findField(c)) f->setDisplayFormat(",0.00");
     // The values were shown as the rows came, before their formats.
     for (ui::DBEdit* e : {DBText9, DBText10, DBText13}) e->link().reload();
 }
 
-std::string TF_Titulo_Pagar_Detalhe::BuscaCifraMoeda(const text::Variant& codigo) {
+std::string AbaHistoricoPagamento::BuscaCifraMoeda(const text::Variant& codigo) {
     auto q = AbreConsulta(kCifraSql, {{"CODIGO", codigo}});
     return q->isEmpty() ? std::string() : q->fieldByName("CIFRA").asString();
 }
 
-double TF_Titulo_Pagar_Detalhe::CotacaoIndice(const text::Variant& codigo) {
+double AbaHistoricoPagamento::CotacaoIndice(const text::Variant& codigo) {
     auto q = AbreConsulta(kCotacaoIndiceSql, {{"INDICE", codigo}, {"DATA", hojeServidor()}});
     // No row, or no value for the day: shown at par.
     if (q->isEmpty() || q->fieldByName("VALOR").isNull()) return 1;
     return q->fieldByName("VALOR").asFloat();
 }
 
-void TF_Titulo_Pagar_Detalhe::HabilitaFechamentoCambio() {
-    db::Query& t = titulo();
+void AbaHistoricoPagamento::HabilitaFechamentoCambio() {
+    db::Query& t = tela_.titulo();
     std::optional<std::string> nacional;
     try {
         const text::Variant v = LeConfiguracao("moeda_nacional");
@@ -503,7 +523,7 @@ void TF_Titulo_Pagar_Detalhe::HabilitaFechamentoCambio() {
     t.fieldByName("VALOR_FECHAMENTO_CAMBIO").setAsFloat(0);
 }
 
-void TF_Titulo_Pagar_Detalhe::AjustaPaineisMoeda(bool estrangeira) {
+void AbaHistoricoPagamento::AjustaPaineisMoeda(bool estrangeira) {
     const historico::PaineisMoeda p = historico::ajustaPaineisMoeda(estrangeira);
     auto aplica = [](ui::Panel* w, const historico::Painel& e) {
         w->setVisible(e.visivel);
@@ -517,16 +537,16 @@ void TF_Titulo_Pagar_Detalhe::AjustaPaineisMoeda(bool estrangeira) {
     aplica(pMoedaEstrangeira, p.estrangeira);
 }
 
-void TF_Titulo_Pagar_Detalhe::AjustaPaineisDaMoedaDoTitulo() {
-    const text::Variant moeda = titulo().fieldByName("CODIGO_INDICE").value();
+void AbaHistoricoPagamento::AjustaPaineisDaMoedaDoTitulo() {
+    const text::Variant moeda = tela_.titulo().fieldByName("CODIGO_INDICE").value();
     const bool estrangeira = texto(moeda) != texto(LeConfiguracao("MOEDA_NACIONAL"));
     AjustaPaineisMoeda(estrangeira);
     if (estrangeira) lbMoedaEstrangeira->SetCaption(QString::fromStdString(BuscaCifraMoeda(moeda)));
 }
 
-void TF_Titulo_Pagar_Detalhe::MostraHistoricoPagamento() {
-    db::Query& t = titulo();
-    const std::int64_t k = chave();
+void AbaHistoricoPagamento::MostraHistoricoPagamento() {
+    db::Query& t = tela_.titulo();
+    const std::int64_t k = tela_.chave();
     const text::Variant moeda = t.fieldByName("CODIGO_INDICE").value();
 
     // 1. The currency captions.
@@ -610,15 +630,15 @@ void TF_Titulo_Pagar_Detalhe::MostraHistoricoPagamento() {
     for (ui::DBEdit* e : pnlResumoHistorico->findChildren<ui::DBEdit*>()) e->link().reload();
 }
 
-void TF_Titulo_Pagar_Detalhe::RestauraLegendasHistorico() {
+void AbaHistoricoPagamento::RestauraLegendasHistorico() {
     for (ui::Label* l : {LbNacional, LbEstrangeira1, LbEstrangeira2}) l->SetCaption(historico::kLiquidado);
     lbMoedaNacional->SetCaption(historico::kMoedaNacional);
 }
 
 // ------------------------------------------------------------------ the print
 
-report::Document TF_Titulo_Pagar_Detalhe::PreparaHistoricoPagamento() {
-    db::Query& t = titulo();
+report::Document AbaHistoricoPagamento::PreparaHistoricoPagamento() {
+    db::Query& t = tela_.titulo();
     if (!logoHistoricoCarregado_) {
         logoHistoricoCarregado_ = true;
         try {
@@ -648,7 +668,7 @@ report::Document TF_Titulo_Pagar_Detalhe::PreparaHistoricoPagamento() {
     return historico::Prepara(Q_Baixa, c, s);
 }
 
-void TF_Titulo_Pagar_Detalhe::b_imprimirClick(QObject*) {
+void AbaHistoricoPagamento::b_imprimirClick(QObject*) {
     if (!Q_Baixa.active() || Q_Baixa.isEmpty()) {
         ui::MessageDlg(QStringLiteral("Não há Dados para Imprimir! "), ui::MsgType::Information, ui::Buttons::Ok);
         return;
@@ -657,7 +677,9 @@ void TF_Titulo_Pagar_Detalhe::b_imprimirClick(QObject*) {
         ui::WaitCursor espera;
         return PreparaHistoricoPagamento();
     }();
-    TF_Preview* preview = ui::create<TF_Preview>(this);
+    TF_Preview* preview = ui::create<TF_Preview>(tela_.dono);
     ui::ScopeExit libera{[preview] { ui::destroy(preview); }};
     preview->Execute(doc, QStringLiteral("Histórico Pagamento"));
 }
+
+}  // namespace payables

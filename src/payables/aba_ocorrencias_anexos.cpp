@@ -1,5 +1,5 @@
-// The title detail screen's pages "Ocorrências" and "Anexos": their rows, the entry screens they
-// open, the re-read of the title after an occurrence, and the opening of an attachment.
+#include "aba_ocorrencias_anexos.h"
+
 #include <QFile>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -7,7 +7,6 @@
 
 #include "U_Datamodule_Library.h"
 #include "U_KORVA.h"
-#include "U_Titulo_Pagar_Detalhe.h"
 #include "U_Titulo_Pagar_Detalhe_Anexos.h"
 #include "U_Titulo_Pagar_Detalhe_Ocorrencia.h"
 #include "U_Titulo_Pagar_Ocorrencia.h"
@@ -17,7 +16,10 @@
 #include "platform/db/errors.h"
 #include "platform/text/format.h"
 #include "platform/ui/guard.h"
+#include "forms/C_DetailComum.h"
 #include "platform/ui/messages.h"
+
+namespace payables {
 
 namespace {
 
@@ -157,7 +159,14 @@ std::vector<ui::GridColumn> colunas(std::initializer_list<Coluna> lista) {
 
 }  // namespace
 
-void TF_Titulo_Pagar_Detalhe::montaOcorrenciasEAnexos() {
+AbaOcorrenciasAnexos::AbaOcorrenciasAnexos(const TelaTitulo& tela) : tela_(tela) {}
+
+void AbaOcorrenciasAnexos::monta(ui::TabSheet* TabSheet5, ui::TabSheet* tabAnexos) {
+    Q_HistoricoOcorrencia.setName("Q_HistoricoOcorrencia");
+    DS_HistoricoOcorrencia = new ui::DataSource(tela_.dono, "DS_HistoricoOcorrencia", &Q_HistoricoOcorrencia);
+    Q_TituloPagarAnexos.setName("Q_TituloPagarAnexos");
+    DS_TituloPagarAnexos = new ui::DataSource(tela_.dono, "DS_TituloPagarAnexos", &Q_TituloPagarAnexos);
+
     // "Ocorrências": the history, read-only; the observation opens from the description.
     auto* ocorrencias = new QVBoxLayout(TabSheet5);
     ocorrencias->setContentsMargins(4, 4, 4, 4);
@@ -221,7 +230,7 @@ void TF_Titulo_Pagar_Detalhe::montaOcorrenciasEAnexos() {
     }
 }
 
-void TF_Titulo_Pagar_Detalhe::ligaOcorrenciasEAnexos() {
+void AbaOcorrenciasAnexos::liga() {
     b_add_ocorrencia->OnClick = [this](QObject* s) { b_add_ocorrenciaClick(s); };
     b_del_ocorrencia->OnClick = [this](QObject* s) { b_del_ocorrenciaClick(s); };
     AdicionaOcorrencia1->OnClick = [this](QObject*) {
@@ -251,7 +260,7 @@ void TF_Titulo_Pagar_Detalhe::ligaOcorrenciasEAnexos() {
     Q_TituloPagarAnexos.events.afterPost = [this](db::Dataset& d) { Q_TituloPagarAnexosAfterPost(d); };
 
     if (F_Titulo_Pagar_Detalhe_Ocorrencia)
-        F_Titulo_Pagar_Detalhe_Ocorrencia->Liga(DS_HistoricoOcorrencia, [this] { return MainTable; });
+        F_Titulo_Pagar_Detalhe_Ocorrencia->Liga(DS_HistoricoOcorrencia, [this] { return tela_.linha(); });
     if (F_Titulo_Pagar_Detalhe_Anexos) {
         F_Titulo_Pagar_Detalhe_Anexos->Liga(DS_TituloPagarAnexos);
         // The file's bytes go with the attachment's own save, in its transaction.
@@ -263,10 +272,10 @@ void TF_Titulo_Pagar_Detalhe::ligaOcorrenciasEAnexos() {
 
 // ------------------------------------------------------------------ occurrences
 
-bool TF_Titulo_Pagar_Detalhe::gravaParaOcorrencia(bool inclusao) {
-    db::Query& t = titulo();
+bool AbaOcorrenciasAnexos::gravaParaOcorrencia(bool inclusao) {
+    db::Query& t = tela_.titulo();
     // The read-only display asks nothing and saves nothing.
-    if (!AtivaOuDesativa) return true;
+    if (!tela_.emEntrada()) return true;
     const bool pago = !t.fieldByName("DATA_BAIXA").isNull();
     if (pago && t.inEditMode() && detailbase::hasUnsavedChanges(t)) {
         // A paid title is not saved on its own; its changes are not re-read over in silence.
@@ -274,37 +283,36 @@ bool TF_Titulo_Pagar_Detalhe::gravaParaOcorrencia(bool inclusao) {
                                      ui::MsgType::Confirmation, ui::Buttons::YesNoCancel);
         if (r == ui::mrCancel) return false;
         if (r == ui::mrYes) {
-            Grava();
+            tela_.grava();
             t.edit();
         } else {
-            desvinculoDesfeito();
-            Cancela();
+            tela_.descarta();
         }
         return true;
     }
     if ((inclusao && t.state() == db::DatasetState::Insert) || (!pago && t.state() == db::DatasetState::Edit)) {
-        Grava();
+        tela_.grava();
         t.edit();
     }
     return true;
 }
 
-void TF_Titulo_Pagar_Detalhe::reabreOcorrencias() {
+void AbaOcorrenciasAnexos::reabreOcorrencias() {
     Q_HistoricoOcorrencia.close();
-    Q_HistoricoOcorrencia.paramByName("SEQUENCIAL_TITULO_PAGAR").setAsInteger(chave());
+    Q_HistoricoOcorrencia.paramByName("SEQUENCIAL_TITULO_PAGAR").setAsInteger(tela_.chave());
     Q_HistoricoOcorrencia.open();
 }
 
-void TF_Titulo_Pagar_Detalhe::b_add_ocorrenciaClick(QObject*) {
+void AbaOcorrenciasAnexos::b_add_ocorrenciaClick(QObject*) {
     if (!gravaParaOcorrencia(true)) return;
     if (!Q_HistoricoOcorrencia.active()) reabreOcorrencias();
     F_Titulo_Pagar_Detalhe_Ocorrencia->NovoRegistro(Q_HistoricoOcorrencia);
     RecarregaTituloAposOcorrencia();
-    titulo().edit();
+    tela_.titulo().edit();
     reabreOcorrencias();
 }
 
-void TF_Titulo_Pagar_Detalhe::b_del_ocorrenciaClick(QObject*) {
+void AbaOcorrenciasAnexos::b_del_ocorrenciaClick(QObject*) {
     db::Query& h = Q_HistoricoOcorrencia;
     if (!h.active() || h.isEmpty()) return;
     oc::Direitos d;
@@ -322,19 +330,19 @@ void TF_Titulo_Pagar_Detalhe::b_del_ocorrenciaClick(QObject*) {
         return mostra(*r);
     F_Titulo_Pagar_Detalhe_Ocorrencia->ExcluiRegistro(h);
     RecarregaTituloAposOcorrencia();
-    titulo().edit();
+    tela_.titulo().edit();
 }
 
-void TF_Titulo_Pagar_Detalhe::Q_HistoricoOcorrenciaAfterInsert(db::Dataset& d) {
+void AbaOcorrenciasAnexos::Q_HistoricoOcorrenciaAfterInsert(db::Dataset& d) {
     const text::DateTime agora = text::roundToSecond(DataHoraServidor());
     d.fieldByName("ID_HISTORICO_OCORRENCIA").setAsInteger(ProximoValorSequencia("korva_fin.sq_historico_ocorrencia"));
-    d.fieldByName("SEQUENCIAL_TITULO_PAGAR").setAsInteger(chave());
+    d.fieldByName("SEQUENCIAL_TITULO_PAGAR").setAsInteger(tela_.chave());
     d.fieldByName("USUARIO").setAsString(UsuarioBanco());
     d.fieldByName("DATA").setValue(text::dateOf(agora));
     d.fieldByName("DATA_CRIACAO").setValue(agora);
 }
 
-void TF_Titulo_Pagar_Detalhe::Q_HistoricoOcorrenciaBeforePost(db::Dataset& d) {
+void AbaOcorrenciasAnexos::Q_HistoricoOcorrenciaBeforePost(db::Dataset& d) {
     const db::Field& codigo = d.fieldByName("ID_OCORRENCIA_PAGAR");
     std::unique_ptr<db::Query> tipo;
     if (!codigo.isNull()) tipo = AbreConsulta(kTipoSql, {{"ID_OCORRENCIA_PAGAR", codigo.value()}});
@@ -359,7 +367,7 @@ void TF_Titulo_Pagar_Detalhe::Q_HistoricoOcorrenciaBeforePost(db::Dataset& d) {
     if (gravado != l.complemento) d.fieldByName("COMPLEMENTO").setAsString(gravado);
 }
 
-void TF_Titulo_Pagar_Detalhe::Q_HistoricoOcorrenciaBeforeDelete(db::Dataset& d) {
+void AbaOcorrenciasAnexos::Q_HistoricoOcorrenciaBeforeDelete(db::Dataset& d) {
     oc::Exclusao e;
     e.temNotaEntrada = !d.fieldByName("SEQUENCIAL_NOTA_ENTRADA").isNull();
     e.origem = d.fieldByName("ORIGEM").asString();
@@ -368,7 +376,7 @@ void TF_Titulo_Pagar_Detalhe::Q_HistoricoOcorrenciaBeforeDelete(db::Dataset& d) 
     auto tipo = AbreConsulta(kTipoSql, {{"ID_OCORRENCIA_PAGAR", d.fieldByName("ID_OCORRENCIA_PAGAR").value()}});
     e.atualizaTitulo = !tipo->isEmpty() && tipo->fieldByName("ATUALIZA_TITULO").asFloat() == 1;
     if (e.atualizaTitulo) {
-        auto u = AbreConsulta(kUltimaInstrucaoSql, {{"SEQUENCIAL_TITULO_PAGAR", text::Variant(chave())}});
+        auto u = AbreConsulta(kUltimaInstrucaoSql, {{"SEQUENCIAL_TITULO_PAGAR", text::Variant(tela_.chave())}});
         if (!u->isEmpty()) e.ultimaCriacao = dia(u->fieldByName("DATA_CRIACAO"));
     }
     if (auto r = oc::recusaExclusao(e)) {
@@ -377,28 +385,23 @@ void TF_Titulo_Pagar_Detalhe::Q_HistoricoOcorrenciaBeforeDelete(db::Dataset& d) 
     }
 }
 
-void TF_Titulo_Pagar_Detalhe::DBGrid4CellClick(int coluna) {
+void AbaOcorrenciasAnexos::DBGrid4CellClick(int coluna) {
     // The fifth column, "Descrição".
     if (coluna != 4 || !Q_HistoricoOcorrencia.active() || Q_HistoricoOcorrencia.isEmpty()) return;
     const std::string observacao = Q_HistoricoOcorrencia.fieldByName("OBSERVACAO_MOSTRAR").asString();
     if (observacao.empty()) return;
-    auto* f = ui::create<TF_Titulo_Pagar_Ocorrencia>(this);
+    auto* f = ui::create<TF_Titulo_Pagar_Ocorrencia>(tela_.dono);
     ui::ScopeExit libera{[f] { ui::destroy(f); }};
     f->mObservacao->setTextSilently(QString::fromStdString(observacao));
     f->ShowModal();
 }
 
-void TF_Titulo_Pagar_Detalhe::RecarregaTituloAposOcorrencia() {
-    db::Query& t = titulo();
-    const std::int64_t k = chave();
-    // Also after a failed read: the cost rows come back and the key fields are locked.
+void AbaOcorrenciasAnexos::RecarregaTituloAposOcorrencia() {
+    db::Query& t = tela_.titulo();
+    const std::int64_t k = tela_.chave();
+    // Also after a failed read.
     ui::ScopeExit depois{[&] {
-        ui::guard([&] { AbreCustos(); });
-        for (const std::string& n : oc::controlesTravados())
-            if (auto* c = ui::control(findChild<QObject*>(QString::fromStdString(n)))) c->SetEnabled(false);
-        const bool nota = oc::mostraNotaEntrada(t.fieldByName("ORIGEM").asString());
-        Label32->setVisible(nota);
-        TabSheet6->setTabVisible(nota);
+        if (aposReleitura) aposReleitura();
     }};
     auto r = AbreConsulta(kReleituraSql, {{"SEQUENCIAL_TITULO_PAGAR", text::Variant(k)}});
     if (r->isEmpty()) return;
@@ -414,32 +417,32 @@ void TF_Titulo_Pagar_Detalhe::RecarregaTituloAposOcorrencia() {
 
 // ------------------------------------------------------------------ attachments
 
-void TF_Titulo_Pagar_Detalhe::reabreAnexos() {
+void AbaOcorrenciasAnexos::reabreAnexos() {
     Q_TituloPagarAnexos.close();
-    Q_TituloPagarAnexos.paramByName("SEQUENCIAL_TITULO_PAGAR").setAsInteger(chave());
+    Q_TituloPagarAnexos.paramByName("SEQUENCIAL_TITULO_PAGAR").setAsInteger(tela_.chave());
     Q_TituloPagarAnexos.open();
 }
 
-void TF_Titulo_Pagar_Detalhe::tabAnexosShow(QObject*) {
+void AbaOcorrenciasAnexos::tabAnexosShow(QObject*) {
     B_AdicionaAnexos->SetEnabled(true);
     AdicionaAnexo1->SetEnabled(true);
     Q_TituloPagarAnexosAfterOpen(Q_TituloPagarAnexos);
 }
 
-void TF_Titulo_Pagar_Detalhe::Q_TituloPagarAnexosAfterOpen(db::Dataset& d) {
+void AbaOcorrenciasAnexos::Q_TituloPagarAnexosAfterOpen(db::Dataset& d) {
     const bool tem = d.active() && !d.isEmpty();
     for (ui::Control* c :
          std::initializer_list<ui::Control*>{B_ModificaAnexos, B_ExcluiAnexos, ModificaAnexo1, ExcluiAnexo1})
         c->SetEnabled(tem);
 }
 
-void TF_Titulo_Pagar_Detalhe::B_AdicionaAnexosClick(QObject*) {
+void AbaOcorrenciasAnexos::B_AdicionaAnexosClick(QObject*) {
     if (!B_AdicionaAnexos->isEnabled()) return;
-    db::Query& t = titulo();
+    db::Query& t = tela_.titulo();
     if (!t.inEditMode()) return;
     // The attachment needs its title's key.
     if (t.state() == db::DatasetState::Insert) {
-        Grava();
+        tela_.grava();
         t.edit();
     }
     if (!Q_TituloPagarAnexos.active()) reabreAnexos();
@@ -448,30 +451,30 @@ void TF_Titulo_Pagar_Detalhe::B_AdicionaAnexosClick(QObject*) {
     reabreAnexos();
 }
 
-void TF_Titulo_Pagar_Detalhe::B_ModificaAnexosClick(QObject*) {
+void AbaOcorrenciasAnexos::B_ModificaAnexosClick(QObject*) {
     if (!B_ModificaAnexos->isEnabled()) return;
-    db::Query& t = titulo();
+    db::Query& t = tela_.titulo();
     if (t.state() == db::DatasetState::Insert) {
-        Grava();
+        tela_.grava();
         t.edit();
     }
     F_Titulo_Pagar_Detalhe_Anexos->AlteraRegistro(Q_TituloPagarAnexos);
 }
 
-void TF_Titulo_Pagar_Detalhe::B_ExcluiAnexosClick(QObject*) {
+void AbaOcorrenciasAnexos::B_ExcluiAnexosClick(QObject*) {
     if (!B_ExcluiAnexos->isEnabled()) return;
     F_Titulo_Pagar_Detalhe_Anexos->ExcluiRegistro(Q_TituloPagarAnexos, true, ui::mrNone);
     reabreAnexos();
 }
 
-void TF_Titulo_Pagar_Detalhe::cxGridAnexosDBTVDblClick(QObject* sender) { B_ModificaAnexosClick(sender); }
+void AbaOcorrenciasAnexos::cxGridAnexosDBTVDblClick(QObject* sender) { B_ModificaAnexosClick(sender); }
 
-void TF_Titulo_Pagar_Detalhe::Q_TituloPagarAnexosAfterInsert(db::Dataset& d) {
+void AbaOcorrenciasAnexos::Q_TituloPagarAnexosAfterInsert(db::Dataset& d) {
     d.fieldByName("ID_TITULO_PAGAR_ANEXOS").setAsInteger(ProximoValorSequencia("KORVA_FIN.SQ_TITULO_PAGAR_ANEXOS"));
-    d.fieldByName("SEQUENCIAL_TITULO_PAGAR").setAsInteger(chave());
+    d.fieldByName("SEQUENCIAL_TITULO_PAGAR").setAsInteger(tela_.chave());
 }
 
-void TF_Titulo_Pagar_Detalhe::Q_TituloPagarAnexosBeforePost(db::Dataset& d) {
+void AbaOcorrenciasAnexos::Q_TituloPagarAnexosBeforePost(db::Dataset& d) {
     if (auto r = oc::recusaAnexo(d.fieldByName("NOME_ARQUIVO").asString(), d.fieldByName("DESCRICAO").asString())) {
         mostra(*r);
         db::silentAbort();
@@ -480,9 +483,9 @@ void TF_Titulo_Pagar_Detalhe::Q_TituloPagarAnexosBeforePost(db::Dataset& d) {
 
 // The row goes to the database with the entry screen's save, and its file right after it, in the
 // same transaction (gravaArquivoAnexo), so that a row is never saved without the file it names.
-void TF_Titulo_Pagar_Detalhe::Q_TituloPagarAnexosAfterPost(db::Dataset&) {}
+void AbaOcorrenciasAnexos::Q_TituloPagarAnexosAfterPost(db::Dataset&) {}
 
-void TF_Titulo_Pagar_Detalhe::gravaArquivoAnexo() {
+void AbaOcorrenciasAnexos::gravaArquivoAnexo() {
     TF_Titulo_Pagar_Detalhe_Anexos* f = F_Titulo_Pagar_Detalhe_Anexos;
     if (!f || f->arquivoAnexado.isEmpty()) return;
     QFile arquivo(f->arquivoAnexado);
@@ -497,8 +500,10 @@ void TF_Titulo_Pagar_Detalhe::gravaArquivoAnexo() {
     q.execSql();
 }
 
-void TF_Titulo_Pagar_Detalhe::cxGridAnexosDBTVNOME_ARQUIVOPropertiesStartClick(QObject*) {
+void AbaOcorrenciasAnexos::cxGridAnexosDBTVNOME_ARQUIVOPropertiesStartClick(QObject*) {
     if (!Q_TituloPagarAnexos.active() || Q_TituloPagarAnexos.isEmpty()) return;
     payables::abreAnexoGravado(payables::OrigemAnexo::Titulo,
                                Q_TituloPagarAnexos.fieldByName("ID_TITULO_PAGAR_ANEXOS").value());
 }
+
+}  // namespace payables
