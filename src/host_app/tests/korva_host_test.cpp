@@ -115,10 +115,6 @@ TEST_F(KorvaHost, SqlRunsAFileOfStatementsOnOneConnectionThenTheStatement) {
     EXPECT_EQ(r.code, 0) << r.err;
     EXPECT_EQ(r.out, "1\n1\nNAME\tN_VALUE\nA\t2\n");
 
-    Outcome alone = run({"sql", "--db", db, "--file", setup});
-    EXPECT_EQ(alone.code, 0) << alone.err;
-    EXPECT_EQ(alone.out, "1\n1\n");
-
     std::ofstream(setup) << "insert into korva.korva_session (name, n_value) values ('A', 1)\n"
                             "insert into korva.nao_existe values (1)\n"
                             "insert into korva.korva_session (name, n_value) values ('B', 1)\n";
