@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -56,10 +57,28 @@ int cmdInit(int argc, char** argv) {
     return 0;
 }
 
+// Runs one statement and prints what it gives: the rows affected, or a tab-separated table.
+void runStatement(db::Connection& c, const std::string& sql) {
+    auto st = c.prepare(sql);
+    int n = st->columnCount();
+    if (n == 0) {
+        st->step();
+        std::cout << st->rowsAffected() << "\n";
+        return;
+    }
+    for (int i = 0; i < n; ++i) std::cout << (i ? "\t" : "") << st->column(i).name;
+    std::cout << "\n";
+    while (st->step()) {
+        for (int i = 0; i < n; ++i) std::cout << (i ? "\t" : "") << cell(st->value(i));
+        std::cout << "\n";
+    }
+}
+
 int cmdSql(int argc, char** argv) {
-    Args a(argc, argv, {"--db", "--user"}, {});
+    Args a(argc, argv, {"--db", "--user", "--file"}, {});
     std::string file = a.option("--db");
-    if (file.empty() || a.plain.size() != 1) throw UsageError{};
+    const std::string statements = a.option("--file");
+    if (file.empty() || a.plain.size() > 1 || (a.plain.empty() && statements.empty())) throw UsageError{};
     std::string user = a.option("--user");
     std::unique_ptr<db::Connection> c;
     if (hostdb::server::isServerUri(file)) {
@@ -70,19 +89,25 @@ int cmdSql(int argc, char** argv) {
         if (!std::filesystem::exists(file)) throw std::runtime_error("the database file " + file + " does not exist");
         c = hostdb::HostConnection::open(file, upper(user.empty() ? std::string("KORVA") : user));
     }
-    auto st = c->prepare(a.plain[0]);
-    int n = st->columnCount();
-    if (n == 0) {
-        st->step();
-        std::cout << st->rowsAffected() << "\n";
-        return 0;
+    // A file of statements, one a line (blank lines and lines starting with # skipped), each run on
+    // this one connection before the statement given, if any: a database's setup without a process
+    // a statement.
+    if (!statements.empty()) {
+        std::ifstream in(statements);
+        if (!in) throw std::runtime_error("cannot read " + statements);
+        int number = 0;
+        for (std::string line; std::getline(in, line);) {
+            ++number;
+            if (!line.empty() && line.back() == '\r') line.pop_back();
+            if (line.empty() || line[0] == '#') continue;
+            try {
+                runStatement(*c, line);
+            } catch (const std::exception& e) {
+                throw std::runtime_error(statements + ":" + std::to_string(number) + ": " + e.what());
+            }
+        }
     }
-    for (int i = 0; i < n; ++i) std::cout << (i ? "\t" : "") << st->column(i).name;
-    std::cout << "\n";
-    while (st->step()) {
-        for (int i = 0; i < n; ++i) std::cout << (i ? "\t" : "") << cell(st->value(i));
-        std::cout << "\n";
-    }
+    if (!a.plain.empty()) runStatement(*c, a.plain[0]);
     return 0;
 }
 
@@ -96,7 +121,7 @@ struct Command {
 
 const Command kCommands[] = {
     {"init", "init --db FILE [--demo]", cmdInit},
-    {"sql", "sql --db FILE [--user NAME] \"STATEMENT\"", cmdSql},
+    {"sql", "sql --db FILE [--user NAME] [--file STATEMENTS] [\"STATEMENT\"]", cmdSql},
     {"open",
      "open --db FILE [--user NAME] [--language 1|2|3] [--company N] [--modeless] [--script FILE] "
      "[--screenshot FILE] [--library PATH] [--server-clock YYYY-MM-DDTHH:MM[:SS]] [--reader-pty]",

@@ -102,6 +102,33 @@ TEST_F(KorvaHost, InitThenSqlPrintsATabSeparatedTable) {
     EXPECT_EQ(w.out, "0\n");
 }
 
+// A file of statements runs on one connection: the session table it fills is still there for the
+// statement after it. The first statement that fails stops the run, named by its line.
+TEST_F(KorvaHost, SqlRunsAFileOfStatementsOnOneConnectionThenTheStatement) {
+    ASSERT_EQ(run({"init", "--db", db}).code, 0);
+    const std::string setup = (dir / "setup.sql").string();
+    std::ofstream(setup) << "# the session's rows; a comment is no statement\n"
+                            "\n"
+                            "insert into korva.korva_session (name, n_value) values ('A', 1)\r\n"
+                            "update korva.korva_session set n_value = n_value + 1 where name = 'A'\n";
+    Outcome r = run({"sql", "--db", db, "--file", setup, "select name, n_value from korva.korva_session"});
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.out, "1\n1\nNAME\tN_VALUE\nA\t2\n");
+
+    std::ofstream(setup) << "insert into korva.korva_session (name, n_value) values ('A', 1)\n"
+                            "insert into korva.nao_existe values (1)\n"
+                            "insert into korva.korva_session (name, n_value) values ('B', 1)\n";
+    Outcome bad = run({"sql", "--db", db, "--file", setup, "select count(*) n from korva.korva_session"});
+    EXPECT_EQ(bad.code, 1);
+    EXPECT_NE(bad.err.find(setup + ":2: "), std::string::npos) << bad.err;
+    EXPECT_NE(bad.err.find("no such table"), std::string::npos) << bad.err;
+    EXPECT_EQ(bad.out, "1\n");
+
+    Outcome missing = run({"sql", "--db", db, "--file", (dir / "nada.sql").string()});
+    EXPECT_EQ(missing.code, 1);
+    EXPECT_NE(missing.err.find("cannot read"), std::string::npos) << missing.err;
+}
+
 TEST_F(KorvaHost, SqlGivesTheHostsNumbersAndDates) {
     ASSERT_EQ(run({"init", "--db", db}).code, 0);
     Outcome half = run({"sql", "--db", db, "select 7/2 from dual"});
@@ -170,6 +197,7 @@ TEST_F(KorvaHost, BadArgumentsPrintUsageAndExitTwo) {
         {"sql", "--db", db},
         {"sql", "--db"},
         {"sql", "--db", db, "a", "b"},
+        {"sql", "--db", db, "--file"},
         {"init"},
         {"init", "--db", db, "--depressa"},
     };
@@ -185,7 +213,8 @@ TEST_F(KorvaHost, HelpListsEachCommandIndentedByTwoSpaces) {
     Outcome r = run({"help"});
     EXPECT_EQ(r.code, 0);
     for (const char* line :
-         {"\n  init --db FILE [--demo]\n", "\n  sql --db FILE [--user NAME] \"STATEMENT\"\n", "\n  help\n"})
+         {"\n  init --db FILE [--demo]\n", "\n  sql --db FILE [--user NAME] [--file STATEMENTS] [\"STATEMENT\"]\n",
+          "\n  help\n"})
         EXPECT_NE(r.out.find(line), std::string::npos) << line;
 }
 

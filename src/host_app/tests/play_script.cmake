@@ -1,7 +1,7 @@
 # Plays SCRIPT through HOST against LIBRARY on a fresh demo database in WORK.
 # OPEN_ARGS: the options given to `open` (default "--user ana --language 2 --company 3").
 # SETUP: a file of statements, one a line (blank lines and lines starting with # skipped), run
-#   through `korva-host sql` before the script plays.
+#   through `korva-host sql --file` before the script plays.
 # DATED: the script's @TODAY@ and @START@ become the server's date and the date 30 days before it
 #   (dd/mm/yyyy), read from the database, so a script can name the list's default period.
 # SHOTS: the folder that the script's @SHOTS@ names (the build folder's screenshots).
@@ -96,33 +96,30 @@ else()
   endif()
 endif()
 
-if(SETUP)
-  file(STRINGS ${SETUP} statements ENCODING UTF-8)
-  foreach(statement IN LISTS statements)
-    if(statement STREQUAL "" OR statement MATCHES "^#")
-      continue()
-    endif()
-    execute_process(COMMAND ${HOST} sql --db ${database} "${statement}" RESULT_VARIABLE rc ERROR_VARIABLE err)
-    if(NOT rc EQUAL 0)
+# The setup's statements and the date's query run in one korva-host process, on one connection.
+if(SETUP OR DATED)
+  set(sql_args)
+  if(SETUP)
+    list(APPEND sql_args --file ${SETUP})
+  endif()
+  if(DATED)
+    list(APPEND sql_args "SELECT TO_CHAR(TRUNC(SYSDATE), 'DD/MM/YYYY') T, TO_CHAR(TRUNC(SYSDATE) - 30, 'DD/MM/YYYY') S FROM DUAL")
+  endif()
+  execute_process(COMMAND ${HOST} sql --db ${database} ${sql_args}
+                  OUTPUT_VARIABLE out RESULT_VARIABLE rc ERROR_VARIABLE err)
+  if(NOT rc EQUAL 0)
+    drop_flow_database()
+    message(FATAL_ERROR "the setup failed (${rc}):\n${err}")
+  endif()
+  if(DATED)
+    # The query's row is the last line printed.
+    if(NOT out MATCHES "([0-9][0-9]/[0-9][0-9]/[0-9][0-9][0-9][0-9])\t([0-9][0-9]/[0-9][0-9]/[0-9][0-9][0-9][0-9])\n$")
       drop_flow_database()
-      message(FATAL_ERROR "the setup statement failed (${rc}): ${statement}\n${err}")
+      message(FATAL_ERROR "cannot read the server's date: ${out}")
     endif()
-  endforeach()
-endif()
-
-if(DATED)
-  foreach(pair "TODAY;0" "START;30")
-    list(GET pair 0 name)
-    list(GET pair 1 back)
-    execute_process(COMMAND ${HOST} sql --db ${database}
-                            "SELECT TO_CHAR(TRUNC(SYSDATE) - ${back}, 'DD/MM/YYYY') D FROM DUAL"
-                    OUTPUT_VARIABLE out RESULT_VARIABLE rc)
-    if(NOT rc EQUAL 0)
-      drop_flow_database()
-      message(FATAL_ERROR "cannot read the server's date (${rc})")
-    endif()
-    string(REGEX MATCH "[0-9][0-9]/[0-9][0-9]/[0-9][0-9][0-9][0-9]" ${name} "${out}")
-  endforeach()
+    set(TODAY "${CMAKE_MATCH_1}")
+    set(START "${CMAKE_MATCH_2}")
+  endif()
 endif()
 # What the engines word each their own way: @NOT_NULL_BANCO_NOME@, the database's own text for a
 # bank saved without a name (as a script writes it in double quotes); @CHAVE_EM_USO@, the error

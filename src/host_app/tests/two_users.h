@@ -105,16 +105,13 @@ protected:
         return hostdb::HostConnection::open(db, upper);
     }
 
-    // Each statement of a setup file of the scripts' folder (one a line, # for a comment).
+    // The statements of a setup file of the scripts' folder (one a line, # for a comment).
     void runSetup(const std::string& file) { runSetup(file, db); }
     void runSetup(const std::string& file, const std::string& on) {
-        std::istringstream setup(slurp(fs::path(KORVA_HOST_SCRIPTS) / file));
-        for (std::string line; std::getline(setup, line);) {
-            if (line.empty() || line[0] == '#') continue;
-            const std::string name = "setup" + std::to_string(++setupLines_);
-            ASSERT_EQ(exitCode(start({"sql", "--db", on, line}, name)), 0) << line << "\n"
-                                                                           << slurp(dir / (name + ".err"));
-        }
+        const std::string name = "setup" + std::to_string(++setups_);
+        ASSERT_EQ(exitCode(start({"sql", "--db", on, "--file", (fs::path(KORVA_HOST_SCRIPTS) / file).string()}, name)),
+                  0)
+            << slurp(dir / (name + ".err"));
     }
 
     // Starts korva-host in the test's folder; its standard error goes to NAME.err there.
@@ -189,7 +186,7 @@ protected:
     fs::path dir;
     std::string db;
     std::unique_ptr<hostdb::server::testing::ServerDatabase> server_;
-    int setupLines_ = 0;
+    int setups_ = 0;
 };
 
 }  // namespace two_users
