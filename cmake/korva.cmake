@@ -65,7 +65,7 @@ endfunction()
 # Suites named StandIn* are about the stand-in's own mechanics and are left out.
 function(korva_tests_on_both_engines name)
   target_link_libraries(${name} PRIVATE korva_hostdb_server)
-    # Without a cluster the test environment skips every test of the program, saying so.
+  # Without a cluster the test environment skips every test of the program, saying so.
   korva_add_suites(${name} "server:" "-StandIn*" "no PostgreSQL cluster .KORVA_TEST_PG is not set."
     ENVIRONMENT "KORVA_TEST_ENGINE=server" LABELS server)
 endfunction()
