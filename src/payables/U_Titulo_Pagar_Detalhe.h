@@ -9,15 +9,15 @@
 #include <QPointer>
 #include <string>
 
+#include "custo_titulo.h"
 #include "forms/C_DetailGrid2.h"
+#include "payment_modalities/modalidade/linhas_modalidade.h"
 #include "platform/db/query.h"
 #include "platform/db/update_sql.h"
 #include "platform/report/layout.h"
 #include "platform/ui/dbcontrols.h"
 #include "platform/ui/grid.h"
 #include "platform/ui/widgets.h"
-#include "custo_titulo.h"
-#include "linhas_modalidade.h"
 #include "titulo_dados.h"
 #include "titulo_detalhe_regras.h"
 

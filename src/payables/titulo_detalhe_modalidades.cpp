@@ -4,7 +4,7 @@
 #include <QWidget>
 
 #include "U_Titulo_Pagar_Detalhe.h"
-#include "modalidade_regras.h"
+#include "payment_modalities/regras/modalidade_regras.h"
 #include "platform/ui/guard.h"
 #include "titulo_detalhe_regras.h"
 
