@@ -5,6 +5,8 @@
 #include <QHBoxLayout>
 #include <QRegularExpressionValidator>
 #include <QVBoxLayout>
+#include <string>
+#include <utility>
 
 #include "U_Banco.h"
 #include "U_Banco_Detalhe_Extrato_Bancario.h"
@@ -22,6 +24,7 @@
 #include "payment_modalities/codbar/U_TipoCodBar.h"
 #include "payment_modalities/regras/banco_regras.h"
 #include "platform/db/errors.h"
+#include "platform/ui/grid_table.h"
 #include "platform/ui/guard.h"
 #include "platform/ui/messages.h"
 
@@ -29,12 +32,31 @@ TF_Banco_Detalhe* F_Banco_Detalhe = nullptr;
 
 namespace {
 
+namespace grid_table = ui::grid_table;
+using grid_table::Keep;
+using grid_table::Kind;
+
 constexpr int kContendo = 3;
 
-// A label and its control in a row of a grid layout.
-void linha(QGridLayout* grade, int row, int col, QWidget* rotulo, QWidget* controle, int span = 1) {
-    grade->addWidget(rotulo, row, col);
-    grade->addWidget(controle, row, col + 1, 1, span);
+// A part of the drawn cheque: a flat button that opens the part's layout dialog.
+ui::Button* botaoCheque(QWidget* folha, const char* nome, const char* texto) {
+    auto* b = new ui::Button(folha, nome, QString::fromUtf8(texto));
+    b->setFlat(true);
+    b->setStyleSheet("text-align: left; padding: 2px 6px;");
+    return b;
+}
+
+grid_table::Cell parteCheque(const char* nome, const char* texto, int linha, int coluna, int largura, Keep guarda,
+                             Qt::Alignment alinhamento = {}) {
+    return {Kind::Own,
+            nome,
+            "",
+            linha,
+            coluna,
+            largura,
+            std::move(guarda),
+            alinhamento,
+            [texto](QWidget* folha, const char* n) { return botaoCheque(folha, n, texto); }};
 }
 
 void abreCom(db::Query& q, const text::Variant& codigo) {
@@ -60,241 +82,35 @@ TF_Banco_Detalhe::TF_Banco_Detalhe(QObject* owner, TF_Banco& lista)
     resize(860, 540);
     ui::DataSource* banco = Lista.DS_Banco;
 
-    auto edit = [&](QWidget* pai, const QString& nome, const char* campo) {
-        auto* e = new ui::DBEdit(pai, nome);
-        e->bind(banco, campo);
-        return e;
-    };
-    auto rotulo = [](QWidget* pai, const QString& nome, const QString& texto) {
-        return new ui::Label(pai, nome, texto);
-    };
-
-    // --- header
     Panel_Cabecalho = new ui::Panel(this, "Panel_Cabecalho");
     auto* cab = new QGridLayout(Panel_Cabecalho);
-    DBEdit1 = edit(Panel_Cabecalho, "DBEdit1", "CODIGO_BANCO");
+    grid_table::fill(
+        *cab, Panel_Cabecalho, banco,
+        {{Kind::Label, "Label1", "Banco", 0, 0},
+         {Kind::Edit, "DBEdit1", "CODIGO_BANCO", 0, 1, 1, Keep(DBEdit1)},
+         {Kind::Label, "Label2", "Nome", 0, 2},
+         {Kind::Edit, "DBEdit2", "NOME", 0, 3, 1, Keep(DBEdit2)},
+         {Kind::Label, "Label3", "Página Web", 1, 0},
+         {Kind::Edit, "DBEdit3", "HOME_PAGE", 1, 1, 3, Keep(DBEdit3)},
+         {Kind::Own, "DBCheckBox1", "", 2, 1, 3, Keep(DBCheckBox1), {}, [banco](QWidget* pai, const char* nome) {
+              auto* c = new ui::DBCheckBox(pai, nome, "Banco Correspondente");
+              c->ValueChecked = "1";
+              c->ValueUnchecked = "0";
+              c->bind(banco, "BANCO_CORRESPONDENTE");
+              return c;
+          }}});
     DBEdit1->setMaximumWidth(80);
-    DBEdit2 = edit(Panel_Cabecalho, "DBEdit2", "NOME");
-    DBEdit3 = edit(Panel_Cabecalho, "DBEdit3", "HOME_PAGE");
-    DBCheckBox1 = new ui::DBCheckBox(Panel_Cabecalho, "DBCheckBox1", "Banco Correspondente");
-    DBCheckBox1->ValueChecked = "1";
-    DBCheckBox1->ValueUnchecked = "0";
-    DBCheckBox1->bind(banco, "BANCO_CORRESPONDENTE");
-    linha(cab, 0, 0, rotulo(Panel_Cabecalho, "Label1", "Banco"), DBEdit1);
-    linha(cab, 0, 2, rotulo(Panel_Cabecalho, "Label2", "Nome"), DBEdit2);
-    linha(cab, 1, 0, rotulo(Panel_Cabecalho, "Label3", "Página Web"), DBEdit3, 3);
-    cab->addWidget(DBCheckBox1, 2, 1, 1, 3);
     cab->setColumnStretch(3, 1);
     ClientLayout->addWidget(Panel_Cabecalho);
 
     PageControl1 = new ui::PageControl(this, "PageControl1");
     ClientLayout->addWidget(PageControl1, 1);
 
-    // --- "Pagamento Eletrônico"
-    ts_PagamentoEletronico = new ui::TabSheet(PageControl1, "ts_PagamentoEletronico", "Pagamento Eletrônico");
-    {
-        auto* g = new QGridLayout(ts_PagamentoEletronico);
-        DBEdit4 = edit(ts_PagamentoEletronico, "DBEdit4", "REMESSA_PAGAMENTO_ELETRONICO");
-        DBEdit4->setCharCase(ui::Edit::CharCase::Lower);
-        DBEdit5 = edit(ts_PagamentoEletronico, "DBEdit5", "RETORNO_PAGAMENTO_ELETRONICO");
-        DBEdit5->setCharCase(ui::Edit::CharCase::Lower);
-        DBComboBox1 =
-            new ui::DBComboBox(ts_PagamentoEletronico, "DBComboBox1", "TDBComboBox", ui::ComboBox::Style::DropDownList);
-        for (const std::string& l : banco::leiautes()) DBComboBox1->addItem(QString::fromStdString(l));
-        DBComboBox1->bind(banco, "LEIAUTE_PAGFOR");
-        edtCodigoISPB = edit(ts_PagamentoEletronico, "edtCodigoISPB", "CODIGO_ISPB");
-        // Digits only, at most 8: a rule on the whole text, so a paste cannot bring letters in.
-        edtCodigoISPB->setValidator(
-            new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,8}")), edtCodigoISPB));
-        DBEdit6 = edit(ts_PagamentoEletronico, "DBEdit6", "VERSAO_LEIAUTE_ARQUIVO_PAGFOR");
-        DBEdit6->setCharCase(ui::Edit::CharCase::Lower);
-        DBEdit6->setMaxLength(3);
-        DBEdit7 = edit(ts_PagamentoEletronico, "DBEdit7", "DENSIDADE_GRAVACAO_PAGFOR");
-        DBEdit7->setCharCase(ui::Edit::CharCase::Lower);
-        DBEdit7->setMaxLength(5);
-        DBEdit8 = edit(ts_PagamentoEletronico, "DBEdit8", "NUMERO_INICIAL_REMESSA_PAGFOR");
-        DBEdit8->setCharCase(ui::Edit::CharCase::Upper);
-        DBEdit8->setMaxLength(5);
-        linha(g, 0, 0, rotulo(ts_PagamentoEletronico, "Label4", "Gera Remessa"), DBEdit4, 3);
-        linha(g, 1, 0, rotulo(ts_PagamentoEletronico, "Label5", "Processa Retorno"), DBEdit5, 3);
-        linha(g, 2, 0, rotulo(ts_PagamentoEletronico, "Label6", "Leiaute"), DBComboBox1);
-        linha(g, 2, 2, rotulo(ts_PagamentoEletronico, "Label7", "Codigo ISPB"), edtCodigoISPB);
-        linha(g, 3, 0, rotulo(ts_PagamentoEletronico, "Label8", "Versão Layout Arquivo"), DBEdit6);
-        linha(g, 3, 2, rotulo(ts_PagamentoEletronico, "Label9", "Densidade Gravação Remessa"), DBEdit7);
-        linha(g, 4, 0, rotulo(ts_PagamentoEletronico, "Label10", "Número Inícial Remessa"), DBEdit8);
-        g->setColumnStretch(1, 1);
-        g->setColumnStretch(3, 1);
-        g->setRowStretch(5, 1);
-    }
-
-    // --- "Cheque": a drawn cheque whose parts open their layout dialogs
-    ts_Cheque = new ui::TabSheet(PageControl1, "ts_Cheque", "Cheque");
-    {
-        auto* v = new QVBoxLayout(ts_Cheque);
-        auto* folha = new ui::Panel(ts_Cheque, "Panel_Cheque", "TPanel");
-        folha->setBevelOuter(ui::Panel::Bevel::Raised);
-        folha->setStyleSheet("#Panel_Cheque { background: #fbf8ee; }");
-        auto* c = new QGridLayout(folha);
-        auto botao = [&](const QString& nome, const QString& texto) {
-            auto* b = new ui::Button(folha, nome, texto);
-            b->setFlat(true);
-            b->setStyleSheet("text-align: left; padding: 2px 6px;");
-            return b;
-        };
-        b_valor = botao("b_valor", "&R$ 1.234,78");
-        b_extenso1 = botao("b_extenso1", "(&Hum mil, Duzentos e trinta e quatro reais e Setenta e ");
-        b_extenso2 = botao("b_extenso2", "&Oito Centavos)*************************************");
-        b_nominal = botao("b_nominal", "No&me da Empresa");
-        b_cidade = botao("b_cidade", "C&idade, Dia de Mês ");
-        b_ano = botao("b_ano", "&Ano");
-        btVencimento = botao("btVencimento", "&Vencimento");
-        auto* assinatura = new QFrame(folha);
-        assinatura->setFrameShape(QFrame::HLine);
-        assinatura->setMinimumWidth(200);
-        c->addWidget(b_valor, 0, 3, Qt::AlignRight);
-        c->addWidget(rotulo(folha, "Label11", "Pague por este cheque"), 1, 0);
-        c->addWidget(b_extenso1, 1, 1, 1, 3);
-        c->addWidget(b_extenso2, 2, 0, 1, 4);
-        c->addWidget(rotulo(folha, "Label12", "Nominal a"), 3, 0);
-        c->addWidget(b_nominal, 3, 1, 1, 3);
-        auto* data = new QHBoxLayout;
-        data->addStretch(1);
-        data->addWidget(b_cidade);
-        data->addWidget(b_ano);
-        c->addLayout(data, 4, 0, 1, 4);
-        c->addWidget(btVencimento, 5, 0);
-        c->addWidget(assinatura, 5, 3, Qt::AlignBottom);
-        c->addWidget(rotulo(folha, "Label13", "Assinatura"), 6, 3, Qt::AlignHCenter);
-        c->setColumnStretch(2, 1);
-        v->addWidget(folha);
-
-        auto* g = new QGridLayout;
-        DBEdit9 = edit(ts_Cheque, "DBEdit9", "QUANTIDADE_CHEQUES");
-        DBEdit10 = edit(ts_Cheque, "DBEdit10", "QUANTIDADE_LINHAS");
-        DBEdit11 = edit(ts_Cheque, "DBEdit11", "LARGURA");
-        DBEdit12 = edit(ts_Cheque, "DBEdit12", "DIGITO_IMPRESSORA_CHEQUE");
-        linha(g, 0, 0, rotulo(ts_Cheque, "Label14", "Quantidade Cheques"), DBEdit9);
-        linha(g, 0, 2, rotulo(ts_Cheque, "Label15", "Quantidade Linhas"), DBEdit10);
-        linha(g, 1, 0, rotulo(ts_Cheque, "Label16", "Largura"), DBEdit11);
-        linha(g, 1, 2, rotulo(ts_Cheque, "Label17", "Digito Impressora"), DBEdit12);
-        v->addLayout(g);
-        v->addStretch(1);
-    }
-
+    montaPagamentoEletronico();
+    montaCheque();
     montaTipoCodBar();
-
-    // --- "Extrato Bancário"
-    ts_ExtratoBancario = new ui::TabSheet(PageControl1, "ts_ExtratoBancario", "Extrato Bancário");
-    {
-        Q_HistConcBanco.setName("Q_HistConcBanco");
-        Q_HistConcBanco.setDatabase(DataBase());
-        Q_HistConcBanco.setSql(banco::kSqlHistConcBanco);
-        Q_HistConcBanco.setCachedUpdates(true);
-        Q_HistConcBanco.setUpdateObject(&Upd_HistConcBanco);
-        Upd_HistConcBanco.insertSql().setText(
-            "INSERT /*PRG# 3467*/ INTO KORVA_FIN.HISTORICO_CONCILIACAO_EXTRATO (ID_HISTOR_CONCILIACAO_EXTRATO, "
-            "CODIGO_BANCO, HISTORICO_CORRESPONDENTE, CODIGO_HISTORICO_BANCARIO, CODIGO_HISTORICO_BANCARIO_DEB, "
-            "FORMA_BUSCA_HIST_BANCARIO, ATUALIZA_EXTRATO)\n"
-            "VALUES (:ID_HISTOR_CONCILIACAO_EXTRATO, :CODIGO_BANCO, :HISTORICO_CORRESPONDENTE, "
-            ":CODIGO_HISTORICO_BANCARIO, :CODIGO_HISTORICO_BANCARIO_DEB, :FORMA_BUSCA_HIST_BANCARIO, "
-            ":ATUALIZA_EXTRATO)");
-        Upd_HistConcBanco.modifySql().setText(
-            "UPDATE /*PRG# 3467*/ KORVA_FIN.HISTORICO_CONCILIACAO_EXTRATO SET\n"
-            "       ID_HISTOR_CONCILIACAO_EXTRATO = :ID_HISTOR_CONCILIACAO_EXTRATO, CODIGO_BANCO = :CODIGO_BANCO,\n"
-            "       HISTORICO_CORRESPONDENTE = :HISTORICO_CORRESPONDENTE,\n"
-            "       CODIGO_HISTORICO_BANCARIO = :CODIGO_HISTORICO_BANCARIO,\n"
-            "       CODIGO_HISTORICO_BANCARIO_DEB = :CODIGO_HISTORICO_BANCARIO_DEB,\n"
-            "       FORMA_BUSCA_HIST_BANCARIO = :FORMA_BUSCA_HIST_BANCARIO, ATUALIZA_EXTRATO = :ATUALIZA_EXTRATO\n"
-            " WHERE ID_HISTOR_CONCILIACAO_EXTRATO = :OLD_ID_HISTOR_CONCILIACAO_EXTRATO");
-        Upd_HistConcBanco.deleteSql().setText(
-            "DELETE /*PRG# 3467*/ FROM KORVA_FIN.HISTORICO_CONCILIACAO_EXTRATO\n"
-            " WHERE ID_HISTOR_CONCILIACAO_EXTRATO = :OLD_ID_HISTOR_CONCILIACAO_EXTRATO");
-        Q_HistConcBanco.events.afterInsert = [this](db::Dataset& ds) { Q_HistConcBancoAfterInsert(ds); };
-        Q_HistConcBanco.events.beforePost = [this](db::Dataset& ds) { Q_HistConcBancoBeforePost(ds); };
-        DS_HistConcBanco = new ui::DataSource(this, "DS_HistConcBanco", &Q_HistConcBanco);
-
-        auto* v = new QVBoxLayout(ts_ExtratoBancario);
-        DBGrid3 = new ui::DBGrid(ts_ExtratoBancario, "DBGrid3");
-        DBGrid3->setDataSource(DS_HistConcBanco);
-        DBGrid3->setColumns({{"HISTORICO_CORRESPONDENTE", "Descrição Extrato", 135},
-                             {"CODIGO_HISTORICO_BANCARIO", "Histórico Crédito", 105},
-                             {"DESC_HIST_CRE", "Descrição", 135},
-                             {"CODIGO_HISTORICO_BANCARIO_DEB", "Histórico Débito", 100},
-                             {"DESC_HIST_DEB", "Descrição", 135},
-                             {"FORMA_BUSCA_HIST_BANCARIO", "Forma Busca", 80},
-                             {"ATUALIZA_EXTRATO", "Atualiza Extrato", 100}});
-        DBGrid3->SetReadOnly(true);
-        DBGrid3->OnTitleClick = [this](QObject*, int column) { DBGrid3TitleClick(column); };
-        DBGrid3->OnDblClick = [this](QObject* s) { DBGrid3DblClick(s); };
-        v->addWidget(DBGrid3, 1);
-        auto* botoes = new QHBoxLayout;
-        b_adiciona = new ui::Button(ts_ExtratoBancario, "b_adiciona", "&Adiciona");
-        b_modifica = new ui::Button(ts_ExtratoBancario, "b_modifica", "&Modifica");
-        b_exclui = new ui::Button(ts_ExtratoBancario, "b_exclui", "&Exclui");
-        for (ui::Button* b : {b_adiciona, b_modifica, b_exclui}) botoes->addWidget(b);
-        botoes->addStretch(1);
-        v->addLayout(botoes);
-        b_adiciona->OnClick = [this](QObject* s) { b_adicionaClick(s); };
-        b_modifica->OnClick = [this](QObject* s) { b_modificaClick(s); };
-        b_exclui->OnClick = [this](QObject* s) { b_excluiClick(s); };
-
-        PopupMenu3 = new ui::PopupMenu(this, "PopupMenu3");
-        MenuItem1 = PopupMenu3->addItem("MenuItem1", "Adiciona", QKeySequence(Qt::Key_Insert));
-        MenuItem2 = PopupMenu3->addItem("MenuItem2", "Modifica", QKeySequence(Qt::ALT | Qt::Key_Return));
-        MenuItem3 = PopupMenu3->addItem("MenuItem3", "Exclui", QKeySequence(Qt::CTRL | Qt::Key_Delete));
-        PopupMenu3->setShortcutTarget(DBGrid3, Qt::WidgetWithChildrenShortcut);
-        DBGrid3->setContextMenuPolicy(Qt::CustomContextMenu);
-        QObject::connect(DBGrid3, &QWidget::customContextMenuRequested, PopupMenu3,
-                         [this](const QPoint& p) { PopupMenu3->popup(DBGrid3->viewport()->mapToGlobal(p)); });
-        MenuItem1->OnClick = [this](QObject*) { b_adiciona->Click(); };
-        MenuItem2->OnClick = [this](QObject*) { b_modifica->Click(); };
-        MenuItem3->OnClick = [this](QObject*) { b_exclui->Click(); };
-    }
-
-    // --- "Produtos Financeiros"
-    ts_ProdutosFinanceiros = new ui::TabSheet(PageControl1, "ts_ProdutosFinanceiros", "Produtos Financeiros");
-    {
-        Q_ProdutoFinanceiro.setName("Q_ProdutoFinanceiro");
-        Q_ProdutoFinanceiro.setDatabase(DataBase());
-        Q_ProdutoFinanceiro.setSql(banco::kSqlProdutoFinanceiro);
-        Q_ProdutoFinanceiro.setCachedUpdates(true);
-        Q_ProdutoFinanceiro.setUpdateObject(&Upd_BancoProdutoFinanceiro);
-        Upd_BancoProdutoFinanceiro.insertSql().setText(
-            "INSERT INTO KORVA_FIN.BANCO_PRODUTO_FINANCEIRO (ID_BANCO_PRODUTO_FINANCEIRO, ID_PRODUTO_FINANCEIRO, "
-            "CODIGO_BANCO)\nVALUES (:ID_BANCO_PRODUTO_FINANCEIRO, :ID_PRODUTO_FINANCEIRO, :CODIGO_BANCO)");
-        Upd_BancoProdutoFinanceiro.modifySql().setText(
-            "UPDATE KORVA_FIN.BANCO_PRODUTO_FINANCEIRO SET ID_BANCO_PRODUTO_FINANCEIRO = "
-            ":ID_BANCO_PRODUTO_FINANCEIRO,\n"
-            "       CODIGO_BANCO = :CODIGO_BANCO\n"
-            " WHERE ID_BANCO_PRODUTO_FINANCEIRO = :OLD_ID_BANCO_PRODUTO_FINANCEIRO");
-        Upd_BancoProdutoFinanceiro.deleteSql().setText(
-            "DELETE FROM KORVA_FIN.BANCO_PRODUTO_FINANCEIRO\n"
-            " WHERE ID_BANCO_PRODUTO_FINANCEIRO = :OLD_ID_BANCO_PRODUTO_FINANCEIRO");
-        Q_ProdutoFinanceiro.events.afterInsert = [this](db::Dataset& ds) { Q_ProdutoFinanceiroAfterInsert(ds); };
-        Q_ProdutoFinanceiro.events.afterPost = [this](db::Dataset& ds) { Q_ProdutoFinanceiroAfterPost(ds); };
-        Q_ProdutoFinanceiro.events.afterDelete = [this](db::Dataset& ds) { Q_ProdutoFinanceiroAfterDelete(ds); };
-        DS_ProdutosFinanceiros = new ui::DataSource(this, "DS_ProdutosFinanceiros", &Q_ProdutoFinanceiro);
-
-        auto* v = new QVBoxLayout(ts_ProdutosFinanceiros);
-        auto* barra = new QHBoxLayout;
-        SpeedButton2 = new ui::SpeedButton(ts_ProdutosFinanceiros, "SpeedButton2", "Adiciona");
-        SpeedButton4 = new ui::SpeedButton(ts_ProdutosFinanceiros, "SpeedButton4", "Exclui");
-        barra->addWidget(SpeedButton2);
-        barra->addWidget(SpeedButton4);
-        barra->addStretch(1);
-        v->addLayout(barra);
-        DBGrid2 = new ui::DBGrid(ts_ProdutosFinanceiros, "DBGrid2");
-        DBGrid2->setDataSource(DS_ProdutosFinanceiros);
-        ui::GridColumn codigo{"ID_PRODUTO_FINANCEIRO", "Código", 80};
-        codigo.readOnly = true;
-        ui::GridColumn descricao{"DESCRICAO", "Descrição", 380};
-        descricao.readOnly = true;
-        DBGrid2->setColumns({codigo, descricao});
-        DBGrid2->SetReadOnly(true);
-        v->addWidget(DBGrid2, 1);
-        SpeedButton2->OnClick = [this](QObject* s) { SpeedButton2Click(s); };
-        SpeedButton4->OnClick = [this](QObject* s) { SpeedButton4Click(s); };
-    }
+    montaExtratoBancario();
+    montaProdutosFinanceiros();
 
     // The page shown at first; afterwards the one last shown stays.
     PageControl1->setActivePage(ts_ExtratoBancario);
@@ -307,6 +123,197 @@ TF_Banco_Detalhe::TF_Banco_Detalhe(QObject* owner, TF_Banco& lista)
     b_cidade->OnClick = [this](QObject*) { AbreCheque(4); };
     b_ano->OnClick = [this](QObject*) { AbreCheque(5); };
     btVencimento->OnClick = [this](QObject*) { AbreCheque(6); };
+}
+
+void TF_Banco_Detalhe::montaPagamentoEletronico() {
+    ts_PagamentoEletronico = new ui::TabSheet(PageControl1, "ts_PagamentoEletronico", "Pagamento Eletrônico");
+    ui::DataSource* banco = Lista.DS_Banco;
+    auto* g = new QGridLayout(ts_PagamentoEletronico);
+    grid_table::fill(*g, ts_PagamentoEletronico, banco,
+                     {{Kind::Label, "Label4", "Gera Remessa", 0, 0},
+                      {Kind::Edit, "DBEdit4", "REMESSA_PAGAMENTO_ELETRONICO", 0, 1, 3, Keep(DBEdit4)},
+                      {Kind::Label, "Label5", "Processa Retorno", 1, 0},
+                      {Kind::Edit, "DBEdit5", "RETORNO_PAGAMENTO_ELETRONICO", 1, 1, 3, Keep(DBEdit5)},
+                      {Kind::Label, "Label6", "Leiaute", 2, 0},
+                      {Kind::Own,
+                       "DBComboBox1",
+                       "",
+                       2,
+                       1,
+                       1,
+                       Keep(DBComboBox1),
+                       {},
+                       [banco](QWidget* pai, const char* nome) {
+                           auto* c = new ui::DBComboBox(pai, nome, "TDBComboBox", ui::ComboBox::Style::DropDownList);
+                           for (const std::string& l : banco::leiautes()) c->addItem(QString::fromStdString(l));
+                           c->bind(banco, "LEIAUTE_PAGFOR");
+                           return c;
+                       }},
+                      {Kind::Label, "Label7", "Codigo ISPB", 2, 2},
+                      {Kind::Edit, "edtCodigoISPB", "CODIGO_ISPB", 2, 3, 1, Keep(edtCodigoISPB)},
+                      {Kind::Label, "Label8", "Versão Layout Arquivo", 3, 0},
+                      {Kind::Edit, "DBEdit6", "VERSAO_LEIAUTE_ARQUIVO_PAGFOR", 3, 1, 1, Keep(DBEdit6)},
+                      {Kind::Label, "Label9", "Densidade Gravação Remessa", 3, 2},
+                      {Kind::Edit, "DBEdit7", "DENSIDADE_GRAVACAO_PAGFOR", 3, 3, 1, Keep(DBEdit7)},
+                      {Kind::Label, "Label10", "Número Inícial Remessa", 4, 0},
+                      {Kind::Edit, "DBEdit8", "NUMERO_INICIAL_REMESSA_PAGFOR", 4, 1, 1, Keep(DBEdit8)}});
+    g->setColumnStretch(1, 1);
+    g->setColumnStretch(3, 1);
+    g->setRowStretch(5, 1);
+
+    for (ui::DBEdit* e : {DBEdit4, DBEdit5, DBEdit6, DBEdit7}) e->setCharCase(ui::Edit::CharCase::Lower);
+    DBEdit8->setCharCase(ui::Edit::CharCase::Upper);
+    DBEdit6->setMaxLength(3);
+    DBEdit7->setMaxLength(5);
+    DBEdit8->setMaxLength(5);
+    // Digits only, at most 8: a rule on the whole text, so a paste cannot bring letters in.
+    edtCodigoISPB->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,8}")), edtCodigoISPB));
+}
+
+void TF_Banco_Detalhe::montaCheque() {
+    // A drawn cheque whose parts open their layout dialogs, and the printer's counts below it.
+    ts_Cheque = new ui::TabSheet(PageControl1, "ts_Cheque", "Cheque");
+    auto* v = new QVBoxLayout(ts_Cheque);
+    auto* folha = new ui::Panel(ts_Cheque, "Panel_Cheque", "TPanel");
+    folha->setBevelOuter(ui::Panel::Bevel::Raised);
+    folha->setStyleSheet("#Panel_Cheque { background: #fbf8ee; }");
+    auto* c = new QGridLayout(folha);
+    grid_table::fill(
+        *c, folha, nullptr,
+        {parteCheque("b_valor", "&R$ 1.234,78", 0, 3, 1, Keep(b_valor), Qt::AlignRight),
+         {Kind::Label, "Label11", "Pague por este cheque", 1, 0},
+         parteCheque("b_extenso1", "(&Hum mil, Duzentos e trinta e quatro reais e Setenta e ", 1, 1, 3,
+                     Keep(b_extenso1)),
+         parteCheque("b_extenso2", "&Oito Centavos)*************************************", 2, 0, 4, Keep(b_extenso2)),
+         {Kind::Label, "Label12", "Nominal a", 3, 0},
+         parteCheque("b_nominal", "No&me da Empresa", 3, 1, 3, Keep(b_nominal))});
+    // Place and date sit together at the right of their row.
+    auto* data = new QHBoxLayout;
+    data->addStretch(1);
+    data->addWidget(b_cidade = botaoCheque(folha, "b_cidade", "C&idade, Dia de Mês "));
+    data->addWidget(b_ano = botaoCheque(folha, "b_ano", "&Ano"));
+    c->addLayout(data, 4, 0, 1, 4);
+    grid_table::fill(*c, folha, nullptr,
+                     {parteCheque("btVencimento", "&Vencimento", 5, 0, 1, Keep(btVencimento)),
+                      {Kind::Own,
+                       "",
+                       "",
+                       5,
+                       3,
+                       1,
+                       {},
+                       Qt::AlignBottom,
+                       [](QWidget* pai, const char*) {
+                           auto* assinatura = new QFrame(pai);
+                           assinatura->setFrameShape(QFrame::HLine);
+                           assinatura->setMinimumWidth(200);
+                           return assinatura;
+                       }},
+                      {Kind::Label, "Label13", "Assinatura", 6, 3, 1, {}, Qt::AlignHCenter}});
+    c->setColumnStretch(2, 1);
+    v->addWidget(folha);
+
+    auto* g = new QGridLayout;
+    grid_table::fill(*g, ts_Cheque, Lista.DS_Banco,
+                     {{Kind::Label, "Label14", "Quantidade Cheques", 0, 0},
+                      {Kind::Edit, "DBEdit9", "QUANTIDADE_CHEQUES", 0, 1, 1, Keep(DBEdit9)},
+                      {Kind::Label, "Label15", "Quantidade Linhas", 0, 2},
+                      {Kind::Edit, "DBEdit10", "QUANTIDADE_LINHAS", 0, 3, 1, Keep(DBEdit10)},
+                      {Kind::Label, "Label16", "Largura", 1, 0},
+                      {Kind::Edit, "DBEdit11", "LARGURA", 1, 1, 1, Keep(DBEdit11)},
+                      {Kind::Label, "Label17", "Digito Impressora", 1, 2},
+                      {Kind::Edit, "DBEdit12", "DIGITO_IMPRESSORA_CHEQUE", 1, 3, 1, Keep(DBEdit12)}});
+    v->addLayout(g);
+    v->addStretch(1);
+}
+
+void TF_Banco_Detalhe::montaExtratoBancario() {
+    ts_ExtratoBancario = new ui::TabSheet(PageControl1, "ts_ExtratoBancario", "Extrato Bancário");
+    Q_HistConcBanco.setName("Q_HistConcBanco");
+    Q_HistConcBanco.setDatabase(DataBase());
+    Q_HistConcBanco.setSql(banco::kSqlHistConcBanco);
+    Q_HistConcBanco.setCachedUpdates(true);
+    Q_HistConcBanco.setUpdateObject(&Upd_HistConcBanco);
+    Upd_HistConcBanco.insertSql().setText(banco::kSqlInsereHistConcBanco);
+    Upd_HistConcBanco.modifySql().setText(banco::kSqlModificaHistConcBanco);
+    Upd_HistConcBanco.deleteSql().setText(banco::kSqlExcluiHistConcBanco);
+    Q_HistConcBanco.events.afterInsert = [this](db::Dataset& ds) { Q_HistConcBancoAfterInsert(ds); };
+    Q_HistConcBanco.events.beforePost = [this](db::Dataset& ds) { Q_HistConcBancoBeforePost(ds); };
+    DS_HistConcBanco = new ui::DataSource(this, "DS_HistConcBanco", &Q_HistConcBanco);
+
+    auto* v = new QVBoxLayout(ts_ExtratoBancario);
+    DBGrid3 = new ui::DBGrid(ts_ExtratoBancario, "DBGrid3");
+    DBGrid3->setDataSource(DS_HistConcBanco);
+    DBGrid3->setColumns({{"HISTORICO_CORRESPONDENTE", "Descrição Extrato", 135},
+                         {"CODIGO_HISTORICO_BANCARIO", "Histórico Crédito", 105},
+                         {"DESC_HIST_CRE", "Descrição", 135},
+                         {"CODIGO_HISTORICO_BANCARIO_DEB", "Histórico Débito", 100},
+                         {"DESC_HIST_DEB", "Descrição", 135},
+                         {"FORMA_BUSCA_HIST_BANCARIO", "Forma Busca", 80},
+                         {"ATUALIZA_EXTRATO", "Atualiza Extrato", 100}});
+    DBGrid3->SetReadOnly(true);
+    DBGrid3->OnTitleClick = [this](QObject*, int column) { DBGrid3TitleClick(column); };
+    DBGrid3->OnDblClick = [this](QObject* s) { DBGrid3DblClick(s); };
+    v->addWidget(DBGrid3, 1);
+    auto* botoes = new QHBoxLayout;
+    b_adiciona = new ui::Button(ts_ExtratoBancario, "b_adiciona", "&Adiciona");
+    b_modifica = new ui::Button(ts_ExtratoBancario, "b_modifica", "&Modifica");
+    b_exclui = new ui::Button(ts_ExtratoBancario, "b_exclui", "&Exclui");
+    for (ui::Button* b : {b_adiciona, b_modifica, b_exclui}) botoes->addWidget(b);
+    botoes->addStretch(1);
+    v->addLayout(botoes);
+    b_adiciona->OnClick = [this](QObject* s) { b_adicionaClick(s); };
+    b_modifica->OnClick = [this](QObject* s) { b_modificaClick(s); };
+    b_exclui->OnClick = [this](QObject* s) { b_excluiClick(s); };
+
+    PopupMenu3 = new ui::PopupMenu(this, "PopupMenu3");
+    MenuItem1 = PopupMenu3->addItem("MenuItem1", "Adiciona", QKeySequence(Qt::Key_Insert));
+    MenuItem2 = PopupMenu3->addItem("MenuItem2", "Modifica", QKeySequence(Qt::ALT | Qt::Key_Return));
+    MenuItem3 = PopupMenu3->addItem("MenuItem3", "Exclui", QKeySequence(Qt::CTRL | Qt::Key_Delete));
+    PopupMenu3->setShortcutTarget(DBGrid3, Qt::WidgetWithChildrenShortcut);
+    DBGrid3->setContextMenuPolicy(Qt::CustomContextMenu);
+    QObject::connect(DBGrid3, &QWidget::customContextMenuRequested, PopupMenu3,
+                     [this](const QPoint& p) { PopupMenu3->popup(DBGrid3->viewport()->mapToGlobal(p)); });
+    MenuItem1->OnClick = [this](QObject*) { b_adiciona->Click(); };
+    MenuItem2->OnClick = [this](QObject*) { b_modifica->Click(); };
+    MenuItem3->OnClick = [this](QObject*) { b_exclui->Click(); };
+}
+
+void TF_Banco_Detalhe::montaProdutosFinanceiros() {
+    ts_ProdutosFinanceiros = new ui::TabSheet(PageControl1, "ts_ProdutosFinanceiros", "Produtos Financeiros");
+    Q_ProdutoFinanceiro.setName("Q_ProdutoFinanceiro");
+    Q_ProdutoFinanceiro.setDatabase(DataBase());
+    Q_ProdutoFinanceiro.setSql(banco::kSqlProdutoFinanceiro);
+    Q_ProdutoFinanceiro.setCachedUpdates(true);
+    Q_ProdutoFinanceiro.setUpdateObject(&Upd_BancoProdutoFinanceiro);
+    Upd_BancoProdutoFinanceiro.insertSql().setText(banco::kSqlInsereBancoProduto);
+    Upd_BancoProdutoFinanceiro.modifySql().setText(banco::kSqlModificaBancoProduto);
+    Upd_BancoProdutoFinanceiro.deleteSql().setText(banco::kSqlExcluiBancoProduto);
+    Q_ProdutoFinanceiro.events.afterInsert = [this](db::Dataset& ds) { Q_ProdutoFinanceiroAfterInsert(ds); };
+    Q_ProdutoFinanceiro.events.afterPost = [this](db::Dataset& ds) { Q_ProdutoFinanceiroAfterPost(ds); };
+    Q_ProdutoFinanceiro.events.afterDelete = [this](db::Dataset& ds) { Q_ProdutoFinanceiroAfterDelete(ds); };
+    DS_ProdutosFinanceiros = new ui::DataSource(this, "DS_ProdutosFinanceiros", &Q_ProdutoFinanceiro);
+
+    auto* v = new QVBoxLayout(ts_ProdutosFinanceiros);
+    auto* barra = new QHBoxLayout;
+    SpeedButton2 = new ui::SpeedButton(ts_ProdutosFinanceiros, "SpeedButton2", "Adiciona");
+    SpeedButton4 = new ui::SpeedButton(ts_ProdutosFinanceiros, "SpeedButton4", "Exclui");
+    barra->addWidget(SpeedButton2);
+    barra->addWidget(SpeedButton4);
+    barra->addStretch(1);
+    v->addLayout(barra);
+    DBGrid2 = new ui::DBGrid(ts_ProdutosFinanceiros, "DBGrid2");
+    DBGrid2->setDataSource(DS_ProdutosFinanceiros);
+    ui::GridColumn codigo{"ID_PRODUTO_FINANCEIRO", "Código", 80};
+    codigo.readOnly = true;
+    ui::GridColumn descricao{"DESCRICAO", "Descrição", 380};
+    descricao.readOnly = true;
+    DBGrid2->setColumns({codigo, descricao});
+    DBGrid2->SetReadOnly(true);
+    v->addWidget(DBGrid2, 1);
+    SpeedButton2->OnClick = [this](QObject* s) { SpeedButton2Click(s); };
+    SpeedButton4->OnClick = [this](QObject* s) { SpeedButton4Click(s); };
 }
 
 TF_Banco_Detalhe::~TF_Banco_Detalhe() = default;

@@ -150,8 +150,13 @@ private:
     // cache and the error goes on.
     static void aplicaJa(db::Query& q);
     void reabreListas();
+    // The pages, each laid out with its queries and handlers.
+    void montaPagamentoEletronico();
+    void montaCheque();
     // The page of the barcode types (banco_detalhe_codbar.cpp).
     void montaTipoCodBar();
+    void montaExtratoBancario();
+    void montaProdutosFinanceiros();
     // The code the name and web page were last taken for: the row's at the showing, then each
     // code the exit looked up.
     text::Variant codigoDoNome_;

@@ -15,6 +15,13 @@ bool BancoComHomologacao(const text::Variant& codigoBanco);
 extern const char* const kSqlTipoCodBar;
 extern const char* const kSqlHistConcBanco;
 extern const char* const kSqlProdutoFinanceiro;
+// The update statements of the statement mappings and of the bank's products.
+extern const char* const kSqlInsereHistConcBanco;
+extern const char* const kSqlModificaHistConcBanco;
+extern const char* const kSqlExcluiHistConcBanco;
+extern const char* const kSqlInsereBancoProduto;
+extern const char* const kSqlModificaBancoProduto;
+extern const char* const kSqlExcluiBancoProduto;
 // The products not yet linked to the bank (parameter CODIGO_BANCO), as the search lists them.
 extern const char* const kSqlPesquisaProduto;
 

@@ -497,24 +497,25 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::dbFormaLancamentoSantanderChange(QObjec
 // ------------------------------------------------------------------ showing
 
 void TF_Titulo_Pagar_Detalhe_Modalidade::FormShow(QObject* sender) {
-    // 1.-2.
+    // The screen edits the title's current modality row.
     FirstTabField = DBEdit2;
     MainTable = &Linhas.Q_Titulo_Modalidade;
     B_Novo->SetEnabled(true);
     db::Query& r = linha();
     db::Query& t = titulo();
     const bool inserindo = r.state() == db::DatasetState::Insert;
-    // 3.-7.
+    // The PagFor layout of a row in edit kept, Itaú's payer panel hidden and the paying bank's page
+    // shown before the base's showing; the boleto grid starts closed.
     if (r.state() == db::DatasetState::Edit) leiaute_pagfor = r.fieldByName("LEIAUTE_PAGFOR").value().toString();
     TabItau->pnlPagadorItau->setVisible(false);
     MostraTabBanco();
     TF_DetailGrid2::FormShow(sender);
     Q_Grid.close();
-    // 8.
+    // A supplier bank already on the Bradesco page runs its exit, except for modalities 45 and 47.
     const std::string modalidade = r.fieldByName("MODALIDADE_PAGAMENTO").value().toString();
     if (modalidade != "45" && modalidade != "47" && !TabBradesco->DBEdit19->text().isEmpty())
         DBEdit19Exit(TabBradesco->DBEdit19);
-    // 9.
+    // Every page starts with an empty barcode field on its first layout, the code captions to match.
     for (modalidade::PaginaBanco* p : std::initializer_list<modalidade::PaginaBanco*>{
              TabBradesco, TabHSBC, TabBrasil, TabReal, TabUnibanco, TabCitibank, TabItau, TabSantander,
              TabBradescoCNAB240, TbSSicoob, tabSofisa, tabBanrisul, tabSafra}) {
@@ -522,13 +523,14 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::FormShow(QObject* sender) {
         for (ui::RadioGroup* rg : p->Leiautes) rg->setItemIndexSilently(0);
     }
     for (const modalidade::PaginaBoleto& p : modalidade::PaginasBoleto()) RotulaCodigoBoleto(p);
-    // 10.-11.
+    // The Bradesco and HSBC layouts for the showing, the CNAB 240 PIX page hidden, the lists and
+    // pages set for the row.
     if (!TabBradesco->isHidden() && leiaute_pagfor != "CNAB 240") MostraLeiautePagForExibicao();
     MostraLeiauteHSBCExibicao();
     if (ui::TabSheet* pix = TabBradescoCNAB240->aba("TabPix")) pix->setTabVisible(false);
     AjustaFormaLancamentoBB();
     AjustaTelaModalidade();
-    // 12. Each supplier field on its own: one that cannot be read leaves the others.
+    // A new row takes the supplier's account, each field on its own: one that cannot be read leaves the others.
     if (inserindo) {
         const text::Variant fornecedor = t.fieldByName("CODIGO_FORNECEDOR").value();
         for (auto [coluna, doFornecedor] : std::initializer_list<std::pair<const char*, const char*>>{
@@ -544,15 +546,16 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::FormShow(QObject* sender) {
             } catch (const std::exception&) {}
         }
     }
-    // 13.
+    // The columns the state, modality and key type leave unused are cleared.
     for (const std::string& c :
          modalidade::ColunasLimpasNaExibicao(inserindo, modalidade, r.fieldByName("TIPO_CHAVE").value().toString()))
         r.fieldByName(c).clear();
-    // 14.-15.
+    // The supplier's register is updated only for a title without a payee; the barcode reader opens.
     const double favorecido = modalidade::CodigoFavorecido(t.fieldByName("CODIGO_FAVORECIDO").value());
     B_AtualizaCadForn->SetEnabled(favorecido == 0);
     AbreLeitorCodBar();
-    // 16. From the last component to the first.
+    // A title with a payee: the payee's fields and the supplier-bank buttons locked, from the last
+    // component to the first.
     if (favorecido > 0) {
         const QList<QWidget*> todos = findChildren<QWidget*>();
         for (auto it = todos.crbegin(); it != todos.crend(); ++it) {
@@ -568,7 +571,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::FormShow(QObject* sender) {
             }
         }
     }
-    // 17.
+    // The row's supplier bank is the one last proposed for: the showing proposes no default type anew.
     const db::Field& fornecedor = r.fieldByName("CODIGO_BANCO_FORNECEDOR");
     NovoCodBanco = fornecedor.isNull() ? std::nullopt : std::optional<long long>(fornecedor.asInteger());
 }

@@ -250,24 +250,24 @@ std::optional<boleto::Tipo> TF_Titulo_Pagar_Detalhe_Modalidade::TipoColunaBoleto
 }
 
 void TF_Titulo_Pagar_Detalhe_Modalidade::SetarCodBarraBoleto() {
-    // 1.-2.
+    // Nothing without a boleto page for the row's bank or without a code ("!" is none).
     const modalidade::PaginaBoleto* pagina = PaginaBoletoDaLinha();
     if (!pagina) return;
     QLineEdit* campo = CampoCodigoBoleto(*pagina);
     const std::string codigo = campo ? campo->text().toStdString() : std::string();
     if (codigo.empty() || codigo == "!") return;
     db::Query& r = linha();
-    // 8. The grid follows in every case, also after a message or an error.
+    // The grid follows in every case, also after a message or an error.
     bool montada = false;
     auto monta = [&] {
         montada = true;
         MontaGridCamposBoleto();
     };
     try {
-        // 3.
+        // The positions of the barcode type's fields in a code of the page's layout.
         auto q = AbreConsulta(kPosicoesSql, {{"ID_TIPO_CODBAR", text::Variant(tipoCodBar(r))},
                                              {"TIPO", text::Variant(double(LeiauteBoleto(*pagina)))}});
-        // 4.
+        // The code split by them; a type without positions splits nothing.
         if (!q->isEmpty()) {
             std::vector<boleto::Posicao> posicoes;
             const long long maxima = inteiro(q->fieldByName("POSICAO_MAXIMA"));
@@ -278,14 +278,15 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::SetarCodBarraBoleto() {
             const boleto::Divisao d =
                 boleto::Divide(codigo, posicoes, maxima, [this](const std::string& n) { return TipoColunaBoleto(n); });
             using R = boleto::Divisao::Resultado;
-            // 5.
+            // A code too short for the positions: told, the grid rebuilt, nothing written.
             if (d.resultado == R::Curto) {
                 ui::MessageDlg(QString::fromStdString(d.mensagem), ui::MsgType::Error, ui::Buttons::Ok);
                 monta();
                 db::silentAbort();
             }
             if (d.resultado == R::Erro) throw db::DatasetError(d.mensagem);
-            // 6.-7. All converted already; a column that refuses its value puts the others back.
+            // The fields written into the row, all converted already; a column that refuses its value puts the others
+            // back.
             if (d.resultado == R::Escreve) {
                 if (!r.inEditMode()) r.edit();
                 std::vector<std::pair<db::Field*, text::Variant>> antes;
@@ -310,14 +311,14 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::SetarCodBarraBoleto() {
 }
 
 void TF_Titulo_Pagar_Detalhe_Modalidade::MontaGridCamposBoleto() {
-    // 1.-2.
+    // Nothing without a boleto page for the row's bank or without a barcode type.
     const modalidade::PaginaBoleto* pagina = PaginaBoletoDaLinha();
     if (!pagina) return;
     db::Query& r = linha();
     if (r.fieldByName("ID_TIPO_CODBAR").value().toString().empty()) return;
     // A value typed into the grid and not yet taken goes into the row before the grid is rebuilt.
     SetaValorCampoBoleto(false);
-    // 3.
+    // The type's fields with their descriptions for the page's layout, in their order.
     auto q = AbreConsulta(kParesSql, {{"ID_TIPO_CODBAR", text::Variant(tipoCodBar(r))},
                                       {"TIPO", text::Variant(double(LeiauteBoleto(*pagina)))}});
     std::vector<boleto::Par> pares;
@@ -325,14 +326,14 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::MontaGridCamposBoleto() {
         pares.push_back({q->fieldByName("DESCRICAO").value().toString(),
                          q->fieldByName("NOME_CAMPO").value().toString(), inteiro(q->fieldByName("ORDEM"))});
     q.reset();
-    // 4.
+    // The grid's rows: each field's description and the row's value of its column.
     Q_Grid.close();
     const std::vector<boleto::LinhaGrade> linhas = boleto::LinhasGrade(
         pares, [this](const std::string& n) { return TipoColunaBoleto(n); },
         [&r](const std::string& n) { return r.fieldByName(n).value(); });
     mostradosGrade_.clear();
     if (linhas.empty()) return;
-    // 5.-6. Every value bound.
+    // One SELECT per grid row, joined; every value bound.
     std::string sql;
     for (std::size_t i = 0; i < linhas.size(); ++i) {
         if (i) sql += " UNION ALL ";
@@ -394,7 +395,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::CodigoBoletoExit(QObject* sender) {
     auto* campo = dynamic_cast<QLineEdit*>(sender);
     if (!p || !campo) return;
     const std::string texto = campo->text().toStdString();
-    // 1.
+    // A code typed without the supplier's bank is refused, the focus on the bank.
     if (*p->bancoFornecedor) {
         auto* banco = componente<QLineEdit>(this, p->bancoFornecedor);
         if (banco && banco->text().trimmed().isEmpty() && !campo->text().trimmed().isEmpty()) {
@@ -404,7 +405,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::CodigoBoletoExit(QObject* sender) {
             db::silentAbort();
         }
     }
-    // 2.
+    // A code the page refuses for the modality and layout is told, the focus kept in the field.
     db::Query& r = linha();
     const int leiaute = LeiauteBoleto(*p);
     const std::string modalidade = r.fieldByName("MODALIDADE_PAGAMENTO").value().toString();
@@ -413,13 +414,13 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::CodigoBoletoExit(QObject* sender) {
         if (ui::CanFocus(campo)) ui::SetFocus(campo);
         db::silentAbort();
     }
-    // 3.
+    // Santander stores the barcode of the code typed, a typed line converted.
     if (p->banco == 33 && boleto::Dispara(p->gatilhos, modalidade) && !texto.empty()) {
         if (!r.inEditMode()) r.edit();
         r.fieldByName("CODIGO_BARRA_BOLETO")
             .setAsString(leiaute != boleto::kCodigoBarra ? boleto::LinhaDigitavelParaCodigoBarra(texto) : texto);
     }
-    // 4.
+    // A typed line is split at once, as Enter would.
     if (leiaute == boleto::kLinhaDigitavel) {
         int enter = ui::VK_RETURN;
         CodigoBoletoKeyDown(sender, enter, Qt::NoModifier);

@@ -59,7 +59,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::SaidaTipoCodBar(const char* editorTipo,
     const modalidade::PaginaBoleto* p = editorTipo ? paginaDoTipo(editorTipo) : nullptr;
     if (!p || !MainTable || !MainTable->active()) return;
     db::Query& r = *MainTable;
-    // 1. The type belongs to the supplier's bank: without it there is nothing to look up.
+    // The type belongs to the supplier's bank: without it there is nothing to look up.
     const db::Field& banco = r.fieldByName("CODIGO_BANCO_FORNECEDOR");
     if (banco.value().toString().empty()) {
         if (!avisaSemBanco) return;
@@ -68,7 +68,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::SaidaTipoCodBar(const char* editorTipo,
         if (QWidget* w = findChild<QWidget*>(p->bancoTipo); w && ui::CanFocus(w)) ui::SetFocus(w);
         db::silentAbort();
     }
-    // 2. A type of another bank is none for the label; the grid below still follows it.
+    // A type of another bank is none for the label; the grid below still follows it.
     auto descricao = [&] {
         const db::Field& tipo = r.fieldByName("ID_TIPO_CODBAR");
         const text::Variant v = BuscaValor(
@@ -85,7 +85,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::SaidaTipoCodBar(const char* editorTipo,
             // The label keeps what it showed.
         }
     }
-    // 3.
+    // The type's field grid rebuilt.
     MontaGridCamposBoleto();
 }
 

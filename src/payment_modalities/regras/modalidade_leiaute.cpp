@@ -778,13 +778,13 @@ void DefaultsFavorecido(Linha& linha, const ContextoFavorecido& ctx) {
     auto algum = [&](std::initializer_list<const char*> nomes) {
         return std::any_of(nomes.begin(), nomes.end(), [&](const char* n) { return ctx.visivel(n); });
     };
-    // 1.
+    // A new row whose page shows a payee panel takes the supplier's name as the payee.
     if (ctx.inserindo && linha.vazio("RAZAO_SOCIAL_FAVORECIDO") &&
         algum({"pnlFavorecidoBradesco", "pnlFavorecidoBB", "pnlFavorecidoReal", "pnlFavorecidoSantander",
                "pnlFavorecidoUnb", "pnlFavorecidoCtb", "PnlFavorecidoSicoob", "TabBradesco", "TabBradescoCNAB240",
                "TabHSBC"}))
         linha.define("RAZAO_SOCIAL_FAVORECIDO", t.valor("RAZAO_SOCIAL_FORNECEDOR"));
-    // 2.
+    // Itaú: the drawer defaults to the payee, the payer to the title's local company.
     const bool itau = ctx.visivel("pnlFavorecidoItau");
     if (itau) {
         const std::optional<EmpresaLocal> empresa =
@@ -797,20 +797,21 @@ void DefaultsFavorecido(Linha& linha, const ContextoFavorecido& ctx) {
             linha.define("CNPJ_CPF_PAGADOR", empresa->cgc);
         }
     }
-    // 3.
+    // A new row whose page shows the payee's data takes the supplier's person type and document.
     if (ctx.inserindo && linha.vazio("CNPJ_CPF_FAVORECIDO") &&
         algum({"TabHSBC", "TabBradesco", "pnlDadosFavorecidoBB", "pnlDadosFavorecidoReal", "pnlDadosFavorecidoUnb",
                "pnlDadosFavorecidoCtb", "pnlFavorecidoSantander", "pnlFavorecidoBradesco", "PnlFavorecidoSicoob"})) {
         linha.define("TIPO_PESSOA_FAVORECIDO", t.valor("TIPO_PESSOA_FORNECEDOR"));
         linha.define("CNPJ_CPF_FAVORECIDO", t.valor("CGC_FORNECEDOR"));
     }
-    // 4.
+    // Itaú: the drawer's person type and document default to the payee's.
     if (itau && linha.vazio("CNPJ_CPF_SACADOR")) {
         linha.define("TIPO_PESSOA_SACADOR", linha.valor("TIPO_PESSOA_FAVORECIDO"));
         linha.define("CNPJ_CPF_SACADOR", linha.valor("CNPJ_CPF_FAVORECIDO"));
     }
     if (!ctx.inserindo) return;
-    // 5. A null payee code counts as none.
+    // A new row of a title with a payee takes the payee's data from the title; a null payee
+    // code counts as none.
     if (CodigoFavorecido(t.valor("CODIGO_FAVORECIDO")) != 0) {
         for (auto [coluna, doTitulo] : std::initializer_list<std::pair<const char*, const char*>>{
                  {"TIPO_PESSOA_FAVORECIDO", "TIPO_PESSOA_FAVORECIDO_CCE"},
@@ -829,7 +830,7 @@ void DefaultsFavorecido(Linha& linha, const ContextoFavorecido& ctx) {
         const auto it = porBanco.find(int(ctx.banco));
         return it == porBanco.end() || it->first != ctx.banco ? nullptr : it->second;
     };
-    // 6.
+    // A payee name the page has no shown panel for is dropped.
     if (!linha.vazio("RAZAO_SOCIAL_FAVORECIDO"))
         if (const char* p = painel({{341, "pnlFavorecidoItau"},
                                     {1, "pnlFavorecidoBB"},
@@ -844,7 +845,7 @@ void DefaultsFavorecido(Linha& linha, const ContextoFavorecido& ctx) {
                                     {756, "PnlFavorecidoCPF_CNPJSicoob"}});
             p && !ctx.visivel(p))
             linha.limpa("RAZAO_SOCIAL_FAVORECIDO");
-    // 7.
+    // So are the payee's person type and document.
     if (!linha.vazio("CNPJ_CPF_FAVORECIDO"))
         if (const char* p = painel({{399, "TabHSBC"},
                                     {1, "pnlDadosFavorecidoBB"},

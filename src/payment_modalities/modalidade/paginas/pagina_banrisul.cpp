@@ -23,13 +23,12 @@ PaginaBanrisul::PaginaBanrisul(ui::PageControl* p, ui::DataSource* fonte, const 
     // The payee serves every sub-page but the tax one, which hides it.
     Favorecido = m::painelDaPagina(this, "PnlBanrisulFavorecido");
     m::campos(Favorecido, fonte,
-              {{Kind::Label, "", "Favorecido", 0, 0},
-               {Kind::Edit, "edtBanrisulFavorecido", "RAZAO_SOCIAL_FAVORECIDO", 0, 1},
-               {Kind::Label, "", "CNPJ / CPF", 0, 2},
-               {Kind::Edit, "edtBanrisulCnpjCpfFavorecido", "CNPJ_CPF_FAVORECIDO", 0, 3},
-               {Kind::Label, "", "Tipo Pessoa", 0, 4},
-               m::celulaRadio("rgpBanrisulTipoPessoa", "", "TIPO_PESSOA_FAVORECIDO", fonte,
-                              {QStringLiteral("Física"), QStringLiteral("Jurídica")}, {"F", "J"}, 0, 5, 2)});
+              m::favorecido(fonte, {.nome = "edtBanrisulFavorecido",
+                                    .documento = "edtBanrisulCnpjCpfFavorecido",
+                                    .lugarDocumento = {0, 2},
+                                    .tipoPessoa = "rgpBanrisulTipoPessoa",
+                                    .lugarTipoPessoa = {0, 4},
+                                    .tituloTipoPessoa = m::TituloTipoPessoa::Rotulo}));
     m::grade(Favorecido)->setColumnStretch(1, 3);
 
     ui::TabSheet* cc = aba("tabBanrisulContaCorrente");

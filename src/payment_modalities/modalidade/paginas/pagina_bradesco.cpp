@@ -2,6 +2,8 @@
 
 #include <QBoxLayout>
 #include <QLineEdit>
+#include <utility>
+#include <vector>
 
 #include "pagina_montagem.h"
 #include "payment_modalities/regras/listas_modalidade.h"
@@ -62,34 +64,29 @@ PaginaBradesco::PaginaBradesco(ui::PageControl* p, ui::DataSource* fonte)
     // The amount, the modality list and the payee above the sub-pages.
     auto* topo = new ui::Panel(this, "Panel_Bradesco");
     ui::DBComboBox* lista = nullptr;
-    m::campos(topo, fonte,
-              {{Kind::Label, "", "Valor", 0, 0},
-               {Kind::NumEdit, "DBEdit1", "VALOR", 0, 1, 1, ui::grid_table::Keep(DBEdit1)},
-               {Kind::Label, "", "Forma de Lançamento", 0, 2},
-               {Kind::Own,
-                "DBComboBox1",
-                "",
-                0,
-                3,
-                3,
-                ui::grid_table::Keep(lista),
-                {},
-                [fonte](QWidget* pai, const char* n) {
-                    // Editable, so a stored text shows as it is; what it takes is only the mouse's pick.
-                    auto* cb = new ui::DBComboBox(pai, n, "TDBComboBox", ui::ComboBox::Style::DropDown);
-                    for (const EntradaModalidade& e : ListaPagFor().entradas)
-                        cb->addItem(QString::fromStdString(e.texto));
-                    cb->lineEdit()->setReadOnly(true);
-                    cb->setMinimumContentsLength(36);
-                    cb->bind(fonte, "DESCRICAO_MODALIDADE");
-                    return cb;
-                }},
-               {Kind::Label, "", "Favorecido", 1, 0},
-               {Kind::Edit, "DBEdit32", "RAZAO_SOCIAL_FAVORECIDO", 1, 1, 3},
-               m::celulaRadio("rgTipoPessoaBrd", "", "TIPO_PESSOA_FAVORECIDO", fonte,
-                              {QStringLiteral("Física"), QStringLiteral("Jurídica")}, {"F", "J"}, 1, 4, 2),
-               {Kind::Label, "", "CNPJ / CPF", 1, 5},
-               {Kind::Edit, "dbCnpjFavorecidoBrd", "CNPJ_CPF_FAVORECIDO", 1, 6}});
+    std::vector<ui::grid_table::Cell> celulas{
+        {Kind::Label, "", "Valor", 0, 0},
+        {Kind::NumEdit, "DBEdit1", "VALOR", 0, 1, 1, ui::grid_table::Keep(DBEdit1)},
+        {Kind::Label, "", "Forma de Lançamento", 0, 2},
+        {Kind::Own, "DBComboBox1", "", 0, 3, 3, ui::grid_table::Keep(lista), {}, [fonte](QWidget* pai, const char* n) {
+             // Editable, so a stored text shows as it is; what it takes is only the mouse's pick.
+             auto* cb = new ui::DBComboBox(pai, n, "TDBComboBox", ui::ComboBox::Style::DropDown);
+             for (const EntradaModalidade& e : ListaPagFor().entradas) cb->addItem(QString::fromStdString(e.texto));
+             cb->lineEdit()->setReadOnly(true);
+             cb->setMinimumContentsLength(36);
+             cb->bind(fonte, "DESCRICAO_MODALIDADE");
+             return cb;
+         }}};
+    for (ui::grid_table::Cell& c : m::favorecido(fonte, {.nome = "DBEdit32",
+                                                        .lugarNome = {1, 0},
+                                                        .larguraNome = 3,
+                                                        .documento = "dbCnpjFavorecidoBrd",
+                                                        .lugarDocumento = {1, 5},
+                                                        .tipoPessoa = "rgTipoPessoaBrd",
+                                                        .lugarTipoPessoa = {1, 4},
+                                                        .tituloTipoPessoa = m::TituloTipoPessoa::Nenhum}))
+        celulas.push_back(std::move(c));
+    m::campos(topo, fonte, celulas);
     DBComboBox1 = lista;
     m::grade(topo)->setColumnStretch(3, 1);
     static_cast<QBoxLayout*>(layout())->insertWidget(0, topo);

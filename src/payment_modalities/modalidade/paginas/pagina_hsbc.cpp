@@ -52,11 +52,9 @@ PaginaHSBC::PaginaHSBC(ui::PageControl* p, ui::DataSource* fonte)
 
     ui::TabSheet* credito = aba("TabSheet1");
     ui::Panel* favorecido = m::painel(credito, "pnlFavorecidoHSBC");
-    m::campos(favorecido, fonte,
-              {{Kind::Label, "", "Favorecido", 0, 0},
-               {Kind::Edit, "DBEdit4", "RAZAO_SOCIAL_FAVORECIDO", 0, 1, 3},
-               {Kind::Label, "", "CNPJ / CPF", 1, 0},
-               {Kind::Edit, "DBEdit5", "CNPJ_CPF_FAVORECIDO", 1, 1}});
+    m::campos(
+        favorecido, fonte,
+        m::favorecido(fonte, {.nome = "DBEdit4", .larguraNome = 3, .documento = "DBEdit5", .lugarDocumento = {1, 0}}));
     m::grade(favorecido)->setColumnStretch(1, 1);
     m::campos(m::painel(credito, "pnlContaFornHSBC"), fonte,
               {{Kind::Label, "", "Banco", 0, 0},

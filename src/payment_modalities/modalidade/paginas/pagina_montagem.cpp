@@ -3,6 +3,7 @@
 #include <QBoxLayout>
 #include <QPalette>
 #include <string>
+#include <utility>
 
 #include "payment_modalities/modalidade/modalidade_boleto.h"
 
@@ -34,6 +35,12 @@ ui::Panel* painel(QWidget* aba, const char* nome) {
 void campos(QWidget* p, ui::DataSource* fonte, std::initializer_list<Cell> cells) {
     QGridLayout* g = grade(p);
     ui::grid_table::fill(*g, p, fonte, cells);
+    g->setColumnStretch(g->columnCount(), 1);
+}
+
+void campos(QWidget* p, ui::DataSource* fonte, const std::vector<Cell>& cells) {
+    QGridLayout* g = grade(p);
+    for (const Cell& c : cells) ui::grid_table::fill(*g, p, fonte, {c});
     g->setColumnStretch(g->columnCount(), 1);
 }
 
@@ -104,33 +111,53 @@ ui::DBComboBox* listaModalidade(QWidget* pagina, ui::DataSource* fonte, const Li
     return cb;
 }
 
+std::vector<Cell> favorecido(ui::DataSource* fonte, const CamposFavorecido& c) {
+    std::vector<Cell> nome;
+    if (c.nome)
+        nome = {
+            {Kind::Label, "", "Favorecido", c.lugarNome.linha, c.lugarNome.coluna},
+            {Kind::Edit, c.nome, "RAZAO_SOCIAL_FAVORECIDO", c.lugarNome.linha, c.lugarNome.coluna + 1, c.larguraNome}};
+    std::vector<Cell> documento;
+    if (c.documento)
+        documento = {
+            {Kind::Label, "", "CNPJ / CPF", c.lugarDocumento.linha, c.lugarDocumento.coluna},
+            {Kind::Edit, c.documento, "CNPJ_CPF_FAVORECIDO", c.lugarDocumento.linha, c.lugarDocumento.coluna + 1}};
+    std::vector<Cell> tipo;
+    if (c.tipoPessoa) {
+        const Lugar l = c.lugarTipoPessoa;
+        const bool rotulo = c.tituloTipoPessoa == TituloTipoPessoa::Rotulo;
+        if (rotulo) tipo.push_back({Kind::Label, "", "Tipo Pessoa", l.linha, l.coluna});
+        Cell grupo =
+            celulaRadio(c.tipoPessoa, c.tituloTipoPessoa == TituloTipoPessoa::Legenda ? "Tipo Pessoa" : "",
+                        "TIPO_PESSOA_FAVORECIDO", fonte, {QStringLiteral("Física"), QStringLiteral("Jurídica")},
+                        {"F", "J"}, l.linha, l.coluna + (rotulo ? 1 : 0), 2);
+        grupo.keep = c.guardaTipoPessoa;
+        tipo.push_back(std::move(grupo));
+    }
+    const auto antes = [](Lugar a, Lugar b) { return a.linha != b.linha ? a.linha < b.linha : a.coluna < b.coluna; };
+    if (!documento.empty() && !tipo.empty() && antes(c.lugarTipoPessoa, c.lugarDocumento)) std::swap(documento, tipo);
+    std::vector<Cell> cells = std::move(nome);
+    for (std::vector<Cell>* parte : {&documento, &tipo})
+        for (Cell& cell : *parte) cells.push_back(std::move(cell));
+    return cells;
+}
+
 ui::DBRadioGroup* favorecido(QWidget* pnlFavorecido, QWidget* pnlDados, ui::DataSource* fonte, const char* sufixo,
                              const char* tipoPessoa) {
     const std::string s = sufixo;
     const std::string nome = "dbRazaoFavorecido" + s, cnpj = "dbCnpjFavorecido" + s;
     auto* f = new QWidget(pnlFavorecido);
     pnlFavorecido->layout()->addWidget(f);
-    campos(f, fonte,
-           {{Kind::Label, "", "Favorecido", 0, 0}, {Kind::Edit, nome.c_str(), "RAZAO_SOCIAL_FAVORECIDO", 0, 1, 3}});
+    campos(f, fonte, favorecido(fonte, {.nome = nome.c_str(), .larguraNome = 3}));
     grade(f)->setColumnStretch(1, 1);
     auto* d = new QWidget(pnlDados);
     pnlDados->layout()->addWidget(d);
     ui::DBRadioGroup* rg = nullptr;
     campos(d, fonte,
-           {{Kind::Own,
-             tipoPessoa,
-             "",
-             0,
-             0,
-             1,
-             ui::grid_table::Keep(rg),
-             {},
-             [fonte](QWidget* pai, const char* n) {
-                 return radio(pai, n, "Tipo Pessoa", fonte, "TIPO_PESSOA_FAVORECIDO",
-                              {QStringLiteral("Física"), QStringLiteral("Jurídica")}, {"F", "J"}, 2);
-             }},
-            {Kind::Label, "", "CNPJ / CPF", 0, 1},
-            {Kind::Edit, cnpj.c_str(), "CNPJ_CPF_FAVORECIDO", 0, 2}});
+           favorecido(fonte, {.documento = cnpj.c_str(),
+                              .lugarDocumento = {0, 1},
+                              .tipoPessoa = tipoPessoa,
+                              .guardaTipoPessoa = ui::grid_table::Keep(rg)}));
     return rg;
 }
 

@@ -6,6 +6,7 @@
 #include <QGridLayout>
 #include <QStringList>
 #include <initializer_list>
+#include <vector>
 
 #include "payment_modalities/regras/listas_modalidade.h"
 #include "payment_modalities/regras/paginas_tributos.h"
@@ -24,6 +25,7 @@ void coloca(QWidget* aba, QWidget* w);
 ui::Panel* painel(QWidget* aba, const char* nome);
 // Controls of a table of cells in the panel's grid.
 void campos(QWidget* painel, ui::DataSource* fonte, std::initializer_list<ui::grid_table::Cell> cells);
+void campos(QWidget* painel, ui::DataSource* fonte, const std::vector<ui::grid_table::Cell>& cells);
 
 ui::DBRadioGroup* radio(QWidget* pai, const char* nome, const char* legenda, ui::DataSource* fonte, const char* campo,
                         const QStringList& itens, const QStringList& valores, int colunas = 1);
@@ -57,7 +59,32 @@ ui::Panel* painelPix(QWidget* aba, ui::DataSource* fonte, const NomesPix& n);
 // The page's modality list ("Forma de Lançamento") above its sub-pages, filled from the table.
 ui::DBComboBox* listaModalidade(QWidget* pagina, ui::DataSource* fonte, const ListaModalidade& lista);
 
-// The payee's name in the payee panel, its person type and document in the payee-data panel.
+// The payee's fields as cells of a page's grid, each where the page puts it: the name (the label
+// "Favorecido" and its editor, `larguraNome` columns wide), the document (the label "CNPJ / CPF"
+// and its editor) and the person type (Física "F" or Jurídica "J", side by side), titled by the
+// group's legend, by a label "Tipo Pessoa" before it or not at all. A field without a component
+// name is left out. The name comes first, the other two in the order of their cells, which is
+// also the Tab order.
+enum class TituloTipoPessoa { Legenda, Rotulo, Nenhum };
+struct Lugar {
+    int linha = 0;
+    int coluna = 0;
+};
+struct CamposFavorecido {
+    const char* nome = nullptr;
+    Lugar lugarNome = {};
+    int larguraNome = 1;
+    const char* documento = nullptr;
+    Lugar lugarDocumento = {};
+    const char* tipoPessoa = nullptr;
+    Lugar lugarTipoPessoa = {};
+    TituloTipoPessoa tituloTipoPessoa = TituloTipoPessoa::Legenda;
+    ui::grid_table::Keep guardaTipoPessoa = {};
+};
+std::vector<ui::grid_table::Cell> favorecido(ui::DataSource* fonte, const CamposFavorecido& c);
+
+// The payee as most pages have it: the name in the payee panel, the person type (its legend the
+// title) and the document in the payee-data panel.
 ui::DBRadioGroup* favorecido(QWidget* pnlFavorecido, QWidget* pnlDados, ui::DataSource* fonte, const char* sufixo,
                              const char* tipoPessoa);
 

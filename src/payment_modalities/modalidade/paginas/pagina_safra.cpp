@@ -48,13 +48,12 @@ PaginaSafra::PaginaSafra(ui::PageControl* p, ui::DataSource* fonte, const m::Lis
     cmbSafraModalidade = m::modalidadeDaLista(this, fonte, listas, "cmbSafraModalidade");
     Favorecido = m::painelDaPagina(this, "PnlSafraFavorecido");
     m::campos(Favorecido, fonte,
-              {{Kind::Label, "", "Favorecido", 0, 0},
-               {Kind::Edit, "edtSafraFavorecido", "RAZAO_SOCIAL_FAVORECIDO", 0, 1},
-               {Kind::Label, "", "CNPJ / CPF", 0, 2},
-               {Kind::Edit, "edtSafraCnpjCpfFavorecido", "CNPJ_CPF_FAVORECIDO", 0, 3},
-               {Kind::Label, "", "Tipo Pessoa", 0, 4},
-               m::celulaRadio("rgSafraTipoPessoa", "", "TIPO_PESSOA_FAVORECIDO", fonte,
-                              {QStringLiteral("Física"), QStringLiteral("Jurídica")}, {"F", "J"}, 0, 5, 2)});
+              m::favorecido(fonte, {.nome = "edtSafraFavorecido",
+                                    .documento = "edtSafraCnpjCpfFavorecido",
+                                    .lugarDocumento = {0, 2},
+                                    .tipoPessoa = "rgSafraTipoPessoa",
+                                    .lugarTipoPessoa = {0, 4},
+                                    .tituloTipoPessoa = m::TituloTipoPessoa::Rotulo}));
     m::grade(Favorecido)->setColumnStretch(1, 3);
 
     ui::TabSheet* cc = aba("tabSafraContaCorrente");

@@ -21,17 +21,14 @@ PaginaSicoob::PaginaSicoob(ui::PageControl* p, ui::DataSource* fonte, const m::L
     // The payee's name, and its document with its person type, which the tax sub-page hides.
     ui::Panel* favorecido = m::painelDaPagina(this, "PnlFavorecidoSicoob");
     Favorecido = favorecido;
-    m::campos(favorecido, fonte,
-              {{Kind::Label, "", "Favorecido", 0, 0},
-               {Kind::Edit, "DBEdtRazaoFavorecidoSicoob", "RAZAO_SOCIAL_FAVORECIDO", 0, 1}});
+    m::campos(favorecido, fonte, m::favorecido(fonte, {.nome = "DBEdtRazaoFavorecidoSicoob"}));
     m::grade(favorecido)->setColumnStretch(1, 3);
     DadosFavorecido = m::painelDaPagina(this, "PnlFavorecidoCPF_CNPJSicoob");
     m::campos(DadosFavorecido, fonte,
-              {{Kind::Label, "", "Tipo Pessoa", 0, 0},
-               m::celulaRadio("RdGTipoPessoaFavorecidoSicoob", "", "TIPO_PESSOA_FAVORECIDO", fonte,
-                              {QStringLiteral("Física"), QStringLiteral("Jurídica")}, {"F", "J"}, 0, 1, 2),
-               {Kind::Label, "", "CNPJ / CPF", 0, 2},
-               {Kind::Edit, "DBEdtCnpjCpfFavorecidoSicoob", "CNPJ_CPF_FAVORECIDO", 0, 3}});
+              m::favorecido(fonte, {.documento = "DBEdtCnpjCpfFavorecidoSicoob",
+                                    .lugarDocumento = {0, 2},
+                                    .tipoPessoa = "RdGTipoPessoaFavorecidoSicoob",
+                                    .tituloTipoPessoa = m::TituloTipoPessoa::Rotulo}));
 
     ui::TabSheet* cc = aba("TbSCreditoCCSicoob");
     m::contaFornecedor(cc, fonte,

@@ -45,13 +45,12 @@ PaginaSofisa::PaginaSofisa(ui::PageControl* p, ui::DataSource* fonte, const m::L
     cmbSofisaModalidade = m::modalidadeDaLista(this, fonte, listas, "cmbSofisaModalidade");
     Favorecido = m::painelDaPagina(this, "pnlSofisaFavorecido");
     m::campos(Favorecido, fonte,
-              {{Kind::Label, "", "Favorecido", 0, 0},
-               {Kind::Edit, "edtSofisaFavorecido", "RAZAO_SOCIAL_FAVORECIDO", 0, 1},
-               {Kind::Label, "", "CNPJ / CPF", 0, 2},
-               {Kind::Edit, "edtSofisaCnpjCpfFavorecido", "CNPJ_CPF_FAVORECIDO", 0, 3},
-               {Kind::Label, "", "Tipo Pessoa", 0, 4},
-               m::celulaRadio("rgpSofisaTipoPessoa", "", "TIPO_PESSOA_FAVORECIDO", fonte,
-                              {QStringLiteral("Física"), QStringLiteral("Jurídica")}, {"F", "J"}, 0, 5, 2)});
+              m::favorecido(fonte, {.nome = "edtSofisaFavorecido",
+                                    .documento = "edtSofisaCnpjCpfFavorecido",
+                                    .lugarDocumento = {0, 2},
+                                    .tipoPessoa = "rgpSofisaTipoPessoa",
+                                    .lugarTipoPessoa = {0, 4},
+                                    .tituloTipoPessoa = m::TituloTipoPessoa::Rotulo}));
     m::grade(Favorecido)->setColumnStretch(1, 3);
 
     ui::TabSheet* cc = aba("tabSofisaContaCorrente");
