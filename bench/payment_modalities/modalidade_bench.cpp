@@ -10,9 +10,9 @@
 #include "U_Datamodule_Library.h"
 #include "U_Titulo_Pagar.h"
 #include "U_Titulo_Pagar_Detalhe.h"
-#include "U_Titulo_Pagar_Detalhe_Modalidade.h"
 #include "hostdb/host_connection.h"
 #include "hostdb/schema.h"
+#include "payment_modalities/modalidade/U_Titulo_Pagar_Detalhe_Modalidade.h"
 #include "platform/ui/form.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
-#include "modalidade_regras.h"
+#include "payment_modalities/regras/modalidade_regras.h"
 #include "platform/db/query.h"
 #include "platform/ui/guard.h"
 #include "titulo_detalhe_regras.h"

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <functional>
 
-#include "linhas_modalidade.h"
+#include "payment_modalities/modalidade/linhas_modalidade.h"
 #include "platform/ui/grid.h"
 #include "platform/ui/widgets.h"
 #include "tela_titulo.h"

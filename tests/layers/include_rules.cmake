@@ -20,6 +20,11 @@ set(rules
   "src/exchange_contracts -> src/hostdb src/payment_modalities src/host src/host_app"
   "src/payables -> src/hostdb src/exchange_contracts src/host src/host_app"
   "src/payment_modalities -> src/hostdb src/payables src/exchange_contracts src/host src/host_app"
+  # Inside payment_modalities the parts point one way, modalidade -> banco -> codbar -> regras, and
+  # the rules use no widget and no database.
+  "src/payment_modalities/regras -> src/platform/db src/platform/ui src/platform/report src/platform/sheet src/payment_modalities/codbar src/payment_modalities/banco src/payment_modalities/modalidade"
+  "src/payment_modalities/codbar -> src/payment_modalities/banco src/payment_modalities/modalidade"
+  "src/payment_modalities/banco -> src/payment_modalities/modalidade"
   # korva-host loads the library at run time and never links it.
   "src/host_app -> src/platform/ui src/platform/report src/platform/sheet src/foundation ${business} src/host"
 )

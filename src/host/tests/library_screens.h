@@ -4,12 +4,12 @@
 #include <memory>
 #include <vector>
 
-#include "U_Banco.h"
 #include "U_ContratoCambio.h"
 #include "U_Datamodule_Library.h"
 #include "U_MovimentoContratoCambio.h"
 #include "U_Titulo_Pagar.h"
 #include "host_database.h"
+#include "payment_modalities/banco/U_Banco.h"
 #include "platform/ui/testing/scripted.h"
 
 class LibraryScreens {

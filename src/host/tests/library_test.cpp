@@ -1,7 +1,6 @@
 // The load step, DBSync, the contract-list call with its clock check, and LibExit, in-process.
 #include <gtest/gtest.h>
 
-#include "UDeDadosParaJSON.h"
 #include "U_ContratoCambio.h"
 #include "U_Datamodule_Library.h"
 #include "U_Erro.h"
@@ -16,6 +15,7 @@
 #include "host/exports.h"
 #include "host/library.h"
 #include "host_database.h"
+#include "payment_modalities/regras/UDeDadosParaJSON.h"
 #include "pdf_text.h"
 #include "platform/text/format.h"
 #include "platform/ui/datasource.h"

@@ -18,21 +18,21 @@
 #include <string>
 #include <vector>
 
-#include "U_Banco.h"
 #include "U_ContratoCambio.h"
 #include "U_Datamodule_Library.h"
 #include "U_MovimentoContratoCambio.h"
 #include "U_Titulo_Pagar.h"
 #include "host_database.h"
-#include "library_screens.h"
 #include "hostdb/server/tests/engines.h"
+#include "hostdb/sql_tokenizer.h"
+#include "library_screens.h"
+#include "payment_modalities/banco/U_Banco.h"
 #include "platform/db/database.h"
 #include "platform/db/params.h"
 #include "platform/db/query.h"
 #include "platform/db/update_sql.h"
 #include "platform/ui/form.h"
 #include "platform/ui/testing/scripted.h"
-#include "hostdb/sql_tokenizer.h"
 
 namespace {
 

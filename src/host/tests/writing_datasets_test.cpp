@@ -13,13 +13,13 @@
 #include <string>
 #include <vector>
 
-#include "U_Banco.h"
 #include "U_ContratoCambio.h"
 #include "U_Datamodule_Library.h"
 #include "U_MovimentoContratoCambio.h"
 #include "U_Titulo_Pagar.h"
 #include "host_database.h"
 #include "library_screens.h"
+#include "payment_modalities/banco/U_Banco.h"
 #include "platform/db/database.h"
 #include "platform/db/errors.h"
 #include "platform/db/query.h"

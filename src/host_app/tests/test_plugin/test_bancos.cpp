@@ -5,8 +5,8 @@
 #include <QVBoxLayout>
 #include <cstdint>
 
-#include "U_Banco.h"
-#include "cadastro_bancos.h"
+#include "payment_modalities/banco/U_Banco.h"
+#include "payment_modalities/banco/cadastro_bancos.h"
 #include "platform/ui/form.h"
 #include "platform/ui/guard.h"
 #include "platform/ui/widgets.h"
