@@ -4,6 +4,7 @@
 #include <QVBoxLayout>
 
 #include "U_Datamodule_Library.h"
+#include "aba_pecas.h"
 #include "U_KORVA.h"
 #include "favorecido_regras.h"
 #include "forms/C_PesquisaGlobal5.h"
@@ -14,6 +15,8 @@ namespace payables {
 
 namespace {
 
+using aba::vertical;
+using aba::paginaVazia;
 namespace fav = favorecido;
 using ui::grid_table::Kind;
 
@@ -42,20 +45,6 @@ const char* const kPesquisaFavorecidoSql = R"(SELECT F.CODIGO_FORNECEDOR "Códig
 
 const char* const kAuxSql =
     "SELECT DECODE(:TIPO_ENTIDADE, 'J', C.MASCARA_CNPJ, 'F', C.MASCARA_CPF) MASCARA FROM KORVA.CONFIG_KORVA C";
-
-QVBoxLayout* vertical(QWidget* w) {
-    auto* v = new QVBoxLayout(w);
-    v->setContentsMargins(4, 4, 4, 4);
-    return v;
-}
-
-// The page's layout, emptied of any placeholder stretch.
-QVBoxLayout* paginaVazia(ui::TabSheet* t) {
-    auto* v = qobject_cast<QVBoxLayout*>(t->layout());
-    if (!v) return vertical(t);
-    while (QLayoutItem* item = v->takeAt(0)) delete item;
-    return v;
-}
 
 }  // namespace
 

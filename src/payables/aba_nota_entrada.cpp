@@ -5,6 +5,7 @@
 #include <QVBoxLayout>
 
 #include "U_Datamodule_Library.h"
+#include "aba_pecas.h"
 #include "U_KORVA.h"
 #include "U_Titulo_Pagar_Detalhe_Anexos_Nota_Entrada.h"
 #include "U_Titulo_Pagar_Vencimentos_Notas_Entrada.h"
@@ -17,6 +18,9 @@ namespace payables {
 
 namespace {
 
+using aba::formata;
+using aba::grade;
+using aba::vertical;
 namespace fav = favorecido;
 using ui::grid_table::Kind;
 
@@ -161,26 +165,6 @@ const char* const kTotalSql = R"(SELECT /*PRG #4044*/ X.VALOR_ADIANTAMENTO, X.T_
                                     WHERE R.ID_ADIANTAMENTO_FORNECEDOR = A.ID_ADIANTAMENTO_FORNECEDOR)) K
          WHERE T.SEQUENCIAL_TITULO_PAGAR = :CHAVE
          GROUP BY T.SEQUENCIAL_TITULO_PAGAR) X)";
-
-void formata(db::Dataset& ds, std::initializer_list<const char*> campos, const char* formato) {
-    for (const char* c : campos)
-        if (db::Field* f = ds.findField(c)) f->setDisplayFormat(formato);
-}
-
-ui::DBGrid* grade(QWidget* parent, const char* nome, ui::DataSource* fonte, std::vector<ui::GridColumn> colunas) {
-    auto* g = new ui::DBGrid(parent, nome);
-    g->setDataSource(fonte);
-    for (ui::GridColumn& c : colunas) c.readOnly = true;
-    g->setColumns(std::move(colunas));
-    g->SetReadOnly(true);
-    return g;
-}
-
-QVBoxLayout* vertical(QWidget* w) {
-    auto* v = new QVBoxLayout(w);
-    v->setContentsMargins(4, 4, 4, 4);
-    return v;
-}
 
 }  // namespace
 

@@ -4,6 +4,7 @@
 #include <QVBoxLayout>
 
 #include "U_Datamodule_Library.h"
+#include "aba_pecas.h"
 #include "U_KORVA.h"
 #include "favorecido_regras.h"
 #include "platform/ui/grid_table.h"
@@ -12,6 +13,10 @@ namespace payables {
 
 namespace {
 
+using aba::formata;
+using aba::grade;
+using aba::vertical;
+using aba::paginaVazia;
 namespace fav = favorecido;
 using ui::grid_table::Kind;
 
@@ -56,34 +61,6 @@ const char* const kHistoricoCancelamentoSql = R"(SELECT /*PRG #4044*/ H.DATA_CRI
  WHERE H.TIPO = 'P'
    AND H.ID_DOCUMENTO = :SEQUENCIAL_TITULO
  ORDER BY H.DATA_CRIACAO DESC)";
-
-void formata(db::Dataset& ds, std::initializer_list<const char*> campos, const char* formato) {
-    for (const char* c : campos)
-        if (db::Field* f = ds.findField(c)) f->setDisplayFormat(formato);
-}
-
-ui::DBGrid* grade(QWidget* parent, const char* nome, ui::DataSource* fonte, std::vector<ui::GridColumn> colunas) {
-    auto* g = new ui::DBGrid(parent, nome);
-    g->setDataSource(fonte);
-    for (ui::GridColumn& c : colunas) c.readOnly = true;
-    g->setColumns(std::move(colunas));
-    g->SetReadOnly(true);
-    return g;
-}
-
-QVBoxLayout* vertical(QWidget* w) {
-    auto* v = new QVBoxLayout(w);
-    v->setContentsMargins(4, 4, 4, 4);
-    return v;
-}
-
-// The page's layout, emptied of any placeholder stretch.
-QVBoxLayout* paginaVazia(ui::TabSheet* t) {
-    auto* v = qobject_cast<QVBoxLayout*>(t->layout());
-    if (!v) return vertical(t);
-    while (QLayoutItem* item = v->takeAt(0)) delete item;
-    return v;
-}
 
 std::vector<ui::GridColumn> colunasConversao() {
     return {{"CHAVE", "Chave", 60},
