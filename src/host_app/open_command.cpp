@@ -140,16 +140,23 @@ public:
     ReaderPty(const ReaderPty&) = delete;
     ReaderPty& operator=(const ReaderPty&) = delete;
     const std::string& path() const { return path_; }
+    // The kernel moves what the master writes into the slave's input queue a moment later; until
+    // it has, the queue reads empty, as if the library had taken the bytes already. So the write
+    // waits (a bounded time) until they are in the queue: the library, in this thread, cannot take
+    // them meanwhile.
     void write(const QByteArray& bytes) const {
+        const int before = queued();
         if (::write(master_, bytes.constData(), std::size_t(bytes.size())) != bytes.size())
             throw std::runtime_error("cannot write to the reader's pseudo-terminal");
+        for (int waited = 0; queued() < before + bytes.size() && waited < 2000; ++waited) usleep(1000);
     }
-    bool pending() const {
-        int n = 0;
-        return ioctl(slave_, FIONREAD, &n) == 0 && n > 0;
-    }
+    bool pending() const { return queued() > 0; }
 
 private:
+    int queued() const {
+        int n = 0;
+        return ioctl(slave_, FIONREAD, &n) == 0 ? n : 0;
+    }
     int master_ = -1, slave_ = -1;
     std::string path_;
 };
